@@ -99,6 +99,7 @@
 #include "game/multiplayer/MapManager.h"
 #include "game/multiplayer/MultiplayerClient.h"
 #include "game/Shell/OrvaneShellRestoreResourcesTask.h"
+#include "game/Shell/PreferenceRanges.h"
 #include "game/Shell/QuickStart.h"
 #include "game/Shell/SaveGameFileSetup.h"
 #include "game/Shell/ShellMovieClock.h"
@@ -252,6 +253,16 @@ const SNumberedOption NUMBERED_OPTIONS[] = {
     {38, "GameOptions", "AutoStationNewUnits", true, 0},
 };
 constexpr int32_t NUMBERED_OPTION_COUNT = 43;
+
+// The store of the run, holding the file's numbers to the settings' ranges.
+std::unique_ptr<CPrefs> MakeShellPrefs(const std::string& path)
+{
+    auto prefs = std::make_unique<CPrefs>(path, 0);
+    size_t count = 0;
+    const SPrefsRange* ranges = GetPreferenceRangeTable(count);
+    prefs->SetRanges(ranges, count);
+    return prefs;
+}
 } // namespace
 
 CBasicGameShell* CreateGameShell()
@@ -423,7 +434,7 @@ void COrvaneShell::LoadPreferences()
 {
     const std::string defaultsPath = GetCurrentDirectory() + "/Data/Default.ini";
     const std::string prefsPath = GetPrefsFilePath();
-    SetPrefs(std::make_unique<CPrefs>(prefsPath, 0));
+    SetPrefs(MakeShellPrefs(prefsPath));
 
     const bool reset = !FileExists(prefsPath) || platform::IniReadInt(defaultsPath, "Setup", "ResetPrefs", 0) != 0;
     if (reset) {
@@ -443,7 +454,7 @@ void COrvaneShell::LoadPreferences()
             WriteDefaultPreferences();
         }
         // The file changed under the store: read it afresh.
-        SetPrefs(std::make_unique<CPrefs>(prefsPath, 0));
+        SetPrefs(MakeShellPrefs(prefsPath));
     }
 
     ReadDisplayPreferences();
@@ -596,7 +607,8 @@ void COrvaneShell::RegisterPreferenceOptions()
 }
 
 // The speed is stored as a float: read as an integer, a fractional speed
-// would lose its fraction.
+// would lose its fraction. A speed refused is replaced in the file by the one
+// kept, as GetInt does for the integers.
 static float ReadEdgeScrollSpeed(CPrefs* prefs, float fallback)
 {
     char defaultText[32];
@@ -606,6 +618,14 @@ static float ReadEdgeScrollSpeed(CPrefs* prefs, float fallback)
     const float speed = std::strtof(text.c_str(), &end);
     if (end == text.c_str() || !std::isfinite(speed)) {
         DebugMessage("WARNING: Prefs: EdgeScrollSpeed '%s' is not a number, %g kept", text.c_str(), double(fallback));
+        prefs->SetString("Display", "EdgeScrollSpeed", defaultText);
+        return fallback;
+    }
+    const SPrefsRange* range = prefs->FindRange("Display", "EdgeScrollSpeed");
+    if (range != nullptr && (speed < float(range->minimum) || speed > float(range->maximum))) {
+        DebugMessage("WARNING: Prefs: [Display] EdgeScrollSpeed=%s is outside %d..%d; %g kept", text.c_str(),
+                     range->minimum, range->maximum, double(fallback));
+        prefs->SetString("Display", "EdgeScrollSpeed", defaultText);
         return fallback;
     }
     return speed;

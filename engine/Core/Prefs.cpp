@@ -4,9 +4,13 @@
 #include "platform/os/AsciiText.h"
 #include "platform/os/IniFile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cstddef>
+#include <limits>
+#include <string_view>
+#include <system_error>
 #include <utility>
 
 namespace
@@ -33,6 +37,48 @@ std::string MakeCacheKey(const std::string& section, const std::string& key)
         cacheKey += platform::AsciiToLower(c);
     }
     return cacheKey;
+}
+
+// A file value as the INI rule reads an integer (blanks, a sign, decimal
+// digits up to the first other character), and what that rule passes over.
+struct SPrefsNumber
+{
+    int32_t value = 0;
+    bool fits = true;    // the digits make a 32-bit integer
+    bool whole = true;   // the text holds the integer and blanks only
+};
+
+bool IsPrefsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+SPrefsNumber ReadPrefsNumber(std::string_view text)
+{
+    SPrefsNumber number;
+    size_t at = 0;
+    while (at < text.size() && platform::IsAsciiSpace(text[at])) {
+        ++at;
+    }
+    const size_t sign = at;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+        ++at;
+    }
+    if (at == text.size() || !IsPrefsDigit(text[at])) {
+        number.whole = false;
+        return number;
+    }
+    // from_chars takes a '-' but not a '+'.
+    const char* first = text.data() + (text[sign] == '+' ? sign + 1 : sign);
+    const char* last = text.data() + text.size();
+    const std::from_chars_result read = std::from_chars(first, last, number.value);
+    number.fits = read.ec == std::errc();
+    const char* rest = read.ptr;
+    while (rest < last && platform::IsAsciiSpace(*rest)) {
+        ++rest;
+    }
+    number.whole = rest == last;
+    return number;
 }
 
 // Cut to what the read buffer holds, backing off to the start of a UTF-8
@@ -75,7 +121,11 @@ int32_t CPrefs::GetInt(const std::string& section, const std::string& key, int32
     }
     int32_t value = defaultValue;
     if (!m_Path.empty()) {
-        value = platform::IniReadInt(m_Path, section, key, defaultValue);
+        bool found = false;
+        const std::string text = platform::IniReadString(m_Path, section, key, std::string(), &found);
+        if (found && !text.empty()) {
+            value = TakeFileValue(section, key, text, defaultValue);
+        }
     }
     m_IntCache[cacheKey] = value;
     if (!readingThrough) {
@@ -147,6 +197,23 @@ void CPrefs::EnsureInt(const std::string& section, const std::string& key, int32
     SetInt(section, key, value);
 }
 
+void CPrefs::SetRanges(const SPrefsRange* ranges, size_t count)
+{
+    m_Ranges = ranges;
+    m_RangeCount = ranges != nullptr ? count : 0;
+}
+
+const SPrefsRange* CPrefs::FindRange(const std::string& section, const std::string& key) const
+{
+    for (size_t i = 0; i < m_RangeCount; ++i) {
+        const SPrefsRange& range = m_Ranges[i];
+        if (platform::EqualsNoCase(range.section, section) && platform::EqualsNoCase(range.key, key)) {
+            return &range;
+        }
+    }
+    return nullptr;
+}
+
 void CPrefs::Clear()
 {
     m_Path.clear();
@@ -172,6 +239,27 @@ int32_t CPrefs::GetReadThrough()
 bool CPrefs::IsReadingThrough() const
 {
     return m_ReadOnly != 0 || g_ReadThrough.load() != 0;
+}
+
+int32_t CPrefs::TakeFileValue(const std::string& section, const std::string& key, const std::string& text,
+                              int32_t defaultValue) const
+{
+    const SPrefsNumber number = ReadPrefsNumber(text);
+    const SPrefsRange* range = FindRange(section, key);
+    const int32_t minimum = range != nullptr ? range->minimum : std::numeric_limits<int32_t>::min();
+    const int32_t maximum = range != nullptr ? std::max(range->minimum, range->maximum)
+                                             : std::numeric_limits<int32_t>::max();
+    if (!number.fits || number.value < minimum || number.value > maximum) {
+        const int32_t fallback = std::clamp(defaultValue, minimum, maximum);
+        EchoDebugMessage("WARNING: Prefs: [%s] %s=%.64s is outside %d..%d; the default %d is used",
+                         section.c_str(), key.c_str(), text.c_str(), minimum, maximum, fallback);
+        return fallback;
+    }
+    if (!number.whole) {
+        EchoDebugMessage("WARNING: Prefs: [%s] %s=%.64s is not a whole number; %d is used", section.c_str(),
+                         key.c_str(), text.c_str(), number.value);
+    }
+    return number.value;
 }
 
 bool CPrefs::WriteValue(const std::string& section, const std::string& key, const std::string& text)

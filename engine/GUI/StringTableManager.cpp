@@ -140,17 +140,19 @@ HRESULT CStringTableManager::LoadFile(const char* path)
 
 HRESULT CStringTableManager::ReadText(std::string_view text, const std::string& sourceName)
 {
-    // A zero byte ends the text, as it ends a C string.
-    text = text.substr(0, text.find('\0'));
     // A byte-order mark is no content: left in place it would hide the
     // bracket of the first line, and with it the file's first table.
     size_t position = text.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK ? BYTE_ORDER_MARK.size() : 0;
     TextMap* table = nullptr;
     std::string stringName;
     bool nameHasText = false;
+    bool refusedName = false;   // the current name was too long: its text is skipped without a word
     uint32_t lineNumber = 1;
     uint32_t droppedLines = 0;
     uint32_t firstDroppedLine = 0;
+    uint32_t refusedLines = 0;
+    // A refused line is named while few have been; later ones are only counted.
+    const auto nameRefusal = [&refusedLines]() { return ++refusedLines <= MAX_NAMED_REFUSALS; };
     for (; position < text.size(); ++lineNumber) {
         const size_t lineStart = position;
         const size_t lineEnd = std::min(text.find_first_of("\r\n", lineStart), text.size());
@@ -158,6 +160,15 @@ HRESULT CStringTableManager::ReadText(std::string_view text, const std::string& 
         if (lineEnd - lineStart > MAX_LINE_BYTES) {
             DebugMessage("ERROR: %s line %u is %zu bytes long, more than %zu; skipped", sourceName.c_str(),
                          lineNumber, lineEnd - lineStart, MAX_LINE_BYTES);
+            continue;
+        }
+        // A zero byte is no text: the line holding it is refused whole, so a
+        // translation keeps the English entry under it, and reading goes on
+        // with the next line rather than losing the rest of the file.
+        if (text.substr(lineStart, lineEnd - lineStart).find('\0') != std::string_view::npos) {
+            if (nameRefusal()) {
+                DebugMessage("WARNING: %s line %u holds a zero byte; skipped", sourceName.c_str(), lineNumber);
+            }
             continue;
         }
         size_t end = FindContentEnd(text, lineStart, lineEnd);
@@ -172,9 +183,20 @@ HRESULT CStringTableManager::ReadText(std::string_view text, const std::string& 
             if (text[at] != '[') {
                 const std::string_view body = text.substr(at, end - at);
                 at = end;
+                if (refusedName) {
+                    continue;
+                }
                 if (table == nullptr || stringName.empty()) {
                     if (droppedLines++ == 0) {
                         firstDroppedLine = lineNumber;
+                    }
+                    continue;
+                }
+                if (body.size() > MAX_ENTRY_BYTES) {
+                    if (nameRefusal()) {
+                        DebugMessage("WARNING: %s line %u: the text of %s is %zu bytes long, more than %zu; skipped",
+                                     sourceName.c_str(), lineNumber, stringName.c_str(), body.size(),
+                                     MAX_ENTRY_BYTES);
                     }
                     continue;
                 }
@@ -203,15 +225,32 @@ HRESULT CStringTableManager::ReadText(std::string_view text, const std::string& 
                 // A new table starts without a string: a text before its
                 // first name belongs to none.
                 stringName.clear();
+                refusedName = false;
             } else if (inside.substr(0, TABLE_END.size()) != TABLE_END) {
-                stringName = std::string(TrimBlanks(inside));
+                const std::string_view name = TrimBlanks(inside);
                 nameHasText = false;
+                refusedName = name.size() > MAX_ENTRY_BYTES;
+                if (refusedName) {
+                    // Its text goes with it, not to the string named before.
+                    stringName.clear();
+                    if (nameRefusal()) {
+                        DebugMessage("WARNING: %s line %u: a string name of %zu bytes, more than %zu; skipped "
+                                     "with its text",
+                                     sourceName.c_str(), lineNumber, name.size(), MAX_ENTRY_BYTES);
+                    }
+                } else {
+                    stringName = std::string(name);
+                }
             }
             at = close + 1;
             while (at < end && IsBlank(text[at])) {
                 ++at;
             }
         }
+    }
+    if (refusedLines > MAX_NAMED_REFUSALS) {
+        DebugMessage("WARNING: %s: %u lines refused in all, the first %u named above", sourceName.c_str(),
+                     refusedLines, MAX_NAMED_REFUSALS);
     }
     if (droppedLines > 0) {
         DebugMessage("WARNING: %s: %u text lines outside a table or before any string name dropped, the first "

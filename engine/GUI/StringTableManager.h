@@ -3,6 +3,7 @@
 #include "platform/os/HResult.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -14,15 +15,17 @@
 // mods' over those: a later file replaces an entry key by key, so a
 // translation or a mod need only hold what it changes.
 //
-// A ".str" file is read line by line (CR, LF or both end a line; a zero byte
-// ends the file). "//" starts a comment, except right after a ':' so that
-// addresses survive. "[TABLEALIAS Name]" (in capitals) makes Name the
-// current table, "[TABLEEND]" is accepted and changes nothing, any other
+// A ".str" file is read line by line (CR, LF or both end a line). "//"
+// starts a comment, except right after a ':' so that addresses survive.
+// "[TABLEALIAS Name]" (in capitals) makes Name the current table, "[TABLEEND]" is accepted and changes nothing, any other
 // "[Name]" makes Name the current string, and the rest of the line is read
 // on: "[Yes] Yes" names the string and gives its text. Other content is the
 // text of the current string, cleaned as UnescapeText does ("\n" is a line
 // break); a text replaces the one before, so a text that goes on over a
-// second line keeps only that line.
+// second line keeps only that line. A line holding a zero byte, and a name
+// or text longer than MAX_ENTRY_BYTES, is skipped with a "WARNING: " naming
+// the file and line; the entry keeps what an earlier file gave it and the
+// lines after it are read on.
 //
 // Threads: loaded on the game thread before a game starts; after that only
 // looked up, from any thread, without a lock. Loading while look-ups run is
@@ -36,6 +39,12 @@ public:
     // Longer lines are skipped with an error: a table line is a sentence or
     // a page, never this, and a binary file read by mistake is cut short.
     static constexpr size_t MAX_LINE_BYTES = 64u * 1024u;
+    // A string's name or text longer than this is refused with its line: the
+    // longest shipped entry is about 520 bytes.
+    static constexpr size_t MAX_ENTRY_BYTES = 4096;
+    // Refused lines named one by one in the log before the rest are only
+    // counted: a binary file read by mistake must not flood the log.
+    static constexpr uint32_t MAX_NAMED_REFUSALS = 10;
 
     // Loads every file the wildcard pattern ("Data/English/*.str") matches,
     // in the platform search's name order. S_OK when at least one file

@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -126,6 +128,84 @@ TEST_F(OrvaneShellTest, EdgeScrollSpeedIsReadAsAFloat)
         SetPrefs(nullptr);
     }
     SetEdgeScrollSpeed(saved);
+}
+
+// The shell's store holds the player's numbers to the settings' ranges: an
+// absurd one gives way to its default with a "WARNING: " in the start's log
+// naming key and value, and the value taken is the one the shell runs with.
+TEST_F(OrvaneShellTest, AbsurdPreferencesGiveWayAloudToTheirDefaults)
+{
+    const float savedSpeed = GetEdgeScrollSpeed();
+    struct SCase
+    {
+        const char* name;
+        const char* prefs;
+        int32_t (*read)(const COrvaneShell& shell);
+        int32_t expected;
+        const char* warning;   // null: read without a word
+    };
+    const SCase cases[] = {
+        {"a sane width", "[Video]\nDisplayWidth=1600\n",
+         [](const COrvaneShell& shell) { return shell.GetDisplayWidth(); }, 1600, nullptr},
+        {"a width of fourteen digits", "[Video]\nDisplayWidth=99999999999999\n",
+         [](const COrvaneShell& shell) { return shell.GetDisplayWidth(); }, 1024,
+         "WARNING: Prefs: [Video] DisplayWidth=99999999999999 is outside 640..16384; the default 1024 is used"},
+        {"a height below 32 bits", "[Video]\nDisplayHeight=-2147483649\n",
+         [](const COrvaneShell& shell) { return shell.GetDisplayHeight(); }, 768,
+         "WARNING: Prefs: [Video] DisplayHeight=-2147483649 is outside 480..16384; the default 768 is used"},
+        {"a width of 1e309", "[Video]\nDisplayWidth=1e309\n",
+         [](const COrvaneShell& shell) { return shell.GetDisplayWidth(); }, 1024,
+         "WARNING: Prefs: [Video] DisplayWidth=1e309 is outside 640..16384; the default 1024 is used"},
+        {"an atlas of no width", "[Video]\nMaxTextureAtlasWidth=0\n",
+         [](const COrvaneShell& shell) { return shell.GetTextureAtlasWidth(); }, 1024,
+         "WARNING: Prefs: [Video] MaxTextureAtlasWidth=0 is outside 256..16384; the default 1024 is used"},
+        {"autosave every 5000 turns (a numbered option)", "[GameOptions]\nAutoSaveTurns=5000\n",
+         [](const COrvaneShell&) { return GetPrefsOptionTable()->GetIntOption(9); }, 5,
+         "WARNING: Prefs: [GameOptions] AutoSaveTurns=5000 is outside 0..1000; the default 5 is used"},
+        {"tooltips after 8 s, as the tools ask", "[GameOptions]\nToolTipsDelay=8000\n",
+         [](const COrvaneShell&) { return GetPrefs()->GetInt("GameOptions", "ToolTipsDelay", 0); }, 8000, nullptr},
+        {"a music volume of nan", "[Sound]\nMusicVolume=nan\n",
+         [](const COrvaneShell&) { return GetPrefs()->GetInt("Sound", "MusicVolume", 25); }, 0,
+         "WARNING: Prefs: [Sound] MusicVolume=nan is not a whole number; 0 is used"},
+        {"a music volume in hundredths of a percent", "[Sound]\nMusicVolume=5000\n",
+         [](const COrvaneShell&) { return GetPrefs()->GetInt("Sound", "MusicVolume", 25); }, 5000, nullptr},
+        {"a music volume of 20000", "[Sound]\nMusicVolume=20000\n",
+         [](const COrvaneShell&) { return GetPrefs()->GetInt("Sound", "MusicVolume", 25); }, 25,
+         "WARNING: Prefs: [Sound] MusicVolume=20000 is outside 0..10000; the default 25 is used"},
+        {"an edge-scroll speed of 1e30 (a float)", "[Display]\nEdgeScrollSpeed=1e30\n",
+         [](const COrvaneShell&) { return int32_t(GetEdgeScrollSpeed()); }, 100,
+         "WARNING: Prefs: [Display] EdgeScrollSpeed=1e30 is outside 0..1000; 100 kept"},
+        {"an edge-scroll speed of inf", "[Display]\nEdgeScrollSpeed=inf\n",
+         [](const COrvaneShell&) { return int32_t(GetEdgeScrollSpeed()); }, 100,
+         "WARNING: Prefs: EdgeScrollSpeed 'inf' is not a number, 100 kept"},
+    };
+    const std::string logPath = m_Folder.Path() + "/user/debug.err";
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetEdgeScrollSpeed(100.0f);
+        m_Folder.Write("user/Prefs.ini", c.prefs);
+        {
+            COrvaneShell shell;
+            // The shell's log goes on from the case before: only this start's lines count.
+            std::error_code error;
+            const std::uintmax_t before = std::filesystem::exists(logPath, error)
+                                              ? std::filesystem::file_size(logPath, error)
+                                              : 0;
+            shell.LoadPreferences();
+            EXPECT_EQ(c.read(shell), c.expected);
+            std::ifstream file(logPath);
+            file.seekg(std::streamoff(before));
+            const std::string log((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            if (c.warning != nullptr) {
+                EXPECT_NE(log.find(c.warning), std::string::npos) << log;
+            } else {
+                EXPECT_EQ(log.find("WARNING: Prefs"), std::string::npos) << log;
+            }
+        }
+        SetPrefsOptionTable(nullptr);
+        SetPrefs(nullptr);
+    }
+    SetEdgeScrollSpeed(savedSpeed);
 }
 
 TEST_F(OrvaneShellTest, ResetPrefsReplacesThePlayersFileOnlyWhenMissingOrAskedFor)

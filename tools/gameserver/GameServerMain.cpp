@@ -1,5 +1,7 @@
 // gameserver --port P [--port-file F] [--turn-timeout MS] [--timeout MS]
-//            [--name TEXT] [--max-players N] [--log DIR]
+//            [--name TEXT] [--max-players N] [--log DIR] [--max-anonymous N]
+//            [--player-data-timeout MS] [--max-waiting-messages N]
+//            [--max-waiting-bytes N]
 //
 // The game server of online games: the multiplayer engine as a server on
 // 127.0.0.1 with the router of CGameServerRouter. Every player's program is a
@@ -11,6 +13,16 @@
 //   --turn-timeout MS   a started game's turns end after MS (0: never)
 //   --timeout MS        a silent connection counts as lost after MS (30000)
 //   --log DIR           the engine's packet log as CSV in DIR
+// What a connection may cost before its player data names its player:
+//   --max-anonymous N   such connections at once (16); a newcomer beyond
+//                       closes the one waiting longest
+//   --player-data-timeout MS
+//                       it is closed without player data after MS (10000);
+//                       a host token no player data took up lapses after MS
+//   --max-waiting-messages N
+//                       messages held for it (64); more are dropped
+//   --max-waiting-bytes N
+//                       bytes held for it (65536); more close it
 // Exit status: 0 done, 1 the server could not start, 2 a bad command line.
 
 #include "engine/Multiplayer/EngineStartSettings.h"
@@ -66,7 +78,13 @@ int Usage(const std::string& problem)
 {
     std::fprintf(stderr, "ERROR: gameserver: %s\n", problem.c_str());
     std::fprintf(stderr, "usage: gameserver --port P [--port-file F] [--turn-timeout MS] [--timeout MS]\n"
-                         "                  [--name TEXT] [--max-players N] [--log DIR]\n");
+                         "                  [--name TEXT] [--max-players N] [--log DIR]\n"
+                         "                  [--max-anonymous N] [--player-data-timeout MS]\n"
+                         "                  [--max-waiting-messages N] [--max-waiting-bytes N]\n"
+                         "  --max-anonymous N         connections without player data at once (16)\n"
+                         "  --player-data-timeout MS  such a connection is closed after MS (10000)\n"
+                         "  --max-waiting-messages N  messages held before the player data (64)\n"
+                         "  --max-waiting-bytes N     bytes held before the player data (65536)\n");
     return EXIT_USAGE;
 }
 
@@ -105,6 +123,26 @@ int ParseOptions(int argc, char** argv, SOptions& options)
                 return Usage(std::string("--max-players takes 1..64, not '") + value + "'");
             }
             options.settings.maxPlayers = int32_t(number);
+        } else if (name == "--max-anonymous") {
+            if (!ParseToolNumber(value, 1, SERVER_CONNECTIONS, number)) {
+                return Usage(std::string("--max-anonymous takes 1..64, not '") + value + "'");
+            }
+            options.settings.maxAnonymous = uint32_t(number);
+        } else if (name == "--player-data-timeout") {
+            if (!ParseToolNumber(value, 100, 600000, number)) {
+                return Usage(std::string("--player-data-timeout takes 100..600000, not '") + value + "'");
+            }
+            options.settings.playerDataTimeoutMs = uint32_t(number);
+        } else if (name == "--max-waiting-messages") {
+            if (!ParseToolNumber(value, 0, 65536, number)) {
+                return Usage(std::string("--max-waiting-messages takes 0..65536, not '") + value + "'");
+            }
+            options.settings.maxWaitingMessages = uint32_t(number);
+        } else if (name == "--max-waiting-bytes") {
+            if (!ParseToolNumber(value, 0, 67108864, number)) {
+                return Usage(std::string("--max-waiting-bytes takes 0..67108864, not '") + value + "'");
+            }
+            options.settings.maxWaitingBytes = uint32_t(number);
         } else if (name == "--log") {
             options.logDir = value;
         } else {

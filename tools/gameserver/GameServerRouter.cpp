@@ -4,9 +4,11 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "engine/Multiplayer/MPMessageIds.h"
 #include "engine/Multiplayer/MultiplayerEngine.h"
+#include "engine/Multiplayer/RakPeerWrapper.h"
 #include "game/multiplayer/MessageFields.h"
 #include "game/multiplayer/MultiplayerMessages.h"
 #include "game/multiplayer/PlayerMPData.h"
@@ -15,8 +17,6 @@
 
 namespace
 {
-// Messages a connection may send before its player data; more are dropped.
-constexpr size_t MAX_WAITING_MESSAGES = 64;
 // The turn clock tells the time left this often.
 constexpr uint64_t TURN_COUNT_INTERVAL_MS = 1000;
 // The channel of what the server itself sends and of messages the
@@ -79,7 +79,7 @@ bool IsServerMessage(uint8_t messageId)
 } // namespace
 
 CGameServerRouter::CGameServerRouter(CMultiplayerEngine& engine, const SGameServerSettings& settings)
-    : m_Engine(engine), m_Settings(settings)
+    : m_Engine(engine), m_Settings(settings), m_NowMs(GetNetTimeMs())
 {
 }
 
@@ -93,13 +93,9 @@ int CGameServerRouter::HandlePacket(Packet* packet)
     const int identifier = CMultiplayerEngine::GetPacketIdentifier(packet, nullptr);
     std::lock_guard<std::mutex> hold(m_Lock);
     switch (identifier) {
-    case ID_NEW_INCOMING_CONNECTION: {
-        SConnection& connection = m_Connections[packet->systemAddress];
-        connection = SConnection();
-        connection.address = packet->systemAddress;
-        Print("connected %s", packet->systemAddress.ToString(true).c_str());
+    case ID_NEW_INCOMING_CONNECTION:
+        OnNewConnection(packet->systemAddress);
         return 1;
-    }
     case ID_DISCONNECTION_NOTIFICATION:
         OnConnectionEnded(packet->systemAddress, false);
         return 1;
@@ -155,12 +151,20 @@ void CGameServerRouter::OnMessage(SConnection& connection, const uint8_t* bytes,
     const bool timeStamped = bytes[0] == MP_MSG_TIMESTAMP_MARKER;
     if (connection.serviceId == 0) {
         if (messageId != MP_MSG_PLAYER_DATA) {
-            if (connection.waiting.size() >= MAX_WAITING_MESSAGES) {
-                Print("WARNING: %s sent more than %zu messages before its player data: dropped",
-                      connection.address.ToString(true).c_str(), MAX_WAITING_MESSAGES);
+            if (connection.waiting.size() >= m_Settings.maxWaitingMessages) {
+                Print("WARNING: %s sent more than %u messages before its player data: dropped",
+                      connection.address.ToString(true).c_str(), m_Settings.maxWaitingMessages);
+                return;
+            }
+            if (length > m_Settings.maxWaitingBytes - connection.waitingBytes) {
+                Print("WARNING: %s sent more than %u bytes before its player data: closed",
+                      connection.address.ToString(true).c_str(), m_Settings.maxWaitingBytes);
+                // The connection goes: nothing of it may be used after this.
+                CloseAnonymous(connection.address);
                 return;
             }
             connection.waiting.emplace_back(bytes, bytes + length);
+            connection.waitingBytes += length;
             return;
         }
         if (!Bind(connection, header)) {
@@ -169,6 +173,7 @@ void CGameServerRouter::OnMessage(SConnection& connection, const uint8_t* bytes,
         // What came before the player data goes on now, in its order.
         std::vector<std::vector<uint8_t>> waiting;
         waiting.swap(connection.waiting);
+        connection.waitingBytes = 0;
         Route(connection, header, timeStamped);
         for (const std::vector<uint8_t>& message : waiting) {
             OnMessage(connection, message.data(), uint32_t(message.size()));
@@ -212,12 +217,23 @@ bool CGameServerRouter::Bind(SConnection& connection, COrvaneGameMsgHeader& head
             return false;
         }
     }
+    const auto token = m_Tokens.find(serviceId);
+    if (token != m_Tokens.end() && token->second.address != connection.address) {
+        Print("WARNING: the host token of player %u is held by %s: the player data from %s was dropped", serviceId,
+              token->second.address.ToString(true).c_str(), connection.address.ToString(true).c_str());
+        return false;
+    }
+    // Tokens this address asked for other ids lapse: it is this player now.
+    for (auto other = m_Tokens.begin(); other != m_Tokens.end();) {
+        other = other->second.address == connection.address && other->first != serviceId ? m_Tokens.erase(other)
+                                                                                          : std::next(other);
+    }
     connection.serviceId = serviceId;
     connection.gameId = header.GetGameID();
     connection.name = record.GetPlayerName();
     connection.order = ++m_BindCount;
     SGame& game = m_Games[connection.gameId];
-    const bool hasToken = m_Tokens.count(serviceId) != 0;
+    const bool hasToken = token != m_Tokens.end();
     if (game.hostId == 0 || FindPlayer(connection.gameId, game.hostId) == nullptr) {
         if (hasToken || record.IsHost()) {
             game.hostId = serviceId;
@@ -336,6 +352,7 @@ void CGameServerRouter::OnConnectionEnded(const SystemAddress& address, bool los
     const SConnection gone = std::move(found->second);
     m_Connections.erase(found);
     if (gone.serviceId == 0) {
+        DropTokensOf(address);
         Print("%s %s", lost ? "lost" : "disconnected", address.ToString(true).c_str());
         return;
     }
@@ -419,13 +436,14 @@ void CGameServerRouter::GrantHostToken(const Packet& packet)
               packet.systemAddress.ToString(true).c_str());
         return;
     }
-    m_Tokens[serviceId] = packet.systemAddress;
-    for (auto& [address, connection] : m_Connections) {
-        if (connection.serviceId != serviceId) {
-            continue;
-        }
-        SGame& game = m_Games[connection.gameId];
-        if (FindPlayer(connection.gameId, game.hostId) == nullptr) {
+    if (!MayHoldToken(packet.systemAddress, serviceId)) {
+        return;
+    }
+    m_Tokens[serviceId] = SToken{packet.systemAddress, m_NowMs};
+    const auto asking = m_Connections.find(packet.systemAddress);
+    if (asking != m_Connections.end() && asking->second.serviceId == serviceId) {
+        SGame& game = m_Games[asking->second.gameId];
+        if (FindPlayer(asking->second.gameId, game.hostId) == nullptr) {
             game.hostId = serviceId;
         }
     }
@@ -436,6 +454,102 @@ void CGameServerRouter::GrantHostToken(const Packet& packet)
         return;
     }
     Print("host token %u to %s", serviceId, packet.systemAddress.ToString(true).c_str());
+}
+
+bool CGameServerRouter::MayHoldToken(const SystemAddress& from, uint32_t serviceId)
+{
+    const std::string fromText = from.ToString(true);
+    const auto asking = m_Connections.find(from);
+    if (asking != m_Connections.end() && asking->second.serviceId != 0 && asking->second.serviceId != serviceId) {
+        Print("WARNING: player %u at %s asked for the host token of player %u: not answered", asking->second.serviceId,
+              fromText.c_str(), serviceId);
+        return false;
+    }
+    for (const auto& [address, connection] : m_Connections) {
+        if (connection.serviceId == serviceId && address != from) {
+            Print("WARNING: %s asked for the host token of player %u, who is connected at %s: not answered",
+                  fromText.c_str(), serviceId, address.ToString(true).c_str());
+            return false;
+        }
+    }
+    const auto held = m_Tokens.find(serviceId);
+    if (held != m_Tokens.end() && held->second.address != from) {
+        Print("WARNING: %s asked for the host token of player %u, which %s holds: not answered", fromText.c_str(),
+              serviceId, held->second.address.ToString(true).c_str());
+        return false;
+    }
+    return true;
+}
+
+void CGameServerRouter::OnNewConnection(const SystemAddress& address)
+{
+    // A newcomer beyond the bound closes the anonymous connection waiting
+    // longest: idle connections cannot keep a player out who sends its
+    // player data at once, as the game's client does.
+    m_Connections.erase(address);
+    const SConnection* longest = nullptr;
+    uint32_t anonymous = 0;
+    for (const auto& [other, connection] : m_Connections) {
+        if (connection.serviceId == 0) {
+            ++anonymous;
+            if (longest == nullptr || connection.arrival < longest->arrival) {
+                longest = &connection;
+            }
+        }
+    }
+    if (longest != nullptr && anonymous >= m_Settings.maxAnonymous) {
+        const SystemAddress closing = longest->address;
+        Print("WARNING: more than %u connections without player data: %s, the longest waiting, was closed",
+              m_Settings.maxAnonymous, closing.ToString(true).c_str());
+        CloseAnonymous(closing);
+    }
+    SConnection& connection = m_Connections[address];
+    connection.address = address;
+    connection.connectedMs = m_NowMs;
+    connection.arrival = ++m_ArrivalCount;
+    Print("connected %s", address.ToString(true).c_str());
+}
+
+void CGameServerRouter::CloseAnonymous(const SystemAddress& address)
+{
+    if (CNetPeer* peer = m_Engine.GetPeer()) {
+        peer->CloseConnection(address, true);
+    }
+    m_Connections.erase(address);
+    DropTokensOf(address);
+}
+
+void CGameServerRouter::DropTokensOf(const SystemAddress& address)
+{
+    for (auto token = m_Tokens.begin(); token != m_Tokens.end();) {
+        token = token->second.address == address ? m_Tokens.erase(token) : std::next(token);
+    }
+}
+
+void CGameServerRouter::ExpireAnonymous(uint64_t nowMs)
+{
+    std::vector<SystemAddress> late;
+    for (const auto& [address, connection] : m_Connections) {
+        if (connection.serviceId == 0 && nowMs - connection.connectedMs >= m_Settings.playerDataTimeoutMs) {
+            late.push_back(address);
+        }
+    }
+    for (const SystemAddress& address : late) {
+        Print("WARNING: %s sent no player data within %u ms: closed", address.ToString(true).c_str(),
+              m_Settings.playerDataTimeoutMs);
+        CloseAnonymous(address);
+    }
+    for (auto token = m_Tokens.begin(); token != m_Tokens.end();) {
+        const auto holder = m_Connections.find(token->second.address);
+        const bool taken = holder != m_Connections.end() && holder->second.serviceId == token->first;
+        if (taken || nowMs - token->second.grantedMs < m_Settings.playerDataTimeoutMs) {
+            ++token;
+            continue;
+        }
+        Print("host token %u of %s lapsed: no player data took it up", token->first,
+              token->second.address.ToString(true).c_str());
+        token = m_Tokens.erase(token);
+    }
 }
 
 void CGameServerRouter::SendWorldSettings(const SConnection& to, const SGame& game)
@@ -486,6 +600,7 @@ void CGameServerRouter::Tick(uint64_t nowMs)
 {
     std::lock_guard<std::mutex> hold(m_Lock);
     m_NowMs = nowMs;
+    ExpireAnonymous(nowMs);
     if (m_Settings.turnTimeoutMs == 0) {
         return;
     }

@@ -123,6 +123,26 @@ Json::Value CServiceState::OnChatName(SSession& session, uint32_t id, const Json
     return ServiceReply(id, true, CODE_OK, "");
 }
 
+bool CServiceState::SaveBelongsTo(const SSavedGame& save, uint32_t user)
+{
+    return user != 0 && (save.ownerId == user || std::any_of(save.players.begin(), save.players.end(),
+                                                             [user](const SPlayer& player) {
+                                                                 return !player.ai && player.playerId == user;
+                                                             }));
+}
+
+const CServiceState::SSavedGame* CServiceState::SaveOfFile(const std::string& source) const
+{
+    for (const auto& [gameId, save] : m_SavedGames) {
+        for (const Json::Value& attachment : save.attachments) {
+            if (JsonText(attachment, "source") == source) {
+                return &save;
+            }
+        }
+    }
+    return nullptr;
+}
+
 Json::Value CServiceState::OnSaveGame(SSession& session, uint32_t id, const Json::Value& request,
                                       std::vector<SPush>* pushes)
 {
@@ -136,8 +156,9 @@ Json::Value CServiceState::OnSaveGame(SSession& session, uint32_t id, const Json
     save.second = JsonText(request, "second");
     save.value = JsonUInt(request, "value");
     const SGame* game = GameOf(session);
-    // The online game's id names its save: saving again replaces it.
-    save.gameId = game ? game->gameId : m_NextSavedGameId++;
+    // The online game's id names its save: its host saving again replaces
+    // it. A save outside a game takes an id no game will take.
+    save.gameId = game ? game->gameId : m_NextGameId++;
     save.name = game ? game->name : save.first;
     if (game) {
         save.players = game->players;
@@ -172,10 +193,7 @@ Json::Value CServiceState::OnListSavedGames(SSession& session, uint32_t id, cons
     const uint32_t pageSize = std::clamp(JsonUInt(request, "pageSize", MAX_SAVES_PAGE), 1u, MAX_SAVES_PAGE);
     std::vector<const SSavedGame*> own;
     for (const auto& [gameId, save] : m_SavedGames) {
-        const bool played =
-            std::any_of(save.players.begin(), save.players.end(),
-                        [user](const SPlayer& player) { return !player.ai && player.playerId == user; });
-        if (save.ownerId == user || played) {
+        if (SaveBelongsTo(save, user)) {
             own.push_back(&save);
         }
     }
@@ -259,7 +277,7 @@ Json::Value CServiceState::OnDeleteSavedGame(SSession& session, uint32_t id, con
 {
     auto found = m_SavedGames.find(JsonUInt(request, "gameId"));
     if (found == m_SavedGames.end() || found->second.ownerId != UserIdOf(session)) {
-        return ServiceReply(id, false, CODE_NOT_FOUND, "No such saved game of this user.");
+        return ServiceReply(id, false, CODE_NOT_FOUND, "No such saved game.");
     }
     m_SavedGames.erase(found);
     return ServiceReply(id, true, CODE_OK, "");
@@ -314,13 +332,12 @@ Json::Value CServiceState::OnDownload(SSession& session, uint32_t id, const Json
     auto found = m_Downloads.find(source);
     if (found != m_Downloads.end()) {
         bytes = found->second;
-    } else {
-        // A saved game's attachment ("GAMEID/FILE").
-        for (const auto& [gameId, save] : m_SavedGames) {
-            for (const Json::Value& attachment : save.attachments) {
-                if (JsonText(attachment, "source") == source) {
-                    bytes = JsonText(attachment, "bytes");
-                }
+    } else if (const SSavedGame* save = SaveOfFile(source)) {
+        // A saved game's attachment ("GAMEID/FILE"), for its players only
+        // (the rights table).
+        for (const Json::Value& attachment : save->attachments) {
+            if (JsonText(attachment, "source") == source) {
+                bytes = JsonText(attachment, "bytes");
             }
         }
     }

@@ -557,12 +557,16 @@ Json::Value CServiceState::OnPostCompletedGame(SSession& session, uint32_t id, c
 Json::Value CServiceState::OnReplaceHost(SSession& session, uint32_t id, const Json::Value& request,
                                          std::vector<SPush>* pushes)
 {
-    // The game server names the new host; the service trusts the player it
-    // told (loopback only), as long as it plays in the game.
+    // The game server names the new host once the old one went; the
+    // service takes any player of the game then (the rights table keeps the
+    // call from every player while the host's session is in the game).
     SGame* game = GameOf(session);
     const uint32_t user = UserIdOf(session);
     if (!game || !FindPlayer(*game, user)) {
         return ServiceReply(id, false, CODE_NOT_IN_GAME, "Not in a game.");
+    }
+    if (game->hostId == user) {
+        return ServiceReply(id, true, CODE_OK, "");
     }
     game->hostId = user;
     LogLine("host of game %u is now %u\n", game->gameId, user);
@@ -801,13 +805,18 @@ Json::Value CServiceState::OnSetPlayerConnected(SSession& session, uint32_t id, 
 Json::Value CServiceState::OnRemovePlayer(SSession& session, uint32_t id, const Json::Value& request,
                                           std::vector<SPush>* pushes)
 {
-    // Any player of the game reports one that left (its connection is gone)
-    // or a computer player the host dropped.
+    // The host reports a player that left (its connection is gone) or a
+    // computer player it dropped; a player removing itself leaves.
     SGame* game = GameOf(session);
     const uint32_t target = JsonUInt(request, "playerId");
     const SPlayer* player = game ? FindAnyPlayer(*game, target) : nullptr;
     if (!player) {
         return ServiceReply(id, false, CODE_NOT_FOUND, "No such player.");
+    }
+    if (!player->ai && target == UserIdOf(session)) {
+        LogLine("quit game %u by %u\n", session.gameId, target);
+        LeaveCurrentGame(session, pushes);
+        return ServiceReply(id, true, CODE_OK, "");
     }
     const bool human = !player->ai;
     if (human) {

@@ -237,69 +237,220 @@ Json::Value CServiceState::HandleChecked(SSession& session, const std::string& c
         *close = true;
         return ServiceReply(id, false, CODE_BAD_REQUEST, "the first call must be Hello");
     }
-    const auto& handlers = Handlers();
-    auto handler = handlers.find(call);
-    if (handler == handlers.end()) {
+    const auto& calls = Calls();
+    auto found = calls.find(call);
+    if (found == calls.end()) {
         return ServiceReply(id, false, CODE_BAD_REQUEST, "unknown call");
     }
-    // A crash report comes at the start after the crash, before any log-in.
-    if (call != "Login" && call != "AutoLogin" && call != "UploadCrash" && !AccountOf(session)) {
-        return ServiceReply(id, false, CODE_NOT_LOGGED_IN, "not logged in");
+    const SCall& row = found->second;
+    const SRefusal refusal = RefusalOf(session, row.right, request);
+    if (refusal.code != CODE_OK) {
+        const SGame* game = GameOf(session);
+        if (row.holds && refusal.code == CODE_NOT_HOST && game && (this->*row.holds)(*game, request)) {
+            return ServiceReply(id, true, CODE_OK, "");
+        }
+        // A client reaching for what another holds (the host's game,
+        // another's record, another's save) is named on the log; one only
+        // not logged in or in no game touches nothing of anyone's.
+        if (refusal.code != CODE_NOT_LOGGED_IN && refusal.code != CODE_NOT_IN_GAME) {
+            WarnRefused(session, call, refusal.why);
+        }
+        return ServiceReply(id, false, refusal.code, refusal.message);
     }
-    Json::Value reply = (this->*(handler->second))(session, id, request, pushes);
+    Json::Value reply = (this->*(row.handler))(session, id, request, pushes);
     reply["id"] = id;
     return reply;
 }
 
-const std::map<std::string, CServiceState::Handler>& CServiceState::Handlers()
+// Every call after Hello, with who may make it. Hello itself is anyone's
+// first line (HandleChecked); a crash report comes at the start after the
+// crash, before any log-in. Host-only calls change the game for every
+// player; a player changes only its own record; a saved game is its
+// players'. A player's repeat of what the host did already (its client
+// hears of it from the game server too) is answered ok.
+const std::map<std::string, CServiceState::SCall>& CServiceState::Calls()
 {
-    static const std::map<std::string, Handler> table = {
-        {"Login", &CServiceState::OnLogin},
-        {"AutoLogin", &CServiceState::OnAutoLogin},
-        {"Logout", &CServiceState::OnLogout},
-        {"CreateGame", &CServiceState::OnCreateGame},
-        {"JoinGame", &CServiceState::OnJoinGame},
-        {"ListGames", &CServiceState::OnListGames},
-        {"GetGame", &CServiceState::OnGetGame},
-        {"UpdateGameData", &CServiceState::OnUpdateGameData},
-        {"UpdateGame", &CServiceState::OnUpdateGame},
-        {"UpdateFrequency", &CServiceState::OnUpdateFrequency},
-        {"StartGame", &CServiceState::OnStartGame},
-        {"QuitGame", &CServiceState::OnQuitGame},
-        {"CancelGame", &CServiceState::OnCancelGame},
-        {"PostCompletedGame", &CServiceState::OnPostCompletedGame},
-        {"ReplaceHost", &CServiceState::OnReplaceHost},
-        {"IsHost", &CServiceState::OnIsHost},
-        {"KickPlayer", &CServiceState::OnKickPlayer},
-        {"SetGameProperty", &CServiceState::OnSetGameProperty},
-        {"SetPlayerProperty", &CServiceState::OnSetPlayerProperty},
-        {"GetGameXml", &CServiceState::OnGetGameXml},
-        {"GetPlayerXml", &CServiceState::OnGetPlayerXml},
-        {"UpdateGameFromXml", &CServiceState::OnUpdateGameFromXml},
-        {"UpdatePlayerFromXml", &CServiceState::OnUpdatePlayerFromXml},
-        {"GetPlayer", &CServiceState::OnGetPlayer},
-        {"ListPlayers", &CServiceState::OnListPlayers},
-        {"SetPlayerConnected", &CServiceState::OnSetPlayerConnected},
-        {"RemovePlayer", &CServiceState::OnRemovePlayer},
-        {"AddAIPlayer", &CServiceState::OnAddAIPlayer},
-        {"RemoveAIPlayer", &CServiceState::OnRemoveAIPlayer},
-        {"QuickStart", &CServiceState::OnQuickStart},
-        {"ExitQueue", &CServiceState::OnExitQueue},
-        {"MatchReady", &CServiceState::OnMatchReady},
-        {"ListSavedGames", &CServiceState::OnListSavedGames},
-        {"LoadGame", &CServiceState::OnLoadGame},
-        {"SaveGame", &CServiceState::OnSaveGame},
-        {"DeleteSavedGame", &CServiceState::OnDeleteSavedGame},
-        {"ChatJoin", &CServiceState::OnChatJoin},
-        {"ChatLeave", &CServiceState::OnChatLeave},
-        {"ChatSend", &CServiceState::OnChatSend},
-        {"ChatName", &CServiceState::OnChatName},
-        {"ListAchievements", &CServiceState::OnListAchievements},
-        {"PostAchievement", &CServiceState::OnPostAchievement},
-        {"Download", &CServiceState::OnDownload},
-        {"UploadCrash", &CServiceState::OnUploadCrash},
+    static const std::map<std::string, SCall> table = {
+        {"Login", {&CServiceState::OnLogin, RIGHT_GREETED}},
+        {"AutoLogin", {&CServiceState::OnAutoLogin, RIGHT_GREETED}},
+        {"UploadCrash", {&CServiceState::OnUploadCrash, RIGHT_GREETED}},
+        {"Logout", {&CServiceState::OnLogout, RIGHT_LOGGED_IN}},
+        {"CreateGame", {&CServiceState::OnCreateGame, RIGHT_LOGGED_IN}},
+        {"JoinGame", {&CServiceState::OnJoinGame, RIGHT_LOGGED_IN}},
+        {"ListGames", {&CServiceState::OnListGames, RIGHT_LOGGED_IN}},
+        {"GetGame", {&CServiceState::OnGetGame, RIGHT_MEMBER}},
+        {"UpdateGameData", {&CServiceState::OnUpdateGameData, RIGHT_HOST}},
+        {"UpdateGame", {&CServiceState::OnUpdateGame, RIGHT_HOST}},
+        {"UpdateFrequency", {&CServiceState::OnUpdateFrequency, RIGHT_LOGGED_IN}},
+        {"StartGame", {&CServiceState::OnStartGame, RIGHT_HOST, &CServiceState::StartedAlready}},
+        {"QuitGame", {&CServiceState::OnQuitGame, RIGHT_MEMBER}},
+        {"CancelGame", {&CServiceState::OnCancelGame, RIGHT_HOST}},
+        {"PostCompletedGame", {&CServiceState::OnPostCompletedGame, RIGHT_HOST}},
+        {"ReplaceHost", {&CServiceState::OnReplaceHost, RIGHT_HOST_IF_GONE}},
+        {"IsHost", {&CServiceState::OnIsHost, RIGHT_LOGGED_IN}},
+        {"KickPlayer", {&CServiceState::OnKickPlayer, RIGHT_HOST, &CServiceState::PlayerGoneAlready}},
+        {"SetGameProperty", {&CServiceState::OnSetGameProperty, RIGHT_HOST}},
+        {"SetPlayerProperty", {&CServiceState::OnSetPlayerProperty, RIGHT_HOST_OR_SELF}},
+        {"GetGameXml", {&CServiceState::OnGetGameXml, RIGHT_LOGGED_IN}},
+        {"GetPlayerXml", {&CServiceState::OnGetPlayerXml, RIGHT_MEMBER}},
+        // Every player hands in the copies the host and the others send it:
+        // taken, and applied only from the host (the game) or the record's
+        // own player.
+        {"UpdateGameFromXml", {&CServiceState::OnUpdateGameFromXml, RIGHT_MEMBER}},
+        {"UpdatePlayerFromXml", {&CServiceState::OnUpdatePlayerFromXml, RIGHT_MEMBER}},
+        {"GetPlayer", {&CServiceState::OnGetPlayer, RIGHT_LOGGED_IN}},
+        {"ListPlayers", {&CServiceState::OnListPlayers, RIGHT_MEMBER}},
+        {"SetPlayerConnected",
+         {&CServiceState::OnSetPlayerConnected, RIGHT_HOST_OR_SELF, &CServiceState::ConnectedAlready}},
+        {"RemovePlayer", {&CServiceState::OnRemovePlayer, RIGHT_HOST_OR_SELF}},
+        {"AddAIPlayer", {&CServiceState::OnAddAIPlayer, RIGHT_HOST}},
+        {"RemoveAIPlayer", {&CServiceState::OnRemoveAIPlayer, RIGHT_HOST}},
+        {"QuickStart", {&CServiceState::OnQuickStart, RIGHT_LOGGED_IN}},
+        {"ExitQueue", {&CServiceState::OnExitQueue, RIGHT_LOGGED_IN}},
+        {"MatchReady", {&CServiceState::OnMatchReady, RIGHT_HOST}},
+        {"ListSavedGames", {&CServiceState::OnListSavedGames, RIGHT_LOGGED_IN}},   // lists the caller's only
+        {"LoadGame", {&CServiceState::OnLoadGame, RIGHT_SAVE_PLAYER}},
+        {"SaveGame", {&CServiceState::OnSaveGame, RIGHT_HOST_IN_GAME}},
+        {"DeleteSavedGame", {&CServiceState::OnDeleteSavedGame, RIGHT_SAVER}},
+        {"ChatJoin", {&CServiceState::OnChatJoin, RIGHT_LOGGED_IN}},
+        {"ChatLeave", {&CServiceState::OnChatLeave, RIGHT_LOGGED_IN}},
+        {"ChatSend", {&CServiceState::OnChatSend, RIGHT_LOGGED_IN}},
+        {"ChatName", {&CServiceState::OnChatName, RIGHT_LOGGED_IN}},
+        {"ListAchievements", {&CServiceState::OnListAchievements, RIGHT_LOGGED_IN}},
+        {"PostAchievement", {&CServiceState::OnPostAchievement, RIGHT_LOGGED_IN}},   // the caller's own
+        {"Download", {&CServiceState::OnDownload, RIGHT_FILE_READER}},
     };
     return table;
+}
+
+CServiceState::SRefusal CServiceState::RefusalOf(const SSession& session, ERight right,
+                                                 const Json::Value& request) const
+{
+    SRefusal refusal;
+    if (right == RIGHT_GREETED) {
+        return refusal;
+    }
+    const uint32_t user = UserIdOf(session);
+    if (user == 0) {
+        return {CODE_NOT_LOGGED_IN, "not logged in", "not logged in"};
+    }
+    auto current = m_Games.find(session.gameId);
+    const SGame* game = current == m_Games.end() ? nullptr : &current->second;
+    switch (right) {
+    case RIGHT_GREETED:
+    case RIGHT_LOGGED_IN:
+        return refusal;
+    case RIGHT_HOST_IN_GAME:
+        if (game && !IsHostOf(session, *game)) {
+            return {CODE_NOT_HOST, "Only the host of the game.", "not the host"};
+        }
+        return refusal;
+    case RIGHT_SAVE_PLAYER:
+    case RIGHT_SAVER: {
+        // Answered as the call answers a save that does not exist: the ids
+        // of others' saves are not told apart from free ones.
+        auto save = m_SavedGames.find(JsonUInt(request, "gameId"));
+        if (save == m_SavedGames.end()) {
+            return refusal;
+        }
+        const bool mine =
+            right == RIGHT_SAVER ? save->second.ownerId == user : SaveBelongsTo(save->second, user);
+        if (!mine) {
+            return {CODE_NOT_FOUND, "No such saved game.",
+                    "saved game " + std::to_string(save->first) + " is not this user's"};
+        }
+        return refusal;
+    }
+    case RIGHT_FILE_READER: {
+        const std::string source = JsonText(request, "source");
+        const SSavedGame* save = m_Downloads.count(source) != 0 ? nullptr : SaveOfFile(source);
+        if (save && !SaveBelongsTo(*save, user)) {
+            return {CODE_NOT_FOUND, "No such file.",
+                    "the file " + source + " is of saved game " + std::to_string(save->gameId) +
+                        ", not this user's"};
+        }
+        return refusal;
+    }
+    case RIGHT_MEMBER:
+    case RIGHT_HOST:
+    case RIGHT_HOST_OR_SELF:
+    case RIGHT_HOST_IF_GONE:
+        break;
+    }
+    if (!game) {
+        return {CODE_NOT_IN_GAME, "Not in a game.", "not in a game"};
+    }
+    if (right == RIGHT_MEMBER || IsHostOf(session, *game)) {
+        return refusal;
+    }
+    if (right == RIGHT_HOST_OR_SELF) {
+        if (MayReachPlayer(session, *game, request)) {
+            return refusal;
+        }
+        return {CODE_NOT_HOST, "Only the host changes another player's record.",
+                "player " + std::to_string(JsonUInt(request, "playerId")) + " is another's; not the host"};
+    }
+    if (right == RIGHT_HOST_IF_GONE) {
+        if (!HostPresent(*game)) {
+            return refusal;
+        }
+        return {CODE_NOT_HOST, "The host is still in the game.",
+                "the host " + std::to_string(game->hostId) + " is still in the game"};
+    }
+    return {CODE_NOT_HOST, "Only the host of the game.", "not the host"};
+}
+
+bool CServiceState::MayReachPlayer(const SSession& session, const SGame& game, const Json::Value& request) const
+{
+    // The record the call reaches: "playerId", 0 naming the caller unless a
+    // computer player holds id 0 (RemovePlayer takes the id as it is).
+    // Nobody's record: the call itself answers there is none.
+    const uint32_t named = JsonUInt(request, "playerId");
+    const SPlayer* reached = FindAnyPlayer(game, named);
+    if (named == 0 && !reached) {
+        return true;
+    }
+    return !reached || (!reached->ai && reached->playerId == UserIdOf(session));
+}
+
+bool CServiceState::HostPresent(const SGame& game) const
+{
+    if (game.hostId == 0) {
+        return false;
+    }
+    for (const auto& [sessionId, session] : m_Sessions) {
+        if (session.gameId == game.gameId && UserIdOf(session) == game.hostId) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CServiceState::StartedAlready(const SGame& game, const Json::Value& request) const
+{
+    return game.started;
+}
+
+bool CServiceState::PlayerGoneAlready(const SGame& game, const Json::Value& request) const
+{
+    return FindPlayer(game, JsonUInt(request, "playerId")) == nullptr;
+}
+
+bool CServiceState::ConnectedAlready(const SGame& game, const Json::Value& request) const
+{
+    const SPlayer* player = FindPlayer(game, JsonUInt(request, "playerId"));
+    return player && player->connected == (JsonUInt(request, "connected") != 0);
+}
+
+void CServiceState::WarnRefused(const SSession& session, const std::string& call, const std::string& why) const
+{
+    if (!m_Logging) {
+        return;
+    }
+    const SAccount* account = AccountOf(session);
+    std::fprintf(stderr, "WARNING: onlineservice: %s by %s (%u) in game %u refused: %s\n", call.c_str(),
+                 account ? account->user.c_str() : "nobody", UserIdOf(session), session.gameId, why.c_str());
+    std::fflush(stderr);
 }
 
 Json::Value CServiceState::OnLogin(SSession& session, uint32_t id, const Json::Value& request,

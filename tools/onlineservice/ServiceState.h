@@ -47,8 +47,9 @@ public:
     CServiceState();
 
     // Reads the accounts file's text ("users", "games", "matchmaking",
-    // "achievements", "downloads", "saves"); false with *error set when it
-    // is not such a file. Called before any session opens.
+    // "achievements", "downloads"); false with *error set when it is not
+    // such a file. Called before any session opens. Saved games come only
+    // from SaveGame calls.
     bool LoadAccounts(const std::string& text, std::string* error);
     // The key every client must say in "Hello".
     void SetKey(const std::string& key);
@@ -59,8 +60,10 @@ public:
     void SetUploadFolder(const std::string& folder);
     std::string GetUploadFolder() const;
 
-    // One line on stdout per log-in, game change and match (off by default:
-    // in-process tests stay quiet; the program turns it on).
+    // One line on stdout per log-in, game change and match, and a
+    // "WARNING: " line on stderr per call refused for want of the right to
+    // make it (off by default: in-process tests stay quiet; the program
+    // turns it on).
     void SetLogging(bool on);
 
     uint32_t OpenSession();
@@ -135,10 +138,27 @@ private:
         uint32_t champion = 0;
     };
 
+    // Who may make a call (the rights table beside the call table in
+    // ServiceState.cpp). "The game" is the caller's current game; a refusal
+    // changes nothing.
+    enum ERight
+    {
+        RIGHT_GREETED,        // after Hello, logged in or not
+        RIGHT_LOGGED_IN,
+        RIGHT_MEMBER,         // a player of the game
+        RIGHT_HOST,           // the game's host
+        RIGHT_HOST_OR_SELF,   // a player for its own record ("playerId", 0 the caller); the host for any
+        RIGHT_HOST_IF_GONE,   // a player, only while no session of the game's host is in it
+        RIGHT_HOST_IN_GAME,   // logged in; inside a game only its host
+        RIGHT_SAVE_PLAYER,    // the save "gameId" names: the user who saved it or a player of its game
+        RIGHT_SAVER,          // the save "gameId" names: the user who saved it
+        RIGHT_FILE_READER,    // logged in; a saved game's file ("GAMEID/FILE") only for the save's players
+    };
+
     struct SSavedGame
     {
         uint32_t gameId = 0;
-        uint32_t ownerId = 0;
+        uint32_t ownerId = 0;                 // the user who saved it
         std::string name;
         std::string first;
         std::string second;
@@ -164,6 +184,33 @@ private:
                               std::vector<SPush>* pushes, bool* close);
 
     using Handler = Json::Value (CServiceState::*)(SSession&, uint32_t, const Json::Value&, std::vector<SPush>*);
+    // For a call a player repeats after the host made it (the client tells
+    // the service what the game server told every player): true when the
+    // game already holds what the call asks, which is then answered ok.
+    using AlreadyHolds = bool (CServiceState::*)(const SGame&, const Json::Value&) const;
+
+    struct SCall
+    {
+        Handler handler = nullptr;
+        ERight right = RIGHT_LOGGED_IN;
+        AlreadyHolds holds = nullptr;
+    };
+
+    // The refusal of a call the session may not make: code 0 when it may.
+    struct SRefusal
+    {
+        uint32_t code = CODE_OK;
+        std::string message;                  // the reply's
+        std::string why;                      // the warning line's
+    };
+    SRefusal RefusalOf(const SSession& session, ERight right, const Json::Value& request) const;
+    bool MayReachPlayer(const SSession& session, const SGame& game, const Json::Value& request) const;
+    bool HostPresent(const SGame& game) const;
+    const SSavedGame* SaveOfFile(const std::string& source) const;
+    static bool SaveBelongsTo(const SSavedGame& save, uint32_t user);
+    bool StartedAlready(const SGame& game, const Json::Value& request) const;
+    bool PlayerGoneAlready(const SGame& game, const Json::Value& request) const;
+    bool ConnectedAlready(const SGame& game, const Json::Value& request) const;
 
     Json::Value OnLogin(SSession& session, uint32_t id, const Json::Value& request, std::vector<SPush>* pushes);
     Json::Value OnAutoLogin(SSession& session, uint32_t id, const Json::Value& request, std::vector<SPush>* pushes);
@@ -225,8 +272,9 @@ private:
     Json::Value OnDownload(SSession& session, uint32_t id, const Json::Value& request, std::vector<SPush>* pushes);
     Json::Value OnUploadCrash(SSession& session, uint32_t id, const Json::Value& request, std::vector<SPush>* pushes);
 
-    static const std::map<std::string, Handler>& Handlers();
+    static const std::map<std::string, SCall>& Calls();
     __attribute__((format(printf, 2, 3))) void LogLine(const char* format, ...) const;
+    void WarnRefused(const SSession& session, const std::string& call, const std::string& why) const;
 
     const SAccount* AccountOf(const SSession& session) const;
     uint32_t UserIdOf(const SSession& session) const;
@@ -269,8 +317,7 @@ private:
     uint32_t m_NextGameId = 1;
     std::map<uint32_t, std::vector<SQueued>> m_Queues;   // by match mode, in arrival order
     std::map<uint32_t, std::string> m_MatchmakingTexts;  // by code, from the accounts file
-    std::map<uint32_t, SSavedGame> m_SavedGames;
-    uint32_t m_NextSavedGameId = 1000;
+    std::map<uint32_t, SSavedGame> m_SavedGames;   // by id: the saved online game's, else one of m_NextGameId
     std::map<uint32_t, Json::Value> m_Achievements;       // by player id: array of {id, name, posted}
     std::map<std::string, std::string> m_Downloads;       // source name -> base64 bytes
 };

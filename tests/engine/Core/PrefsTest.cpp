@@ -1,11 +1,13 @@
 #include "engine/Core/Prefs.h"
 
 #include "platform/os/IniFile.h"
+#include "tests/engine/Core/TestLog.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -63,21 +65,75 @@ TEST_F(PrefsFolder, EveryValueReadLandsInTheFileWithItsDefault)
     EXPECT_EQ(FileValue("RaceSetup", "LastSovereign"), "Sovereign_Corwen");
 }
 
-TEST_F(PrefsFolder, ValuesThatAreNotNumbersReadAsZeroAndAreRewritten)
+// A number from the file is taken when it is a whole number inside the key's
+// range (any 32-bit integer without one). Outside it the default stands; with
+// more than a whole number the INI rule's leading integer. Either is said in
+// one "WARNING: " line naming key and value, and what was taken is written
+// back.
+TEST_F(PrefsFolder, AbsurdValuesGiveWayAloudAndAreRewritten)
 {
-    struct SCase { const char* name; const char* fileValue; int32_t expected; const char* rewritten; };
+    static const SPrefsRange ranges[] = {
+        {"Video", "DisplayWidth", 640, 16384},
+        {"Sound", "MusicVolume", 0, 100},
+    };
+    struct SCase
+    {
+        const char* name;
+        const char* section;
+        const char* key;
+        const char* fileValue;
+        int32_t fallback;
+        int32_t expected;
+        const char* warning;   // null: read without a word
+    };
     const SCase cases[] = {
-        {"letters",          "abc",         0,          "0"},
-        {"number then text", "12abc",       12,         "12"},
-        {"negative",         "-7",          -7,         "-7"},
-        {"too large",        "99999999999", 2147483647, "2147483647"},
+        {"inside the range", "Video", "DisplayWidth", "1600", 1024, 1600, nullptr},
+        {"the range's low end", "Sound", "MusicVolume", "0", 25, 0, nullptr},
+        {"the range's high end", "Sound", "MusicVolume", "100", 25, 100, nullptr},
+        {"plus sign and blanks", "Sound", "MusicVolume", "  +5 ", 25, 5, nullptr},
+        {"fourteen digits", "Video", "DisplayWidth", "99999999999999", 1024, 1024,
+         "WARNING: Prefs: [Video] DisplayWidth=99999999999999 is outside 640..16384; the default 1024 is used"},
+        {"one past the range", "Sound", "MusicVolume", "101", 25, 25,
+         "WARNING: Prefs: [Sound] MusicVolume=101 is outside 0..100; the default 25 is used"},
+        {"below the range", "Sound", "MusicVolume", "-1", 25, 25,
+         "WARNING: Prefs: [Sound] MusicVolume=-1 is outside 0..100; the default 25 is used"},
+        {"section and key in other case", "video", "DISPLAYWIDTH", "20000", 1024, 1024,
+         "WARNING: Prefs: [video] DISPLAYWIDTH=20000 is outside 640..16384; the default 1024 is used"},
+        {"a default outside the range is held to it", "Sound", "MusicVolume", "500", 300, 100,
+         "WARNING: Prefs: [Sound] MusicVolume=500 is outside 0..100; the default 100 is used"},
+        {"1e309 read as 1, outside", "Video", "DisplayWidth", "1e309", 1024, 1024,
+         "WARNING: Prefs: [Video] DisplayWidth=1e309 is outside 640..16384; the default 1024 is used"},
+        {"nan read as 0, outside", "Video", "DisplayWidth", "nan", 1024, 1024,
+         "WARNING: Prefs: [Video] DisplayWidth=nan is outside 640..16384; the default 1024 is used"},
+        {"1e309 read as 1, inside", "Sound", "MusicVolume", "1e309", 25, 1,
+         "WARNING: Prefs: [Sound] MusicVolume=1e309 is not a whole number; 1 is used"},
+        {"inf read as 0, inside", "Sound", "MusicVolume", "inf", 25, 0,
+         "WARNING: Prefs: [Sound] MusicVolume=inf is not a whole number; 0 is used"},
+        {"no range: 32-bit low end", "Hidden", "Count", "-2147483648", 7, -2147483647 - 1, nullptr},
+        {"no range: 32-bit high end", "Hidden", "Count", "2147483647", 7, 2147483647, nullptr},
+        {"no range: one below 32 bits", "Hidden", "Count", "-2147483649", 7, 7,
+         "WARNING: Prefs: [Hidden] Count=-2147483649 is outside -2147483648..2147483647; the default 7 is used"},
+        {"no range: one above 32 bits", "Hidden", "Count", "2147483648", 7, 7,
+         "WARNING: Prefs: [Hidden] Count=2147483648 is outside -2147483648..2147483647; the default 7 is used"},
+        {"no range: letters read as 0", "Display", "EdgeScrollSpeed", "abc", 100, 0,
+         "WARNING: Prefs: [Display] EdgeScrollSpeed=abc is not a whole number; 0 is used"},
+        {"no range: number then text", "Display", "EdgeScrollSpeed", "12abc", 100, 12,
+         "WARNING: Prefs: [Display] EdgeScrollSpeed=12abc is not a whole number; 12 is used"},
+        {"no range: negative", "Display", "EdgeScrollSpeed", "-7", 100, -7, nullptr},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteFile(m_PrefsPath, std::string("[Display]\nEdgeScrollSpeed=") + c.fileValue + "\n");
+        WriteFile(m_PrefsPath, std::string("[") + c.section + "]\n" + c.key + "=" + c.fileValue + "\n");
+        CTestLog log;
         CPrefs prefs(m_PrefsPath, 0);
-        EXPECT_EQ(prefs.GetInt("Display", "EdgeScrollSpeed", 100), c.expected);
-        EXPECT_EQ(FileValue("Display", "EdgeScrollSpeed"), c.rewritten);
+        prefs.SetRanges(ranges, std::size(ranges));
+        EXPECT_EQ(prefs.GetInt(c.section, c.key, c.fallback), c.expected);
+        EXPECT_EQ(FileValue(c.section, c.key), std::to_string(c.expected));
+        const std::string written = log.Read();
+        if (c.warning != nullptr) {
+            EXPECT_NE(written.find(c.warning), std::string::npos) << written;
+        }
+        EXPECT_EQ(log.Count("WARNING: "), c.warning != nullptr ? 1u : 0u) << written;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/GUI/StringTableManager.h"
 
+#include "platform/os/FileSearch.h"
 #include "tests/TestPaths.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/platform/os/ScratchFolder.h"
@@ -7,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -46,8 +50,6 @@ TEST(StringTableManager, ParsesTheFileFormat)
         {"comment line", general + "// [Hi] Hello\n", "General", "Hi", "(none)"},
         {"slashes after a colon stay", general + "[Url] see http://example.org/a // note\n", "General", "Url",
          "see http://example.org/a"},
-        {"zero byte ends the file", general + "[A] a\n" + std::string(1, '\0') + "[B] b\n", "General", "B",
-         "(none)"},
         {"carriage returns end lines", "[TABLEALIAS T]\r[A] a\r\n[B] b\r", "T", "B", "b"},
         {"the rest of a line is read on", "[TABLEALIAS T] [A] [B] bee\n", "T", "B", "bee"},
         {"a name with only a name after it has no text", "[TABLEALIAS T] [A] [B] bee\n", "T", "A", "(none)"},
@@ -84,6 +86,149 @@ TEST(StringTableManager, AuthoringSlipsAreLoggedAsWarnings)
                            "first on line 1"),
               std::string::npos)
         << written;
+}
+
+TEST(StringTableManager, ZeroByteOrOverlongEntryCostsOnlyItsLineAndIsNamed)
+{
+    struct SEntry
+    {
+        const char* table;
+        const char* key;
+        std::string expected;
+    };
+    struct SCase
+    {
+        const char* name;
+        std::string text;
+        const char* warning;   // null: the text loads without a word
+        std::vector<SEntry> entries;
+    };
+    const std::string zero(1, '\0');
+    const std::string head = "[TABLEALIAS T]\n[A] a\n";
+    const std::string tail = "[B] b\n[TABLEALIAS U]\n[C] c\n";
+    const std::string atBound(CStringTableManager::MAX_ENTRY_BYTES, 'x');
+    const std::string overBound(CStringTableManager::MAX_ENTRY_BYTES + 1, 'x');
+    const SCase cases[] = {
+        {"zero byte in a key", head + "[K" + zero + "ey] k\n" + tail, "WARNING: case.str line 3 holds a zero byte",
+         {{"T", "A", "a"}, {"T", "Key", "(none)"}, {"T", "K", "(none)"}, {"T", "B", "b"}, {"U", "C", "c"}}},
+        {"zero byte in a value", head + "[V] va" + zero + "lue\n" + tail,
+         "WARNING: case.str line 3 holds a zero byte", {{"T", "V", "(none)"}, {"T", "B", "b"}, {"U", "C", "c"}}},
+        {"zero byte in a text on the line after its name", head + "[V]\nva" + zero + "lue\n" + tail,
+         "WARNING: case.str line 4 holds a zero byte", {{"T", "V", "(none)"}, {"T", "B", "b"}, {"U", "C", "c"}}},
+        {"zero byte at the very end", head + tail + zero, "WARNING: case.str line 6 holds a zero byte",
+         {{"T", "A", "a"}, {"T", "B", "b"}, {"U", "C", "c"}}},
+        {"zero byte ending the last entry", head + "[B] b" + zero, "WARNING: case.str line 3 holds a zero byte",
+         {{"T", "A", "a"}, {"T", "B", "(none)"}}},
+        {"over-long text", head + "[Long] " + overBound + "\n" + tail,
+         "WARNING: case.str line 3: the text of Long is 4097 bytes long, more than 4096; skipped",
+         {{"T", "Long", "(none)"}, {"T", "B", "b"}, {"U", "C", "c"}}},
+        {"over-long name", head + "[" + overBound + "] x\n" + tail,
+         "WARNING: case.str line 3: a string name of 4097 bytes, more than 4096; skipped with its text",
+         {{"T", "A", "a"}, {"T", "B", "b"}, {"U", "C", "c"}}},
+        {"text at the bound", head + "[Long] " + atBound + "\n" + tail, nullptr,
+         {{"T", "Long", atBound}, {"T", "B", "b"}, {"U", "C", "c"}}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTestLog log;
+        CStringTableManager tables;
+        EXPECT_EQ(tables.ReadText(c.text, "case.str"), S_OK);
+        for (const SEntry& e : c.entries) {
+            EXPECT_EQ(Entry(tables, e.table, e.key), e.expected) << e.table << "." << e.key;
+        }
+        const std::string written = log.Read();
+        if (c.warning != nullptr) {
+            EXPECT_NE(written.find(c.warning), std::string::npos) << written;
+        }
+        EXPECT_EQ(log.Count("WARNING: "), c.warning != nullptr ? 1u : 0u) << written;
+        EXPECT_EQ(log.Count("ERROR: "), 0u) << written;
+    }
+}
+
+// The shipped GUI test screen's table and the control gallery's tooltips,
+// each copied with one byte made zero and loaded as the game loads them (by
+// pattern): only the line holding the zero is lost, the tables after it load.
+TEST(StringTableManager, ZeroByteInACopyOfAShippedTableCostsOnlyItsLine)
+{
+    const std::string english = std::string(GetTestDataDir()) + "/Data/English/";
+    const struct
+    {
+        const char* file;
+        const char* entryLine;   // the line made broken, or null for byte 7 (the opening comment)
+        const char* warning;
+        size_t lost;
+        const char* table;       // an entry of the file's last table, still read
+        const char* key;
+        const char* text;
+    } cases[] = {
+        {"GuiTestWnd.str", nullptr, "GuiTestWnd.str line 1 holds a zero byte", 0, "GuiPopup9Wnd", "PopupText",
+         "The second popup, queued after its kind."},
+        {"GuiTestWnd.str", "[Greeting]", "GuiTestWnd.str line 5 holds a zero byte", 1, "GuiPopup9Wnd", "PopupText",
+         "The second popup, queued after its kind."},
+        {"ControlGalleryWnd.tips", nullptr, "ControlGalleryWnd.tips line 1 holds a zero byte", 0,
+         "ControlGalleryWnd", "Slides", "Pictures that fade into each other."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.entryLine != nullptr ? c.entryLine : " byte 7"));
+        std::ifstream file(english + c.file, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        CStringTableManager whole;
+        ASSERT_EQ(whole.LoadFile((english + c.file).c_str()), S_OK);
+        ASSERT_GT(whole.GetEntryCount(), 10u);
+
+        const size_t offset = c.entryLine != nullptr ? text.find(c.entryLine) + 3 : 7;
+        ASSERT_LT(offset, text.size());
+        std::string broken = text;
+        broken[offset] = '\0';
+        CScratchFolder folder;
+        folder.Write(std::string("English/") + c.file, broken);
+        const std::string extension = std::filesystem::path(c.file).extension().string();
+        CTestLog log;
+        CStringTableManager tables;
+        EXPECT_EQ(tables.LoadDirectory((folder.Path() + "/English/*" + extension).c_str()), S_OK);
+        EXPECT_EQ(tables.GetEntryCount(), whole.GetEntryCount() - c.lost);
+        EXPECT_EQ(Entry(tables, c.table, c.key), c.text);
+        EXPECT_NE(log.Read().find(c.warning), std::string::npos) << log.Read();
+        EXPECT_EQ(log.Count("WARNING: "), 1u) << log.Read();
+    }
+}
+
+TEST(StringTableManager, ManyRefusedLinesAreNamedUpToACapThenCounted)
+{
+    std::string text = "[TABLEALIAS T]\n";
+    for (int i = 0; i < 25; ++i) {
+        text += "[K" + std::to_string(i) + "] x" + std::string(1, '\0') + "\n";
+    }
+    text += "[Last] last\n";
+    CTestLog log;
+    CStringTableManager tables;
+    EXPECT_EQ(tables.ReadText(text, "binary.str"), S_OK);
+    EXPECT_EQ(Entry(tables, "T", "Last"), "last");
+    EXPECT_EQ(tables.GetEntryCount(), 1u);
+    const std::string written = log.Read();
+    EXPECT_EQ(log.Count("holds a zero byte"), size_t(CStringTableManager::MAX_NAMED_REFUSALS)) << written;
+    EXPECT_NE(written.find("WARNING: binary.str: 25 lines refused in all"), std::string::npos) << written;
+}
+
+TEST(StringTableManager, ShippedTablesLoadWithoutAWord)
+{
+    const std::string data = std::string(GetTestDataDir()) + "/";
+    for (const char* pattern : {"Data/English/*.str", "Data/English/*.tips", "Data/German/*.str",
+                                "Data/German/*.tips", "Mods/Data/*.str"}) {
+        SCOPED_TRACE(pattern);
+        CTestLog log;
+        CStringTableManager tables;
+        const std::string mask = data + pattern;
+        std::vector<platform::SFileSearchEntry> found;
+        platform::FindFiles(mask, found);
+        if (found.empty()) {
+            continue;
+        }
+        EXPECT_EQ(tables.LoadDirectory(mask.c_str()), S_OK);
+        EXPECT_GT(tables.GetEntryCount(), 0u);
+        EXPECT_EQ(log.Count("WARNING: "), 0u) << log.Read();
+        EXPECT_EQ(log.Count("ERROR: "), 0u) << log.Read();
+    }
 }
 
 TEST(StringTableManager, MissingEntryIsNullWhenQuietElseLoggedPlaceholder)

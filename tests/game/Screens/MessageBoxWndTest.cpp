@@ -7,6 +7,7 @@
 #include "engine/GUI/MWinDeletionList.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/StringTableManager.h"
+#include "engine/ResourceManager.h"
 #include "game/OrvanePopupManager.h"
 #include "game/PopupWindows.h"
 #include "game/Screens/MessageBoxData.h"
@@ -50,6 +51,11 @@ class MessageBoxWndTest : public ::testing::Test
 protected:
     MessageBoxWndTest() : m_Manager(&m_Root)
     {
+        // The install's pictures indexed, as the shell does: an earlier test's
+        // scene may have left an empty global index, which finds no frame.
+        CResourceManager::CreateGlobal();
+        SetResourceBaseDirectory(nullptr);
+        AddGraphicsResourceFolder((std::string(GetTestDataDir()) + "/Gfx").c_str());
         ScanLayoutFolder((std::string(GetTestDataDir()) + "/Screens").c_str(), 0);
         GetStringTableManager().LoadFile((std::string(GetTestDataDir()) + "/Data/English/MessageBoxWnd.str").c_str());
         SetOrvanePopupManager(&m_Manager);
@@ -65,6 +71,7 @@ protected:
         RunDeferredDeletion(1);
         ClearLayoutCache();
         ClearLayoutFileIndex();
+        CResourceManager::ReleaseGlobal();
     }
 
     static SmartPtr<CAnsweredMessage> Message(const char* title, const char* picture)

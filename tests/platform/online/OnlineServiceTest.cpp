@@ -503,7 +503,11 @@ TEST_F(OnlineServiceTest, ComputerPlayersKicksAndAHostThatLeaves)
     rejoin["password"] = "pw";
     ASSERT_EQ(bo->Call("JoinGame", rejoin)["ok"].asInt(), 1);
     EXPECT_EQ(bo->Call("IsHost")["host"].asInt(), 0);
+    EXPECT_EQ(bo->Call("ReplaceHost")["code"].asUInt(), 41u);   // not while the host is there
     QLNUninitializeClient();
+    // The service's thread of ann's connection sees it close on its own time.
+    ASSERT_TRUE(WaitFor(
+        [this] { return m_State.GetGameXml(m_GameId).find("<HostID>0</HostID>") != std::string::npos; }));
     EXPECT_EQ(bo->Call("ReplaceHost")["ok"].asInt(), 1);
     EXPECT_EQ(bo->Call("IsHost")["host"].asInt(), 1);
     EXPECT_NE(m_State.GetGameXml(m_GameId).find("<HostID>6</HostID>"), std::string::npos);
@@ -576,10 +580,14 @@ TEST_F(OnlineServiceTest, LinesOverTheCapAreRefusedOnBothSides)
     testing::internal::CaptureStderr();
     bo.SendRaw(huge);
     Json::Value line;
-    // The hang-up ends the wait: the long limit only keeps a busy machine's
-    // slow read of the line from passing for one.
+    // The refusal and the hang-up end the waits: the long limit only keeps a
+    // busy machine's slow read of the line from passing for one.
+    ASSERT_TRUE(bo.ReadLine(&line, 60000));
+    EXPECT_EQ(line["ok"].asInt(), 0);
+    EXPECT_EQ(line["code"].asUInt(), 1u);
+    EXPECT_NE(line["message"].asString().find("longer than 16777216 bytes"), std::string::npos);
     EXPECT_FALSE(bo.ReadLine(&line, 60000));   // the service hung up
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("ERROR: "), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("WARNING: "), std::string::npos);
 }
 
 TEST_F(OnlineServiceTest, ALostServiceLogsOutAndLeavesNoStaleResponse)

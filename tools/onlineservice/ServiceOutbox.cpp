@@ -1,0 +1,138 @@
+#include "tools/onlineservice/ServiceOutbox.h"
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+CServiceOutbox::CServiceOutbox(int socket, uint32_t session, size_t maxBytes, uint32_t sendSeconds)
+    : m_Socket(socket), m_Session(session), m_MaxBytes(maxBytes), m_SendSeconds(sendSeconds)
+{
+    // A blocked send gives up after the limit: a client that reads nothing
+    // cannot keep this thread, or the connection's end, waiting for ever.
+    timeval limit{};
+    limit.tv_sec = time_t(sendSeconds);
+    setsockopt(m_Socket, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof(limit));
+    // A reply and the event after it go at once, not after the client's
+    // delayed acknowledgement of the first; batches are joined by MSG_MORE.
+    const int noDelay = 1;
+    setsockopt(m_Socket, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof(noDelay));
+    m_Writer = std::thread([this] { WriteLoop(); });
+}
+
+CServiceOutbox::~CServiceOutbox()
+{
+    Shut();
+    Close();
+}
+
+void CServiceOutbox::Push(std::string line)
+{
+    std::lock_guard<std::mutex> hold(m_Lock);
+    if (m_Shut) {
+        return;
+    }
+    const size_t waiting = m_QueuedBytes + m_SendingBytes;
+    if (line.size() > m_MaxBytes - waiting) {
+        std::fprintf(stderr,
+                     "WARNING: onlineservice: session %u does not read: %zu bytes wait for it and %zu more would "
+                     "pass the bound of %zu; dropping it\n",
+                     m_Session, waiting, line.size(), m_MaxBytes);
+        ShutLocked();
+        return;
+    }
+    m_QueuedBytes += line.size();
+    m_Lines.push_back(std::move(line));
+    m_Wake.notify_one();
+}
+
+void CServiceOutbox::Shut()
+{
+    std::lock_guard<std::mutex> hold(m_Lock);
+    ShutLocked();
+}
+
+void CServiceOutbox::Close()
+{
+    {
+        std::lock_guard<std::mutex> hold(m_Lock);
+        m_Finishing = true;
+        m_Wake.notify_one();
+    }
+    if (m_Writer.joinable()) {
+        m_Writer.join();
+    }
+    std::lock_guard<std::mutex> hold(m_Lock);
+    if (!m_Closed) {
+        close(m_Socket);
+        m_Closed = true;
+    }
+}
+
+void CServiceOutbox::ShutLocked()
+{
+    if (!m_Shut && !m_Closed) {
+        // Wakes a send blocked on this socket and the reader's recv.
+        shutdown(m_Socket, SHUT_RDWR);
+    }
+    m_Shut = true;
+    m_Lines.clear();
+    m_QueuedBytes = 0;
+    m_Wake.notify_one();
+}
+
+void CServiceOutbox::WriteLoop()
+{
+    std::unique_lock<std::mutex> hold(m_Lock);
+    for (;;) {
+        m_Wake.wait(hold, [this] { return !m_Lines.empty() || m_Finishing || m_Shut; });
+        if (m_Shut) {
+            return;
+        }
+        if (m_Lines.empty()) {
+            ShutLocked();   // finishing, and everything went
+            return;
+        }
+        std::deque<std::string> batch;
+        batch.swap(m_Lines);
+        m_SendingBytes = m_QueuedBytes;
+        m_QueuedBytes = 0;
+        hold.unlock();
+        int error = 0;
+        for (size_t index = 0; index < batch.size() && error == 0; ++index) {
+            error = SendAll(batch[index], index + 1 < batch.size());
+        }
+        hold.lock();
+        m_SendingBytes = 0;
+        if (error != 0) {
+            if (!m_Shut && (error == EAGAIN || error == EWOULDBLOCK)) {
+                std::fprintf(stderr,
+                             "WARNING: onlineservice: session %u took no byte for %u s; dropping it\n",
+                             m_Session, m_SendSeconds);
+            }
+            ShutLocked();   // a client gone (or shut down meanwhile) is dropped quietly
+            return;
+        }
+    }
+}
+
+int CServiceOutbox::SendAll(const std::string& line, bool more) const
+{
+    size_t sent = 0;
+    while (sent < line.size()) {
+        const ssize_t count =
+            send(m_Socket, line.data() + sent, line.size() - sent, MSG_NOSIGNAL | (more ? MSG_MORE : 0));
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            return count < 0 ? errno : EPIPE;
+        }
+        sent += size_t(count);
+    }
+    return 0;
+}
