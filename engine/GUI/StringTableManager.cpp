@@ -146,13 +146,24 @@ HRESULT CStringTableManager::ReadText(std::string_view text, const std::string& 
     TextMap* table = nullptr;
     std::string stringName;
     bool nameHasText = false;
-    bool refusedName = false;   // the current name was too long: its text is skipped without a word
+    bool refusedName = false;   // the current name was refused: its text is skipped without a word
     uint32_t lineNumber = 1;
     uint32_t droppedLines = 0;
     uint32_t firstDroppedLine = 0;
     uint32_t refusedLines = 0;
     // A refused line is named while few have been; later ones are only counted.
     const auto nameRefusal = [&refusedLines]() { return ++refusedLines <= MAX_NAMED_REFUSALS; };
+    // A skipped line may have named a string or begun a table: the text
+    // after it, up to the next name, is skipped with it rather than taken
+    // for the string or the table before.
+    const auto forgetSkippedLine = [&](std::string_view line) {
+        stringName.clear();
+        refusedName = true;
+        const std::string_view start = TrimBlanks(line);
+        if (!start.empty() && start[0] == '[' && start.substr(1, TABLE_ALIAS.size()) == TABLE_ALIAS) {
+            table = nullptr;
+        }
+    };
     for (; position < text.size(); ++lineNumber) {
         const size_t lineStart = position;
         const size_t lineEnd = std::min(text.find_first_of("\r\n", lineStart), text.size());
@@ -160,15 +171,19 @@ HRESULT CStringTableManager::ReadText(std::string_view text, const std::string& 
         if (lineEnd - lineStart > MAX_LINE_BYTES) {
             DebugMessage("ERROR: %s line %u is %zu bytes long, more than %zu; skipped", sourceName.c_str(),
                          lineNumber, lineEnd - lineStart, MAX_LINE_BYTES);
+            forgetSkippedLine(text.substr(lineStart, lineEnd - lineStart));
             continue;
         }
         // A zero byte is no text: the line holding it is refused whole, so a
         // translation keeps the English entry under it, and reading goes on
         // with the next line rather than losing the rest of the file.
-        if (text.substr(lineStart, lineEnd - lineStart).find('\0') != std::string_view::npos) {
+        const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
+        const size_t zero = line.find('\0');
+        if (zero != std::string_view::npos) {
             if (nameRefusal()) {
                 DebugMessage("WARNING: %s line %u holds a zero byte; skipped", sourceName.c_str(), lineNumber);
             }
+            forgetSkippedLine(line.substr(0, zero));
             continue;
         }
         size_t end = FindContentEnd(text, lineStart, lineEnd);

@@ -545,22 +545,8 @@ void CMultiplayerClient::OnConnected(Packet* packet)
             CRecursiveLockGuard hold(m_ServiceLock);
             QLNOnMatchReady();
         }
-    } else if (loadingSavedGame != 0 && host != 0 && m_SavedGameBeingLoaded != nullptr) {
-        CSaveArchive archive("SaveGameData", GetSaveVersion(), GAME_BUILD_NUMBER, 1);
-        const uint8_t* bytes = nullptr;
-        size_t length = 0;
-        if (m_SavedGameBeingLoaded->Save(&archive) != 0 && archive.GetBuffer(&bytes, &length) != 0) {
-            CBitStream stream;
-            COrvaneGameMsgHeader header;
-            header.Write(stream, MP_MSG_EXTENDED, true, ORVANE_MP_MSG_SAVE_GAME_DATA);
-            WriteBlob(stream, bytes, uint32_t(length));
-            SendGameMessage(stream, MP_MSG_EXTENDED, ORVANE_MP_MSG_SAVE_GAME_DATA, {});
-        } else {
-            EchoDebugMessage("ERROR: CMultiplayerClient: the saved game being loaded could not be written");
-        }
     }
-    // 3.
-    SendWorldSettings();
+    // 3. The saved game and the world settings follow the player data (5.).
     // 4. The service lock before the record's, as everywhere both are held.
     {
         CRecursiveLockGuard service(m_ServiceLock);
@@ -587,6 +573,25 @@ void CMultiplayerClient::OnConnected(Packet* packet)
         QLNSetPlayerIsConnected(localId, 1);
     }
     SendLocalPlayerData();
+    // The game server holds what a connection sends before its player data
+    // only up to a small bound, and a saved game is far larger: the player
+    // data goes first. The players already there hear the player data first
+    // in any case, as the server passes it on ahead of what waited for it.
+    if (loadingSavedGame != 0 && host != 0 && m_SavedGameBeingLoaded != nullptr) {
+        CSaveArchive archive("SaveGameData", GetSaveVersion(), GAME_BUILD_NUMBER, 1);
+        const uint8_t* bytes = nullptr;
+        size_t length = 0;
+        if (m_SavedGameBeingLoaded->Save(&archive) != 0 && archive.GetBuffer(&bytes, &length) != 0) {
+            CBitStream stream;
+            COrvaneGameMsgHeader header;
+            header.Write(stream, MP_MSG_EXTENDED, true, ORVANE_MP_MSG_SAVE_GAME_DATA);
+            WriteBlob(stream, bytes, uint32_t(length));
+            SendGameMessage(stream, MP_MSG_EXTENDED, ORVANE_MP_MSG_SAVE_GAME_DATA, {});
+        } else {
+            EchoDebugMessage("ERROR: CMultiplayerClient: the saved game being loaded could not be written");
+        }
+    }
+    SendWorldSettings();
     SendPlayerDataXML();
     // 6.
     if (IsQuickMatch() != 0 && host != 0) {

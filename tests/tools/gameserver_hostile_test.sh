@@ -4,12 +4,13 @@
 # keep-alives, never a player data) while real players connect; connections
 # that sit past the player data's time limit, whose slots are then free for
 # 64 more; a connection that queues 64 MiB of game events before any player
-# data; host token requests for another player's id, from a bound player, a
-# stranger, and against a token another address holds (whose id may not be
-# bound from elsewhere either). Then a host asks its token before it
-# connects (as the game's client does), binds, and a guest's message
-# reaches it. The server's resident memory after the attacks stays within
-# RSS_BOUND_KB of the warm-up's.
+# data, and one holding a host token that sends 64 KiB; host token requests
+# for another player's id, from a bound player, a stranger, and against a
+# token another address holds (whose id may not be bound from elsewhere
+# either). Then a host asks its token before it connects (as the game's
+# client does), binds, a guest's message reaches it and its saved game of
+# over 64 KiB reaches the guest. The server's resident memory after the
+# attacks stays within RSS_BOUND_KB of the warm-up's.
 #   gameserver_hostile_test.sh <gameserver> <gameserver_probe> <gameserver_attacker>
 set -u
 server="$1"
@@ -99,6 +100,18 @@ kill_proc anonymous2
 start_proc flood "$attacker" "${connect[@]}" --game 3 flood 64 1048576
 wait_line server "sent more than 65536 bytes before its player data: closed" 30
 wait_line flood "closed 1" 10
+# The same from a connection that holds a host token: the token lapses with
+# it (the closing must not read the connection it has just let go), and
+# the id is free again for another address.
+start_proc hoarder "$probe" "${connect[@]}" --id 51 --game 7 --name Hoarder token "expect token 51" \
+    wait-connected "send ORVANE_MP_MSG_SEND_EVENT blob 65536" "expect disconnected"
+wait_exit hoarder 20
+hoarder_address=$(sed -n 's/^probe Hoarder on //p' "$work/hoarder.txt")
+grep -qF "WARNING: $hoarder_address sent more than 65536 bytes before its player data: closed" \
+    "$work/server.txt" || fail "the token holder's flood did not close it"
+kill -0 "${proc_pids[server]}" 2>/dev/null || fail "the server ended closing a token holder"
+start_proc heir51 "$probe" "${connect[@]}" --id 51 --name Heir51 token "expect token 51" quit
+wait_exit heir51 20
 
 # 4. Host tokens for the host's id: from a bound player of the same game
 # (once bound: the host's world settings have reached it) and from a
@@ -136,16 +149,22 @@ start_proc heir "$probe" "${connect[@]}" --id 41 --name Heir token "expect token
 wait_exit heir 20
 
 # 5. The legitimate game: the host asks its token before its connection
-# stands and sends its player data after; a guest's message reaches it.
+# stands and sends its player data after; a guest's message reaches it, and
+# the host's saved game, past the bound that held before its player data,
+# reaches the guest.
 start_proc host "$probe" "${connect[@]}" --id 31 --game 5 --name Host token "expect token 31" wait-connected \
-    "player host" "expect recv MP_MSG_PLAYER_READY from 32 to [31] value 5" quit
+    "player host" "expect recv MP_MSG_PLAYER_READY from 32 to [31] value 5" \
+    "send ORVANE_MP_MSG_SAVE_GAME_DATA blob 65536" "expect recv MP_MSG_PLAYER_READY from 32 to [31] value 6" quit
 wait_line server 'player 31 "Host" of game 5 at' 10
 grep -qF 'player 31 "Host" of game 5 at' <(grep -F "(host)" "$work/server.txt") || fail "the token holder is not the host"
 start_proc guest "$probe" "${connect[@]}" --id 32 --game 5 --name Guest wait-connected player \
-    "send MP_MSG_PLAYER_READY to 31 value 5" "sleep 300" quit
+    "send MP_MSG_PLAYER_READY to 31 value 5" "expect recv ORVANE_MP_MSG_SAVE_GAME_DATA from 31 to [] value 65536" \
+    "send MP_MSG_PLAYER_READY to 31 value 6" "sleep 300" quit
 wait_exit host 20
 wait_exit guest 20
 grep -qF "route MP_MSG_PLAYER_READY from 32 to [31]" "$work/server.txt" || fail "the guest's message was not routed"
+grep -qF "route ORVANE_MP_MSG_SAVE_GAME_DATA from 31 to [32]" "$work/server.txt" ||
+    fail "the host's saved game was not routed to the guest"
 
 rss_after=$(rss_kb)
 [ $((rss_after - rss_before)) -le $RSS_BOUND_KB ] ||

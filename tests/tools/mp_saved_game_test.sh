@@ -64,6 +64,18 @@ done
 cmp -s "$picture" "$data/Gfx/gfx/crests/Crest_Lion.png" || fail "the saved game's picture $picture is not the host's crest"
 # The loader hosts the resumed game: its players hear of the saved game.
 wait_line host "mp: send ORVANE_MP_MSG_SAVE_GAME_DATA to []" 30
+# The save is far past what the game server holds for a connection before
+# its player data (64 KiB), so on connecting the client sends its player data
+# first, and the server passes the save on rather than closing the host.
+saved_bytes="$(sed -n 's/^save data of game [0-9]* (turn 3, \([0-9]*\) bytes).*/\1/p' "$work/server.txt" | head -n 1)"
+[ -n "$saved_bytes" ] && [ "$saved_bytes" -gt 65536 ] ||
+    fail "the turn 3 save ('$saved_bytes' bytes) is not past the game server's 64 KiB bound"
+awk '/mp: recv ID_CONNECTION_REQUEST_ACCEPTED/ { accepted = 1; player = 0 }
+     accepted && /mp: send MP_MSG_PLAYER_DATA / { player = 1 }
+     accepted && /mp: send ORVANE_MP_MSG_SAVE_GAME_DATA / { exit !player }' "$work/host.txt" ||
+    fail "on connecting the loader sent the saved game before its player data"
+wait_line server "route ORVANE_MP_MSG_SAVE_GAME_DATA from 5 to []" 30
+grep -qF "before its player data: closed" "$work/server.txt" && fail "the game server closed the loader"
 # The loader quits by itself: a clean shutdown after the load.
 wait_exit host 60
 

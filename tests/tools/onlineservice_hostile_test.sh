@@ -8,7 +8,8 @@
 # connections, a chat member that never reads); the rights attacks
 # (onlineservice_hostile_rights.py); the legitimate round again, all served;
 # the memory within MEMORY_BOUND_KIB of the warm-up's; a clean stop on
-# SIGTERM without a sanitizer's report.
+# SIGTERM without a sanitizer's report. Then, against a second service with
+# a short send time limit, a client that reads a few kB a second.
 #   onlineservice_hostile_test.sh <onlineservice> <tests/tools folder>
 set -u
 service="$1"
@@ -96,5 +97,26 @@ status=$?
 grep -qxF "stopped" "$work/service.txt" || fail "no 'stopped' line"
 grep -qE "Sanitizer|runtime error:|terminate called" "$work/service.txt" && fail "the service reported a fault"
 grep -qF -- "$key" "$work/service.txt" && fail "the service printed its key"
-cat "$work/attacks.txt"
+
+# A client that takes its lines a few kB a second, against a service whose
+# send time limit is short enough to see: dropped once the lines queued for
+# it at once are not taken within it, however it trickles; then the
+# legitimate round is served.
+"$service" --accounts "$accounts" --key-file "$work/key.ini" --port 0 --port-file "$work/slow.port" \
+    --game-server 127.0.0.1:4100 --send-seconds 2 >"$work/slow_service.txt" 2>&1 &
+pid=$!
+for tries in $(seq 400); do
+    [ -s "$work/slow.port" ] && break
+    kill -0 $pid 2>/dev/null || fail "the slow reader's service ended before listening"
+    sleep 0.05
+done
+port="$(cat "$work/slow.port")"
+step slowreader python3 "$transport" slowreader "$port" "$key" "$accounts" "$pid" "$work/slow_service.txt"
+grep -qx "PASS slowreader" "$work/slowreader.txt" || fail "the slow reader's round did not pass"
+kill -TERM $pid
+wait $pid
+status=$?
+[ $status -eq 0 ] || fail "the slow reader's service ended with status $status on SIGTERM"
+grep -qE "Sanitizer|runtime error:|terminate called" "$work/slow_service.txt" && fail "the service reported a fault"
+cat "$work/attacks.txt" "$work/slowreader.txt"
 echo PASS

@@ -11,9 +11,13 @@ attack on the transport (PID is the service's, LOG its output), checking
 what the service answers, that it lives on and says each refusal in a
 "WARNING: " line. The service runs with --hello-seconds 2, --max-line and
 --outbox-bytes 1048576, --max-unauthenticated 8, --max-connections 24.
+MODE "slowreader": against a service of its own with --send-seconds 2, a
+client that takes a large reply a few kB at a time, then the legitimate
+round.
 Prints "PASS <mode>" and exits 0, else "FAIL: ..." and exits 1.
 """
 
+import base64
 import json
 import os
 import socket
@@ -29,6 +33,7 @@ MAX_UNAUTHENTICATED = 8
 MAX_CONNECTIONS = 24
 ANSWER_SECONDS = 10  # a busy sanitized service answers well within this
 STALL_SECONDS = 5  # the most a chat member waits for its answers while another stalls
+SLOW_SEND_SECONDS = 2  # the slow reader's service's --send-seconds
 
 
 class Failure(Exception):
@@ -350,24 +355,50 @@ def wait_until_served(port, key, user):
 def attack_many_connections(port, key, users, pid, log):
     settle()
     served = wait_until_served(port, key, users[1])
-    # Half of them say Hello and sit; the rest say nothing. Counted before
-    # the silent ones' Hello time runs out.
-    flood = []
-    for index in range(3 * MAX_UNAUTHENTICATED):
-        client = Client(port)
-        if index % 2 == 0:
-            client.send("Hello", key=key)
-        flood.append(client)
+    # Connections that say nothing: beyond the bound each newcomer is
+    # refused (they lapse by the Hello time limit). Counted before it runs out.
+    silent = [Client(port) for _ in range(2 * MAX_UNAUTHENTICATED)]
     time.sleep(0.5)
-    refused = sum(1 for client in flood if refused_by_now(client))
-    check(refused == len(flood) - MAX_UNAUTHENTICATED,
-          "%d of %d connections not logged in were refused, not %d"
-          % (refused, len(flood), len(flood) - MAX_UNAUTHENTICATED))
-    check(served.call("ListGames", openOnly=1)["ok"] == 1, "a logged-in client was not served during the flood")
+    refused = sum(1 for client in silent if refused_by_now(client))
+    check(refused == MAX_UNAUTHENTICATED,
+          "%d of %d silent connections were refused, not %d" % (refused, len(silent), MAX_UNAUTHENTICATED))
     check(wait_for_log(log, "connections have not logged in, the most it holds; refusing a connection"),
           "no WARNING for the refused connections")
-    for client in flood:
+    for client in silent:
         client.close()
+    settle()
+    # Connections that say Hello and sit, never logging in, hold no slot for
+    # ever: beyond the bound each newcomer closes the one that said Hello
+    # longest ago, with a refusal, and the rest are still served.
+    closed_before = log_count(log, "this one said Hello longest ago; closing")
+    greeted = []
+    for _ in range(3 * MAX_UNAUTHENTICATED):
+        client = Client(port)
+        try:
+            check(client.call("Hello", key=key)["ok"] == 1, "Hello refused")
+        except (Refused, OSError) as refusal:
+            raise Failure("a connection beyond %d idle ones after Hello was turned away: %s"
+                          % (MAX_UNAUTHENTICATED, refusal))
+        greeted.append(client)
+        if len(greeted) > MAX_UNAUTHENTICATED:
+            oldest = greeted.pop(0)
+            message = oldest.expect_refused("the connection that said Hello longest ago")
+            check("said Hello longest ago" in message, "the oldest idle connection was refused with: %s" % message)
+            oldest.close()
+    # A user logs in at once, and still only the longest waiting goes.
+    client, refusal = try_log_in(port, key, users[0])
+    check(client is not None, "a log-in after idle connections was refused: %s" % refusal)
+    greeted.pop(0).expect_refused("the connection that said Hello longest ago")
+    for index, idle in enumerate(greeted):
+        reply = idle.call("ListGames")
+        check(reply["ok"] == 0 and reply["code"] == 2, "idle connection %d was not answered: %s" % (index, reply))
+        idle.close()
+    check(log_count(log, "this one said Hello longest ago; closing") - closed_before == 2 * MAX_UNAUTHENTICATED + 1,
+          "not one idle connection closed for each newcomer beyond %d" % MAX_UNAUTHENTICATED)
+    check(client.call("ListGames", openOnly=1)["ok"] == 1, "the user who logged in was not served")
+    check(served.call("ListGames", openOnly=1)["ok"] == 1, "a logged-in client was not served during the flood")
+    client.close()
+    settle()
     # Logged-in connections up to the total; a refusal for connections not
     # logged in (the flood still being reaped) or for the total before it
     # is reached waits for the reaping.
@@ -477,6 +508,56 @@ def attack_chat_reader_that_never_reads(port, key, users, pid, log):
     settle()
 
 
+def thread_count(pid):
+    with open("/proc/%d/status" % pid) as stream:
+        for line in stream:
+            if line.startswith("Threads:"):
+                return int(line.split()[1])
+    raise Failure("no thread count for the service")
+
+
+def attack_slow_reader(port, key, users, pid, log):
+    """A reply of some 12 MB (well past what the kernel's socket buffers
+    take) to a client that takes a few kB of it each second: the send time
+    limit bounds the whole reply, not each trickle, so the service drops
+    the client soon, with the reply's bytes and the connection's threads,
+    rather than keeping them for as long as the client likes. (What the
+    kernel took already still trickles out to it.)"""
+    threads_before = thread_count(pid)
+    client = Client(port, receive_buffer=4096)
+    client.log_in(key, *users[0])
+    payload = base64.b64encode(os.urandom(9 << 20)).decode()
+    saved = client.call("SaveGame", first="Slow", attachments=[{"kind": 2, "file": "slow.sav", "bytes": payload}])
+    check(saved["ok"] == 1, "SaveGame refused: %s" % saved)
+    warning = "did not take its lines within %d s; dropping it" % SLOW_SEND_SECONDS
+    check(log_count(log, warning) == 0, "the slow client was dropped before it asked")
+    client.send("Download", source="%d/slow.sav" % saved["gameId"])
+    started = time.monotonic()
+    taken = 0
+    while log_count(log, warning) == 0 and time.monotonic() - started < 10 * SLOW_SEND_SECONDS:
+        time.sleep(SLOW_SEND_SECONDS / 4)
+        try:
+            data = client.sock.recv(1 << 16)
+        except socket.timeout:
+            continue
+        except OSError:
+            break
+        if not data:
+            break
+        taken += len(data)
+    elapsed = time.monotonic() - started
+    check(log_count(log, warning) == 1,
+          "a client taking %d bytes in %.0f s was not dropped" % (taken, elapsed))
+    client.close()
+    deadline = time.monotonic() + ANSWER_SECONDS
+    while thread_count(pid) > threads_before:
+        check(time.monotonic() < deadline, "the slow client's threads stay: %d, %d before it"
+              % (thread_count(pid), threads_before))
+        time.sleep(0.1)
+    check(service_alive(pid), "the service died of a slow client")
+    print("  the slow client took %d bytes, dropped after %.1f s" % (taken, elapsed))
+
+
 def warm_up(port, key, users):
     """The legitimate round, many logged-in connections at once and a chat
     burst between members that read: the memory a service under legitimate
@@ -531,6 +612,9 @@ def main():
             legit(port, key, users, "legit")
         elif mode == "warmup":
             warm_up(port, key, users)
+        elif mode == "slowreader":
+            attack_slow_reader(port, key, users, int(sys.argv[5]), sys.argv[6])
+            legit(port, key, users, "slowreader")
         elif mode == "attacks":
             pid, log = int(sys.argv[5]), sys.argv[6]
             for name, attack in ATTACKS:

@@ -510,7 +510,7 @@ void CGameServerRouter::OnNewConnection(const SystemAddress& address)
     Print("connected %s", address.ToString(true).c_str());
 }
 
-void CGameServerRouter::CloseAnonymous(const SystemAddress& address)
+void CGameServerRouter::CloseAnonymous(SystemAddress address)
 {
     if (CNetPeer* peer = m_Engine.GetPeer()) {
         peer->CloseConnection(address, true);

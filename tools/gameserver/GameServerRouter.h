@@ -126,8 +126,9 @@ private:
     void OnConnectionEnded(const SystemAddress& address, bool lost);
     void OnNewConnection(const SystemAddress& address);
     // Closes a connection that sent no player data, with a notice; its slot
-    // goes free and the tokens it asked for lapse.
-    void CloseAnonymous(const SystemAddress& address);
+    // goes free and the tokens it asked for lapse. By value: callers hold
+    // the address of the connection's own entry, which this erases.
+    void CloseAnonymous(SystemAddress address);
     void DropTokensOf(const SystemAddress& address);
     // Anonymous connections past the player data's time limit, and tokens
     // no player data took up in that time.

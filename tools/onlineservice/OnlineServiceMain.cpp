@@ -54,10 +54,12 @@ void PrintUsage(FILE* stream)
                  "  --max-calls-before-login N  lines before a log-in, Hello included (default 64)\n"
                  "  --hello-seconds N     time from connecting to a Hello (default 10)\n"
                  "  --max-connections N   connections at once (default 256)\n"
-                 "  --max-unauthenticated N  connections at once that have not logged in (default 32)\n"
+                 "  --max-unauthenticated N  connections at once that have not logged in (default 32);\n"
+                 "                        at the bound the one that said Hello longest ago is closed\n"
                  "  --outbox-bytes N      bytes waiting to be sent to one client, at least --max-line\n"
                  "                        (default 33554432); past it the client is dropped\n"
-                 "  --send-seconds N      a client that takes no byte this long is dropped (default 30)\n");
+                 "  --send-seconds N      a client that does not take what is queued for it within this\n"
+                 "                        long is dropped (default 30)\n");
 }
 
 int Usage(const std::string& problem)

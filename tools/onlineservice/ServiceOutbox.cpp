@@ -2,21 +2,18 @@
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
-#include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 
 CServiceOutbox::CServiceOutbox(int socket, uint32_t session, size_t maxBytes, uint32_t sendSeconds)
     : m_Socket(socket), m_Session(session), m_MaxBytes(maxBytes), m_SendSeconds(sendSeconds)
 {
-    // A blocked send gives up after the limit: a client that reads nothing
-    // cannot keep this thread, or the connection's end, waiting for ever.
-    timeval limit{};
-    limit.tv_sec = time_t(sendSeconds);
-    setsockopt(m_Socket, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof(limit));
     // A reply and the event after it go at once, not after the client's
     // delayed acknowledgement of the first; batches are joined by MSG_MORE.
     const int noDelay = 1;
@@ -54,6 +51,14 @@ void CServiceOutbox::Shut()
 {
     std::lock_guard<std::mutex> hold(m_Lock);
     ShutLocked();
+}
+
+void CServiceOutbox::EndReading()
+{
+    std::lock_guard<std::mutex> hold(m_Lock);
+    if (!m_Shut && !m_Closed) {
+        shutdown(m_Socket, SHUT_RD);
+    }
 }
 
 void CServiceOutbox::Close()
@@ -102,16 +107,20 @@ void CServiceOutbox::WriteLoop()
         m_SendingBytes = m_QueuedBytes;
         m_QueuedBytes = 0;
         hold.unlock();
+        // The whole batch within the limit: a client that reads nothing, or
+        // a byte now and then, cannot keep this thread, the bytes it holds
+        // or the connection's end waiting for ever.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(m_SendSeconds);
         int error = 0;
         for (size_t index = 0; index < batch.size() && error == 0; ++index) {
-            error = SendAll(batch[index], index + 1 < batch.size());
+            error = SendAll(batch[index], index + 1 < batch.size(), deadline);
         }
         hold.lock();
         m_SendingBytes = 0;
         if (error != 0) {
             if (!m_Shut && (error == EAGAIN || error == EWOULDBLOCK)) {
                 std::fprintf(stderr,
-                             "WARNING: onlineservice: session %u took no byte for %u s; dropping it\n",
+                             "WARNING: onlineservice: session %u did not take its lines within %u s; dropping it\n",
                              m_Session, m_SendSeconds);
             }
             ShutLocked();   // a client gone (or shut down meanwhile) is dropped quietly
@@ -120,19 +129,30 @@ void CServiceOutbox::WriteLoop()
     }
 }
 
-int CServiceOutbox::SendAll(const std::string& line, bool more) const
+int CServiceOutbox::SendAll(const std::string& line, bool more, std::chrono::steady_clock::time_point deadline) const
 {
     size_t sent = 0;
     while (sent < line.size()) {
-        const ssize_t count =
-            send(m_Socket, line.data() + sent, line.size() - sent, MSG_NOSIGNAL | (more ? MSG_MORE : 0));
-        if (count < 0 && errno == EINTR) {
+        const ssize_t count = send(m_Socket, line.data() + sent, line.size() - sent,
+                                   MSG_NOSIGNAL | MSG_DONTWAIT | (more ? MSG_MORE : 0));
+        if (count > 0) {
+            sent += size_t(count);
             continue;
         }
-        if (count <= 0) {
+        if (count == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
             return count < 0 ? errno : EPIPE;
         }
-        sent += size_t(count);
+        // Full: wait until the socket takes more, the deadline or Shut.
+        const int64_t leftMs =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+                .count();
+        if (leftMs <= 0) {
+            return EAGAIN;
+        }
+        pollfd writable{m_Socket, POLLOUT, 0};
+        if (poll(&writable, 1, int(std::min<int64_t>(leftMs, INT_MAX))) < 0 && errno != EINTR) {
+            return errno;
+        }
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -11,8 +12,9 @@
 // The lines one connection of the online service still has to send (replies
 // and pushed events), bounded in bytes, and the thread that writes them.
 // Only this thread ever waits on the socket, so a client that stops reading
-// stalls no other: when its lines would pass the bound, or its socket takes
-// no byte for the send time limit, it is dropped with a "WARNING: " line.
+// stalls no other: when its lines would pass the bound, or the lines the
+// writer took at once are not all taken within the send time limit, it is
+// dropped with a "WARNING: " line.
 // Dropping shuts the socket down, which also ends the connection's reader
 // (and with it the session).
 //
@@ -36,15 +38,20 @@ public:
     // Shuts the socket down at once; queued lines are not sent (the
     // service stops).
     void Shut();
+    // Shuts down only the reading side: the connection's reader wakes and
+    // ends the connection, and what is queued still goes out in Close.
+    void EndReading();
     // Sends what is queued, shuts the socket down, waits for the writer and
-    // closes the descriptor. The wait ends within the send time limit.
+    // closes the descriptor. The wait ends within twice the send time limit
+    // (the lines being sent, then the rest).
     void Close();
 
 private:
     void WriteLoop();
     void ShutLocked();
-    // 0 when the whole line went; else the errno of the failed send.
-    int SendAll(const std::string& line, bool more) const;
+    // 0 when the whole line went by the deadline; else the errno of the
+    // failed send (EAGAIN: the deadline passed).
+    int SendAll(const std::string& line, bool more, std::chrono::steady_clock::time_point deadline) const;
 
     mutable std::mutex m_Lock;
     std::condition_variable m_Wake;

@@ -197,7 +197,7 @@ void COnlineServiceServer::AcceptLoop()
                          acceptError);
             return;
         }
-        const std::string refusal = RefusalForNewConnection();
+        const std::string refusal = AdmitNewConnection();
         if (!refusal.empty()) {
             std::fprintf(stderr, "WARNING: onlineservice: %s; refusing a connection\n", refusal.c_str());
             // A fresh socket's buffer takes one short line without waiting.
@@ -217,17 +217,33 @@ void COnlineServiceServer::AcceptLoop()
     }
 }
 
-std::string COnlineServiceServer::RefusalForNewConnection() const
+std::string COnlineServiceServer::AdmitNewConnection()
 {
     if (m_Connections.size() >= m_Limits.maxConnections) {
         return "the service holds " + std::to_string(m_Connections.size()) + " connections, its most";
     }
-    const size_t unauthenticated =
-        size_t(std::count_if(m_Connections.begin(), m_Connections.end(),
-                             [](const auto& entry) { return !entry.second->loggedIn; }));
-    if (unauthenticated >= m_Limits.maxUnauthenticated) {
+    size_t unauthenticated = 0;
+    SConnection* longest = nullptr;   // the first greeted in session order: the longest waiting
+    for (const auto& [session, connection] : m_Connections) {
+        if (connection->loggedIn || connection->closing) {
+            continue;
+        }
+        ++unauthenticated;
+        if (connection->greeted && longest == nullptr) {
+            longest = connection.get();
+        }
+    }
+    if (unauthenticated < m_Limits.maxUnauthenticated) {
+        return std::string();
+    }
+    if (longest == nullptr) {
         return std::to_string(unauthenticated) + " connections have not logged in, the most it holds";
     }
+    Refuse(*longest, 0,
+           std::to_string(unauthenticated) +
+               " connections have not logged in, the most the service holds, and this one said Hello longest ago");
+    longest->closing = true;
+    longest->outbox->EndReading();
     return std::string();
 }
 
@@ -282,8 +298,14 @@ void COnlineServiceServer::ReadLoop(std::shared_ptr<SConnection> connection)
 
 bool COnlineServiceServer::WaitForBytes(SConnection& connection)
 {
+    {
+        std::lock_guard<std::mutex> hold(m_Lock);
+        if (connection.closing) {
+            return false;   // closed to make room: its refusal is queued
+        }
+    }
     if (connection.greeted) {
-        return true;   // recv waits; Stop's shutdown wakes it
+        return true;   // recv waits; Stop's shutdown and EndReading wake it
     }
     for (;;) {
         const int64_t leftMs = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -311,7 +333,7 @@ size_t COnlineServiceServer::LineLimit(const SConnection& connection) const
 
 void COnlineServiceServer::HandleLine(SConnection& connection, const std::string& line, bool* close)
 {
-    // loggedIn changes only on this thread: read here without the lock.
+    // loggedIn and greeted change only on this thread: read here without the lock.
     if (!connection.loggedIn && ++connection.callsBeforeLogin > m_Limits.maxCallsBeforeLogin) {
         Refuse(connection, 0, "more than " + std::to_string(m_Limits.maxCallsBeforeLogin) +
                                   " calls before logging in");
@@ -339,7 +361,8 @@ void COnlineServiceServer::HandleLine(SConnection& connection, const std::string
     const Json::Value& callValue = request["call"];
     const std::string call = callValue.isString() ? callValue.asString() : std::string();
     const bool ok = reply["ok"].isIntegral() && reply["ok"].asInt() == 1;
-    if (ok && call == "Hello") {
+    if (ok && call == "Hello" && !connection.greeted) {
+        std::lock_guard<std::mutex> hold(m_Lock);
         connection.greeted = true;
     }
     if (ok && (call == "Login" || call == "AutoLogin") && !connection.loggedIn) {

@@ -30,9 +30,11 @@ struct SServiceLimits
     uint32_t maxCallsBeforeLogin = 64;                // lines before a log-in, Hello included
     uint32_t helloSeconds = 10;                       // from the connection to a Hello taken
     uint32_t maxConnections = 256;                    // at once
-    uint32_t maxUnauthenticated = 32;                 // connections at once that have not logged in
+    uint32_t maxUnauthenticated = 32;                 // connections at once that have not logged in; at the
+                                                      // bound the longest waiting since its Hello is closed
     size_t outboxBytes = 32u * 1024u * 1024u;         // lines waiting for one client; at least one line
-    uint32_t sendSeconds = 30;                        // a client that takes no byte this long is dropped
+    uint32_t sendSeconds = 30;                        // a client that does not take the lines queued for it
+                                                      // at once within this long is dropped
 };
 
 // Serves a CServiceState on 127.0.0.1 over the line-JSON protocol
@@ -45,8 +47,8 @@ struct SServiceLimits
 // Threads: Start and Stop on one thread; an accepting thread, and per
 // connection a reading thread and its outbox's writing thread, all joined
 // by Stop. m_Lock guards m_Connections, m_Ended, m_Stopping and each
-// connection's loggedIn; a connection's other fields belong to its reader.
-// Lock order: m_Lock, then an outbox's.
+// connection's loggedIn, greeted and closing; a connection's other fields
+// belong to its reader. Lock order: m_Lock, then an outbox's.
 class COnlineServiceServer
 {
 public:
@@ -65,7 +67,8 @@ private:
         int socket = -1;
         uint32_t session = 0;
         bool loggedIn = false;                        // under m_Lock
-        bool greeted = false;
+        bool greeted = false;                         // under m_Lock: its Hello was taken
+        bool closing = false;                         // under m_Lock: closed to make room, no longer counted
         uint32_t callsBeforeLogin = 0;
         std::chrono::steady_clock::time_point helloDeadline;
         std::unique_ptr<CServiceOutbox> outbox;       // owns the socket
@@ -73,8 +76,12 @@ private:
     };
 
     void AcceptLoop();
-    // Why a new connection is turned away (too many at once), or empty. Under m_Lock.
-    std::string RefusalForNewConnection() const;
+    // Why a new connection is turned away (too many at once), or empty.
+    // At the bound of connections not logged in, the one that said Hello
+    // longest ago is closed to make room rather than the newcomer turned
+    // away: a key holder's idle connections cannot lock every user out,
+    // and one that has not greeted lapses by itself. Under m_Lock.
+    std::string AdmitNewConnection();
     // Joins the readers and empties the list; call without m_Lock.
     static void JoinReaders(std::vector<std::shared_ptr<SConnection>>& connections);
     void ReadLoop(std::shared_ptr<SConnection> connection);

@@ -289,7 +289,9 @@ const std::map<std::string, CServiceState::SCall>& CServiceState::Calls()
         {"ReplaceHost", {&CServiceState::OnReplaceHost, RIGHT_HOST_IF_GONE}},
         {"IsHost", {&CServiceState::OnIsHost, RIGHT_LOGGED_IN}},
         {"KickPlayer", {&CServiceState::OnKickPlayer, RIGHT_HOST, &CServiceState::PlayerGoneAlready}},
-        {"SetGameProperty", {&CServiceState::OnSetGameProperty, RIGHT_HOST}},
+        // Each player's client reports the game won at its end (the host's
+        // client, which computed it, does not).
+        {"SetGameProperty", {&CServiceState::OnSetGameProperty, RIGHT_HOST_OR_RESULT}},
         {"SetPlayerProperty", {&CServiceState::OnSetPlayerProperty, RIGHT_HOST_OR_SELF}},
         {"GetGameXml", {&CServiceState::OnGetGameXml, RIGHT_LOGGED_IN}},
         {"GetPlayerXml", {&CServiceState::OnGetPlayerXml, RIGHT_MEMBER}},
@@ -373,6 +375,7 @@ CServiceState::SRefusal CServiceState::RefusalOf(const SSession& session, ERight
     }
     case RIGHT_MEMBER:
     case RIGHT_HOST:
+    case RIGHT_HOST_OR_RESULT:
     case RIGHT_HOST_OR_SELF:
     case RIGHT_HOST_IF_GONE:
         break;
@@ -389,6 +392,9 @@ CServiceState::SRefusal CServiceState::RefusalOf(const SSession& session, ERight
         }
         return {CODE_NOT_HOST, "Only the host changes another player's record.",
                 "player " + std::to_string(JsonUInt(request, "playerId")) + " is another's; not the host"};
+    }
+    if (right == RIGHT_HOST_OR_RESULT && IsGameResult(request)) {
+        return refusal;
     }
     if (right == RIGHT_HOST_IF_GONE) {
         if (!HostPresent(*game)) {
@@ -424,6 +430,12 @@ bool CServiceState::HostPresent(const SGame& game) const
         }
     }
     return false;
+}
+
+bool CServiceState::IsGameResult(const Json::Value& request)
+{
+    const Json::Value& value = request["int"];
+    return JsonText(request, "name") == "VictoryCondition" && value.isInt64() && value.asInt64() == 1;
 }
 
 bool CServiceState::StartedAlready(const SGame& game, const Json::Value& request) const

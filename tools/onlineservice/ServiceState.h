@@ -147,6 +147,7 @@ private:
         RIGHT_LOGGED_IN,
         RIGHT_MEMBER,         // a player of the game
         RIGHT_HOST,           // the game's host
+        RIGHT_HOST_OR_RESULT, // the game's host; a player only for the game's result (IsGameResult)
         RIGHT_HOST_OR_SELF,   // a player for its own record ("playerId", 0 the caller); the host for any
         RIGHT_HOST_IF_GONE,   // a player, only while no session of the game's host is in it
         RIGHT_HOST_IN_GAME,   // logged in; inside a game only its host
@@ -206,6 +207,9 @@ private:
     SRefusal RefusalOf(const SSession& session, ERight right, const Json::Value& request) const;
     bool MayReachPlayer(const SSession& session, const SGame& game, const Json::Value& request) const;
     bool HostPresent(const SGame& game) const;
+    // The one game property every player's client reports at the game's
+    // end: "VictoryCondition" 1, the game won.
+    static bool IsGameResult(const Json::Value& request);
     const SSavedGame* SaveOfFile(const std::string& source) const;
     static bool SaveBelongsTo(const SSavedGame& save, uint32_t user);
     bool StartedAlready(const SGame& game, const Json::Value& request) const;

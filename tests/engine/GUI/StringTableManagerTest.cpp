@@ -115,6 +115,9 @@ TEST(StringTableManager, ZeroByteOrOverlongEntryCostsOnlyItsLineAndIsNamed)
          "WARNING: case.str line 3 holds a zero byte", {{"T", "V", "(none)"}, {"T", "B", "b"}, {"U", "C", "c"}}},
         {"zero byte in a text on the line after its name", head + "[V]\nva" + zero + "lue\n" + tail,
          "WARNING: case.str line 4 holds a zero byte", {{"T", "V", "(none)"}, {"T", "B", "b"}, {"U", "C", "c"}}},
+        {"zero byte in a name whose text is on the next line", head + "[K" + zero + "ey]\nk\n" + tail,
+         "WARNING: case.str line 3 holds a zero byte",
+         {{"T", "A", "a"}, {"T", "Key", "(none)"}, {"T", "B", "b"}, {"U", "C", "c"}}},
         {"zero byte at the very end", head + tail + zero, "WARNING: case.str line 6 holds a zero byte",
          {{"T", "A", "a"}, {"T", "B", "b"}, {"U", "C", "c"}}},
         {"zero byte ending the last entry", head + "[B] b" + zero, "WARNING: case.str line 3 holds a zero byte",
@@ -142,6 +145,42 @@ TEST(StringTableManager, ZeroByteOrOverlongEntryCostsOnlyItsLineAndIsNamed)
         }
         EXPECT_EQ(log.Count("WARNING: "), c.warning != nullptr ? 1u : 0u) << written;
         EXPECT_EQ(log.Count("ERROR: "), 0u) << written;
+    }
+}
+
+// A skipped line that began a table, or named a string whose text is on
+// the next line, takes what follows up to the next name with it: nothing
+// lands in the table or under the string before it.
+TEST(StringTableManager, ASkippedLineTakesTheTableOrStringItBeganWithIt)
+{
+    const std::string zero(1, '\0');
+    const std::string longName = "[" + std::string(CStringTableManager::MAX_LINE_BYTES, 'n') + "]";
+    const struct
+    {
+        const char* name;
+        std::string text;
+        const char* skipped;   // the line's refusal
+        const char* dropped;   // the line for the text after it, or null
+    } cases[] = {
+        {"zero byte in a table's line", "[TABLEALIAS T]\n[A] a\n[TABLEALIAS" + zero + " U]\n[A] u\n[B] b\n",
+         "WARNING: case.str line 3 holds a zero byte",
+         "WARNING: case.str: 2 text lines outside a table or before any string name dropped, the first on line 4"},
+        {"a name past the line bound", "[TABLEALIAS T]\n[A] a\n" + longName + "\nlong\n[B] b\n",
+         "ERROR: case.str line 3 is 65538 bytes long, more than 65536; skipped", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTestLog log;
+        CStringTableManager tables;
+        EXPECT_EQ(tables.ReadText(c.text, "case.str"), S_OK);
+        EXPECT_EQ(Entry(tables, "T", "A"), "a");
+        EXPECT_EQ(Entry(tables, "T", "B"), c.dropped != nullptr ? "(none)" : "b");
+        const std::string written = log.Read();
+        EXPECT_NE(written.find(c.skipped), std::string::npos) << written;
+        if (c.dropped != nullptr) {
+            EXPECT_NE(written.find(c.dropped), std::string::npos) << written;
+        }
+        EXPECT_EQ(log.Count("replaces the text"), 0u) << written;
     }
 }
 

@@ -163,6 +163,11 @@ const SRightsCase RIGHTS_CASES[] = {
     {"SetGameProperty", R"({"name": "ServerPort", "int": 4444})", ROLE_GUEST, 41},
     {"SetGameProperty", R"({"name": "MaxPlayers", "int": 2})", ROLE_GUEST, 41},
     {"SetGameProperty", R"({"name": "GameName", "text": "Pwned"})", ROLE_OUTSIDER, 42},
+    // The game won, which each player's client reports at the end: only that.
+    {"SetGameProperty", R"({"name": "VictoryCondition", "int": 1})", ROLE_GUEST, 0},
+    {"SetGameProperty", R"({"name": "VictoryCondition", "int": 7})", ROLE_GUEST, 41},
+    {"SetGameProperty", R"({"name": "VictoryCondition", "text": "1"})", ROLE_GUEST, 41},
+    {"SetGameProperty", R"({"name": "VictoryCondition", "int": 1})", ROLE_OUTSIDER, 42},
     {"UpdateGameData", R"({"game": {"name": "Pwned"}})", ROLE_GUEST, 41},
     {"UpdateGame", "{}", ROLE_GUEST, 41},
     {"StartGame", "{}", ROLE_GUEST, 41},
@@ -285,4 +290,16 @@ TEST(ServiceRights, ARefusalIsNamedOnTheLogWithTheCallTheUserAndTheGame)
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(log, "WARNING: onlineservice: SetGameProperty by bo (6) in game " + std::to_string(world.gameId) +
                        " refused: not the host\n");
+}
+
+TEST(ServiceRights, AGuestsReportOfTheGameWonIsStoredWithoutAWord)
+{
+    CRightsWorld world;
+    world.state.SetLogging(true);
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    world.Expect(ROLE_GUEST, "SetGameProperty", R"({"name": "VictoryCondition", "int": 1})");
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_NE(world.state.GetGameXml(world.gameId).find("<VictoryCondition>1</VictoryCondition>"), std::string::npos);
 }
