@@ -126,7 +126,7 @@ void BM_BattleProcessUpdate(benchmark::State& state)
             cast.spellName = "Bench_Spell";
             cast.casterID = units[size_t(i / 3) % units.size()]->GetObjectID();
             processes.AddProcess(
-                SmartPtr<CProcess>(new CApplyTacticalModifierProcess(battle, cast, LONG_DELAY_SECONDS)));
+                SmartPtr<CProcess>(new CApplyTacticalModifierProcess(cast, LONG_DELAY_SECONDS)));
         } else {
             SmartPtr<CProcess> wait(new CWaitProcess(LONG_WAIT_MS));
             wait->SetNextProcess(SmartPtr<CProcess>(new CWaitProcess(LONG_WAIT_MS)));

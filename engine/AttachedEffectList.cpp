@@ -6,15 +6,7 @@
 
 CAttachedEffectList::~CAttachedEffectList()
 {
-    IEffectManager* manager = GetEffectManager();
-    if (manager == nullptr) {
-        return;
-    }
-    for (const SAttachedEffect& effect : m_Effects) {
-        if (effect.handle != EFFECT_HANDLE_NONE) {
-            manager->RemoveEffect(effect.handle);
-        }
-    }
+    RemoveStartedEffects();
 }
 
 void CAttachedEffectList::Add(EffectHandle effect)
@@ -90,7 +82,11 @@ void CAttachedEffectList::SetAllEffectsState(int32_t state)
 
 void CAttachedEffectList::Clear()
 {
+    RemoveStartedEffects();
     m_Effects.clear();
+    if (m_Listener != nullptr) {
+        m_Listener->OnAttachedEffectsCleared();
+    }
 }
 
 std::vector<EffectHandle> CAttachedEffectList::GetEffects() const
@@ -103,6 +99,19 @@ std::vector<EffectHandle> CAttachedEffectList::GetEffects() const
         }
     }
     return handles;
+}
+
+void CAttachedEffectList::RemoveStartedEffects()
+{
+    IEffectManager* manager = GetEffectManager();
+    if (manager == nullptr) {
+        return;
+    }
+    for (const SAttachedEffect& effect : m_Effects) {
+        if (effect.handle != EFFECT_HANDLE_NONE) {
+            manager->RemoveEffect(effect.handle);
+        }
+    }
 }
 
 void CAttachedEffectList::PlaceTrigger(const SEffectTriggerData& data, const float position[3], float angle,

@@ -21,16 +21,31 @@ struct SAttachedEffect
     EffectHandle handle = EFFECT_HANDLE_NONE;
 };
 
+// Told when a list's Clear has emptied it (its effects ended), so that an
+// owner that made them can make them again.
+class IAttachedEffectListListener
+{
+public:
+    virtual void OnAttachedEffectsCleared() = 0;
+
+protected:
+    ~IAttachedEffectListListener() = default;
+};
+
 // The effects attached to one game object, with the draw context they were
 // last given (set before each build of the object's graphic) and the scene
-// handed to the effects its triggers start (set by the list's owner).
+// handed to the effects its triggers start (set by the list's owner). The
+// list owns its effects: whatever empties it (Clear, the destructor) ends
+// every one through the effect manager, so an object dropped, destroyed or
+// rebuilt leaves nothing running.
 //
 // Threads: game thread only.
 class CAttachedEffectList
 {
 public:
     CAttachedEffectList() = default;
-    // Removes every attached effect from the effect manager.
+    // Removes every attached effect from the effect manager; the listener
+    // is not told.
     ~CAttachedEffectList();
     CAttachedEffectList(const CAttachedEffectList&) = delete;
     CAttachedEffectList& operator=(const CAttachedEffectList&) = delete;
@@ -52,7 +67,8 @@ public:
     // Shows (0) or hides (1) every attached effect through the effect
     // manager and remembers the state; entries attached later do not get it.
     void SetAllEffectsState(int32_t state);
-    // Forgets the entries without telling the effect manager.
+    // Removes every started effect from the effect manager, empties the
+    // list, then tells the listener (also when the list was empty).
     void Clear();
 
     // Borrowed; the draw manager keeps the context alive.
@@ -61,6 +77,8 @@ public:
     // Borrowed; the owner keeps the scene alive while its effects play.
     void SetScene(CScene* scene) { m_Scene = scene; }
     CScene* GetScene() const { return m_Scene; }
+    // Borrowed; the owner resets it before it goes. Null: nobody is told.
+    void SetListener(IAttachedEffectListListener* listener) { m_Listener = listener; }
     // The last value given to SetAllEffectsState, 0 before any.
     int32_t GetState() const { return m_State; }
     // The handles of the started effects, front first.
@@ -75,7 +93,10 @@ public:
                              float start[3], float target[3]);
 
 private:
+    void RemoveStartedEffects();
+
     std::vector<SAttachedEffect> m_Effects;   // front first
+    IAttachedEffectListListener* m_Listener = nullptr;
     CDrawContext* m_DrawContext = nullptr;
     CScene* m_Scene = nullptr;
     int32_t m_State = 0;

@@ -1,5 +1,7 @@
 #include "engine/BackgroundNodeBase.h"
 
+#include "engine/Core/ThreadChecks.h"
+#include "engine/Renderer/GFXMath.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
 #include "engine/ResourceManager.h"
 
@@ -39,6 +41,41 @@ HRESULT CBackgroundNodeBase::GetRect(GFXRect* out)
     }
     *out = m_Rect;
     return S_OK;
+}
+
+const GFXMatrix* CBackgroundNodeBase::GetLocalMatrix(GFXMatrix* out) const
+{
+    std::lock_guard<std::mutex> hold(m_MatrixLock);
+    if (out != nullptr) {
+        CSceneNode::GetLocalMatrix(out);
+        return out;
+    }
+    // The walks of the drawing side use the answer after the lock is gone.
+    if (IsGraphicsThread()) {
+        CSceneNode::GetLocalMatrix(&m_DrawnMatrix);
+        return &m_DrawnMatrix;
+    }
+    return CSceneNode::GetLocalMatrix(nullptr);
+}
+
+GFXMatrix* CBackgroundNodeBase::GetWorldMatrix(GFXMatrix* out) const
+{
+    if (out == nullptr) {
+        return nullptr;
+    }
+    GFXMatrix world;
+    GetLocalMatrix(&world);
+    for (const CSceneNode* ancestor = GetParent(); ancestor != nullptr; ancestor = ancestor->GetParent()) {
+        world = GFXMatrixMultiply(world, *ancestor->GetLocalMatrix(nullptr));
+    }
+    *out = world;
+    return out;
+}
+
+void CBackgroundNodeBase::SetLocalMatrix(const GFXMatrix* matrix)
+{
+    std::lock_guard<std::mutex> hold(m_MatrixLock);
+    CSceneNode::SetLocalMatrix(matrix);
 }
 
 const GFXColorValue* CBackgroundNodeBase::GetColor(int32_t index, GFXColorValue* out)

@@ -6,6 +6,7 @@
 #include "engine/SceneNode.h"
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 class CTextureWrapper;
@@ -16,7 +17,11 @@ class CTextureWrapper;
 // the rectangle. The counting of all three interfaces is the scene node's.
 //
 // Threads: set on the game thread, drawn on the graphics thread (the
-// geometry reaches it only as copies in upload tasks).
+// geometry reaches it only as copies in upload tasks). The local matrix is
+// the one part both touch at once: a view moves its backdrops after its
+// camera on the game thread while the graphics thread draws them, so it is
+// guarded by m_MatrixLock, and the graphics thread reads a copy of its own
+// (m_DrawnMatrix, which only it touches).
 class CBackgroundNodeBase : public CSceneNode, public IBackground, public IColoredNode
 {
 public:
@@ -33,6 +38,14 @@ public:
     void SetKeepAlive(int32_t keepAlive) override { CSceneNode::SetKeepAlive(keepAlive); }
 
     HRESULT GetRect(GFXRect* out) override;
+
+    // Under m_MatrixLock. Without out, the graphics thread gets its own
+    // copy (valid until its next call on this node), any other thread the
+    // node's matrix, which only the game thread changes.
+    const GFXMatrix* GetLocalMatrix(GFXMatrix* out) const override;
+    void SetLocalMatrix(const GFXMatrix* matrix) override;
+    // The guarded local matrix times the ancestors'.
+    GFXMatrix* GetWorldMatrix(GFXMatrix* out) const override;
 
     // One colour: index 0.
     const GFXColorValue* GetColor(int32_t index, GFXColorValue* out) override;
@@ -58,4 +71,8 @@ protected:
     std::string m_TextureName;
     GFXColorValue m_Color{1.0f, 1.0f, 1.0f, 1.0f};
     GFXRect m_Rect;
+
+private:
+    mutable std::mutex m_MatrixLock;
+    mutable GFXMatrix m_DrawnMatrix;   // graphics thread only
 };

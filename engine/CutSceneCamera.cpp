@@ -40,7 +40,11 @@ HRESULT CCutSceneCamera::CreateCamera()
         camera->SetFreeMode(true);
         const GFXVector3 position{m_Position.x, m_Position.y, m_Position.z};
         const GFXVector3 lookAt{m_LookAt.x, m_LookAt.y, m_LookAt.z};
-        camera->SetFreePose(position, GFXVec3Normalize(GFXVec3Subtract(lookAt, position)));
+        // The direction keeps its length: the camera's target is then the
+        // look-at point, and what measures the camera's distance to its
+        // target (the distance fog of the game's batches, zoom scaling)
+        // measures the scene's and not one unit.
+        camera->SetFreePose(position, GFXVec3Subtract(lookAt, position));
         camera->SetFieldOfView(m_FieldOfView);
     }
     m_CutScene = nullptr;

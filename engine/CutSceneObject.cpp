@@ -193,7 +193,7 @@ HRESULT CCutSceneObjectTileDesign::CreateSceneNode(CCutScene* cutScene, CSceneVi
     SmartPtr<CSceneNode> node;
     node.Attach(factory(request));
     if (!node) {
-        return E_FAIL;
+        return E_OUTOFMEMORY;
     }
     SetSceneNode(node.Get());
     return S_OK;

@@ -188,7 +188,7 @@ public:
     const SCutSceneColor* GetColor(int32_t index) const;
 
     // E_INVALIDARG without a window; E_FAIL without a cut scene, a scene
-    // or a factory, or when the factory made nothing.
+    // or a factory; E_OUTOFMEMORY when the factory made nothing.
     HRESULT CreateSceneNode(CCutScene* cutScene, CSceneViewWindow* window) override;
 
 private:

@@ -18,8 +18,9 @@ namespace
 // The start event is waited for in short steps, so a thread that is never
 // started can still be told to stop.
 constexpr uint32_t START_WAIT_MS = 10;
-// Every 180 passes, some three seconds: often enough that released nodes
-// do not pile up, rarely enough that the walk of the registry costs nothing.
+// The 181st counted pass and every 180th after it, some three seconds
+// apart: often enough that released nodes do not pile up, rarely enough
+// that the walk of the registry costs nothing.
 constexpr uint32_t COLLECTION_INTERVAL = 180;
 std::atomic<bool> g_CreationFails{false};
 // How long frames wait after a reset for the shell to queue its restore.
@@ -83,7 +84,7 @@ bool CGraphicsThread::IsRunning() const
 
 bool CGraphicsThread::IsSceneNodeCollectionPass(uint32_t countedPass)
 {
-    return countedPass != 0 && countedPass % COLLECTION_INTERVAL == 0;
+    return countedPass > COLLECTION_INTERVAL && (countedPass - 1) % COLLECTION_INTERVAL == 0;
 }
 
 void CGraphicsThread::SetCreationFailsForTest(bool fails)

@@ -47,7 +47,8 @@ public:
     uint32_t GetCountedPasses() const { return m_CountedPasses.load(); }
 
     // Whether the counted pass (1 for the first) is one after which the
-    // scene nodes only the registry holds are let go: every 180th.
+    // scene nodes only the registry holds are let go: the 181st, then every
+    // 180th (361, 541, ...).
     static bool IsSceneNodeCollectionPass(uint32_t countedPass);
 
     // Test hook: while set, Start fails as a thread that cannot be made does.

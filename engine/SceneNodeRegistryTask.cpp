@@ -22,6 +22,10 @@ void RunWalk(CSceneNodeRegistryTask::EWalk walk, uint64_t mark)
     case CSceneNodeRegistryTask::WALK_RELEASE_ALL:
         ReleaseSceneNodeRegistry(mark);
         break;
+    case CSceneNodeRegistryTask::WALK_DUMP:
+        EchoDebugMessage("--- SCENE NODE UTIL ---");
+        DumpSceneNodes();
+        break;
     }
 }
 } // namespace

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-// The registry's walks that let go of nodes, wherever the game asks for
-// them: a node's release frees its device resources, which belong to the
-// thread that draws. On that thread (or without a draw manager) the walk
+// The registry's walks that let go of nodes (or list them), wherever the
+// game asks for them: a node's release frees its device resources, which
+// belong to the thread that draws. On that thread (or without a draw manager) the walk
 // runs at once; from any other thread it is queued as this task for the
 // task pass of the graphics thread. A queued walk reaches only what was
 // registered when it was asked for: the world's clear asks for it before
@@ -21,6 +21,9 @@ public:
         WALK_COLLECT_UNUSED,   // CollectUnusedSceneNodes(0)
         WALK_COLLECT_ALL,      // CollectUnusedSceneNodes(1)
         WALK_RELEASE_ALL,      // ReleaseSceneNodeRegistry
+        // "--- SCENE NODE UTIL ---", then DumpSceneNodes: the header goes
+        // with the dump, which may run a task pass after the asking.
+        WALK_DUMP,
     };
 
     // mark as GetSceneNodeRegistrationMark gave it (by default everything).

@@ -71,7 +71,9 @@ HRESULT CScreenShotTask::CreateScreenShotImage()
     }
     CHeld<IGFXSurface> shot;
     if (m_Resize) {
-        const HRESULT hr = renderer.Get()->CreateRenderTarget(shot.Out(), m_Width, m_Height, GFXFMT_A8R8G8B8, 0, 0,
+        // A picture for the player: opaque, whatever alpha the frame's
+        // blending left in the back buffer.
+        const HRESULT hr = renderer.Get()->CreateRenderTarget(shot.Out(), m_Width, m_Height, GFXFMT_X8R8G8B8, 0, 0,
                                                               true);
         if (FAILED(hr) || shot.Get() == nullptr) {
             DebugMessage("DrawManager::CreateScreenShotImage FAILED to create screen shot surface");

@@ -7,8 +7,8 @@
 #include <string>
 
 // Saves what the back buffer holds as an image file, on the graphics thread:
-// the back buffer itself, or, with resizing, a copy stretched to the size
-// asked for. A screenshot that cannot be taken is logged and given up; it is
+// the back buffer itself, or, with resizing, an opaque copy (no alpha)
+// stretched to the size asked for. A screenshot that cannot be taken is logged and given up; it is
 // never tried again, since by then the picture has moved on. A saved file
 // joins the resource index, so the game can show it at once.
 //

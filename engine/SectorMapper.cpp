@@ -5,7 +5,6 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/SceneNode.h"
 #include "engine/TerritoryGrid.h"
-#include "engine/TileLevelGrid.h"
 #include "engine/TileVisibilityGrid.h"
 
 #include <atomic>
@@ -52,11 +51,6 @@ CSectorMapper::CSectorMapper()
     : m_VisibilityGrid(std::make_unique<CTileVisibilityGrid>()),
       m_TerritoryGrid(std::make_unique<CTerritoryGrid>(DEFAULT_TILE_SCALE))
 {
-}
-
-void CSectorMapper::SetTileLevelGrid(std::unique_ptr<CTileLevelGrid> grid)
-{
-    m_TileLevelGrid = std::move(grid);
 }
 
 CSectorMapper::~CSectorMapper()

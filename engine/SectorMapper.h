@@ -22,7 +22,6 @@ class CAStarPathFinder;
 class CBasicGameObject;
 class CQuadTreeNode;
 class CSceneNode;
-class CTileLevelGrid;
 class CTileVisibilityGrid;
 class IBasicGameObjectBaseFunctor;
 class IBasicGameObjectTileFunctor;
@@ -443,10 +442,6 @@ public:
     // ---- Visibility and territory ----
     // Owned by the mapper; never null.
     CTileVisibilityGrid* GetVisibilityGrid() const { return m_VisibilityGrid.get(); }
-    // The map's tile levels; null on a map without levels (every map so
-    // far). The mapper owns what it is given; null takes the grid away.
-    void SetTileLevelGrid(std::unique_ptr<CTileLevelGrid> grid);
-    const CTileLevelGrid* GetTileLevelGrid() const { return m_TileLevelGrid.get(); }
     // 0.0 visible, 0.75 explored, 1.0 otherwise or without a grid.
     float GetTileFogAlpha(int32_t x, int32_t y, int32_t player) const;
     bool IsTileHiddenFromPlayer(int32_t x, int32_t y, int32_t player) const;
@@ -561,7 +556,6 @@ private:
 
     std::unique_ptr<CTileVisibilityGrid> m_VisibilityGrid;
     std::unique_ptr<CTerritoryGrid> m_TerritoryGrid;
-    std::unique_ptr<CTileLevelGrid> m_TileLevelGrid;
     // Raised by the turn threads that add influence, lowered by the game thread.
     std::atomic<bool> m_TerritoryFullRebuild{false};
     std::atomic<bool> m_TerritoryChanged{false};

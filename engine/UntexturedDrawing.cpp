@@ -4,6 +4,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/Core/ThreadChecks.h"
 #include "engine/DrawManager.h"
+#include "engine/DrawManagerTask.h"
 #include "engine/Renderer/GFXRenderStates.h"
 #include "engine/Renderer/GFXTextureStages.h"
 #include "engine/Renderer/GFXTypes.h"
@@ -48,6 +49,25 @@ bool IsUntexturedLayoutReady(CInputLayoutWrapper* layout)
 {
     return layout != nullptr && layout->IsLoaded();
 }
+
+// Empties a buffer on the drawing side, queued behind the uploads before it:
+// set at once, its count of 0 would be overwritten by an upload still
+// waiting, and old vertices would be drawn again.
+class CUntexturedEmptyBufferTask : public CDrawManagerTask
+{
+public:
+    explicit CUntexturedEmptyBufferTask(CVertexBufferWrapper* buffer) : m_Buffer(buffer) {}
+
+    const char* GetTaskName() const override { return "UntexturedEmptyBufferTask"; }
+    bool PerformTask() override
+    {
+        m_Buffer->SetUsedCount(0);
+        return true;
+    }
+
+private:
+    SmartPtr<CVertexBufferWrapper> m_Buffer;
+};
 } // namespace
 
 uint32_t UntexturedBufferBytes(uint32_t vertexCapacity)
@@ -80,7 +100,8 @@ void UploadUntexturedVertices(CVertexBufferWrapper* buffer, const std::vector<Te
         count = room;
     }
     if (count == 0) {
-        buffer->SetUsedCount(0);
+        SmartPtr<CUntexturedEmptyBufferTask> empty(new CUntexturedEmptyBufferTask(buffer));
+        drawManager->AddTask(empty.Get());
         return;
     }
     // No release function: the task copies the vertices, so the caller may

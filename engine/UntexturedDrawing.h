@@ -26,6 +26,8 @@ CVertexBufferWrapper* GetUntexturedVertexBuffer(const std::string& name, uint32_
 
 // Copies the vertices into the buffer through a draw task (at once without
 // a graphics thread); the buffer's vertex count in use becomes their count.
+// No vertices queue a task too, which sets the count to 0 in its turn after
+// the uploads queued before it.
 // Vertices beyond the buffer's size are not copied: the count is cut to what
 // fits, with a warning. Nothing for a null buffer or without a draw manager.
 // Any thread.

@@ -86,6 +86,7 @@
 #include "game/Shell/AnchorWindow.h"
 #include "game/Shell/DefinitionImageBuild.h"
 #include "game/Shell/DefinitionWaves.h"
+#include "game/Shell/DisplayGamma.h"
 #include "game/Shell/DistanceFog.h"
 #include "game/Shell/EffectDebugText.h"
 #include "game/Shell/FullScreenMovie.h"
@@ -94,6 +95,7 @@
 #include "game/Shell/GameStart.h"
 #include "game/Shell/GameThreadRequests.h"
 #include "game/Shell/InGameScreens.h"
+#include "game/Shell/InterfaceFlags.h"
 #include "game/Shell/SetupScreens.h"
 #include "game/Shell/MapFileFinderSource.h"
 #include "game/multiplayer/MapManager.h"
@@ -402,6 +404,10 @@ HRESULT COrvaneShell::InitializeDrawManager(platform::SWindow* window, int32_t w
     CDrawManager* drawManager = GetDrawManager();
     if (drawManager == nullptr || !drawManager->IsGraphicsThreadEnabled()) {
         m_GraphicsThread = 0;
+    }
+    // The display takes the player's brightness and contrast from the start.
+    if (SUCCEEDED(hr)) {
+        ApplyDisplayGamma();
     }
     return hr;
 }
@@ -998,17 +1004,30 @@ void COrvaneShell::DrawDebugStatistics()
 {
     // Drawn in the frame, after the GUI: the thread that renders.
     GFX_THREAD_ONLY();
+    // Every frame, shown or not: the frame rate decides the map's
+    // transitions too.
     const float framesPerSecond = UpdateFramesPerSecond();
-    if (m_EffectDebug != 0) {
+    if (m_StatisticsDisplay.load() == 0) {
+        return;
+    }
+    const bool effectDebug = m_EffectDebug.load() != 0;
+    if (effectDebug) {
         if (const IEffectRenderer* renderer = GetEffectRenderer()) {
-            FormatEffectRendererDebugText(*renderer, m_DebugText);
+            std::string lines;
+            FormatEffectRendererDebugText(*renderer, lines);
+            SetShellDebugText(lines.c_str());
+            // F3 may have switched the lines off meanwhile: its emptying stands.
+            if (m_EffectDebug.load() == 0) {
+                SetShellDebugText(nullptr);
+            }
         }
     }
+    const std::string debugText = effectDebug ? GetDebugText() : std::string();
     CDrawManager* drawManager = GetDrawManager();
     CDeferredTextRenderer* text = GetDeferredTextRenderer();
     CFontManager* fonts = drawManager != nullptr ? drawManager->GetFontManager() : nullptr;
     // The sprite is filled by its task; until then there is nothing to draw with.
-    const bool wanted = m_ShowFrameRate != 0 || (m_EffectDebug != 0 && !m_DebugText.empty());
+    const bool wanted = m_ShowFrameRate != 0 || !debugText.empty();
     if (!wanted || drawManager == nullptr || text == nullptr || fonts == nullptr || m_FrameRateSprite == nullptr) {
         return;
     }
@@ -1032,8 +1051,8 @@ void COrvaneShell::DrawDebugStatistics()
         text->AddText(0, font, line, GFXRect{0, 70, 200, 200}, 0, 0xFF000000u, m_FrameRateSprite, 0, false, 0,
                       false, 0, false, 2);
     }
-    if (m_EffectDebug != 0 && !m_DebugText.empty()) {
-        text->AddText(0, font, m_DebugText, GFXRect{0, 200, m_DisplayWidth, m_DisplayHeight}, 0, 0xFF000000u,
+    if (!debugText.empty()) {
+        text->AddText(0, font, debugText, GFXRect{0, 200, m_DisplayWidth, m_DisplayHeight}, 0, 0xFF000000u,
                       m_FrameRateSprite, 0, false, 0, false, 0, false, 2);
     }
     text->RenderText();
@@ -1041,10 +1060,27 @@ void COrvaneShell::DrawDebugStatistics()
 
 void COrvaneShell::SetEffectDebug(int on)
 {
-    m_EffectDebug = on != 0 ? 1 : 0;
-    if (m_EffectDebug == 0) {
-        m_DebugText.clear();
+    m_EffectDebug.store(on != 0 ? 1 : 0);
+    if (on == 0) {
+        SetDebugText(nullptr);
     }
+}
+
+void COrvaneShell::SetStatisticsDisplay(int on)
+{
+    m_StatisticsDisplay.store(on != 0 ? 1 : 0);
+}
+
+void COrvaneShell::SetDebugText(const char* text)
+{
+    std::lock_guard<std::mutex> hold(m_DebugTextLock);
+    m_DebugText = text != nullptr ? text : "";
+}
+
+std::string COrvaneShell::GetDebugText() const
+{
+    std::lock_guard<std::mutex> hold(m_DebugTextLock);
+    return m_DebugText;
 }
 
 void COrvaneShell::UpdateEffects(float frameTime)

@@ -2,8 +2,10 @@
 
 #include "engine/Shell/BasicGameShell.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 class CSpriteWrapper;
@@ -80,10 +82,16 @@ public:
     // The effect renderer's buffer lines in the debug text (the F3 toggle);
     // switching them off empties the text.
     void SetEffectDebug(int on);
-    int IsEffectDebugOn() const { return m_EffectDebug; }
-    // The text DrawDebugStatistics shows; null clears it.
-    void SetDebugText(const char* text) { m_DebugText = text != nullptr ? text : ""; }
-    const std::string& GetDebugText() const { return m_DebugText; }
+    int IsEffectDebugOn() const { return m_EffectDebug.load(); }
+    // The statistics overlay (the Ctrl+D toggle): while it is on the frame's
+    // DrawDebugStatistics draws the frame-rate lines (with "FRAMERATE") and
+    // the effect debug text (with F3); off at start.
+    void SetStatisticsDisplay(int on);
+    int IsStatisticsDisplayOn() const { return m_StatisticsDisplay.load(); }
+    // The text DrawDebugStatistics shows; null clears it. Any thread: the
+    // drawing thread writes the effect lines through it.
+    void SetDebugText(const char* text);
+    std::string GetDebugText() const;
     const std::string& GetGameFolderName() const { return m_Texts[TEXT_FOLDER_NAME]; }
 
     int IsBasicMode() const { return m_BasicMode; }
@@ -140,7 +148,8 @@ private:
     int m_LocalDataOnly = 1;
     int m_NoMultisample = 0;
     int m_NoParticleEffects = 0;
-    int m_EffectDebug = 0;
+    std::atomic<int> m_EffectDebug{0};
+    std::atomic<int> m_StatisticsDisplay{0};
     int m_NoPedestrians = 1;
     int m_QuickMove = 0;
     int m_ScaleOnZoom = 0;
@@ -150,7 +159,8 @@ private:
     int m_ToolTipsEnabled = 1;
     int32_t m_ToolTipsDelay = 100;
     std::string m_DataChecksum;
-    std::string m_DebugText;
+    mutable std::mutex m_DebugTextLock;
+    std::string m_DebugText;   // under m_DebugTextLock
     std::string m_LoginName;
     std::string m_LoginPassword;   // handed to the multiplayer client, then cleared
     int m_AutoLogin = 0;

@@ -49,7 +49,12 @@ class CLineEngine;
 // every read or change of the attachment list; Update swaps the two buffer
 // indices under it, so a render never reads a buffer being written.
 // m_AttachmentRenderLock is held while attached nodes are updated, drawn or
-// measured. Order: m_NodeLock before m_AttachmentRenderLock.
+// measured. Order: m_NodeLock before m_AttachmentRenderLock, and a node's
+// m_NodeLock before those of the nodes attached to it (a detach holds the
+// carrier's lock while the detached node drops its pose source). So a node
+// drawing with another node's pose never waits for that node's lock while
+// it holds its own: Render first copies the source's pose under the
+// source's lock alone.
 class CAnimationNode : public CSceneNode, public IAnimationNode
 {
 public:
@@ -328,9 +333,17 @@ private:
     int32_t DetachAttachmentAt(size_t index, int32_t recalculateBounds);
     void SetWorldTransformParameters(CRenderStateManager& states);
     // The palettes and transforms to draw with: the pose source's when one
-    // is set, else the read buffer.
+    // is set, else the read buffer. Game thread.
     const std::vector<std::vector<GFXMatrix>>* GetPalettesToDraw();
     const std::vector<std::vector<SBoneTransform>>* GetTransformsToDraw();
+    // Graphics thread, under no lock of this node: the source's last
+    // finished pose into m_SourcePalettes and m_SourceTransforms; false when
+    // the source has none.
+    bool CopySourcePose(IAnimationNode& source);
+    // What the drawing steps read: the pose Render chose, or outside a
+    // render the one GetPalettesToDraw gives.
+    const std::vector<std::vector<GFXMatrix>>* GetRenderPalettes();
+    const std::vector<std::vector<SBoneTransform>>* GetRenderTransforms();
     void RenderGeometry(CRenderStateManager& states);
 
     std::string m_ModelFileName;
@@ -373,6 +386,14 @@ private:
     float m_RimLightDiffuse0[4] = {0.0f, 1.0f, 0.0f, 1.0f};
     float m_RimLightDiffuse1[4] = {1.0f, 0.0f, 1.0f, 1.0f};
     IAnimationNode* m_PoseSource = nullptr;   // one reference
+    // Graphics thread. The pose source's pose as Render copied it, and,
+    // while m_RenderingPose, the pose the current Render draws with (null:
+    // none).
+    bool m_RenderingPose = false;
+    std::vector<std::vector<GFXMatrix>> m_SourcePalettes;
+    std::vector<std::vector<SBoneTransform>> m_SourceTransforms;
+    const std::vector<std::vector<GFXMatrix>>* m_RenderPalettes = nullptr;
+    const std::vector<std::vector<SBoneTransform>>* m_RenderTransforms = nullptr;
     std::vector<std::unique_ptr<SNodeAttachment>> m_Attachments;
     CBoundingBox m_MeshBox;   // every section's box; the own box adds the attachments
     SmartPtr<CAnimationQueue> m_Queue;

@@ -2,6 +2,7 @@
 
 #include "engine/Animation/AnimationHKBFileData.h"
 #include "engine/Animation/AnimationNodeInternal.h"
+#include "engine/Animation/BoneTransformMatrix.h"
 #include "engine/Animation/ISkeletonLocalFrame.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/Quaternion.h"
@@ -436,10 +437,15 @@ HRESULT CAnimationNode::RenderAttachedNode(IRenderContext* context, CSceneNode* 
                                            int32_t locator, const GFXMatrix& localMatrix, CRenderStateManager* states)
 {
     GFXMatrix matrix = localMatrix;
-    const std::vector<std::vector<SBoneTransform>>* transforms = GetTransformsToDraw();
+    const std::vector<std::vector<SBoneTransform>>* transforms = GetRenderTransforms();
     if (bone != -1 && skeleton != -1 && transforms != nullptr && size_t(skeleton) < transforms->size()) {
+        // The pose being drawn, which for a node drawing another's pose is
+        // the copy Render took: the source's buffers are not read unlocked.
         GFXMatrix boneMatrix;
-        GetBoneMatrix(&boneMatrix, skeleton, bone);
+        const std::vector<SBoneTransform>& bones = (*transforms)[size_t(skeleton)];
+        if (m_NoAnimation == 0 && bone >= 0 && size_t(bone) < bones.size()) {
+            BoneTransformToMatrix(bones[size_t(bone)], false, boneMatrix);
+        }
         // The frame's offset applies first, then the bone.
         matrix = GFXMatrixMultiply(localMatrix, boneMatrix);
     } else if (locator >= 0) {

@@ -306,11 +306,37 @@ HRESULT CAnimationNode::Render(IRenderContext* context)
     if (m_DrawGeometry == 0 && m_DrawSkeleton == 0 && m_DrawNormals == 0) {
         return S_OK;
     }
+    // The source's pose is copied under the source's lock alone, before this
+    // node's lock is taken: a detach on the game thread holds the source's
+    // lock while it takes this node's (to drop the pose source), so holding
+    // both here in the other order could deadlock the two threads.
+    SmartPtr<IAnimationNode> source;
+    {
+        CRecursiveLockGuard hold(m_NodeLock);
+        source.Reset(m_PoseSource);
+    }
+    const bool copied = source && CopySourcePose(*source);
     CRecursiveLockGuard hold(m_NodeLock);
-    // A node drawing another node's pose reads that node's buffers under its
-    // lock, so the source's update cannot swap them mid-draw.
-    CAnimationNode* source = dynamic_cast<CAnimationNode*>(m_PoseSource);
-    CRecursiveLockGuard holdSource(source != nullptr ? &source->m_NodeLock : nullptr);
+    struct SRenderPoseScope
+    {
+        CAnimationNode& node;
+        ~SRenderPoseScope()
+        {
+            node.m_RenderingPose = false;
+            node.m_RenderPalettes = nullptr;
+            node.m_RenderTransforms = nullptr;
+        }
+    } renderPose{*this};
+    m_RenderingPose = true;
+    if (!source) {
+        m_RenderPalettes = GetMatrixPalettes();
+        m_RenderTransforms = GetModelTransforms();
+    } else if (copied && m_PoseSource == source.Get()) {
+        m_RenderPalettes = &m_SourcePalettes;
+        m_RenderTransforms = &m_SourceTransforms;
+    }
+    // Otherwise the source went while its pose was copied: the node draws
+    // without a pose this once, as it will from now on.
     CRenderStateManager* states = GetRenderStateManager();
     if (states == nullptr) {
         return E_FAIL;
@@ -375,6 +401,38 @@ HRESULT CAnimationNode::Render(IRenderContext* context)
     return CSceneNode::Render(context);
 }
 
+bool CAnimationNode::CopySourcePose(IAnimationNode& source)
+{
+    auto* node = dynamic_cast<CAnimationNode*>(&source);
+    CRecursiveLockGuard hold(node != nullptr ? &node->m_NodeLock : nullptr);
+    const std::vector<std::vector<GFXMatrix>>* palettes = source.GetMatrixPalettes();
+    const std::vector<std::vector<SBoneTransform>>* transforms = source.GetModelTransforms();
+    if (palettes == nullptr || transforms == nullptr) {
+        return false;
+    }
+    // Assigned element by element, so that from the second frame on the
+    // copy reuses its storage.
+    m_SourcePalettes.resize(palettes->size());
+    for (size_t i = 0; i < palettes->size(); ++i) {
+        m_SourcePalettes[i].assign((*palettes)[i].begin(), (*palettes)[i].end());
+    }
+    m_SourceTransforms.resize(transforms->size());
+    for (size_t i = 0; i < transforms->size(); ++i) {
+        m_SourceTransforms[i].assign((*transforms)[i].begin(), (*transforms)[i].end());
+    }
+    return true;
+}
+
+const std::vector<std::vector<GFXMatrix>>* CAnimationNode::GetRenderPalettes()
+{
+    return m_RenderingPose ? m_RenderPalettes : GetPalettesToDraw();
+}
+
+const std::vector<std::vector<SBoneTransform>>* CAnimationNode::GetRenderTransforms()
+{
+    return m_RenderingPose ? m_RenderTransforms : GetTransformsToDraw();
+}
+
 void CAnimationNode::RenderGeometry(CRenderStateManager& states)
 {
     for (uint32_t n = 0; n < m_FileData->GetSceneDataNodeCount(); ++n) {
@@ -403,7 +461,7 @@ void CAnimationNode::RenderGeometry(CRenderStateManager& states)
             if (SUCCEEDED(BeginTechnique(technique))) {
                 const int32_t skeleton = static_cast<CAnimationSceneSkinnedMeshDataNode&>(*node).GetSkeletonIndex();
                 IGFXEffectParameter* palette = m_Parameters[PARAM_MAT_PALETTE].Get();
-                const std::vector<std::vector<GFXMatrix>>* palettes = GetPalettesToDraw();
+                const std::vector<std::vector<GFXMatrix>>* palettes = GetRenderPalettes();
                 if (skeleton >= 0 && palette != nullptr && palettes != nullptr &&
                     size_t(skeleton) < palettes->size()) {
                     const std::vector<GFXMatrix>& matrices = (*palettes)[size_t(skeleton)];
@@ -419,7 +477,7 @@ void CAnimationNode::RenderGeometry(CRenderStateManager& states)
         }
         case ANIMATION_SCENE_NODE_UNSKINNED_ATTACHED_MESH: {
             const auto& attached = static_cast<CAnimationSceneUnskinnedAttachedMeshDataNode&>(*node);
-            const std::vector<std::vector<SBoneTransform>>* transforms = GetTransformsToDraw();
+            const std::vector<std::vector<SBoneTransform>>* transforms = GetRenderTransforms();
             GFXMatrix bone;
             if (transforms != nullptr && attached.GetSkeletonIndex() >= 0 &&
                 size_t(attached.GetSkeletonIndex()) < transforms->size() && attached.GetBoneIndex() >= 0 &&
@@ -554,7 +612,7 @@ HRESULT CAnimationNode::RenderSkeleton(int32_t skeletonIndex)
         m_DrawBoneAxes = 0;
         return E_FAIL;
     };
-    const std::vector<std::vector<SBoneTransform>>* transforms = GetTransformsToDraw();
+    const std::vector<std::vector<SBoneTransform>>* transforms = GetRenderTransforms();
     if (transforms == nullptr) {
         return fail("ERROR: CAnimationNode::RenderSkeleton FAILED because there is no model transforms array");
     }

@@ -64,7 +64,7 @@ void CDial::Initialize()
     MWin::Initialize();
     m_PointerColor = 0xFF000000u;
     RebuildPointer();
-    const std::string name = MakeControlBufferName(GetName(), GetId(), "Pointer");
+    const std::string name = MakeControlBufferName(GetName(), GetSerial(), "Pointer");
     m_PointerBuffer = GetUntexturedVertexBuffer(name, POINTER_VERTEX_COUNT);
     if (m_PointerBuffer == nullptr) {
         DebugMessage("WARNING: CDial: no pointer buffer for dial %s; the dial draws nothing", GetName().c_str());

@@ -106,10 +106,12 @@ CFontManager* GetEntryFonts()
     return drawManager != nullptr ? drawManager->GetFontManager() : nullptr;
 }
 
-std::string EntryFieldHighlightName(uint16_t id)
+// By the window's serial: two fields alive with one 16-bit id would share
+// the buffers and draw each other's highlight.
+std::string EntryFieldHighlightName(uint32_t serial)
 {
     char name[48];
-    std::snprintf(name, sizeof(name), "EntryField%" PRIu32 "_HL", uint32_t(id));
+    std::snprintf(name, sizeof(name), "EntryField%" PRIu32 "_HL", serial);
     return name;
 }
 } // namespace
@@ -125,7 +127,7 @@ EntryField::EntryField(MWin* parent, MemManager* pool, uint16_t controlId) : MWi
     if (resources == nullptr) {
         return;
     }
-    const std::string name = EntryFieldHighlightName(controlId);
+    const std::string name = EntryFieldHighlightName(GetSerial());
     m_HighlightVertices = resources->GetVertexBuffer(name.c_str(), FIELD_HIGHLIGHT_BYTES, 0, 0, true, true);
     m_HighlightIndices = resources->GetIndexBuffer(name.c_str(), FIELD_HIGHLIGHT_VERTICES * sizeof(uint16_t), false, 0, 0,
                                                    true, true);

@@ -132,7 +132,7 @@ void CGraph::Rebuild()
         // Each size has its own name: the cache answers a name with the
         // buffer first made under it, whatever size is asked.
         const std::string name =
-            MakeControlBufferName(GetName(), GetId(), "VertexBuffer") + "_" + std::to_string(capacity);
+            MakeControlBufferName(GetName(), GetSerial(), "VertexBuffer") + "_" + std::to_string(capacity);
         m_LineBuffer.Attach(GetUntexturedVertexBuffer(name, capacity));
         m_VertexCapacity = m_LineBuffer ? capacity : 0;
     }

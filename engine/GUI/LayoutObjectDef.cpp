@@ -18,6 +18,8 @@ namespace
 constexpr int32_t MAX_COORDINATE = 32767;
 
 std::atomic<uint64_t> g_ImageHeaderReads{0};
+// What the last SetName was given beside its name.
+std::atomic<int32_t> g_LastLayoutNameValue{0};
 
 const char* const STANDARD_EVENTS[] = {"Default", "Mouse away", "Mouse over", "Mouse down", "Hide"};
 
@@ -336,4 +338,20 @@ void CPWObjectDef::SetSource(const std::string& path, ELayoutImageSource source)
 bool CPWObjectDef::IsTag(const char* name) const
 {
     return EqualsNoCase(GetTag(), name);
+}
+
+const char* CPWObjectDef::SetName(const char* name, int32_t value)
+{
+    g_LastLayoutNameValue.store(value);
+    if (name == nullptr) {
+        m_Name.clear();
+        return nullptr;
+    }
+    m_Name = name;
+    return name + m_Name.size() + 1;
+}
+
+int32_t CPWObjectDef::GetLastNameValue()
+{
+    return g_LastLayoutNameValue.load();
 }

@@ -151,12 +151,21 @@ public:
     const char* GetObjId() const { return GetTextValue("OBJID", nullptr); }
     bool IsTag(const char* name) const;
 
+    // One step of a walk over a packed list of names ("first\0second\0"):
+    // the name (null: empty) becomes the object's name and value the
+    // process-wide last name value; the result is the text just behind the
+    // name's terminator (null for a null name).
+    const char* SetName(const char* name, int32_t value);
+    const std::string& GetName() const { return m_Name; }
+    static int32_t GetLastNameValue();
+
 private:
     CPWObjectDef* m_Parent = nullptr;   // borrowed; the parent owns this object
     std::vector<std::unique_ptr<CPWObjectDef>> m_Children;
     std::vector<std::unique_ptr<CPWEventDef>> m_Events;
     std::string m_SourcePath;
     ELayoutImageSource m_ImageSource = ELayoutImageSource::Folder;
+    std::string m_Name;
 };
 
 // True for the five standard event names, without regard to case.

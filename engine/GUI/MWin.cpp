@@ -23,6 +23,7 @@ MWin* g_CaptureWindow = nullptr;
 MWin* g_DraggedWindow = nullptr;
 
 std::atomic<uint32_t> g_NextControlId{1};
+std::atomic<uint32_t> g_NextWindowSerial{1};
 
 int16_t Clamp16(int32_t value)
 {
@@ -53,7 +54,7 @@ uint16_t NextControlId()
     return id;
 }
 
-MWin::MWin(MWin* parent) : m_Life(BeginMWinLife(this))
+MWin::MWin(MWin* parent) : m_Serial(g_NextWindowSerial.fetch_add(1)), m_Life(BeginMWinLife(this))
 {
     if (parent == nullptr) {
         if (g_AnchorWindow == nullptr) {

@@ -166,6 +166,11 @@ public:
     const std::string& GetName() const { return m_Name; }
     void SetId(uint16_t id) { m_Id = id; }
     uint16_t GetId() const { return m_Id; }
+    // A process-wide number of the window, taken at construction (the first
+    // window 1). Unlike the 16-bit id, which the control counter hands out
+    // again after 65535 controls, it names what must stay the window's own,
+    // such as the resource-manager buffers its geometry is drawn from.
+    uint32_t GetSerial() const { return m_Serial; }
     void SetControlType(uint32_t type) { m_ControlType = type; }
     uint32_t GetControlType() const { return m_ControlType; }
     // Whose callback hears the window's notifications (the parent at
@@ -564,6 +569,7 @@ private:
     int16_t m_DesignHeight = 0;
     SMWinLocalRect m_LocalRect = {0, 1, 0, 1};
     uint16_t m_Id = 0;
+    uint32_t m_Serial;
     uint32_t m_StateFlags = 0;
     int m_PixelHitTest = 0;
     std::string m_FontName;

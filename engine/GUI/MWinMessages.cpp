@@ -156,6 +156,15 @@ intptr_t RouteMessage(MWin* target, uint32_t message, uintptr_t param, uintptr_t
         if (capture != nullptr && (code < MWIN_DRAG_START || code > MWIN_DRAG_DROP)) {
             return NotifySelfOrParent(capture, message, param, LocalPoint(capture, x, y));
         }
+        // A held button that moves reads as a drag start wherever the cursor
+        // now is. Off the window holding the capture (a 3D view turning its
+        // camera) that window may claim it, so that a move carried off the
+        // view does not start dragging the window it reached; over it, the
+        // start is routed as any other.
+        if (capture != nullptr && code == MWIN_DRAG_START && MWin::GetDraggedWindow() == nullptr &&
+            !capture->HitTest(x, y) && NotifySelfOrParent(capture, message, param, LocalPoint(capture, x, y)) != 0) {
+            return 1;
+        }
         MWin* lock = MWin::GetFocusLockWindow();
         if (lock != nullptr && target->GetParent() == nullptr) {
             if (lock->HitTest(x, y)) {

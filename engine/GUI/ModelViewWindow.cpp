@@ -111,6 +111,7 @@ CModelViewWindow::CModelViewWindow(MWin* parent) : classEditFieldWin(parent)
 CModelViewWindow::~CModelViewWindow()
 {
     ReleaseWindowScene();
+    FreeDrawnScenes(true);
     m_Engine.Reset();
 }
 
@@ -133,12 +134,48 @@ void CModelViewWindow::ReleaseWindowScene()
     DropBackdrop(m_Background);
     DropBackdrop(m_Foreground);
     DropBackdrop(m_Content);
-    m_EffectsNode.Reset();
-    if (!m_SharedScene) {
-        delete m_Scene;
+    if (!m_SharedScene && m_Scene != nullptr) {
+        RetireScene(m_Scene, m_EffectsNode);
     }
+    m_EffectsNode.Reset();
     m_Scene = nullptr;
     m_SharedScene = false;
+}
+
+void CModelViewWindow::RetireScene(CScene* scene, SmartPtr<CSceneNode> effectsNode)
+{
+    if (GetDrawManager() == nullptr) {
+        // Nothing draws without a draw manager.
+        effectsNode.Reset();
+        delete scene;
+        return;
+    }
+    SRetiredScene retired;
+    retired.scene = scene;
+    retired.effectsNode = effectsNode;
+    m_RetiredScenes.push_back(std::move(retired));
+}
+
+void CModelViewWindow::FreeDrawnScenes(bool force)
+{
+    const CDrawManager* drawManager = GetDrawManager();
+    const uint32_t frames = drawManager != nullptr ? drawManager->GetFramesRendered() : 0;
+    for (auto it = m_RetiredScenes.begin(); it != m_RetiredScenes.end();) {
+        SRetiredScene& retired = *it;
+        if (force || drawManager == nullptr || (retired.handedOver && frames - retired.framesAtHandOver >= 2)) {
+            retired.effectsNode.Reset();
+            delete retired.scene;
+            it = m_RetiredScenes.erase(it);
+            continue;
+        }
+        // A tree built since is handed over by now: the tree building
+        // ends with it, before the next frame's ticks.
+        if (retired.treeBuiltSince && !retired.handedOver) {
+            retired.handedOver = true;
+            retired.framesAtHandOver = frames;
+        }
+        ++it;
+    }
 }
 
 void CModelViewWindow::UseScene(CScene* scene, bool shared)
@@ -515,6 +552,11 @@ void CModelViewWindow::RecalculateRects()
 
 void CModelViewWindow::UpdateNodeTree(CDrawManagerNode* parentNode, bool force)
 {
+    // Whatever this tree holds of the window, it is not a scene let go of.
+    FreeDrawnScenes(false);
+    for (SRetiredScene& retired : m_RetiredScenes) {
+        retired.treeBuiltSince = true;
+    }
     if (IsClosing() && !force) {
         return;
     }
@@ -605,6 +647,7 @@ intptr_t CModelViewWindow::HandleMessage(MWin* window, uint32_t message, uintptr
     const int32_t y = GetGuiPointY(data);
     switch (code) {
     case MWIN_TICK: {
+        FreeDrawnScenes(false);
         const uint32_t elapsedMs = uint32_t(param);
         ICamera* camera = GetCamera();
         if (m_AutoRotate && m_AutoRotateSpeed != 0.0f && camera != nullptr) {

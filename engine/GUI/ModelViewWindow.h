@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CDXSASDrawManagerNode;
 class CDXSASEngine;
@@ -77,8 +78,12 @@ public:
     // A scene again after ReleaseWindowScene: S_OK when there is one or it
     // was made; E_OUTOFMEMORY (logged) when it cannot be made.
     HRESULT CreateWindowScene();
-    // Lets go of the scene (deleted unless shared) and the picture nodes.
+    // Lets go of the scene and the picture nodes. An own scene is deleted
+    // once no frame can still draw it (see FreeDrawnScenes); at once without
+    // a draw manager.
     virtual void ReleaseWindowScene();
+    // Own scenes let go of and not deleted yet.
+    size_t GetRetiredSceneCount() const { return m_RetiredScenes.size(); }
     // Stored and applied to the camera; the camera zooms no closer to its
     // target than the near distance.
     void SetNearFar(float nearDistance, float farDistance);
@@ -203,7 +208,8 @@ protected:
     // The scene steps of the tick: a scene view runs its processes first.
     virtual void AdvanceScene(uint32_t elapsedMs);
     // A scene of another owner (shared) or a new own one; the camera of an
-    // own one is set up as at construction. An own scene before is deleted.
+    // own one is set up as at construction. An own scene before goes as
+    // ReleaseWindowScene lets it go.
     void UseScene(CScene* scene, bool shared);
     void SetDrawNodeFactory(ModelViewDrawNodeFactory factory) { m_NodeFactory = factory; }
     void SetDrawNodeFiller(ModelViewDrawNodeFiller filler) { m_NodeFiller = filler; }
@@ -217,6 +223,26 @@ private:
     void SetupCamera();
     // The node leaves its parent and is released.
     static void DropBackdrop(SmartPtr<CSceneNode>& node);
+
+    // An own scene let go of while the trees handed to the draw manager may
+    // still hold it (their scene draw nodes point at it, and the graphics
+    // thread may be drawing one). It goes once a tree built without it has
+    // been handed over and two more frames have been drawn: the one in
+    // flight then, and one begun after the hand-over, which swapped the
+    // new tree in.
+    struct SRetiredScene
+    {
+        CScene* scene = nullptr;            // owned
+        SmartPtr<CSceneNode> effectsNode;   // draws the scene's effects
+        bool treeBuiltSince = false;        // a node tree was built after it went
+        bool handedOver = false;            // ... and has been handed over
+        uint32_t framesAtHandOver = 0;
+    };
+    void RetireScene(CScene* scene, SmartPtr<CSceneNode> effectsNode);
+    // Main thread, between node trees (the update tick, the start of
+    // UpdateNodeTree): deletes the retired scenes no frame can draw any
+    // more; every one when forced (the window's end).
+    void FreeDrawnScenes(bool force);
 
     SmartPtr<CDXSASEngine> m_Engine;
     CScene* m_Scene = nullptr;            // owned unless m_SharedScene
@@ -235,6 +261,7 @@ private:
     bool m_AutoRotate = true;
     bool m_Paused = false;
     bool m_SharedScene = false;
+    std::vector<SRetiredScene> m_RetiredScenes;
     ModelViewDrawNodeFactory m_NodeFactory = &CModelViewWindow::CreateDefaultDrawNode;
     ModelViewDrawNodeFiller m_NodeFiller = &CModelViewWindow::FillDefaultDrawNode;
 };

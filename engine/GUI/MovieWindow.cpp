@@ -231,7 +231,7 @@ void CMovieWindow::SetupTextures()
     m_MovieBuffer.Reset();
     if (resources != nullptr && count > 0) {
         m_MovieBuffer.Attach(GetUntexturedVertexBuffer(
-            MakeControlBufferName(GetName(), GetId(), ("Movie_" + m_MoviePath).c_str()), count * QUAD_VERTICES));
+            MakeControlBufferName(GetName(), GetSerial(), ("Movie_" + m_MoviePath).c_str()), count * QUAD_VERTICES));
     }
     CDrawManager* drawManager = GetDrawManager();
     if (drawManager == nullptr || count == 0) {
@@ -271,7 +271,7 @@ void CMovieWindow::BuildTileQuads()
 
 void CMovieWindow::BuildWindowQuad()
 {
-    const std::string name = MakeControlBufferName(GetName(), GetId(), "Quad");
+    const std::string name = MakeControlBufferName(GetName(), GetSerial(), "Quad");
     if (!m_QuadBuffer || m_QuadBuffer->GetName() != name) {
         m_QuadBuffer.Attach(GetUntexturedVertexBuffer(name, QUAD_VERTICES));
     }
@@ -414,6 +414,11 @@ intptr_t CMovieWindow::MovieCallback(MWin* window, uint32_t message, uintptr_t p
     }
     const uint32_t code = GetMWinCode(message);
     if (self->m_ImageMode) {
+        // The window's own update tick is not the parent's: passed on, the
+        // parent would run its tick twice a frame.
+        if (code == MWIN_TICK) {
+            return 0;
+        }
         return NotifyParent(self, MakeMWinMessage(code, self->GetId()), param, data);
     }
     switch (code) {

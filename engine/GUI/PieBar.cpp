@@ -244,9 +244,9 @@ bool CPieBar::EnsureCapacity(uint32_t vertexCount)
     }
     SmartPtr<CVertexBufferWrapper> segments;
     SmartPtr<CVertexBufferWrapper> dividers;
-    segments.Attach(GetUntexturedVertexBuffer(PieBarBufferName(GetName(), GetId(), "VertexBuffer", capacity), capacity));
+    segments.Attach(GetUntexturedVertexBuffer(PieBarBufferName(GetName(), GetSerial(), "VertexBuffer", capacity), capacity));
     dividers.Attach(
-        GetUntexturedVertexBuffer(PieBarBufferName(GetName(), GetId(), "Divider_VertexBuffer", capacity), capacity));
+        GetUntexturedVertexBuffer(PieBarBufferName(GetName(), GetSerial(), "Divider_VertexBuffer", capacity), capacity));
     if (!segments || !dividers) {
         // Without a resource manager there is nothing to draw into; the
         // positions are still kept for hit tests.

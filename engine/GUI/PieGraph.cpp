@@ -335,7 +335,7 @@ void CPieGraph::EnsureBuffer(SmartPtr<CVertexBufferWrapper>& buffer, uint32_t& c
     const uint32_t wanted = RoundUpToPieStep(count);
     // Each size has its own name: the cache answers a name with the buffer
     // first made under it, whatever size is asked.
-    const std::string name = MakeControlBufferName(GetName(), GetId(), kind) + "_" + std::to_string(wanted);
+    const std::string name = MakeControlBufferName(GetName(), GetSerial(), kind) + "_" + std::to_string(wanted);
     buffer.Attach(GetUntexturedVertexBuffer(name, wanted));
     capacity = buffer ? wanted : 0;
 }

@@ -51,7 +51,15 @@ CSimpleComboBox::CSimpleComboBox(MWin* parent, uint16_t controlId) : MWin(parent
     SetMessageCallback(&CSimpleComboBox::CSimpleComboBoxCallback);
 }
 
-CSimpleComboBox::~CSimpleComboBox() = default;
+CSimpleComboBox::~CSimpleComboBox()
+{
+    // Gone while open: the ancestors still alive take back their areas.
+    for (const auto& [handle, area] : m_AncestorAreas) {
+        if (MWin* ancestor = handle.Get()) {
+            ancestor->SetHitRect(area);
+        }
+    }
+}
 
 void CSimpleComboBox::AdoptPart(MWin* owner, MWin* part)
 {
@@ -328,6 +336,20 @@ CMWinNode* CSimpleComboBox::MakeNode()
 void CSimpleComboBox::ApplyHitArea()
 {
     ExpandRectToChildren();
+    if (m_Open && m_AncestorAreas.empty()) {
+        for (MWin* ancestor = GetParent(); ancestor != nullptr; ancestor = ancestor->GetParent()) {
+            m_AncestorAreas.emplace_back(CMWinHandle(ancestor), ancestor->GetHitRect());
+        }
+    } else if (!m_Open) {
+        // Widened for the open list, an ancestor would keep taking the
+        // clicks meant for what lies under where the list was.
+        for (const auto& [handle, area] : m_AncestorAreas) {
+            if (MWin* ancestor = handle.Get()) {
+                ancestor->SetHitRect(area);
+            }
+        }
+        m_AncestorAreas.clear();
+    }
     const platform::RECT& area = m_Open ? m_OpenRect : m_ClosedRect;
     for (MWin* ancestor = GetParent(); ancestor != nullptr; ancestor = ancestor->GetParent()) {
         ancestor->UniteHitRect(area);

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "engine/GUI/MWin.h"
+#include "engine/GUI/MWinHandle.h"
 #include "engine/GUI/MWinNode.h"
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 class ListBox;
 class PushButton;
@@ -13,7 +16,8 @@ class StaticText;
 // The drop-down choice of a layout ("ComboBox"), made of three of its
 // layout children: a list box of the choices, a static text showing the
 // choice and a button that opens the list. While open, the list is drawn
-// above everything and the box's hit area covers the list too. Typing
+// above everything and the box's hit area covers the list too, as do its
+// ancestors' (their own areas come back when it closes). Typing
 // while it has the keys jumps to the first choice that starts with what
 // was typed. Choosing an item closes the list and tells the owner 0x8045
 // with the item's value.
@@ -43,7 +47,9 @@ public:
     virtual intptr_t HandleMessage(uint32_t message, uintptr_t param, uintptr_t data);
 
     // Closing hides the list, opening shows it above the rest; the typed
-    // prefix is cleared and the hit area follows.
+    // prefix is cleared and the hit area follows. Opening widens every
+    // ancestor's hit area to the open area; closing gives each ancestor back
+    // the area it had before the list opened, then the closed area.
     void SetOpen(bool open);
     bool IsOpen() const { return m_Open; }
     // Backspace and Delete take the last typed character back; letters,
@@ -82,6 +88,8 @@ private:
     platform::RECT m_OpenRect;
     platform::RECT m_ClosedRect;
     bool m_PartsFound = false;
+    // The ancestors' hit areas as the opening found them; empty while closed.
+    std::vector<std::pair<CMWinHandle, platform::RECT>> m_AncestorAreas;
     ListBox* m_List = nullptr;        // borrowed: children of the box
     StaticText* m_Text = nullptr;
     PushButton* m_Button = nullptr;

@@ -198,8 +198,11 @@ void CSpinner::SetNumericRange(int32_t minimum, int32_t maximum, int32_t step, b
     m_Numeric = true;
     m_Minimum = std::min(minimum, maximum);
     m_Maximum = std::max(minimum, maximum);
-    // A step of 0 would leave the arrows without effect.
-    m_Step = step == 0 ? 1 : (step < 0 ? -step : step);
+    // A step of 0 would leave the arrows without effect. The magnitude is
+    // taken in 64 bits: -INT32_MIN has no 32-bit value, and the largest step
+    // there is crosses any range anyway.
+    const int64_t magnitude = step < 0 ? -int64_t(step) : int64_t(step);
+    m_Step = step == 0 ? 1 : int32_t(std::min<int64_t>(magnitude, INT32_MAX));
     m_SignedDisplay = signedDisplay;
     m_Value = std::clamp(m_Value, m_Minimum, m_Maximum);
     ShowValue();

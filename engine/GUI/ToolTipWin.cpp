@@ -111,8 +111,8 @@ classToolTipWin::classToolTipWin(MWin* parent, uint16_t id) : FormattedTextWin(p
     SetTextOffset(2, 2);
     SetTextFormatFlags(int32_t(DEFAULT_FORMAT));
     SetMouseTransparent(true);
-    m_BorderBuffer = MakeQuadBuffer(MakeControlBufferName(GetName(), GetId(), "Border"));
-    m_QuadBuffer = MakeQuadBuffer(MakeControlBufferName(GetName(), GetId(), "Quad"));
+    m_BorderBuffer = MakeQuadBuffer(MakeControlBufferName(GetName(), GetSerial(), "Border"));
+    m_QuadBuffer = MakeQuadBuffer(MakeControlBufferName(GetName(), GetSerial(), "Quad"));
     SetSize(100, 100);
     SetPosition(0, 0);
 }

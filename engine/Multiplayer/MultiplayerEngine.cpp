@@ -50,7 +50,9 @@ CMultiplayerEngine::~CMultiplayerEngine()
 
 void CMultiplayerEngine::SetVersion(const char* version)
 {
-    m_Version = version != nullptr ? version : "";
+    if (version != nullptr && version[0] != '\0') {
+        m_Version = version;
+    }
 }
 
 void CMultiplayerEngine::SetPacketLogging(int on, const char* folder)

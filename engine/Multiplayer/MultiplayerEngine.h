@@ -36,6 +36,13 @@ class UPNPNAT;
 struct SDatabaseTableDefinition;
 struct SSocketDescriptor;
 
+// Receives, on the engine thread, the packets neither the engine nor its
+// packet helper took: the sender's connection slot, whether the packet
+// began with a time stamp, its identifier, and all its bytes (borrowed for
+// the call). The result is handed back by CallRawPacketCallback.
+using MPRawPacketCallback = int (*)(uint32_t systemIndex, int hasTimestamp, uint8_t identifier,
+                                    const uint8_t* data, uint32_t length);
+
 
 // The network engine: one peer of the transport over the engine's socket
 // layer, the plug-ins its mode needs (packet log, NAT punch-through, UDP
@@ -84,7 +91,8 @@ public:
     // The instance name, prefix of the packet log file.
     void SetName(const std::string& name) { m_Name = name; }
     const std::string& GetName() const { return m_Name; }
-    // Sent in version pings.
+    // Sent in version pings. A null or empty text keeps the one before
+    // ("1.0" at first).
     void SetVersion(const char* version);
     const std::string& GetVersion() const { return m_Version; }
     void SetConnectionAttemptLimit(uint32_t limit) { m_ConnectionAttemptLimit = limit; }
@@ -96,6 +104,8 @@ public:
     int32_t GetMaxConnections() const { return m_MaxConnections; }
     // Borrowed: the helper outlives the engine or is cleared first.
     void SetPacketHelper(IMPPacketHelper* helper) { m_PacketHelper = helper; }
+    // Null removes it.
+    void SetRawPacketCallback(MPRawPacketCallback callback) { m_RawPacketCallback.store(callback); }
     // How long Shutdown (with notices) waits for them, in ms (300).
     void SetShutdownNotifyWaitMs(uint32_t waitMs) { m_ShutdownNotifyWaitMs = waitMs; }
     // The engine thread runs the whole packet pass when threadHandlesPackets,
@@ -179,7 +189,13 @@ public:
     int ProcessPacket(Packet* packet, std::string* nameOut);
     // 1 when the engine consumed the packet.
     int HandleEnginePacket(Packet* packet);
+    // To the packet helper, and what it did not take to the raw-packet
+    // callback last.
     int DeliverPacket(Packet* packet);
+    // The callback's result; 0 without data, bytes or a callback (then it
+    // is not called).
+    int CallRawPacketCallback(uint32_t systemIndex, int hasTimestamp, uint8_t identifier, const uint8_t* data,
+                              uint32_t length);
 
     // --- Engine thread and packet pass ----------------------------------
 
@@ -312,6 +328,7 @@ private:
     std::unique_ptr<CDefaultUDPProxyServerResultHandler> m_ProxyServerHandler;
 
     IMPPacketHelper* m_PacketHelper = nullptr;
+    std::atomic<MPRawPacketCallback> m_RawPacketCallback{nullptr};
     SystemAddress m_HostAddress;                 // guarded by m_HostLock
     std::string m_HostText;                      // guarded by m_HostLock
     mutable std::mutex m_HostLock;

@@ -212,10 +212,26 @@ int CMultiplayerEngine::HandleEnginePacket(Packet* packet)
 
 int CMultiplayerEngine::DeliverPacket(Packet* packet)
 {
-    if (m_PacketHelper != nullptr) {
-        m_PacketHelper->HandlePacket(packet);
+    if (m_PacketHelper != nullptr && m_PacketHelper->HandlePacket(packet) != 0) {
+        return 1;
+    }
+    bool timestamped = false;
+    const int identifier = GetPacketIdentifier(packet, &timestamped);
+    if (identifier >= 0) {
+        CallRawPacketCallback(packet->systemIndex, timestamped ? 1 : 0, uint8_t(identifier), packet->data,
+                              packet->length);
     }
     return 1;
+}
+
+int CMultiplayerEngine::CallRawPacketCallback(uint32_t systemIndex, int hasTimestamp, uint8_t identifier,
+                                              const uint8_t* data, uint32_t length)
+{
+    const MPRawPacketCallback callback = m_RawPacketCallback.load();
+    if (data == nullptr || length == 0 || callback == nullptr) {
+        return 0;
+    }
+    return callback(systemIndex, hasTimestamp, identifier, data, length);
 }
 
 void CMultiplayerEngine::RelayClientToClient(Packet* packet)

@@ -171,6 +171,15 @@ using GFXTRANSFORMSTATETYPE = uint32_t;
 constexpr GFXTRANSFORMSTATETYPE GFXTS_WORLD = 0;
 constexpr GFXTRANSFORMSTATETYPE GFXTS_VIEW = 1;
 constexpr GFXTRANSFORMSTATETYPE GFXTS_PROJECTION = 2;
+// The blend palette's matrices for indexed vertex blending (GFXRS_
+// INDEXEDVERTEXBLENDENABLE): a vertex's blend indices pick them. Entry 0 is
+// the world transform itself.
+constexpr uint32_t GFX_BLEND_PALETTE_SIZE = 256;
+constexpr GFXTRANSFORMSTATETYPE GFXTS_WORLDMATRIX_FIRST = 256;
+constexpr GFXTRANSFORMSTATETYPE GFXTS_WORLDMATRIX(uint32_t index)
+{
+    return GFXTS_WORLDMATRIX_FIRST + index;
+}
 
 // How Draw and DrawIndexed read their vertices.
 using GFXPRIMITIVETOPOLOGY = uint32_t;

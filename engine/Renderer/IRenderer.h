@@ -102,7 +102,8 @@ public:
     virtual HRESULT SetViewport(const GFXViewport& viewport) = 0;
     // Zeroes the record on failure.
     virtual HRESULT GetViewport(GFXViewport* viewport) = 0;
-    // GFXTS_WORLD, GFXTS_VIEW or GFXTS_PROJECTION; other types E_INVALIDARG.
+    // GFXTS_WORLD, GFXTS_VIEW, GFXTS_PROJECTION or a blend palette matrix
+    // GFXTS_WORLDMATRIX(0 .. 255); other types E_INVALIDARG.
     virtual HRESULT SetTransform(uint32_t type, const GFXMatrix& matrix) = 0;
     virtual HRESULT GetTransform(uint32_t type, GFXMatrix* matrix) = 0;
     virtual HRESULT SetLight(uint32_t index, const GFXLight* light) = 0;

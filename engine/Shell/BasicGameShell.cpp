@@ -326,11 +326,11 @@ uint32_t CBasicGameShell::TranslateVirtualKey(uint32_t virtualKey)
 uint16_t CBasicGameShell::GetModifierFlags(uint32_t keyCode) const
 {
     uint16_t flags = 0;
-    // The Ctrl key itself carries no Ctrl bit.
+    // The Ctrl and Shift keys themselves carry no bit of their own.
     if (keyCode != 284 && platform::IsKeyDown(platform::VK_CONTROL)) {
         flags |= 0x4000;
     }
-    if (platform::IsKeyDown(platform::VK_SHIFT)) {
+    if (keyCode != 285 && platform::IsKeyDown(platform::VK_SHIFT)) {
         flags |= 0x8000;
     }
     return flags;

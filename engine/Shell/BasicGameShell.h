@@ -294,6 +294,9 @@ public:
     MWin* GetRootWindow() const { return m_RootWindow; }
     TickCounter* GetTickCounter() const { return m_TickCounter; }
     bool IsClosing() const { return m_Closing != 0; }
+    // False while another application is the active one (the window's
+    // activation message).
+    bool IsActive() const { return m_Active != 0; }
     // While set, every GUI dispatch answers 0 (a long load in the frame).
     void SetBusy(bool busy) { m_Busy = busy ? 1 : 0; }
     bool IsBusy() const { return m_Busy != 0; }

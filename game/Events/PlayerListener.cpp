@@ -5,6 +5,7 @@
 #include "engine/Core/Event.h"
 #include "engine/Core/Prefs.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/SectorMapper.h"
 #include "game/AI/AIOpponent.h"
 #include "game/Defs/TaxRateDef.h"
 #include "game/Defs/TechData.h"
@@ -289,10 +290,13 @@ void CPlayerListener::OnComputerPlayerMessage(CEvent& event, const CEventData_Ge
         if (world == nullptr || record.GetIntValue() < 0 || record.GetIntValue() != world->LocalPlayerIndex) {
             return;
         }
-        const auto target = int32_t(record.GetX());
+        // Whole numbers carried as floats; a peer's beyond 32 bits (or not
+        // a number) come out at the ends of the range, never undefined.
+        const int32_t target = CSectorMapper::TruncateWorldCoordinate(record.GetX());
         if (target >= 0) {
-            GetGamePresentation().OpenRequestAttackConversation(m_Player->GetPlayerIndex(), record.GetIntValue(),
-                                                                target, int32_t(record.GetFloatValue()));
+            GetGamePresentation().OpenRequestAttackConversation(
+                m_Player->GetPlayerIndex(), record.GetIntValue(), target,
+                CSectorMapper::TruncateWorldCoordinate(record.GetFloatValue()));
         } else {
             GetGamePresentation().OpenConversationPopup(record.GetText().c_str(), m_Player->GetPlayerIndex(),
                                                         record.GetIntValue());

@@ -6,6 +6,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/Event.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/SectorMapper.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Defs/ResourceType.h"
@@ -55,9 +56,10 @@ void CUnitListener::OnBuildImprovementCommand(CEvent& event, const CEventData_Ge
     if (owner == nullptr) {
         return;
     }
-    // The position carries tile coordinates.
-    const int32_t x = int32_t(record.GetPosition().x);
-    const int32_t y = int32_t(record.GetPosition().y);
+    // The position carries tile coordinates; a peer's float beyond 32 bits
+    // (or not a number) gives a tile off every map.
+    const int32_t x = CSectorMapper::TruncateWorldCoordinate(record.GetPosition().x);
+    const int32_t y = CSectorMapper::TruncateWorldCoordinate(record.GetPosition().y);
     SmartPtr<CImprovementType> type;
     type.Attach(FindImprovementTypeByName(record.GetText().c_str()));
     if (!type) {

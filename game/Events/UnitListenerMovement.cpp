@@ -18,9 +18,22 @@
 #include "engine/SectorMapper.h"
 #include "engine/GameObjectPlayerQueries.h"
 
+#include <algorithm>
+#include <cstdint>
+
 // The move orders carry world positions and tiles as the poster saw them;
 // the deciding machine plans the move and, in a networked game, writes its
 // result (a move status) back into the record for the other machines.
+
+namespace
+{
+// Moves left raised by a record's count: summed in 64 bits and held at the
+// 32-bit limit, as the count is whatever number a peer sent.
+int32_t AddRecordMoves(int32_t moves, int32_t added)
+{
+    return int32_t(std::clamp<int64_t>(int64_t(moves) + added, INT32_MIN, INT32_MAX));
+}
+} // namespace
 
 bool CUnitListener::ApplyMoveRefund(const CEventData_SetDestination& record, int32_t tileX, int32_t tileY)
 {
@@ -62,8 +75,9 @@ void CUnitListener::OnSetDestination(CEvent& event)
     int32_t tileX = -1;
     int32_t tileY = -1;
     if (mapper != nullptr) {
-        tileX = mapper->WorldToTileX(static_cast<int32_t>(position.x));
-        tileY = mapper->WorldToTileY(static_cast<int32_t>(position.y));
+        // Truncated with a check: the record's floats may be anything.
+        tileX = mapper->PositionToTileX(position.x);
+        tileY = mapper->PositionToTileY(position.y);
     }
 
     // A client takes the host's result, moves left included.
@@ -246,7 +260,7 @@ void CUnitListener::OnUnitUpdateMoveStatus(CEvent& event)
         return;
     }
     if (record->GetValue() > 0) {
-        m_Unit->SetMovesLeft(m_Unit->GetMovesLeft() + record->GetValue());
+        m_Unit->SetMovesLeft(AddRecordMoves(m_Unit->GetMovesLeft(), record->GetValue()));
     }
     if (!IsMultiplayerGame() || record->GetMoveStatus() == nullptr) {
         return;
@@ -265,7 +279,7 @@ void CUnitListener::OnUnitFindPath(CEvent& event)
     if (IsMultiplayerGame() && !IsMultiplayerClient()) {
         if (record != nullptr) {
             if (record->GetValue() > 0) {
-                m_Unit->SetMovesLeft(m_Unit->GetMovesLeft() + record->GetValue());
+                m_Unit->SetMovesLeft(AddRecordMoves(m_Unit->GetMovesLeft(), record->GetValue()));
             }
             if (record->GetMoveStatus() != nullptr) {
                 m_Unit->ApplyMoveStatus(*record->GetMoveStatus());
@@ -328,9 +342,10 @@ void CUnitListener::OnCollisionDetection(CEvent& event)
     if (IsDecidingMachine()) {
         // The owner's machine asks for a step it is about to take or tells
         // of the tile it reached: the next tile or its own. Any other tile
-        // would let it meet what stands anywhere on the map.
-        const int32_t dx = x - m_Unit->GetTileX();
-        const int32_t dy = y - m_Unit->GetTileY();
+        // would let it meet what stands anywhere on the map. In 64 bits: the
+        // record's coordinates are any 32-bit numbers a peer sends.
+        const int64_t dx = int64_t(x) - m_Unit->GetTileX();
+        const int64_t dy = int64_t(y) - m_Unit->GetTileY();
         const bool near = code == CMobileGameObject::COLLISION_ARRIVAL ? dx == 0 && dy == 0
                                                                        : dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1;
         if (!near || (code != CMobileGameObject::COLLISION_BEFORE_STEP &&

@@ -5,6 +5,7 @@
 #include "engine/Core/PrefsOptionTable.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/Core/SceneMatrix.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/Core/ThreadChecks.h"
 #include "engine/ISceneSink.h"
 #include "engine/SceneNode.h"
@@ -12,6 +13,7 @@
 #include "engine/TileVisibilityGrid.h"
 #include "game/City/City.h"
 #include "game/Defs/GameObjectKind.h"
+#include "game/TileDesigns/TileDesign.h"
 #include "game/TileDesigns/TileDesignManager.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/ImprovementTypeAvailability.h"
@@ -326,6 +328,17 @@ void CResourceHoard::BuildGraphic(CDrawContext* drawContext)
     }
     SetAmbientEffectsActive(visible, 1.0f);
     CBasicGameObject::BuildGraphic(drawContext);
+}
+
+const std::vector<CEffectTriggerDef*>* CResourceHoard::GetAmbientEffects() const
+{
+    if (m_ResourceType == nullptr || m_CoveredByImprovement != 0 || IsBasicMode()) {
+        return nullptr;
+    }
+    SmartPtr<CTileDesign> design;
+    design.Attach(FindTileDesign(GetTileDesignForTile().c_str()));
+    // Borrowed from the design, which the registry keeps.
+    return design.Get() != nullptr && !design->GetEffectTriggers().empty() ? &design->GetEffectTriggers() : nullptr;
 }
 
 int CResourceHoard::PerformAction(int32_t action)

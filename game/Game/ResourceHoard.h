@@ -71,6 +71,10 @@ public:
     // nothing without a type or while covered, and no node for a type the
     // local player has not unlocked.
     void BuildGraphic(CDrawContext* drawContext) override;
+    // The effect triggers of the design drawn on the hoard's tile (borrowed
+    // from the design registry); null while covered, in the basic look and
+    // without a type or a registered design.
+    const std::vector<CEffectTriggerDef*>* GetAmbientEffects() const override;
 
     // The local player's action (PerformAction with the local player).
     int PerformAction(int32_t action) override;

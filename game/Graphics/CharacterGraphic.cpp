@@ -20,6 +20,7 @@
 #include "game/Defs/OrvaneDefs.h"
 #include "game/SceneNodes/CharacterGraphicSettings.h"
 #include "game/SceneNodes/DecalGraphic.h"
+#include "game/SceneNodes/FOWMaskCells.h"
 #include "game/hud/HUDGraphic.h"
 
 #include <algorithm>
@@ -443,20 +444,25 @@ HRESULT CCharacterGraphic::Render(IRenderContext* context)
             const GFXVector4 colour{m_OutlineColor[0], m_OutlineColor[1], m_OutlineColor[2], m_OutlineColor[3]};
             outline->SetVector(&colour);
         }
-        float cell = CHARACTER_NO_MASK_CELL;
+        float cell = FOW_MASK_CELL_NONE;
         if (m_UseTileMask != 0) {
+            // Where the model is drawn: a figure shared by many tiles (the
+            // designs' pedestrians) is drawn at each instance's place.
             GFXMatrix world;
-            GetWorldMatrix(&world);
-            if (IGFXEffectParameter* centre = m_CharacterParameters[CHARACTER_PARAM_TILE_CENTER].Get()) {
-                const GFXVector4 value{(std::floor(world.m[12] / CHARACTER_TILE_SIZE) + 0.5f) * CHARACTER_TILE_SIZE,
-                                       0.0f,
-                                       (std::floor(world.m[14] / CHARACTER_TILE_SIZE) + 0.5f) * CHARACTER_TILE_SIZE,
-                                       1.0f};
-                centre->SetVector(&value);
+            if (CRenderStateManager* states = GetRenderStateManager(); states != nullptr && states->GetWorld()) {
+                world = *states->GetWorld();
+            } else {
+                GetWorldMatrix(&world);
             }
-            // Waits for: CTileMaskExclusion (the mask cell of the tile for
-            // the exclusion object); until then no tile is cut away.
-            masked = m_TileMaskExclusion != nullptr && cell != CHARACTER_NO_MASK_CELL;
+            const float centre[3] = {(std::floor(world.m[12] / CHARACTER_TILE_SIZE) + 0.5f) * CHARACTER_TILE_SIZE,
+                                     0.0f,
+                                     (std::floor(world.m[14] / CHARACTER_TILE_SIZE) + 0.5f) * CHARACTER_TILE_SIZE};
+            if (IGFXEffectParameter* parameter = m_CharacterParameters[CHARACTER_PARAM_TILE_CENTER].Get()) {
+                const GFXVector4 value{centre[0], centre[1], centre[2], 1.0f};
+                parameter->SetVector(&value);
+            }
+            cell = GetFOWMaskIndexAt(centre, m_TileMaskFilter);
+            masked = m_TileMaskFilter != 0 && cell != FOW_MASK_CELL_NONE;
         }
         SetCharacterFloat(m_CharacterParameters[CHARACTER_PARAM_MASK_INDEX].Get(), cell);
     }

@@ -18,7 +18,6 @@ class CCubeTextureWrapper;
 class CDecalGraphic;
 class CMeshMaterial;
 class CTextureWrapper;
-class CTileMaskExclusion;
 class IGFXEffectParameter;
 class IGFXEffectTechnique;
 class IScene;
@@ -161,8 +160,10 @@ public:
     virtual void SetHUDOffset(float x, float y, float z) = 0;
     // Clips the model with the tile transparency mask; passed on.
     virtual void SetUseTileMask(int32_t use) = 0;
-    // Borrowed; the object whose tiles the mask cuts away (null: none).
-    virtual void SetTileMaskExclusion(const CTileMaskExclusion* exclusion) = 0;
+    // The mask filter of the object the model stands for
+    // (CTileMaskExclusion::GetMaskFilter; 0: none): on a tile the object
+    // does not claim the mask cuts the model away and its shadows go.
+    virtual void SetTileMaskExclusion(int32_t maskFilter) = 0;
     virtual void SetHideWhileFullScreen(int32_t hide) = 0;
     virtual IScene* GetScene() const = 0;
 };
@@ -331,7 +332,7 @@ public:
     void SetHUDGraphic(CSceneNode* hud) override;
     void SetHUDOffset(float x, float y, float z) override;
     void SetUseTileMask(int32_t use) override;
-    void SetTileMaskExclusion(const CTileMaskExclusion* exclusion) override { m_TileMaskExclusion = exclusion; }
+    void SetTileMaskExclusion(int32_t maskFilter) override { m_TileMaskFilter = maskFilter; }
     void SetHideWhileFullScreen(int32_t hide) override { m_HideWhileFullScreen = hide; }
     IScene* GetScene() const override { return m_Scene; }
 
@@ -353,6 +354,7 @@ public:
     int32_t GetHeldItem() const { return m_HeldItem; }
     int32_t GetHeldBone() const { return m_HeldBone; }
     int32_t GetUseTileMask() const { return m_UseTileMask; }
+    int32_t GetTileMaskFilter() const { return m_TileMaskFilter; }
     // The eyes' frame of the three in their texture: 2 open, 1 half, 0 shut.
     int32_t GetEyeFrame() const;
     float GetPhaseTime() const { return m_PhaseTime; }
@@ -500,7 +502,7 @@ private:
     SmartPtr<CTextureWrapper> m_LightMap;
     SmartPtr<CTextureWrapper> m_TileMask;
     int32_t m_UseTileMask = 0;
-    const CTileMaskExclusion* m_TileMaskExclusion = nullptr;   // borrowed: the caller's object
+    int32_t m_TileMaskFilter = 0;
     int32_t m_Mirrored = 0;
     int32_t m_HideWhileFullScreen = 0;
     SmartPtr<IGFXEffectParameter> m_CharacterParameters[CHARACTER_PARAM_COUNT];

@@ -9,6 +9,7 @@
 #include "game/Graphics/CharacterGraphicInternal.h"
 #include "game/SceneNodes/CharacterGraphicSettings.h"
 #include "game/SceneNodes/DecalGraphic.h"
+#include "game/SceneNodes/FOWMaskCells.h"
 #include "game/SceneNodes/OrvaneModelBatch.h"
 #include "platform/anim/AnimSkeleton.h"
 
@@ -399,9 +400,15 @@ HRESULT CCharacterGraphic::RenderAttachedNodes(IRenderContext* context)
     GetBoneTransformMatrix(0, m_HeldBone, &bone);
     const GFXMatrix world = GFXMatrixMultiply(m_HeldMatrix, bone);
     states->PushWorldMatrix(&world, true);
+    // The item is masked as its character is: a unit's not at all.
     const GFXVector3 mask = GetFOWMaskPosition();
-    const float position[3] = {mask.x, mask.y, mask.z};
-    model->AddInstance(*states->GetWorld(), 1.0f - GetTransparency(), GetFOWColorFadeValue(), position, 0);
+    const float maskPosition[3] = {mask.x, mask.y, mask.z};
+    float position[3] = {FOW_MASK_NOWHERE[0], FOW_MASK_NOWHERE[1], FOW_MASK_NOWHERE[2]};
+    if (m_UseTileMask != 0) {
+        ChooseFOWMaskPosition(maskPosition, states->GetWorld()->m, position);
+    }
+    model->AddInstance(*states->GetWorld(), 1.0f - GetTransparency(), GetFOWColorFadeValue(), position,
+                       m_UseTileMask != 0 ? m_TileMaskFilter : 0);
     states->PopWorldMatrix(true);
     model->Release();
     return hr;

@@ -16,8 +16,6 @@
 constexpr float CHARACTER_FADED_OUT = 0.9999f;
 // The outline pass of the map views.
 constexpr int32_t CHARACTER_OUTLINE_PASS = 3;
-// The mask cell that masks nothing.
-constexpr float CHARACTER_NO_MASK_CELL = 14.0f;
 
 inline const char* CharacterOrEmpty(const char* text)
 {

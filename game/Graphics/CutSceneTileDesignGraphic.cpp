@@ -18,6 +18,8 @@ namespace
 {
 constexpr const char* CUT_SCENE_DESIGN_EFFECT = "gfx/fx/fxo/OrvaneMergedTileDesign.fxo";
 // A map kind GetMapHeightAtPosition answers 0 for: a cut scene has no map.
+// Not the world's kind 0, which in a running game would stand the design's
+// objects on the world's ground at the cut scene's coordinates.
 constexpr int32_t CUT_SCENE_FLAT_MAP_KIND = -1;
 
 SDefColor CutSceneDefColor(const SCutSceneColor& colour)
@@ -28,24 +30,30 @@ SDefColor CutSceneDefColor(const SCutSceneColor& colour)
 
 CSceneNode* CreateCutSceneTileDesignGraphic(const SCutSceneTileDesignRequest& request)
 {
+    const char* textureName = request.terrainTextureName != nullptr ? request.terrainTextureName : "";
+    const char* designName = request.designName != nullptr ? request.designName : "";
+    // A missing texture or design is said, and the graphic is still asked
+    // for with what was found: without a design the factory makes none.
+    SmartPtr<CTextureWrapper> texture;
+    {
+        CResourceManagerRef guard;
+        if (guard.Get() != nullptr) {
+            texture.Attach(guard.Get()->GetTexture(textureName, true, true));
+        }
+    }
+    if (!texture) {
+        EchoDebugMessage("WARNING: Could not find texture %s for tile design in cut scene", textureName);
+    }
     SmartPtr<CTileDesign> design;
-    design.Attach(FindTileDesign(request.designName));
+    design.Attach(FindTileDesign(designName));
     if (!design) {
-        EchoDebugMessage("WARNING: CreateCutSceneTileDesignGraphic: no tile design %s", request.designName);
-        return nullptr;
+        EchoDebugMessage("WARNING: Could not find tile design named: %s to use in cut scene", designName);
     }
     SDefColor colours[CTileDesign::COLOR_SLOT_COUNT];
     const int32_t count = std::clamp<int32_t>(request.colourCount, 0, CTileDesign::COLOR_SLOT_COUNT);
     for (int32_t i = 0; i < CTileDesign::COLOR_SLOT_COUNT; ++i) {
         colours[i] = i < count && request.colours != nullptr ? CutSceneDefColor(request.colours[i])
                                                                : SDefColor{1.0f, 1.0f, 1.0f, 1.0f};
-    }
-    SmartPtr<CTextureWrapper> texture;
-    if (request.terrainTextureName != nullptr && request.terrainTextureName[0] != '\0') {
-        CResourceManagerRef guard;
-        if (guard.Get() != nullptr) {
-            texture.Attach(guard.Get()->GetTexture(request.terrainTextureName, true, true));
-        }
     }
     CMergedTileDesignGraphic* graphic = CreateMergedTileDesignGraphic(
         request.scene, CUT_SCENE_DESIGN_EFFECT, design.Get(), colours, CTileDesign::COLOR_SLOT_COUNT, texture.Get(),

@@ -27,6 +27,7 @@
 #include "game/SceneNodes/AnimatedLeafNode.h"
 #include "game/SceneNodes/CharacterGraphicSettings.h"
 #include "game/SceneNodes/DecalGraphic.h"
+#include "game/SceneNodes/FOWMaskCells.h"
 #include "game/Shell/GameGlobals.h"
 #include "game/Shell/SpellWorldPulse.h"
 #include "game/Shell/WorldLighting.h"
@@ -55,7 +56,6 @@ constexpr float MERGED_INVISIBLE_AT = 0.9999f;
 // The outline pass skips a graphic this fogged, or fading its colour.
 constexpr float MERGED_OUTLINE_MAX_FOG = 0.35f;
 constexpr float MERGED_LOD_CHANGE = 1e-6f;
-constexpr float MERGED_NO_MASK_CELL = 14.0f;
 constexpr int32_t MERGED_DECAL_RESOLUTION = 8;
 // A spell pulse weaker than this leaves the lights as they are.
 constexpr float MERGED_PULSE_MIN = 0.001f;
@@ -142,15 +142,6 @@ GFXVector3 MergedTileCentre(float x, float z)
     }
     return GFXVector3{float(base->TileXToWorld(base->PositionToTileX(x), true)), 0.0f,
                       float(base->TileYToWorld(base->PositionToTileY(z), true))};
-}
-
-float MergedMaskCell(const GFXVector3& centre, int32_t filter)
-{
-    (void)centre;
-    (void)filter;
-    // Waits for: GetFOWMaskIndexAt (the per-tile mask cells of the sector
-    // mapper): the cell that masks nothing stands in.
-    return MERGED_NO_MASK_CELL;
 }
 } // namespace
 
@@ -347,6 +338,14 @@ void CMergedTileDesignGraphic::SetFOWTransparency(float value)
     SetTransparency(value);
 }
 
+void CMergedTileDesignGraphic::SetHidden(bool hidden)
+{
+    if (!m_FadeHiding) {
+        m_HiddenByOwner = hidden;
+    }
+    COrvaneAnimationNode::SetHidden(hidden);
+}
+
 CSceneNode* CMergedTileDesignGraphic::GetChildSlot(int32_t index) const
 {
     return index >= 0 && size_t(index) < m_Children.size() ? m_Children[size_t(index)].Get() : nullptr;
@@ -476,9 +475,9 @@ HRESULT CMergedTileDesignGraphic::MergeTileDesignObjects(IScene* scene)
                 const GFXMatrix turned = GFXMatrixMultiply(MergedScaling(scale), placement);
                 child->SetWorldMatrix(turned.m);
                 AttachNodeWithKey(i, child.Get(), 1);
-                static_cast<CCharacterGraphic*>(child.Get())->SetUseTileMask(1);
-                // Waits for: CTileMaskExclusion (the graphic's mask filter
-                // handed to the character as its exclusion).
+                auto* character = static_cast<CCharacterGraphic*>(child.Get());
+                character->SetTileMaskExclusion(m_MaskFilter);
+                character->SetUseTileMask(1);
             }
         }
         if (child) {
@@ -613,11 +612,13 @@ HRESULT CMergedTileDesignGraphic::Update(float seconds)
     }
     UpdateFOWTransparencyFade(seconds);
     const float transparency = GetFOWTransparency();
+    m_FadeHiding = true;
     if (transparency > MERGED_INVISIBLE_AT) {
         SetHiddenWithEffects(true);
-    } else if (m_ShowWhenVisible != 0) {
+    } else if (m_ShowWhenVisible != 0 && !m_HiddenByOwner) {
         SetHiddenWithEffects(false);
     }
+    m_FadeHiding = false;
     SetFOWTransparency(transparency);
     UpdateFOWColorFade(seconds);
     const float fog = GetFOWColorFadeValue();
@@ -770,9 +771,10 @@ HRESULT CMergedTileDesignGraphic::BeginSectionPass(uint32_t mesh, const CMeshMat
         centre = MergedTileCentre(world->m[12], world->m[14]);
     }
     SetMergedVector(m_MergedParameters[MERGED_PARAM_TILE_CENTER].Get(), centre.x, centre.y, centre.z, 1.0f);
-    const float cell = MergedMaskCell(centre, m_MaskFilter);
+    const float at[3] = {centre.x, centre.y, centre.z};
+    const float cell = GetFOWMaskIndexAt(at, m_MaskFilter);
     SetMergedFloat(m_MergedParameters[MERGED_PARAM_MASK_INDEX].Get(), cell);
-    m_MaskActive = m_MaskFilter != 0 && cell != MERGED_NO_MASK_CELL;
+    m_MaskActive = m_MaskFilter != 0 && cell != FOW_MASK_CELL_NONE;
     return COrvaneAnimationNode::BeginSectionPass(mesh, material);
 }
 

@@ -133,6 +133,10 @@ public:
     // that fades its colour; the transparency is also the model's.
     void SetFOWColorFadeValue(float value) override;
     void SetFOWTransparency(float value) override;
+    // A hide from outside (a map object hiding its design from the local
+    // player) stands until the node is shown from outside again: the
+    // update's level-of-detail fade shows only what its owner shows.
+    void SetHidden(bool hidden) override;
 
     // Scene-node and engine steps.
     // The merge, the two decals, then the game node's Initialize and its
@@ -186,6 +190,7 @@ public:
     int32_t AreHeightsDirty() const { return m_HeightsDirty; }
     float GetLastLODValue() const { return m_LastLODValue; }
     bool IsMaskActive() const { return m_MaskActive; }
+    int32_t GetMaskFilter() const { return m_MaskFilter; }
 
 protected:
     ~CMergedTileDesignGraphic() override;
@@ -232,6 +237,8 @@ private:
     float m_Scale = 1.0f;
     GFXMatrix m_ScaleMatrix;
     int32_t m_ShowWhenVisible = 1;
+    bool m_HiddenByOwner = false;
+    bool m_FadeHiding = false;   // set while the update hides or shows the node itself
     int32_t m_MaskFilter = 0;
     int32_t m_HeightsDirty = 1;
     float m_ObjectHeights[MERGED_TILE_DESIGN_MAX_OBJECTS] = {};

@@ -333,9 +333,10 @@ CLODContainer* CMergedTileDesignGraphic::CreateTileDesignCharacter(int32_t lodLe
     if (!character) {
         return nullptr;
     }
+    // A cached figure shows on every tile that asks for it: it keeps the
+    // filter of the graphic that made it.
+    character->SetTileMaskExclusion(m_MaskFilter);
     character->SetUseTileMask(1);
-    // Waits for: CTileMaskExclusion (the graphic's mask filter handed to the
-    // character as its exclusion).
     char name[512];
     std::snprintf(name, sizeof(name), "TileDesignCharacter_%s_%s", GetName(), model->GetInternalName());
     character->SetName(name);

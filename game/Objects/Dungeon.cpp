@@ -5,6 +5,7 @@
 #include "engine/Core/Directions.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/Core/SceneMatrix.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/Core/ThreadChecks.h"
 #include "engine/ISceneSink.h"
 #include "engine/SceneNode.h"
@@ -15,6 +16,8 @@
 #include "game/Defs/GameObjectKind.h"
 #include "game/Objects/GameObjectFactories.h"
 #include "game/Objects/GoodieHut.h"
+#include "game/TileDesigns/TileDesign.h"
+#include "game/TileDesigns/TileDesignManager.h"
 
 #include <cstdio>
 #include <new>
@@ -326,7 +329,10 @@ void CDungeon::BuildGraphic(CDrawContext* drawContext)
             SetGraphic(node);
             node->Release();
         }
+        // The design's effects start again with the new graphic: those of
+        // the one before end here, so one set runs.
         GetAttachedEffects().Clear();
+        SetAmbientEffectsActive(!IsHidden(), 1.0f);
     }
     CSelectableObject::BuildGraphic(drawContext);
     UpdateGraphicLook();
@@ -339,6 +345,18 @@ void CDungeon::UpdateGraphicLook()
     CSceneNode* node = PeekGraphic();
     sink.SetNodeFog(node, IsHidden() ? SCENE_FOG_FOGGED : SCENE_FOG_CLEAR);
     sink.SetNodeEffectsShown(node, !IsHidden());
+    SetAmbientEffectsActive(!IsHidden(), 1.0f);
+}
+
+const std::vector<CEffectTriggerDef*>* CDungeon::GetAmbientEffects() const
+{
+    if (m_Type == nullptr) {
+        return nullptr;
+    }
+    SmartPtr<CTileDesign> design;
+    design.Attach(FindTileDesign(m_Type->GetTileDesign().c_str()));
+    // Borrowed from the design, which the registry keeps.
+    return design.Get() != nullptr && !design->GetEffectTriggers().empty() ? &design->GetEffectTriggers() : nullptr;
 }
 
 void CDungeon::SetGraphicPosition(const SVector3& position, const SVector3& rotation)

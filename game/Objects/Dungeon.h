@@ -53,6 +53,9 @@ public:
     void BuildGraphic(CDrawContext* drawContext) override;
     void UpdateGraphicLook() override;
     void SetGraphicPosition(const SVector3& position, const SVector3& rotation) override;
+    // The effect triggers of the type's tile design (borrowed from the
+    // design registry); null without a type or a registered design.
+    const std::vector<CEffectTriggerDef*>* GetAmbientEffects() const override;
 
     // Name, type, anchor, level and totals to -1, rooms released, and the
     // environment spread rolled again (intensity 1-5, radius 1-5, one of the

@@ -136,6 +136,7 @@ void CGoodieHut::Reset()
     m_HUDRefreshNeeded = 0;
     m_TreasureIndex = -1;
     m_LevelOverride = -1;
+    m_DesignEffectsStopped = false;
     GetAttachedEffects().Clear();
 }
 
@@ -625,6 +626,7 @@ void CGoodieHut::EndAsTaken()
         SetDestroyed(true, true);
         SetRegistered(false);
     } else if (m_Type != nullptr && m_Type->StopsParticlesOnTaken() != 0) {
+        m_DesignEffectsStopped = true;
         GetAttachedEffects().Clear();
     }
     ShowAsTaken();

@@ -89,6 +89,9 @@ public:
     void HideGraphic() override;
     void ShowGraphic() override;
     void RemoveGraphic() override;
+    // The effect triggers of the design the hut is drawn with (borrowed from
+    // the design registry); null without a type or a registered design.
+    const std::vector<CEffectTriggerDef*>* GetAmbientEffects() const override;
 
     // Back to the defaults; clearEncounterDone keeps its value.
     void Reset();
@@ -224,6 +227,8 @@ private:
     void EndAsTaken();
     bool IsTileExploredByLocalPlayer() const;
     bool IsTileInSightOfLocalPlayer() const;
+    // In sight, and not a hut whose take stopped its particles.
+    bool AreDesignEffectsShown() const;
     bool IsHUDKindShown() const;
     void SetClothIcon(const float* colour);
     void RemoveClothIcon();
@@ -241,6 +246,9 @@ private:
     std::vector<int32_t> m_SlotEncounters;
     std::vector<int32_t> m_PendingGuardianIDs;
     int32_t m_Looted = 0;
+    // Set when a take ended the design's effects ("StopParticlesOnTaken"):
+    // they stay off, also where the hut was taken without being looted.
+    bool m_DesignEffectsStopped = false;
     int32_t m_ClearEncounterDone = 0;
     int32_t m_Emptied = 0;
     int32_t m_ShowName = 0;

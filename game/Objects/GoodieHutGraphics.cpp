@@ -3,6 +3,7 @@
 #include "game/Objects/GoodieHut.h"
 
 #include "engine/Core/SceneMatrix.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/Core/ThreadChecks.h"
 #include "engine/GameObjectPlayerQueries.h"
 #include "engine/ISceneSink.h"
@@ -10,6 +11,8 @@
 #include "engine/SectorMapper.h"
 #include "engine/TileVisibilityGrid.h"
 #include "game/Defs/GoodieHutType.h"
+#include "game/TileDesigns/TileDesign.h"
+#include "game/TileDesigns/TileDesignManager.h"
 
 #include <cstdio>
 #include <string>
@@ -70,6 +73,14 @@ void CGoodieHut::SetHidden(bool /*hidden*/)
     }
 }
 
+bool CGoodieHut::AreDesignEffectsShown() const
+{
+    if (IsDestroyed() || m_DesignEffectsStopped || !IsTileInSightOfLocalPlayer()) {
+        return false;
+    }
+    return m_Looted == 0 || m_Type == nullptr || m_Type->StopsParticlesOnTaken() == 0;
+}
+
 bool CGoodieHut::UpdateHidden()
 {
     if (GetGameObjectPlayerQueries().IsLocalPlayer(GetOwner())) {
@@ -105,6 +116,9 @@ void CGoodieHut::BuildGraphic(CDrawContext* drawContext)
     }
     SetClothIcon(m_IconColour);
     sink.SetNodeEffectsShown(node, m_Looted == 0 && IsTileInSightOfLocalPlayer());
+    // The graphic dropped before this build ended the design's effects
+    // with it: they start again here, once.
+    SetAmbientEffectsActive(AreDesignEffectsShown(), 1.0f);
     RefreshHUDGraphic();
     CSelectableObject::BuildGraphic(drawContext);
 }
@@ -118,6 +132,7 @@ void CGoodieHut::UpdateGraphicLook()
     const bool explored = IsTileExploredByLocalPlayer();
     sink.SetNodeFog(node, inSight ? SCENE_FOG_CLEAR : SCENE_FOG_FOGGED);
     sink.SetNodeEffectsShown(node, inSight);
+    SetAmbientEffectsActive(AreDesignEffectsShown(), 1.0f);
     if (m_HUDRefreshNeeded != 0 || s_DisplayOptionChanged != 0) {
         RefreshHUDGraphic();
     }
@@ -142,6 +157,7 @@ void CGoodieHut::HideGraphic()
     GOODIE_HUT_GAME_THREAD_ONLY();
     CSelectableObject::HideGraphic();
     GetSceneSink().SetNodeEffectsShown(PeekGraphic(), false);
+    SetAmbientEffectsActive(false, 1.0f);
     RemoveClothIcon();
     GetSceneSink().ShowNode(m_HUDGraphic, false);
 }
@@ -153,6 +169,18 @@ void CGoodieHut::ShowGraphic()
     SetClothIcon(SHOWN_ICON_COLOUR);
     GetSceneSink().ShowNode(m_HUDGraphic, IsHUDKindShown());
     GetSceneSink().SetNodeEffectsShown(PeekGraphic(), IsTileInSightOfLocalPlayer());
+    SetAmbientEffectsActive(AreDesignEffectsShown(), 1.0f);
+}
+
+const std::vector<CEffectTriggerDef*>* CGoodieHut::GetAmbientEffects() const
+{
+    if (m_Type == nullptr) {
+        return nullptr;
+    }
+    SmartPtr<CTileDesign> design;
+    design.Attach(FindTileDesign(m_Type->GetTileDesign().c_str()));
+    // Borrowed from the design, which the registry keeps.
+    return design.Get() != nullptr && !design->GetEffectTriggers().empty() ? &design->GetEffectTriggers() : nullptr;
 }
 
 void CGoodieHut::RemoveGraphic()

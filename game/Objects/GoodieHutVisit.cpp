@@ -13,6 +13,7 @@
 #include "game/Objects/WildlandsInstance.h"
 #include "game/OrvaneShell.h"
 #include "game/Player/Player.h"
+#include "game/Shell/DisplayOptions.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/Shell/MapSelection.h"
 #include "game/World/GameText.h"
@@ -258,6 +259,18 @@ void CGoodieHut::SetDisplayOptionChanged(int32_t changed)
 
 bool CGoodieHut::IsHUDKindShown() const
 {
-    // The lairs' markers are off by default, like their display option.
-    return m_HUDStatus != HUD_LAIR;
+    // Each kind of marker has its display option; a locked marker and one
+    // without a kind always show.
+    switch (m_HUDStatus) {
+    case HUD_GOODIE_HUT:
+        return AreGoodieHutHUDsShown();
+    case HUD_LAIR:
+        return AreMonsterLairHUDsShown();
+    case HUD_NPC:
+        return AreNPCHUDsShown();
+    case HUD_QUEST:
+        return AreQuestHUDsShown();
+    default:
+        return true;
+    }
 }

@@ -93,8 +93,9 @@ int CMobileGameObject::SetDestinationPosition(const SVector3& position, int32_t 
     if (mapper == nullptr) {
         return 0;
     }
-    const int32_t tileX = mapper->WorldToTileX(int32_t(position.x));
-    const int32_t tileY = mapper->WorldToTileY(int32_t(position.y));
+    // Truncated with a check: a peer's destination may be any float.
+    const int32_t tileX = mapper->PositionToTileX(position.x);
+    const int32_t tileY = mapper->PositionToTileY(position.y);
     const SVector3 offset{position.x - float(mapper->TileXToWorld(tileX, true)),
                           position.y - float(mapper->TileYToWorld(tileY, true)), 0.0f};
     return SetDestinationTile(tileX, tileY, offset);

@@ -318,9 +318,11 @@ public:
     void PlaceDestinationMarker();
     // The local player's object with a destination it does not stand on
     // shows the marker (made when missing); otherwise the marker hides and
-    // the line is cleared. The local player's object then redraws its line.
+    // the line is cleared. The local player's object then becomes the path
+    // line's owner (SetPathLineOwner) and redraws its line.
     void ShowSelectionLook() override;
-    // Hides the marker and clears the line, then the base.
+    // Hides the marker and clears the line, giving up the path line's owner
+    // while it is still this object; then the base.
     void HideSelectionLook() override;
     // A selected object without a destination ahead hides the marker.
     void SetGraphicPosition(const SVector3& position, const SVector3& rotation) override;

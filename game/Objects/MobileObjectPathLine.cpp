@@ -11,6 +11,7 @@
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Objects/SelectionCursorNode.h"
+#include "game/SceneNodes/PathLineBatch.h"
 #include "game/World/World.h"
 
 #include <algorithm>
@@ -228,6 +229,8 @@ void CMobileGameObject::ShowSelectionLook()
         ClearPathLine();
     }
     if (local) {
+        // The line shown is this object's until another shows its own.
+        SetPathLineOwner(GetObjectID());
         UpdatePathLine();
     }
     CSelectableObject::ShowSelectionLook();
@@ -239,7 +242,12 @@ void CMobileGameObject::HideSelectionLook()
     if (m_DestinationMarker != nullptr) {
         GetSceneSink().ShowNode(m_DestinationMarker, false);
     }
+    // The line is this object's own node: it goes whoever shows a line
+    // now, but the owner is given up only while it is still this object.
     ClearPathLine();
+    if (GetPathLineOwner() == GetObjectID()) {
+        SetPathLineOwner(-1);
+    }
     CSelectableObject::HideSelectionLook();
 }
 

@@ -18,6 +18,7 @@
 #include "game/Player/Player.h"
 #include "game/Quests/QuestDef.h"
 #include "game/Quests/QuestDefRegistry.h"
+#include "game/Shell/DisplayOptions.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/GameText.h"
 #include "game/World/World.h"
@@ -444,6 +445,7 @@ void CQuestLocation::UpdateHudIcon()
     }
     const int32_t locked = IsAboveLocalQuestingRating() ? 1 : 0;
     if (locked == m_HudIconLocked && m_QuestTaken == m_HudIconQuestTaken && m_HudIcon != nullptr) {
+        GetSceneSink().ShowNode(m_HudIcon, AreQuestHUDsShown());
         return;
     }
     m_HudIconLocked = locked;
@@ -452,6 +454,7 @@ void CQuestLocation::UpdateHudIcon()
     ISceneSink& sink = GetSceneSink();
     if (m_HudIcon != nullptr) {
         sink.SetNodeTexture(m_HudIcon, texture);
+        sink.ShowNode(m_HudIcon, AreQuestHUDsShown());
         return;
     }
     SSceneNodeRequest request;
@@ -466,7 +469,7 @@ void CQuestLocation::UpdateHudIcon()
     float placed[16];
     BuildMapObjectMatrix(placed, 0.0f, 0.0f, 0.0f, 0.0f, QUEST_HUD_HEIGHT, 0.0f);
     sink.PlaceNode(m_HudIcon, placed);
-    // The "ShowQuestHUDs" option is taken as on: no option table exists.
+    sink.ShowNode(m_HudIcon, AreQuestHUDsShown());
 }
 
 void CQuestLocation::UpdateGraphicLook()

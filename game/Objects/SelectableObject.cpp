@@ -30,11 +30,16 @@ constexpr long THREAD_LINE_DESTRUCTOR = 291;
 constexpr float POSITION_TOLERANCE = 0.0001f;
 }
 
-CSelectableObject::CSelectableObject() = default;
+CSelectableObject::CSelectableObject()
+{
+    GetAttachedEffects().SetListener(this);
+}
 
 CSelectableObject::~CSelectableObject()
 {
     CheckGameThread(THREAD_SOURCE, THREAD_LINE_DESTRUCTOR);
+    // The base's destructor still empties the list: this part is gone by then.
+    GetAttachedEffects().SetListener(nullptr);
     if (m_SelectionCursor != nullptr) {
         m_SelectionCursor->SetHidden(true);
     }

@@ -25,7 +25,7 @@ class CSelectionCursorNode;
 //
 // Threads: the graphic operations are game thread only and log a warning
 // otherwise; the rest belongs to the thread that owns the world's model.
-class CSelectableObject : public CBasicGameObject
+class CSelectableObject : public CBasicGameObject, private IAttachedEffectListListener
 {
 public:
     // Which map gives the object its height.
@@ -97,9 +97,12 @@ public:
 
     // ---- Other operations ----
     void RemoveSelectionCursor();
+    // On: resumes the ambient effects, or makes them from GetAmbientEffects
+    // when the attached list holds none (first time, or emptied since by a
+    // rebuild); off: pauses them. Nothing when the state does not change.
     void SetAmbientEffectsActive(bool on, float scale);
-    // Takes the ambient effects out of the effect manager and forgets them,
-    // then SetAmbientEffectsActive: when on they are made again from the
+    // Ends the attached effects (the list's Clear), then
+    // SetAmbientEffectsActive: when on they are made again from the
     // object's current GetAmbientEffects (after a change of design).
     void RestartAmbientEffects(bool on, float scale);
     // Hands the queue to the effect manager (unless the object is hidden from
@@ -154,6 +157,11 @@ protected:
     void SetSelectionCursor(CSelectionCursorNode* cursor);
 
 private:
+    // Whatever emptied the attached list ended the ambient effects with the
+    // rest: they count as not made and off, so the next switch on makes
+    // them again (once) from the object's current design.
+    void OnAttachedEffectsCleared() override;
+
     // The members; null until the first joins. One reference each.
     std::unique_ptr<std::vector<CBasicGameObject*>> m_Group;
     int32_t m_MixedOwnerGroup = 0;

@@ -239,16 +239,13 @@ void CSelectableObject::SetAmbientEffectsActive(bool on, float scale)
     if (state == m_AmbientEffectsState) {
         return;
     }
-    m_AmbientEffectsState = state;
     CAttachedEffectList& effects = GetAttachedEffects();
-    if (!on) {
+    if (!on || m_AmbientEffectsCreated != 0) {
+        m_AmbientEffectsState = state;
         if (m_AmbientEffectsCreated != 0) {
-            effects.SetAllEffectsState(1);
+            // State 1 pauses the effects, 0 lets them run again.
+            effects.SetAllEffectsState(on ? 0 : 1);
         }
-        return;
-    }
-    if (m_AmbientEffectsCreated != 0) {
-        effects.SetAllEffectsState(0);
         return;
     }
     const SVector3& position = GetPosition();
@@ -257,28 +254,28 @@ void CSelectableObject::SetAmbientEffectsActive(bool on, float scale)
         renderPosition[0] -= CORNER_PLACEMENT_SHIFT;
         renderPosition[2] -= CORNER_PLACEMENT_SHIFT;
     }
+    // Emptying the list ends whatever it still held (and resets both flags
+    // through OnAttachedEffectsCleared), so one set runs at a time. The list
+    // starts each trigger's effect through the effect manager (none without
+    // one: the entries then keep no handle).
     effects.Clear();
-    m_AmbientEffectsCreated = 0;
-    // The list starts each trigger's effect through the effect manager (none
-    // without one: the entries then keep no handle).
     effects.AttachTriggers(GetAmbientEffects(), renderPosition, GetRotation().y, scale);
     m_AmbientEffectsCreated = 1;
+    m_AmbientEffectsState = 1;
 }
 
 void CSelectableObject::RestartAmbientEffects(bool on, float scale)
 {
-    CAttachedEffectList& effects = GetAttachedEffects();
-    if (IEffectManager* manager = GetEffectManager()) {
-        for (EffectHandle effect : effects.GetEffects()) {
-            manager->RemoveEffect(effect);
-        }
-    }
-    effects.Clear();
-    m_AmbientEffectsCreated = 0;
-    m_AmbientEffectsState = 0;
+    GetAttachedEffects().Clear();
     if (on) {
         SetAmbientEffectsActive(true, scale);
     }
+}
+
+void CSelectableObject::OnAttachedEffectsCleared()
+{
+    m_AmbientEffectsCreated = 0;
+    m_AmbientEffectsState = 0;
 }
 
 void CSelectableObject::SpawnQueuedEffects(CDrawContext* drawContext)

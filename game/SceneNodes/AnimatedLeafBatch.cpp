@@ -9,6 +9,7 @@
 #include "engine/Renderer/IGFXEffect.h"
 #include "engine/Renderer/IGFXTexture.h"
 #include "engine/ResourceManager.h"
+#include "game/SceneNodes/FOWMaskCells.h"
 #include "game/Shell/DistanceFog.h"
 #include "game/Shell/SpellWorldPulse.h"
 
@@ -25,8 +26,6 @@ constexpr int32_t LEAF_BATCH_PASS = 1;
 // The running time starts somewhere in this many seconds, so that leaf
 // batches made together do not sway in step.
 constexpr float LEAF_BATCH_START_SPREAD = 10.0f;
-// The mask cell that masks nothing.
-constexpr float LEAF_BATCH_NO_MASK_CELL = 14.0f;
 
 const GFXInputElement LEAF_HARDWARE_ELEMENTS[] = {
     MakeInputElement(GFXDECLUSAGE_POSITION, 0, GFXDECLTYPE_FLOAT4, 0, 0),
@@ -44,16 +43,6 @@ const GFXInputElement LEAF_SHADER_ELEMENTS[] = {
     MakeInputElement(GFXDECLUSAGE_TEXCOORD, 1, GFXDECLTYPE_FLOAT2, 20),
     GFXInputElementEnd(),
 };
-
-// The transparency mask's cell of the tile under the position.
-float GetLeafBatchMaskCell(const float tileCentre[3], int32_t maskFilter)
-{
-    (void)tileCentre;
-    (void)maskFilter;
-    // Waits for: GetFOWMaskIndexAt (the per-tile mask cells of the sector
-    // mapper): the cell that masks nothing stands in.
-    return LEAF_BATCH_NO_MASK_CELL;
-}
 
 HRESULT SetLeafBatchFloat(IGFXEffectParameter* parameter, float value)
 {
@@ -147,7 +136,7 @@ void CAnimatedLeafBatch::AddLeaf(const float* width, const float* height, const 
         leaf.fade = fade != nullptr ? *fade : 0.0f;
         leaf.alpha = alpha != nullptr ? *alpha : 1.0f;
         std::memcpy(leaf.tileCentre, centre, sizeof(leaf.tileCentre));
-        leaf.maskCell = GetLeafBatchMaskCell(centre, maskFilter);
+        leaf.maskCell = GetFOWMaskIndexAt(centre, maskFilter);
         CountAddedInstance();
         return;
     }

@@ -486,8 +486,8 @@ HRESULT CChasmEdgeGraphic::Render(IRenderContext*)
     GetDefaultWorldLightAmbient(ambient);
     SDefColor diffuse;
     GetDefaultWorldLightDiffuse(diffuse);
-    const SDefColor rim0 = GetDefaultWorldRimLightColor0();
-    const SDefColor rim1 = GetDefaultWorldRimLightColor1();
+    SDefColor rim0 = GetDefaultWorldRimLightColor0();
+    SDefColor rim1 = GetDefaultWorldRimLightColor1();
     const float spell = GetSpellWorldEffectIntensity();
     if (spell > CHASM_SPELL_THRESHOLD) {
         if (GetSpellWorldEffectKind() != 0) {
@@ -495,6 +495,12 @@ HRESULT CChasmEdgeGraphic::Render(IRenderContext*)
         }
         if (GetSpellWorldEffectSource() != nullptr) {
             diffuse = MoveChasmColour(diffuse, GetSpellWorldEffectColor1(), spell);
+        }
+        if (GetSpellWorldEffectValue() != 0) {
+            rim0 = MoveChasmColour(rim0, GetSpellWorldEffectColor2(), spell);
+        }
+        if (GetSpellWorldEffectExtra() != 0) {
+            rim1 = MoveChasmColour(rim1, GetSpellWorldEffectColor3(), spell);
         }
     }
     const SDefVector3 rimDirection0 = GetDefaultWorldRimLightDirection0();

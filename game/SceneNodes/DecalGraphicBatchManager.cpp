@@ -15,6 +15,7 @@
 #include "game/Objects/SelectionCursorNode.h"
 #include "game/OrvaneShell.h"
 #include "game/SceneNodes/DecalGraphic.h"
+#include "game/SceneNodes/FOWMaskCells.h"
 #include "game/Shell/DistanceFog.h"
 #include "game/Shell/SpellWorldPulse.h"
 #include "game/World/IGameContext.h"
@@ -60,8 +61,6 @@ const char* const DECAL_CLOTH_MAP_TECHNIQUE = "DecalGraphicDiffuseClothMap2_0";
 constexpr float DECAL_CLOTH_MAP_LEVEL = 30.0f;
 // The editors' game type, which draws decals as on the ground always.
 constexpr int32_t DECAL_BATCH_EDITOR_GAME_TYPE = 4;
-// The transparency mask's cell that masks nothing.
-constexpr float DECAL_NO_MASK_CELL = 14.0f;
 
 // One reference; made by the game thread, read where the scene is drawn.
 std::atomic<CDecalGraphicBatchManager*> g_DecalBatchManager{nullptr};
@@ -129,16 +128,6 @@ ICamera* GetDecalBatchCamera(IRenderContext* context)
     }
     ICamera* camera = scene->GetRenderCamera();
     return camera != nullptr ? camera : scene->GetCamera();
-}
-
-// The transparency mask's cell of the tile at the position.
-float GetDecalMaskCell(float x, float z)
-{
-    (void)x;
-    (void)z;
-    // Waits for: GetFOWMaskIndexAt (the per-tile mask cells of the sector
-    // mapper): the cell that masks nothing stands in.
-    return DECAL_NO_MASK_CELL;
 }
 
 CTextureWrapper* GetDecalTexture(const char* name)
@@ -333,7 +322,7 @@ HRESULT CDecalGraphicBatchManager::RenderDecalBatches(IRenderContext* context, i
                         centre[2] = float(mapper->TileYToWorld(tileY, true));
                     }
                     SetDecalFloats(handles.tileCentre, centre, 3);
-                    SetDecalFloat(handles.maskIndex, GetDecalMaskCell(centre[0], centre[2]));
+                    SetDecalFloat(handles.maskIndex, GetFOWMaskIndexAt(centre));
                 }
                 SetDecalFloat(handles.alpha, 1.0f - decal->GetFOWTransparency());
                 decal->SetDecalTechnique(technique);

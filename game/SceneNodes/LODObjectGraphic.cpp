@@ -10,6 +10,7 @@
 #include "engine/SceneNodeRegistry.h"
 #include "game/GameInterfaceIds.h"
 #include "game/SceneNodes/FOWFadeDefaults.h"
+#include "game/SceneNodes/FOWMaskCells.h"
 #include "game/SceneNodes/OrvaneModelBatch.h"
 #include "game/SceneNodes/SceneNodeUtil.h"
 #include "game/World/IGameContext.h"
@@ -146,7 +147,9 @@ HRESULT CLODObjectGraphic::Render(IRenderContext* context)
     }
     auto* batch = static_cast<IOrvaneModelBatch*>(out);
     const GFXVector3 mask = GetFOWMaskPosition();
-    const float position[3] = {mask.x, mask.y, mask.z};
+    const float maskPosition[3] = {mask.x, mask.y, mask.z};
+    float position[3];
+    ChooseFOWMaskPosition(maskPosition, states->GetWorld()->m, position);
     batch->AddInstance(*states->GetWorld(), ChooseInstanceAlpha(lod), GetFOWColorFadeValue(), position,
                        m_MaskFilter);
     batch->Release();

@@ -17,6 +17,7 @@
 #include "engine/ResourceManager.h"
 #include "game/Defs/DefValueTypes.h"
 #include "game/SceneNodes/CharacterGraphicSettings.h"
+#include "game/SceneNodes/FOWMaskCells.h"
 #include "game/Shell/DistanceFog.h"
 #include "game/Shell/WorldLighting.h"
 #include "game/Shell/WorldTint.h"
@@ -45,8 +46,6 @@ constexpr int32_t MODEL_MATERIAL_SCROLL_TRANS_MASK = 12;
 constexpr int32_t MODEL_MATERIAL_EYES = 13;
 constexpr int32_t MODEL_MATERIAL_CREST = 14;
 constexpr int32_t MODEL_MATERIAL_WATER = 15;
-// The mask cell that masks nothing.
-constexpr float MODEL_BATCH_NO_MASK_CELL = 14.0f;
 
 // The names of the parameters, in the order of EParameter.
 const char* const MODEL_BATCH_PARAMETER_NAMES[] = {
@@ -132,16 +131,6 @@ void CopyMatrixColumn(float out[4], const GFXMatrix& matrix, uint32_t column)
     for (uint32_t row = 0; row < 4; ++row) {
         out[row] = matrix.m[row * 4 + column];
     }
-}
-
-// The transparency mask's cell of the tile under the position.
-float GetModelBatchMaskCell(const float position[3], int32_t maskFilter)
-{
-    (void)position;
-    (void)maskFilter;
-    // Waits for: GetFOWMaskIndexAt (the per-tile mask cells of the sector
-    // mapper): the cell that masks nothing stands in.
-    return MODEL_BATCH_NO_MASK_CELL;
 }
 
 CTextureWrapper* FetchModelBatchTexture(const char* name)
@@ -365,7 +354,7 @@ void COrvaneModelBatch::AddInstance(const GFXMatrix& world, float alpha, float f
         record.alpha = alpha;
         record.fowStrength = fowStrength;
         std::copy(at, at + 3, record.tileCentre);
-        record.maskCell = GetModelBatchMaskCell(at, maskFilter);
+        record.maskCell = GetFOWMaskIndexAt(at, maskFilter);
         SetInstanceCount(count + 1);
         return;
     }

@@ -234,6 +234,11 @@ public:
     int32_t UpdateFogMorph(const std::vector<uint8_t>& tileStates);
     // 0 at the start of a fade, 1 at its end.
     float GetFogFadeValue() const;
+    // The fade between two fog-of-war textures as the sector draws it: true
+    // while one runs with both textures, current and next then holding
+    // them (a reference each, the holders'), value its GetFogFadeValue.
+    // False otherwise, the three untouched.
+    bool GetFogFade(SmartPtr<CTextureWrapper>& current, SmartPtr<CTextureWrapper>& next, float& value) const;
     void GetFogLayerOffsets(float first[2], float second[2], float third[2]) const;
     CVertexBufferWrapper* GetFogMorphVertexBuffer() const { return m_FogMorphVertexBuffer.Get(); }
     // Borrowed, null before the set-up and in basic mode.

@@ -204,6 +204,19 @@ float CTerrainGraphic::GetFogFadeValue() const
     return GetTerrainFogFadeValue(m_FogFadeTime, m_FogFadeLength);
 }
 
+bool CTerrainGraphic::GetFogFade(SmartPtr<CTextureWrapper>& current, SmartPtr<CTextureWrapper>& next,
+                                 float& value) const
+{
+    std::lock_guard<std::mutex> hold(m_FogTextureLock);
+    if (m_FogFadeActive == 0 || !m_FogTexture || !m_NextFogTexture) {
+        return false;
+    }
+    current = m_FogTexture;
+    next = m_NextFogTexture;
+    value = GetTerrainFogFadeValue(m_FogFadeTime, m_FogFadeLength);
+    return true;
+}
+
 void CTerrainGraphic::GetFogLayerOffsets(float first[2], float second[2], float third[2]) const
 {
     float* out[3] = {first, second, third};

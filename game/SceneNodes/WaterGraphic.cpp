@@ -1284,6 +1284,7 @@ void CWaterGraphic::BuildShoreline()
 HRESULT CWaterGraphic::Render(IRenderContext* context)
 {
     SWaterSharedValues& shared = WaterShared();
+    m_LastFogFade = -1.0f;
     if ((m_HasWater == 0 && m_OnMapEdge == 0) || (m_FogState == 0 && m_OnMapEdge == 0) || !m_Terrain) {
         return 0;
     }
@@ -1364,9 +1365,22 @@ HRESULT CWaterGraphic::Render(IRenderContext* context)
             SetWaterFloats(EWaterParameter(WP_FOG_LAYER_OFFSET1 + layer), offsets[layer], 2);
         }
         if (m_FogState != 2) {
-            SetWaterBool(WP_FOG_FADING, false);
-            fogMap.Attach(m_Terrain->GetFogOfWarTexture());
-            BindWaterTexture(WP_FOG_MAP, fogMap.Get());
+            // While the terrain fades from one fog texture to the next the
+            // water fades with it: the next is the first texture, the one
+            // faded from the second.
+            SmartPtr<CTextureWrapper> fadeFrom;
+            float fade = 0.0f;
+            if (m_Terrain->GetFogFade(fadeFrom, fogMap, fade)) {
+                m_LastFogFade = fade;
+                SetWaterBool(WP_FOG_FADING, true);
+                SetWaterFloat(WP_FOG_FADE_VALUE, fade);
+                BindWaterTexture(WP_FOG_MAP, fogMap.Get());
+                BindWaterTexture(WP_FOG_MAP2, fadeFrom.Get());
+            } else {
+                SetWaterBool(WP_FOG_FADING, false);
+                fogMap.Attach(m_Terrain->GetFogOfWarTexture());
+                BindWaterTexture(WP_FOG_MAP, fogMap.Get());
+            }
             SetWaterFloat(WP_FOG_TILE_RATE, m_Terrain->GetFogCoordScalar() * GetTerrainTileRateX());
             SetWaterFloat(WP_FOG_TILE_OFFSET, m_Terrain->GetFogCoordOffset());
         }

@@ -163,6 +163,9 @@ public:
     const std::vector<std::vector<SWaterShoreEdge>>& GetShoreChains() const { return m_ShoreChains; }
     // The technique name the last Render chose, "" before one.
     const char* GetLastTechniqueName() const { return m_LastTechnique; }
+    // The fade between the terrain's fog textures the last Render drew
+    // with (0 .. 1), -1 when it drew one texture or none.
+    float GetLastFogFade() const { return m_LastFogFade; }
     const float* GetFogTextureStart() const { return m_FogTextureStart; }
     const float* GetFogTextureScale() const { return m_FogTextureScale; }
 
@@ -236,6 +239,7 @@ private:
     float m_WaveAlphas[3] = {};
     float m_QuadVertices[20] = {};
     const char* m_LastTechnique = "";
+    float m_LastFogFade = -1.0f;
 };
 
 // With one reference for the caller, or null with its "WARNING: " line.

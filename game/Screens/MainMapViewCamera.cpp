@@ -30,12 +30,14 @@
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
 #include "game/SceneNodes/ClothMapIcons.h"
+#include "game/SceneNodes/FOWMaskCells.h"
 #include "game/SceneNodes/PathLineBatch.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MapViewOptions.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameGlobals.h"
 #include "game/Shell/MapSelection.h"
+#include "game/Shell/ObjectVisibility.h"
 #include "game/World/World.h"
 #include "game/platform/SoundSystem.h"
 #include "platform/os/CrtRandom.h"
@@ -317,12 +319,7 @@ void CMainMapViewWindow::UpdateView()
     }
     SetNodeDirty();
     FadeOutFocus();
-    if (mapper != nullptr) {
-        for (CBasicGameObject* object : CollectMapObjects(*mapper)) {
-            object->UpdateOnScreenFlag();
-            object->Release();
-        }
-    }
+    RefreshObjectVisibility(mapper);
     CWorld* world = GetWorld();
     if (world == nullptr || mapper == nullptr) {
         return;
@@ -354,6 +351,9 @@ HRESULT CMainMapViewWindow::Update(float seconds)
     }
     CScene* scene = GetScene();
     RemoveFlaggedObjectGraphics();
+    // The fog edges the terrain redrew last frame cut this frame's objects;
+    // hidden under a full-screen window the view's map masks nothing.
+    UpdateFOWMaskCells(!IsHidden(true));
     CSectorMapper* mapper = GetSectorMapper();
     if (auto* sectors = dynamic_cast<COrvaneSectorMapper*>(mapper); sectors != nullptr && scene != nullptr) {
         sectors->ProcessQueuedTiles(scene->GetRoot());

@@ -2,10 +2,10 @@
 
 #include "platform/os/AsciiText.h"
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/SaveArchive.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/Defs/NameGenerator.h"
 #include "game/Map/MapSettings.h"
-#include "game/Player/Player.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameSettings.h"
 #include "game/Shell/GameStart.h"
@@ -94,7 +94,8 @@ int ApplyCampaignProgression(CWorld& world)
 {
     CGameContext& context = GetShellGameContext();
     const CCampaignDef* campaign = context.GetCampaign();
-    if (!context.IsCampaign() || campaign == nullptr || !context.HasCampaignProgression()) {
+    CSaveArchive* progression = context.GetCampaignProgression();
+    if (!context.IsCampaign() || campaign == nullptr || progression == nullptr) {
         return 0;
     }
     if (campaign->GetIsStartingCampaignScenario() != 0) {
@@ -102,13 +103,11 @@ int ApplyCampaignProgression(CWorld& world)
         context.ClearCampaignProgression();
         return 0;
     }
-    CPlayer* local = world.GetLocalPlayer();
-    if (local == nullptr) {
+    if (world.GetLocalPlayer() == nullptr) {
         return 0;
     }
-    const int32_t made = ApplyCarriedPlayer(world, *local, context.GetCampaignProgression());
-    DebugMessage("Campaign: %d carried units and cities given to player %d", int(made),
-                 int(local->GetPlayerIndex()));
+    progression->ResetForLoad();
+    const int loaded = world.LoadCampaignProgression(progression);
     context.ClearCampaignProgression();
-    return 1;
+    return loaded;
 }

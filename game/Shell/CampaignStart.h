@@ -19,8 +19,9 @@ class CWorld;
 int BeginCampaignProcess(const char* campaignName, int startNow);
 
 // A scenario that is not a starting one gives the world's local player what
-// the last scenario carried (CarriedPlayer.h), once: the carried record is
-// dropped then, and by a starting scenario. 1 when applied; 0 without a
-// campaign, a carried record or a local player (the record stays for a
-// later call).
+// the last scenario carried (CWorld::LoadCampaignProgression), once: the
+// game context's progression archive is dropped then, and by a starting
+// scenario. 1 when read whole; 0 without a campaign, an archive or a local
+// player (the archive then stays for a later call), or for an archive that
+// could not be read.
 int ApplyCampaignProgression(CWorld& world);

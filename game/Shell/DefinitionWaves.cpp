@@ -96,6 +96,10 @@ uint32_t CDefinitionWaves::LoadCoreXMLData()
         m_FailedFiles.clear();
         m_OtherFailures = 0;
     }
+    // A game-data loader still reading would read into the registries the
+    // unload empties; what it read goes with them and is read again below.
+    const bool reload = m_CoreDataLoaded.load();
+    StopGameDataWave();
     UnloadAllDefinitions();
     m_DataImageUsed = m_ImageAllowed && m_ReadImage && m_ReadImage() ? 1 : 0;
     for (SLoader& loader : m_Core) {
@@ -142,8 +146,32 @@ uint32_t CDefinitionWaves::LoadCoreXMLData()
         m_GameDataDone[1] = true;
         m_GameWaveStarted = true;
         FinishGameDataWave();
+    } else if (reload) {
+        // Only the first wave leaves the game data to the title screen: the
+        // game that follows a reload starts at once, so its tile designs and
+        // world data are read before it.
+        StartGameXMLThreads();
+        for (SLoader& loader : m_Game) {
+            WaitFor(loader);
+        }
+        PollGameDataWave();
     }
     return GetFailureCount();
+}
+
+void CDefinitionWaves::StopGameDataWave()
+{
+    for (int i = 0; i < 2; ++i) {
+        if (m_Game[i].thread) {
+            m_Game[i].thread->Stop(1);
+            m_Game[i].thread->Wait();
+        }
+        m_Game[i].thread.reset();
+        m_Game[i].done.reset();
+        m_GameDataDone[i] = false;
+    }
+    m_GameWaveStarted = false;
+    m_GameDataFinished = 0;
 }
 
 bool CDefinitionWaves::StartCoreLoader(int index, uint32_t (*procedure)(void*))

@@ -82,12 +82,20 @@ public:
     // Whether the image may be read at all (false: it is older than the XML files).
     void SetImageAllowed(bool allowed) { m_ImageAllowed = allowed; }
 
-    // Arms the core wave: the next LoadCoreXMLData runs it.
+    // Arms the core wave: the next LoadCoreXMLData runs it. Armed at the
+    // first frame, by the campaign definitions and once a saved game's
+    // definitions have replaced the install's, so that the next game start
+    // plays on the install's definitions again.
     void ArmCoreLoading() { m_CoreLoadingArmed = 1; }
+    // Before a saved game's definitions are read: no game start may reload
+    // the core under them while that game is being set up.
+    void DisarmCoreLoading() { m_CoreLoadingArmed = 0; }
     int IsCoreLoadingArmed() const { return m_CoreLoadingArmed; }
     // Runs the core wave when armed (and disarms it); returns when the core
-    // definitions are read. The number of files that could not be read; 0
-    // also when it was not armed.
+    // definitions are read. A wave run again (a reload) reads the game data
+    // too, which the unload took with the rest, and returns when it is read
+    // as well. The number of files that could not be read; 0 also when it
+    // was not armed.
     uint32_t LoadCoreXMLData();
 
     // The four core loaders, each on its thread (or the caller's): S_OK, or
@@ -166,6 +174,9 @@ private:
     void Signal(SLoader& loader);
     void WaitFor(SLoader& loader);
     void FinishGameDataWave();
+    // Ends the game-data loaders and forgets their wave, so that it can run
+    // again.
+    void StopGameDataWave();
 
     SDefinitionWaveFolders m_Folders;
     ThreadStarter m_StartThread;

@@ -2,11 +2,15 @@
 
 #include "platform/os/AsciiText.h"
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/SaveArchive.h"
 #include "engine/GUI/EditFieldWin.h"
 #include "engine/Shell/BasicGameShell.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Map/MapSettings.h"
+#include "game/OrvaneShell.h"
+#include "game/Shell/GameGlobals.h"
 #include "game/Shell/GameSettings.h"
+#include "game/Shell/GameStart.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/Triggers/CampaignDef.h"
 #include "game/Triggers/CampaignDefList.h"
@@ -18,6 +22,8 @@ namespace
 {
 // Either separator, any letter case.
 constexpr const char* TUTORIAL_MAP_FILE = "Campaigns/tutorial";
+// A player's research, names, resources and a few champions: a few KB.
+constexpr size_t PROGRESSION_INITIAL_BYTES = 0x4000;
 
 template <typename T>
 void Replace(T*& held, T* object)
@@ -66,7 +72,12 @@ void CGameContext::BeginGame()
         }
     }
     // The world's turn flow is prepared by the world's build (StartNewGame),
-    // which runs StartAIThread for a new game.
+    // which runs StartAIThread for a new game. The definitions it plays on
+    // are the install's: after a saved game or the campaign definitions the
+    // core wave is armed and reads them again here.
+    if (COrvaneShell* shell = GetOrvaneShell()) {
+        shell->LoadCoreXMLData();
+    }
     m_InProgress = true;
     // The cheat listener comes with the world's turn flow (StartAIThread).
 }
@@ -203,32 +214,35 @@ void CGameContext::ResetAll()
     m_GameType = GAME_STANDARD;
 }
 
-int CGameContext::StoreCampaignProgression()
+int CGameContext::SaveCampaignProgression()
 {
     const CCampaignDef* campaign = GetCampaign();
-    const CWorld* world = GetWorld();
+    CWorld* world = GetWorld();
     if (campaign == nullptr || campaign->GetNextCampaignScenario().empty() || world == nullptr) {
         return 0;
     }
-    const CPlayer* local = world->GetLocalPlayer();
-    if (local == nullptr) {
-        return 0;
-    }
-    m_Carried = RecordCarriedPlayer(*local);
-    m_HasCarried = true;
-    return 1;
+    // In memory only, no header: the next chapter reads it from its first byte.
+    m_CampaignProgression.reset();
+    m_CampaignProgression = std::make_unique<CSaveArchive>(PROGRESSION_INITIAL_BYTES, PROGRESSION_INITIAL_BYTES,
+                                                           "CampaignProgressionInfo", SAVED_GAME_VERSION,
+                                                           GAME_BUILD_NUMBER, 0);
+    world->SaveCampaignProgression(m_CampaignProgression.get());
+    return m_CampaignProgression->HasError() ? 0 : 1;
 }
 
-void CGameContext::RestoreCampaignProgression(const SCarriedPlayer& carried)
+std::unique_ptr<CSaveArchive> CGameContext::TakeCampaignProgression()
 {
-    m_Carried = carried;
-    m_HasCarried = true;
+    return std::move(m_CampaignProgression);
+}
+
+void CGameContext::SetCampaignProgression(std::unique_ptr<CSaveArchive> progression)
+{
+    m_CampaignProgression = std::move(progression);
 }
 
 void CGameContext::ClearCampaignProgression()
 {
-    m_Carried = SCarriedPlayer();
-    m_HasCarried = false;
+    m_CampaignProgression.reset();
 }
 
 int CGameContext::RequestNextScenario(const char* name)

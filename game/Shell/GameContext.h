@@ -1,22 +1,23 @@
 #pragma once
 
-#include "game/Shell/CarriedPlayer.h"
 #include "game/World/IGameContext.h"
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class CCampaignDef;
 class CGameSettings;
 class CMapSettings;
+class CSaveArchive;
 
 // The one record of the game being played (or edited): whether a game is in
 // progress and whether its world runs, what kind of game it is, its game
 // settings, the current and the pending map settings, its campaign scenario,
 // the tutorial flag, the networked game's name, password and number, the
-// player carried from the last scenario into the next one and the next
-// scenario asked for at a campaign's victory. It lives for the whole run
+// campaign progression carried from the last scenario into the next one and
+// the next scenario asked for at a campaign's victory. It lives for the whole run
 // and is reused for every game: Reset switches games, EndGame empties it.
 // It is the game context the game reads unless another one is installed
 // (SetGameContext).
@@ -97,23 +98,27 @@ public:
     bool IsTutorialCampaign() const override;
     void SetTutorialFlag(bool tutorial) { m_Tutorial = tutorial; }
     // Releases the campaign and clears the tutorial flag and the next
-    // scenario asked for. The game type and the carried player stay: a
-    // campaign's next scenario starts with a reset and reads the carried
-    // player afterwards.
+    // scenario asked for. The game type and the campaign progression stay:
+    // a campaign's next scenario starts with a reset and reads the
+    // progression afterwards.
     void ClearCampaignState();
-    // ClearCampaignState, the carried player dropped and the game type
-    // standard again.
+    // ClearCampaignState, the campaign progression dropped and the game
+    // type standard again.
     void ResetAll();
 
-    // When the campaign names a next scenario and a world exists, the
-    // world's local player is recorded to be carried into it ("Campaign
-    // ProgressionInfo"). 1 when recorded.
-    int StoreCampaignProgression();
-    bool HasCampaignProgression() const { return m_HasCarried; }
-    const SCarriedPlayer& GetCampaignProgression() const { return m_Carried; }
-    // Puts a record taken before the ended game was cleared back, for the
-    // next scenario's start.
-    void RestoreCampaignProgression(const SCarriedPlayer& carried);
+    // When the campaign names a next scenario and a world exists, a new
+    // in-memory archive "CampaignProgressionInfo" replaces the last one and
+    // the world writes what its local player carries into it
+    // (CWorld::SaveCampaignProgression). 1 when written.
+    int SaveCampaignProgression();
+    bool HasCampaignProgression() const { return m_CampaignProgression != nullptr; }
+    // Borrowed; null when none is kept. The next chapter's start rewinds it
+    // (ResetForLoad) and reads it.
+    CSaveArchive* GetCampaignProgression() const { return m_CampaignProgression.get(); }
+    // The archive handed over, for a caller that tears the ended game down
+    // and gives it back (SetCampaignProgression) for the next chapter.
+    std::unique_ptr<CSaveArchive> TakeCampaignProgression();
+    void SetCampaignProgression(std::unique_ptr<CSaveArchive> progression);
     void ClearCampaignProgression();
 
     // The scenario the shell starts once the ended game's frame is over.
@@ -157,9 +162,8 @@ private:
     std::string m_GamePassword;
     std::string m_GameName = DEFAULT_GAME_NAME;
     int32_t m_GameNumber = 0;
-    bool m_HasCarried = false;
-    SCarriedPlayer m_Carried;
     std::string m_NextScenario;
+    std::unique_ptr<CSaveArchive> m_CampaignProgression;
 };
 
 // The shell's game context: never null, lives for the whole run.

@@ -307,8 +307,9 @@ void GameUpdate(float dt)
     RunHeldKeyCommands();
     CWorld* world = GetWorld();
     const bool worldReady = world != nullptr && world->IsWorldInitialized != 0 && world->IsGameRunning != 0;
-    // The portrait generator's step and the map view's colour fade come with
-    // the game's graphics.
+    // The map views' colour fade runs on, game or none (the portrait
+    // generator steps with the game's graphics).
+    UpdateDistanceFogColor(dt);
     g_FrameCounter = (g_FrameCounter + 1) % GAME_UPDATE_FRAME_PERIOD;
     if (!GetShellGameContext().IsWorldRunning() && !GetShellGameContext().IsEditorRunning()) {
         return;

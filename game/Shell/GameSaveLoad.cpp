@@ -4,6 +4,7 @@
 #include "engine/Core/SaveArchive.h"
 #include "game/OrvaneShell.h"
 #include "game/Screens/MainMapViewSetup.h"
+#include "game/Shell/DefinitionWaves.h"
 #include "game/Shell/GameGlobals.h"
 #include "game/Shell/IGameStartScreens.h"
 #include "game/World/World.h"
@@ -36,6 +37,24 @@ CSaveArchive* PrepareSaveArchive(const char* fileName, bool forLoad)
     g_SaveArchive = new (std::nothrow) CSaveArchive(fileName, version, GAME_BUILD_NUMBER, 0);
     return g_SaveArchive;
 }
+
+// The game that follows a saved game's plays on the install's definitions:
+// the next game start reads them again over the saved game's.
+void ArmCoreReloadForNextGame()
+{
+    if (COrvaneShell* shell = GetOrvaneShell()) {
+        shell->GetDefinitionWaves().ArmCoreLoading();
+    }
+}
+
+// The saved game's definitions stay when its game is given up or played.
+void ForgetPendingSavedGame()
+{
+    if (g_PendingSavedGame != nullptr) {
+        g_PendingSavedGame = nullptr;
+        ArmCoreReloadForNextGame();
+    }
+}
 } // namespace
 
 int SetSavedGameWriteVersion(int32_t version)
@@ -67,9 +86,12 @@ int LoadSavedGame(const char* fileName)
         return 0;
     }
     DebugMessage("LOADING GAME: %s", fileName);
-    // No definition loader may read while the saved game's definitions load.
+    // No definition loader may read while the saved game's definitions
+    // load, and no game start may read the install's over them before the
+    // saved game is set up.
     if (COrvaneShell* shell = GetOrvaneShell()) {
         shell->StopAllXMLDataThreads();
+        shell->GetDefinitionWaves().DisarmCoreLoading();
     }
     // A saved game still pending is given up: the archive is read anew.
     g_PendingSavedGame = nullptr;
@@ -101,6 +123,8 @@ int LoadSavedGame(const char* fileName)
     } else {
         screens.QueueMessageBox(POPUP_MESSAGE_BOX, "Warnings", "Warning", "BadGameSave", "//Icons//Anti_Icon.png");
         g_PendingSavedGame = nullptr;
+        // Part of the saved game's definitions may stand in the install's.
+        ArmCoreReloadForNextGame();
     }
     return result;
 }
@@ -117,7 +141,7 @@ int SaveGameFile(const char* fileName)
         return 0;
     }
     // Saving empties the shared archive: a saved game still waiting in it is gone.
-    g_PendingSavedGame = nullptr;
+    ForgetPendingSavedGame();
     CSaveArchive* archive = PrepareSaveArchive(fileName, false);
     if (archive == nullptr) {
         return 0;
@@ -133,7 +157,7 @@ CSaveArchive* GetPendingSavedGame()
 
 void ClearPendingSavedGame()
 {
-    g_PendingSavedGame = nullptr;
+    ForgetPendingSavedGame();
 }
 
 CSaveArchive* GetSaveArchive()
@@ -144,12 +168,12 @@ CSaveArchive* GetSaveArchive()
 void DestroyWorldForNextGame()
 {
     DestroyWorldObject();
-    g_PendingSavedGame = nullptr;
+    ForgetPendingSavedGame();
 }
 
 void DestroyGameArchives()
 {
-    g_PendingSavedGame = nullptr;
+    ForgetPendingSavedGame();
     delete g_SaveArchive;
     g_SaveArchive = nullptr;
     DestroySharedArchive();

@@ -14,6 +14,7 @@
 #include "game/Screens/MainMapViewWindow.h"
 #include "game/Shell/DistanceFog.h"
 #include "game/Shell/MapSelection.h"
+#include "game/Shell/MemoryReport.h"
 #include "game/Shell/ScreenOpeners.h"
 #include "game/Shell/SaveGameFileManager.h"
 #include "game/World/GameText.h"
@@ -274,7 +275,10 @@ int Main3DMapKeyHandler(void* /*userData*/, int32_t command, intptr_t pressed)
             return 1;
         }
         return 0;
-    // The memory report (54) and the quick start (55) are the shell's.
+    case 54:
+        WriteMemoryReport();
+        return 1;
+    // The quick start (55) is the shell's.
     default:
         return 0;
     }

@@ -2,6 +2,7 @@
 
 #include "game/City/City.h"
 #include "game/Screens/MainMapViewWindow.h"
+#include "game/Shell/DisplayGamma.h"
 #include "game/Shell/WorldMapViewServices.h"
 #include "game/World/World.h"
 
@@ -36,6 +37,7 @@ void ApplyMainMapZoomLevels()
 
 void ApplyMapViewBrightness()
 {
+    ApplyDisplayGamma();
     if (CMainMapViewWindow* view = CurrentMainMapView) {
         view->ApplyBrightness();
     }
@@ -45,6 +47,7 @@ void ApplyMapViewBrightness()
 
 void ApplyMapViewContrast()
 {
+    ApplyDisplayGamma();
     if (CMainMapViewWindow* view = CurrentMainMapView) {
         view->ApplyContrast();
     }

@@ -22,9 +22,11 @@ void UpdateMainMapClothMap(int32_t force);
 // An initialised world map view sets its scene's zoom thresholds again
 // (cloth map, scenery levels, the points of interest's HUDs).
 void ApplyMainMapZoomLevels();
-// Every existing map view reads "Video"/"Brightness" again.
+// Every existing map view reads "Video"/"Brightness" again, and the
+// display's gamma ramp follows it (DisplayGamma.h), view or none.
 void ApplyMapViewBrightness();
-// Every existing map view reads "Video"/"Contrast" again.
+// Every existing map view reads "Video"/"Contrast" again; the gamma ramp
+// follows it too.
 void ApplyMapViewContrast();
 // The map editor's view applies its zoom setting again.
 void ApplyEditorZoom();

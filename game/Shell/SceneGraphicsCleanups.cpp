@@ -6,8 +6,10 @@
 #include "engine/DrawManagerTask.h"
 #include "engine/SceneNodeRegistryTask.h"
 #include "game/Graphics/TileDesignCharacters.h"
+#include "game/SceneNodes/ClothMapIcons.h"
 #include "game/SceneNodes/DecalGraphic.h"
 #include "game/SceneNodes/DecalGraphicBatchManager.h"
+#include "game/SceneNodes/FOWMaskCells.h"
 #include "game/World/IWorldClearListener.h"
 #include "game/hud/HUDManager.h"
 
@@ -77,6 +79,7 @@ public:
             drawManager->ResetPerGameData();
         }
         RequestDecalBatchesClear();
+        ResetFOWMaskCells();
         CHUDManager::Uninitialize();
         CSceneNodeRegistryTask::Request(CSceneNodeRegistryTask::WALK_RELEASE_ALL);
     }
@@ -97,5 +100,8 @@ void RemoveSceneGraphicsCleanups()
 
 void RunSceneGraphicsTurnCleanup()
 {
+    // The cloth map's icon sets of textures no icon uses any more let go
+    // of their batches, which the collection then finds unused.
+    PruneClothMapIconSets();
     CSceneNodeRegistryTask::Request(CSceneNodeRegistryTask::WALK_COLLECT_UNUSED);
 }

@@ -13,5 +13,6 @@
 // Hears the world's clear from now on; a second install changes nothing.
 void InstallSceneGraphicsCleanups();
 void RemoveSceneGraphicsCleanups();
-// The turn flow's end-of-turn step: the nodes only the registry holds go.
+// The turn flow's end-of-turn step: the cloth map's empty icon sets are
+// pruned, then the nodes only the registry holds go.
 void RunSceneGraphicsTurnCleanup();

@@ -26,6 +26,8 @@
 #include "game/Screens/ScreenTexts.h"
 #include "game/Shell/Achievements.h"
 #include "game/Shell/FullScreenMovie.h"
+#include "game/Shell/DeferredPanelUpdates.h"
+#include "game/Shell/DisplayOptions.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameStart.h"
 #include "game/Shell/GameThreadRequests.h"
@@ -299,11 +301,24 @@ void CShellPresentation::OnLocalUnitAdded(CBasicGameObject* unit)
     // Waits for: CEmpireTreeEntry (the unit's entry of the empire tree)
 }
 
+void CShellPresentation::RequestObjectPanelRefresh(CBasicGameObject* object, int32_t section)
+{
+    NotifyObjectChanged(object, section, 1);
+}
+
 void CShellPresentation::ApplyObjectPanelChanges(CBasicGameObject* object, const std::vector<int32_t>& kinds)
 {
-    if (CMainGameWnd* window = GetMainGameWnd()) {
-        window->RefreshSelection(object, kinds);
+    if (object == nullptr) {
+        return;
     }
+    // A computer player's turn records changes too; the window is the game
+    // thread's, so the object is held until that thread applies them.
+    SmartPtr<CBasicGameObject> held(object);
+    RunOnGameThread([held, kinds] {
+        if (CMainGameWnd* window = GetMainGameWnd()) {
+            window->RefreshSelection(held.Get(), kinds);
+        }
+    });
 }
 
 void CShellPresentation::RefreshSelectionPanels()
@@ -336,6 +351,11 @@ void CShellPresentation::ShowReportItem(CReportItem* item, int32_t showNow)
     CMainGameWnd* window = GetMainGameWnd();
     if (window != nullptr && GetShellGameContext().IsGameInProgress()) {
         window->AddNotice(item, showNow);
+        // A notice not shown at once marks the world: the list is finished
+        // once the turn's end is over (ApplyDeferredPanelUpdates).
+        if (showNow == 0) {
+            SetWorldValue(1);
+        }
     }
 }
 
@@ -371,6 +391,7 @@ void CShellPresentation::FinishNoticesList()
     if (CMainGameWnd* window = GetMainGameWnd()) {
         window->RebuildNoticeList();
     }
+    SetWorldValue(0);
 }
 
 void CShellPresentation::SetWorldLightOverride(const SWorldLightOverride& light)
@@ -400,7 +421,9 @@ bool CShellPresentation::AreCityBannersHidden() const
     // The tour over the player's land and a hidden HUD show the map alone.
     const CMainMapViewWindow* view = CurrentMainMapView;
     const CMainGameWnd* screen = GetMainGameWnd();
-    return view != nullptr && (view->IsAutoPanMode() || (screen != nullptr && screen->IsHUDHidden()));
+    // The "DisplayHUD" option switches the banners off as well.
+    return !IsHUDDisplayed() ||
+           (view != nullptr && (view->IsAutoPanMode() || (screen != nullptr && screen->IsHUDHidden())));
 }
 
 int32_t CShellPresentation::UpdateHUDTextureForCity(int32_t cityId)

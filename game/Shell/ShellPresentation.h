@@ -94,6 +94,10 @@ public:
     void OnLocalCityGoing(CCity* city) override;
     // The unit list built again (it may be the selected city's or army's).
     void OnLocalUnitAdded(CBasicGameObject* unit) override;
+    // Recorded as a deferred panel change of that kind (DeferredPanelUpdates.h),
+    // which the main game window applies at its next update.
+    void RequestObjectPanelRefresh(CBasicGameObject* object, int32_t section) override;
+    // On the game thread: a change recorded on another thread waits for it.
     void ApplyObjectPanelChanges(CBasicGameObject* object, const std::vector<int32_t>& kinds) override;
     // The selection's panels for its current context kind.
     void RefreshSelectionPanels() override;

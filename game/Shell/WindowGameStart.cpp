@@ -1,6 +1,7 @@
 #include "game/Shell/WindowGameStart.h"
 
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/SaveArchive.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/CutSceneObject.h"
 #include "engine/GUI/EditFieldWin.h"
@@ -15,7 +16,6 @@
 #include "game/Screens/MessageBoxData.h"
 #include "game/Shell/BeginCampaignProcess.h"
 #include "game/Shell/CampaignStart.h"
-#include "game/Shell/CarriedPlayer.h"
 #include "game/Shell/CreateWorldProcess.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameGlobals.h"
@@ -114,14 +114,11 @@ int StartNextCampaignChapter()
         return 0;
     }
     const std::string next = context.TakeNextScenario();
-    const bool carries = context.HasCampaignProgression();
-    const SCarriedPlayer carried = carries ? context.GetCampaignProgression() : SCarriedPlayer();
+    std::unique_ptr<CSaveArchive> carried = context.TakeCampaignProgression();
     // The ended chapter's world, archives and settings go as at any game's
     // end; only what the next chapter inherits stays.
     EndWindowGame();
-    if (carries) {
-        context.RestoreCampaignProgression(carried);
-    }
+    context.SetCampaignProgression(std::move(carried));
     if (StartCampaignProcess(next.c_str()) == 0) {
         EchoDebugMessage("ERROR: StartNextCampaignChapter: the campaign process for '%s' could not be started",
                          next.c_str());

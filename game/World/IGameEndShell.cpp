@@ -50,5 +50,5 @@ int IGameEndShell::StartNextCampaignScenario(const char* scenario)
 
 void IGameEndShell::UpdateCampaignProgression()
 {
-    GetShellGameContext().StoreCampaignProgression();
+    GetShellGameContext().SaveCampaignProgression();
 }

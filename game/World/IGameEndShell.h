@@ -46,7 +46,8 @@ public:
         (void)localPlayerIndex;
     }
     virtual void AwardGameResultAchievements(int32_t resultCode) { (void)resultCode; }
-    // The game context records the player the next scenario carries over.
+    // The game context keeps what the next scenario carries over
+    // (CGameContext::SaveCampaignProgression).
     virtual void UpdateCampaignProgression();
     virtual void EndLocalTurnFromMainWindow() {}
     // The world map's cursor image ("Arrow.png").

@@ -809,6 +809,38 @@ public:
     // design, tile and object record.
     void SaveWorldProps(CSaveArchive* archive) const;
 
+    // ---- Campaign progression (WorldCampaignProgression.cpp) ----
+    // What the local player carries into the campaign's next chapter, in the
+    // archive the game context keeps between chapters: its research state,
+    // its unlocked names (the spells it knows), its stored resources, its
+    // sovereign's campaign record, then the count and a champion record of
+    // each living champion but the sovereign. Nothing without an archive or
+    // a local player; without a sovereign the resources end it. Written
+    // where the world's own changes run (a campaign victory's trigger or
+    // event), so no computer player changes the world meanwhile. Game thread.
+    void SaveCampaignProgression(CSaveArchive* archive);
+    // Reads it into the new chapter's local player: the research state, the
+    // names, the resources (a resource no type has is skipped), the old
+    // sovereign's record into the current one, and the champions, each made
+    // at the sovereign's tile to join its army. Then the empire tree is
+    // refreshed and "Loading campaign data - Complete" logged. 1 when read
+    // whole; 0 without an archive or local player, for an empty archive (no
+    // player was carried), or with the archive's error set for a damaged
+    // one (what was read before the damage stays).
+    int LoadCampaignProgression(CSaveArchive* archive);
+    // One champion: name, unit type, formation and grouping type names
+    // (strings), level, NPC-champion flag, troop count, roam radius (int32),
+    // then the unit's campaign record behind its byte length, so that a
+    // record whose unit type is gone can be passed over.
+    void SaveChampionRecord(CSaveArchive* archive, CUnit* champion);
+    // Makes the champion for the sovereign's owner at the sovereign's tile,
+    // reads its record and joins it to the sovereign's army; *created (may
+    // be null) gets it with a reference. A unit type no definition has is
+    // "WARNING: Couldn't find unit type %s on campaign load" and the record
+    // is passed over. 1 when the record was read or passed over whole; 0
+    // (archive error set, nothing left made) for a damaged one.
+    int LoadChampionRecord(CSaveArchive* archive, CUnit* sovereign, CUnit** created = nullptr);
+
     int32_t LoadedSaveVersion = 0;    // the stream's version while and after a load
     int32_t QuickDataLoaded = 0;
 

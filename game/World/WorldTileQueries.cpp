@@ -214,7 +214,9 @@ int32_t CWorld::GetTacticalTileTerrainCategory(int32_t x, int32_t y) const
 
 uint32_t CWorld::GetTileDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
-    return uint32_t(std::max(std::abs(x1 - x2), std::abs(y1 - y2)));
+    // In 64 bits: a tile a peer's record names may be any 32-bit number,
+    // and the widest distance (2^32 - 1) still fits the result.
+    return uint32_t(std::max(std::llabs(int64_t(x1) - x2), std::llabs(int64_t(y1) - y2)));
 }
 
 int32_t CWorld::PostTileReport(int32_t x, int32_t y, const char* text, int32_t show, int32_t lifetime,

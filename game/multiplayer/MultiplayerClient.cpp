@@ -1085,6 +1085,12 @@ int CMultiplayerClient::SetOverlayControlText(const char* screen, const char* co
     return QLNSetOverlayControlTextA(screen, control, text) != 0 ? 1 : 0;
 }
 
+int CMultiplayerClient::UnhideServiceMessageBox(const char* text, int32_t flag)
+{
+    CRecursiveLockGuard hold(m_OverlayLock);
+    return QLNUnhideMessageBoxA(text, flag) != 0 ? 1 : 0;
+}
+
 int CMultiplayerClient::EnableQuickMatchUpdates(int32_t state)
 {
     m_UpdateCheckState = state;

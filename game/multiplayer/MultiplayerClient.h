@@ -279,6 +279,9 @@ public:
     int ShowAchievementsScreen();
     // Overlay calls under the overlay lock.
     int SetOverlayControlText(const char* screen, const char* control, const char* text);
+    // The service's message box shown again with the text; flag as the
+    // service takes it. 1 when the service took it.
+    int UnhideServiceMessageBox(const char* text, int32_t flag);
     int EnableQuickMatchUpdates(int32_t state);
     // The custom game list: quick match := 0, the quick-match screen hidden,
     // popup kind 14.

@@ -1,6 +1,7 @@
 #include "game/processes/MapGraphicInitializationProcess.h"
 
 #include "engine/Core/DebugLog.h"
+#include "engine/IEffectRenderer.h"
 #include "engine/IScene.h"
 #include "engine/Renderer/GFXMath.h"
 #include "engine/SceneNode.h"
@@ -90,6 +91,11 @@ void CMapGraphicInitializationProcess::OnUpdate(uint32_t elapsedMs)
     // The units' shadows and the map's other decals are drawn through the
     // one decal batch manager; a later map finds it made (E_FAIL, harmless).
     InitializeDecalGraphicBatchManager();
+    // The effects' quad tree covers the map: without its extent every
+    // effect would fall into the four leaves around the origin.
+    if (IEffectRenderer* effects = GetEffectRenderer()) {
+        effects->SetBounds(0.0f, 0.0f, float(mapper->GetMapWorldWidth()), float(mapper->GetMapWorldHeight()));
+    }
     mapper->InitSectorNodes();
     PumpShellDuringMapBuild();
     EchoDebugMessage("Creating terrain gfx...");

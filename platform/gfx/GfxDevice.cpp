@@ -452,6 +452,8 @@ D3DCAPS9 CGfxDevice::QueryCaps() const
     GLint vertexUniforms = 0;
     glGetIntegerv(GL_MAX_VERTEX_UNIFORM_VECTORS, &vertexUniforms);
     caps.MaxVertexShaderConst = uint32_t(std::max(vertexUniforms, 0));
+    // The built-in program's indexed vertex blending reaches this far.
+    caps.MaxVertexBlendMatrixIndex = GetGlBlendPaletteSize() - 1;
     GLint maxVertices = 0;
     glGetIntegerv(GL_MAX_ELEMENTS_VERTICES, &maxVertices);
     if (maxVertices > 0) {
@@ -1123,6 +1125,9 @@ HRESULT CGfxDevice::OnDraw(const SGfxDrawCall& call)
             if (element.Usage == D3DDECLUSAGE_BLENDWEIGHT) {
                 fixed.blendWeights = element.Type <= D3DDECLTYPE_FLOAT4 ? uint32_t(element.Type) + 1 : 1;
             }
+            if (element.Usage == D3DDECLUSAGE_BLENDINDICES && element.UsageIndex == 0) {
+                fixed.blendIndexKind = element.Type == D3DDECLTYPE_D3DCOLOR ? 2u : 1u;
+            }
         }
         fixed.blendWeights = std::min(fixed.blendWeights, 3u);
         if (m_Pipeline->Prepare(fixed, m_Warned) == 0) {
@@ -1391,6 +1396,18 @@ int32_t CGfxDevice::ShowCursor(int32_t show)
         SDL_ShowCursor(show != 0 ? SDL_ENABLE : SDL_DISABLE);
     }
     return previous;
+}
+
+HRESULT CGfxDevice::SetGammaRamp(uint32_t swapChain, uint32_t flags, const D3DGAMMARAMP* ramp)
+{
+    const HRESULT kept = CGfxDeviceCore::SetGammaRamp(swapChain, flags, ramp);
+    if (FAILED(kept)) {
+        return kept;
+    }
+    if (!platform::SetWindowGammaRamp(m_Window, ramp->red, ramp->green, ramp->blue)) {
+        WarnOnce(m_Warned, std::string("display device: the display's gamma ramp cannot be set: ") + SDL_GetError());
+    }
+    return S_OK;
 }
 
 HRESULT CGfxDevice::ReadBackBuffer(std::vector<uint8_t>& rgba, int32_t& width, int32_t& height)

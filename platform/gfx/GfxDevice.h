@@ -59,6 +59,11 @@ public:
     // follows the mouse, so SetCursorPosition changes nothing.
     HRESULT SetCursorProperties(uint32_t hotSpotX, uint32_t hotSpotY, IGfxSurface* image) override;
     int32_t ShowCursor(int32_t show) override;
+    // The ramp goes to the display through the window system while the
+    // window has the focus, as a full-screen device's does; a window system
+    // without gamma control keeps the display as it is (warned once), and
+    // the ramp is still kept.
+    HRESULT SetGammaRamp(uint32_t swapChain, uint32_t flags, const D3DGAMMARAMP* ramp) override;
     // True when the driver holds DXT textures itself; without it DXT
     // textures are refused with D3DERR_NOTAVAILABLE.
     bool HasS3TC() const { return m_HasS3TC; }

@@ -964,8 +964,8 @@ HRESULT CGfxDeviceCore::SetGammaRamp(uint32_t swapChain, uint32_t, const D3DGAMM
     if (ramp == nullptr || swapChain != 0) {
         return D3DERR_INVALIDCALL;
     }
-    // Kept for GetGammaRamp-style queries; GL leaves the display's ramp to
-    // the system.
+    // Kept for GetGammaRamp-style queries; the display device hands it to
+    // the window system.
     m_GammaRamp = *ramp;
     return S_OK;
 }

@@ -125,6 +125,13 @@ public:
     HRESULT SetTexture(uint32_t stage, IGfxBaseTexture* texture) override;
     HRESULT GetTexture(uint32_t stage, IGfxBaseTexture** texture) override;
     HRESULT SetGammaRamp(uint32_t swapChain, uint32_t flags, const D3DGAMMARAMP* ramp) override;
+    // The ramp last set (all zero before one was), as Direct3D's query reads it.
+    void GetGammaRamp(uint32_t /*swapChain*/, D3DGAMMARAMP* ramp) const
+    {
+        if (ramp != nullptr) {
+            *ramp = m_GammaRamp;
+        }
+    }
     HRESULT SetDialogBoxMode(int32_t enable) override;
 
     HRESULT SetStreamSource(uint32_t stream, IGfxVertexBuffer* buffer, uint32_t offset, uint32_t stride) override;

@@ -5,9 +5,11 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace platform
 {
@@ -16,6 +18,7 @@ namespace
 const char* const VERTEX_SOURCE = R"(
 in vec4 a_Position;
 in vec4 a_BlendWeight;
+in vec4 a_BlendIndices;
 in vec3 a_Normal;
 in vec4 a_Color0;
 in vec4 a_Color1;
@@ -29,9 +32,10 @@ in vec4 a_TexCoord5;
 in vec4 a_TexCoord6;
 in vec4 a_TexCoord7;
 
-uniform mat4 u_WorldView[4];
+uniform mat4 u_WorldView[PALETTE_SIZE];
 uniform mat4 u_Projection;
 uniform int u_BlendWeights;
+uniform int u_IndexedBlend;        // 0 in order, 1 UBYTE4 indices, 2 D3DCOLOR indices
 uniform int u_Pretransformed;
 uniform vec4 u_Viewport;          // x, y, width, height in pixels
 uniform int u_HasNormal;
@@ -81,6 +85,17 @@ vec4 MaterialColour(int source, vec4 material)
     return material;
 }
 
+// The palette entry of one influence: in order without indexed blending,
+// else the vertex's index for it (a D3DCOLOR's bytes come swizzled).
+int BlendMatrix(int influence)
+{
+    if (u_IndexedBlend == 0) {
+        return influence;
+    }
+    vec4 slots = u_IndexedBlend == 2 ? a_BlendIndices.zyxw * 255.0 : a_BlendIndices;
+    return clamp(int(slots[influence] + 0.5), 0, PALETTE_SIZE - 1);
+}
+
 vec4 InputTexCoord(int index)
 {
     switch (index) {
@@ -107,7 +122,7 @@ void main()
         viewPosition = vec4(0.0, 0.0, a_Position.z, 1.0);
     } else {
         vec4 position = vec4(a_Position.xyz, 1.0);
-        if (u_BlendWeights == 0) {
+        if (u_BlendWeights == 0 && u_IndexedBlend == 0) {
             viewPosition = position * u_WorldView[0];
             viewNormal = a_Normal * mat3(u_WorldView[0]);
         } else {
@@ -117,12 +132,14 @@ void main()
             viewPosition = vec4(0.0);
             viewNormal = vec3(0.0);
             for (int i = 0; i < u_BlendWeights; ++i) {
-                viewPosition += weights[i] * (position * u_WorldView[i]);
-                viewNormal += weights[i] * (a_Normal * mat3(u_WorldView[i]));
+                mat4 bone = u_WorldView[BlendMatrix(i)];
+                viewPosition += weights[i] * (position * bone);
+                viewNormal += weights[i] * (a_Normal * mat3(bone));
                 rest -= weights[i];
             }
-            viewPosition += rest * (position * u_WorldView[u_BlendWeights]);
-            viewNormal += rest * (a_Normal * mat3(u_WorldView[u_BlendWeights]));
+            mat4 last = u_WorldView[BlendMatrix(u_BlendWeights)];
+            viewPosition += rest * (position * last);
+            viewNormal += rest * (a_Normal * mat3(last));
         }
         gl_Position = viewPosition * u_Projection;
     }
@@ -465,6 +482,13 @@ void main()
 }
 )";
 
+// Vertex uniform components kept for everything but the palette: lights,
+// material, texture matrices and the switches take about half of it.
+constexpr GLint PALETTE_UNIFORM_RESERVE = 1024;
+constexpr GLint PALETTE_COMPONENTS_PER_MATRIX = 16;
+constexpr uint32_t PALETTE_MAX = 256;
+constexpr uint32_t PALETTE_MIN = 4;
+
 float AsFloat(uint32_t bits)
 {
     return std::bit_cast<float>(bits);
@@ -492,6 +516,14 @@ D3DVECTOR TransformDirection(const D3DVECTOR& p, const D3DMATRIX& m)
                      p.x * m.m[0][2] + p.y * m.m[1][2] + p.z * m.m[2][2]};
 }
 } // namespace
+
+uint32_t GetGlBlendPaletteSize()
+{
+    GLint components = 0;
+    glGetIntegerv(GL_MAX_VERTEX_UNIFORM_COMPONENTS, &components);
+    const GLint room = (components - PALETTE_UNIFORM_RESERVE) / PALETTE_COMPONENTS_PER_MATRIX;
+    return std::clamp(uint32_t(std::max(room, 0)), PALETTE_MIN, PALETTE_MAX);
+}
 
 CGlPipeline::~CGlPipeline()
 {
@@ -530,7 +562,10 @@ uint32_t CGlPipeline::Prepare(const SGlFixedState& state, std::vector<std::strin
         if (m_Failed) {
             return 0;
         }
-        std::string header = "#version 450 core\n";
+        if (m_PaletteSize == 0) {
+            m_PaletteSize = GetGlBlendPaletteSize();
+        }
+        std::string header = "#version 450 core\n#define PALETTE_SIZE " + std::to_string(m_PaletteSize) + "\n";
         for (uint32_t stage = 0; stage < MAX_TEXTURE_STAGES; ++stage) {
             header += "#define STAGE_KIND_" + std::to_string(stage) + " " +
                       std::to_string(state.stageKinds[stage]) + "\n";
@@ -554,22 +589,31 @@ uint32_t CGlPipeline::Prepare(const SGlFixedState& state, std::vector<std::strin
     glUseProgram(program);
     const uint32_t* rs = state.renderStates;
 
-    // Transforms: world and view combined, as lighting runs in view space.
-    float worldView[4][16];
-    for (int index = 0; index < 4; ++index) {
-        const D3DMATRIX product = MultiplyMatrices(state.world[index], *state.view);
-        std::copy(&product.m[0][0], &product.m[0][0] + 16, worldView[index]);
+    // Indexed blending picks its matrices by the vertex's indices; a vertex
+    // without them blends the first matrices in order, as without it.
+    const bool indexed = rs[D3DRS_INDEXEDVERTEXBLENDENABLE] != 0 && state.blendIndexKind != 0;
+    if (rs[D3DRS_INDEXEDVERTEXBLENDENABLE] != 0 && !indexed) {
+        WarnOnce(warned, "display device: indexed vertex blending without blend indices drawn in order");
     }
-    glUniformMatrix4fv(Location(variant, "u_WorldView"), 4, GL_TRUE, &worldView[0][0]);
-    glUniformMatrix4fv(Location(variant, "u_Projection"), 1, GL_TRUE, &state.projection->m[0][0]);
     uint32_t blend = rs[D3DRS_VERTEXBLEND];
-    if (blend == D3DVBF_TWEENING || blend == D3DVBF_0WEIGHTS || blend > D3DVBF_3WEIGHTS) {
+    if (blend == D3DVBF_0WEIGHTS && indexed) {
+        blend = 0;   // one matrix, the first index's, at full weight
+    } else if (blend == D3DVBF_TWEENING || blend == D3DVBF_0WEIGHTS || blend > D3DVBF_3WEIGHTS) {
         WarnOnce(warned, "display device: vertex blend " + std::to_string(blend) + " drawn without blending");
         blend = 0;
     }
-    if (rs[D3DRS_INDEXEDVERTEXBLENDENABLE] != 0) {
-        WarnOnce(warned, "display device: indexed vertex blending is not drawn by the built-in program");
+
+    // Transforms: world and view combined, as lighting runs in view space;
+    // the whole palette only when the indices may reach it.
+    const uint32_t matrices = indexed ? std::min<uint32_t>(m_PaletteSize, MAX_WORLD_MATRICES) : PALETTE_MIN;
+    std::vector<float> worldView(size_t(matrices) * 16);
+    for (uint32_t index = 0; index < matrices; ++index) {
+        const D3DMATRIX product = MultiplyMatrices(state.world[index], *state.view);
+        std::copy(&product.m[0][0], &product.m[0][0] + 16, worldView.begin() + ptrdiff_t(index) * 16);
     }
+    glUniformMatrix4fv(Location(variant, "u_WorldView"), GLsizei(matrices), GL_TRUE, worldView.data());
+    glUniformMatrix4fv(Location(variant, "u_Projection"), 1, GL_TRUE, &state.projection->m[0][0]);
+    glUniform1i(Location(variant, "u_IndexedBlend"), indexed ? GLint(state.blendIndexKind) : 0);
     glUniform1i(Location(variant, "u_BlendWeights"), GLint(std::min(blend, state.blendWeights)));
     glUniform1i(Location(variant, "u_Pretransformed"), state.pretransformed ? 1 : 0);
     glUniform4f(Location(variant, "u_Viewport"), float(state.viewport.X), float(state.viewport.Y),

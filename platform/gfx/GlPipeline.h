@@ -18,7 +18,7 @@ struct SGlFixedState
 {
     const uint32_t* renderStates = nullptr;                      // D3DRS_TABLE_SIZE values
     const uint32_t (*stageStates)[D3DTSS_TABLE_SIZE] = nullptr;   // MAX_TEXTURE_STAGES rows
-    const D3DMATRIX* world = nullptr;                             // 4 matrices
+    const D3DMATRIX* world = nullptr;                             // MAX_WORLD_MATRICES
     const D3DMATRIX* view = nullptr;
     const D3DMATRIX* projection = nullptr;
     const D3DMATRIX* textureMatrices = nullptr;                   // MAX_TEXTURE_STAGES
@@ -32,10 +32,20 @@ struct SGlFixedState
     bool hasPointSize = false;
     bool pretransformed = false;
     uint32_t blendWeights = 0;   // weights in the vertex (0..3)
+    // The vertex's blend indices: 0 none, 1 UBYTE4, 2 D3DCOLOR (its bytes in
+    // memory order).
+    uint32_t blendIndexKind = 0;
 };
 
+// The matrices the built-in program's blend palette holds (at most 256, at
+// least 4), as many as the context's vertex uniforms leave room for beside
+// the program's other uniforms. The context must be current.
+uint32_t GetGlBlendPaletteSize();
+
 // The built-in GLSL program that draws without an effect: transforms with
-// up to four blend matrices, eight lights with material sources, texture
+// up to four blend matrices, taken in order or, with indexed vertex
+// blending, picked from the palette of world matrices by the vertex's blend
+// indices; eight lights with material sources, texture
 // coordinate generation and transforms, eight texture stages with every
 // operation but the bump-mapping ones, alpha test and fog. One program is
 // made for each combination of texture kinds bound to the stages, since a
@@ -67,5 +77,6 @@ private:
 
     std::map<uint32_t, SVariant> m_Variants;   // by the packed stage kinds
     bool m_Failed = false;
+    uint32_t m_PaletteSize = 0;   // measured with the first program
 };
 } // namespace platform

@@ -118,4 +118,11 @@ uint32_t VirtualKeyFromSdlKey(int32_t sdlKeycode, int32_t sdlScancode)
     }
     return VirtualKeyFromScancode(sdlScancode);
 }
+
+uint32_t VirtualKeyForCharacter(char character)
+{
+    // The keycodes of printable keys are the characters they type.
+    const SDL_Keycode keycode = SDL_Keycode(static_cast<unsigned char>(character));
+    return VirtualKeyFromSdlKey(keycode, SDL_GetScancodeFromKey(keycode));
+}
 } // namespace platform

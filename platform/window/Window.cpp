@@ -736,6 +736,17 @@ void SetWindowTitle(SWindow* window, const std::string& title)
     }
 }
 
+bool SetWindowGammaRamp(SWindow* window, const uint16_t red[256], const uint16_t green[256],
+                        const uint16_t blue[256])
+{
+    return IsWindowAlive(window) && SDL_SetWindowGammaRamp(window->native, red, green, blue) == 0;
+}
+
+bool GetWindowGammaRamp(SWindow* window, uint16_t red[256], uint16_t green[256], uint16_t blue[256])
+{
+    return IsWindowAlive(window) && SDL_GetWindowGammaRamp(window->native, red, green, blue) == 0;
+}
+
 bool PeekMessage(SMessage& out, bool remove)
 {
     PumpSystemEvents();

@@ -87,6 +87,13 @@ void GetBorderSize(SWindow* window, int32_t& horizontal, int32_t& vertical);
 SRect GetClientRectOnScreen(SWindow* window);
 void ScreenToClient(SWindow* window, int32_t& x, int32_t& y);
 void SetWindowTitle(SWindow* window, const std::string& title);
+// The display's gamma ramp while the window has the focus (256 entries a
+// channel, 0..65535); the window system restores the desktop's when it
+// loses it. False when the window system cannot change or read it (a
+// display without gamma control, the offscreen driver).
+bool SetWindowGammaRamp(SWindow* window, const uint16_t red[256], const uint16_t green[256],
+                        const uint16_t blue[256]);
+bool GetWindowGammaRamp(SWindow* window, uint16_t red[256], uint16_t green[256], uint16_t blue[256]);
 
 // Looks at the queue after translating the system's pending input. False
 // when it is empty. WM_QUIT comes once every other message has been taken;

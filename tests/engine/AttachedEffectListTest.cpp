@@ -151,3 +151,39 @@ TEST(AttachedEffectList, WithoutAnEffectManagerKeepsEntriesUnstarted)
     EXPECT_TRUE(list.GetEffects().empty());
     trigger->Release();
 }
+
+namespace
+{
+struct SClearCounter : IAttachedEffectListListener
+{
+    void OnAttachedEffectsCleared() override { ++clears; }
+    int clears = 0;
+};
+} // namespace
+
+TEST(AttachedEffectList, ClearEndsTheStartedEffectsThenTellsTheListenerButTheDestructorDoesNot)
+{
+    SInstalledManager installed;
+    CEffectTriggerDef* trigger = MakeTrigger("A", "Fx_A", 1);
+    CEffectTriggerDef* unknown = MakeTrigger("B", "Fx_Missing", 1);
+    const float object[3] = {0.0f, 0.0f, 0.0f};
+    SClearCounter counter;
+    {
+        CAttachedEffectList list;
+        list.SetListener(&counter);
+        list.AttachTrigger(trigger, object, 0.0f, 1.0f);
+        list.AttachTrigger(unknown, object, 0.0f, 1.0f);
+        list.Clear();
+        // Only the effect that started is removed; the entry without a handle just goes.
+        EXPECT_EQ(installed.manager.m_Removed, std::vector<EffectHandle>{100});
+        EXPECT_TRUE(list.IsEmpty());
+        EXPECT_EQ(counter.clears, 1);
+        list.Clear();
+        EXPECT_EQ(counter.clears, 2) << "told also when there was nothing to end";
+        list.AttachTrigger(trigger, object, 0.0f, 1.0f);
+    }
+    EXPECT_EQ(installed.manager.m_Removed, (std::vector<EffectHandle>{100, 102}));
+    EXPECT_EQ(counter.clears, 2);
+    trigger->Release();
+    unknown->Release();
+}

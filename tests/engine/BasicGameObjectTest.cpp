@@ -161,6 +161,7 @@ TEST(BasicGameObject, DestructionDeselectsEndsEffectsAndHappensOnce)
         EXPECT_FALSE(object->IsSelected());
         EXPECT_EQ(g_Deselected, std::vector<CBasicGameObject*>{object.Get()});
         EXPECT_EQ(effects.m_States, (std::vector<std::pair<EffectHandle, int32_t>>{{7, 1}, {9, 1}}));
+        EXPECT_EQ(effects.m_Removed, (std::vector<EffectHandle>{7, 9})) << "the effects end with the object";
         EXPECT_TRUE(object->GetAttachedEffects().IsEmpty());
         EXPECT_TRUE(object->IsRemoveRequested());
 
@@ -170,13 +171,13 @@ TEST(BasicGameObject, DestructionDeselectsEndsEffectsAndHappensOnce)
         EXPECT_FALSE(object->IsRemoveRequested());
         EXPECT_EQ(g_Deselected.size(), 1u);
     }
-    // The list was emptied at destruction: nothing is left to remove.
-    EXPECT_TRUE(effects.m_Removed.empty());
+    // The list was emptied at destruction: nothing more is removed.
+    EXPECT_EQ(effects.m_Removed.size(), 2u);
     SetDeselectGameObjectHandler(nullptr);
     SetEffectManager(nullptr);
 }
 
-TEST(BasicGameObject, AttachedEffectListRemovesItsEffectsWhenDestroyed)
+TEST(BasicGameObject, AttachedEffectListRemovesItsEffectsWhenClearedOrDestroyed)
 {
     CObjectEffectsManager effects;
     SetEffectManager(&effects);
@@ -186,11 +187,30 @@ TEST(BasicGameObject, AttachedEffectListRemovesItsEffectsWhenDestroyed)
         list.Add(EFFECT_HANDLE_NONE);   // no effect: ignored
         list.Add(0);                    // the manager's first handle
         list.Add(4);
-        list.Clear();  // forgotten without telling the manager
+        list.Clear();
+        EXPECT_EQ(effects.m_Removed, (std::vector<EffectHandle>{3, 0, 4}));
         list.Add(5);
     }
-    EXPECT_EQ(effects.m_Removed, std::vector<EffectHandle>{5});
+    EXPECT_EQ(effects.m_Removed, (std::vector<EffectHandle>{3, 0, 4, 5}));
     EXPECT_TRUE(effects.m_States.empty());
+    SetEffectManager(nullptr);
+}
+
+TEST(BasicGameObject, DroppingOrRebuildingTheGraphicEndsTheObjectsEffects)
+{
+    CObjectEffectsManager effects;
+    SetEffectManager(&effects);
+    {
+        SmartPtr<CRecordingGameObject> object = MakeRecordingObject();
+        object->GetAttachedEffects().Add(11);
+        object->RebuildGraphic(nullptr);
+        EXPECT_EQ(effects.m_Removed, std::vector<EffectHandle>{11});
+        EXPECT_TRUE(object->GetAttachedEffects().IsEmpty());
+        object->GetAttachedEffects().Add(12);
+        object->RemoveGraphic();
+        EXPECT_EQ(effects.m_Removed, (std::vector<EffectHandle>{11, 12}));
+    }
+    EXPECT_EQ(effects.m_Removed.size(), 2u) << "nothing is left for the destructor";
     SetEffectManager(nullptr);
 }
 

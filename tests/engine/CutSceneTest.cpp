@@ -132,17 +132,23 @@ TEST(CutScene, AttachingListsEveryCameraWithTheChosenOneActive)
     EXPECT_EQ(scene.GetCamera(), top);
     ExpectSceneListsCutSceneCameras(scene, *cutScene);
 
-    // The camera looks from its place at its point, inside the window's
-    // rectangle on the screen.
+    // The camera looks from its place at its point, its target, inside the
+    // window's rectangle on the screen: what measures the distance to the
+    // target (the game batches' distance fog) measures the scene's.
     const CCamera& close = *cutScene->GetCameras()[1]->GetCamera();
     GFXVector3 position;
     GFXVector3 direction;
     close.GetFreePose(&position, &direction);
-    const float length = std::sqrt(10.0f * 10.0f + 20.0f * 20.0f);
     EXPECT_NEAR(direction.x, 0.0f, 1e-6f);
-    EXPECT_NEAR(direction.y, -10.0f / length, 1e-6f);
-    EXPECT_NEAR(direction.z, 20.0f / length, 1e-6f);
+    EXPECT_NEAR(direction.y, -10.0f, 1e-5f);
+    EXPECT_NEAR(direction.z, 20.0f, 1e-5f);
     EXPECT_FLOAT_EQ(position.z, -20.0f);
+    GFXVector3 eye;
+    GFXVector3 target;
+    close.GetEye(&eye);
+    close.GetTarget(&target);
+    EXPECT_NEAR(std::sqrt((target.y - eye.y) * (target.y - eye.y) + (target.z - eye.z) * (target.z - eye.z)),
+                std::sqrt(10.0f * 10.0f + 20.0f * 20.0f), 1e-4f);
     EXPECT_TRUE(close.IsFreeMode());
     EXPECT_TRUE(close.IsYUp());
     GFXViewport viewport;

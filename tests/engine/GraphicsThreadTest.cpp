@@ -47,15 +47,28 @@ public:
     EventSem m_Done;
 };
 
-// A node that says when it goes.
+// A node that says when it goes and, given a draw manager, how many frames
+// had been drawn by then.
 class CSignalNode : public CSceneNode
 {
 public:
-    explicit CSignalNode(EventSem* gone) : m_Gone(gone) {}
-    ~CSignalNode() override { m_Gone->Post(); }
+    explicit CSignalNode(EventSem* gone, const CDrawManager* drawManager = nullptr,
+                         std::atomic<uint32_t>* framesAtGone = nullptr)
+        : m_Gone(gone), m_DrawManager(drawManager), m_FramesAtGone(framesAtGone)
+    {
+    }
+    ~CSignalNode() override
+    {
+        if (m_DrawManager != nullptr && m_FramesAtGone != nullptr) {
+            m_FramesAtGone->store(m_DrawManager->GetFramesRendered());
+        }
+        m_Gone->Post();
+    }
 
 private:
     EventSem* m_Gone;
+    const CDrawManager* m_DrawManager;        // borrowed
+    std::atomic<uint32_t>* m_FramesAtGone;    // borrowed
 };
 
 // A handle whose device object can never be made.
@@ -154,24 +167,26 @@ TEST_F(GraphicsThreadTest, LoopLetsGoOfNodesOnlyTheRegistryHolds)
 {
     ASSERT_EQ(Start(), S_OK);
     EventSem gone;
-    RegisterSceneNode(new CSignalNode(&gone));
+    std::atomic<uint32_t> framesAtGone{0};
+    RegisterSceneNode(new CSignalNode(&gone, &drawManager, &framesAtGone));
     SmartPtr<CSceneNode> kept(new CSceneNode());
     RegisterSceneNode(kept.Get());
     ASSERT_EQ(GetRegisteredSceneNodeCount(), 2u);
+    const uint32_t framesBefore = drawManager.GetFramesRendered();
     ASSERT_EQ(drawManager.StartGraphicsThread(), S_OK);
-    // The first collection comes at the 180th pass.
+    // The first collection comes after the 181st pass has drawn its frame.
     ASSERT_EQ(gone.WaitOn(WAIT_MS), 1);
     drawManager.StopGraphicsThread();
-    EXPECT_GE(drawManager.GetFramesRendered(), 180u);
+    EXPECT_EQ(framesAtGone.load() - framesBefore, 181u);
     EXPECT_EQ(GetRegisteredSceneNodeCount(), 1u);
     EXPECT_EQ(kept->GetRefCount(), 2);
 }
 
-TEST(GraphicsThread, CollectsEvery180thCountedPass)
+TEST(GraphicsThread, CollectsAtThe181stCountedPassThenEvery180)
 {
     struct SCase { uint32_t pass; bool collects; };
-    const SCase cases[] = {{0, false}, {1, false}, {179, false}, {180, true}, {181, false},
-                           {360, true}, {361, false}, {540, true}};
+    const SCase cases[] = {{0, false}, {1, false}, {180, false}, {181, true}, {182, false},
+                           {360, false}, {361, true}, {541, true}, {540, false}};
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.pass);
         EXPECT_EQ(CGraphicsThread::IsSceneNodeCollectionPass(c.pass), c.collects);

@@ -121,6 +121,21 @@ TEST_F(UntexturedDrawingTest, RefusesWhatCannotBeDrawnAndCutsWhatDoesNotFit)
     EXPECT_EQ(again.Get(), buffer.Get());
 }
 
+TEST_F(UntexturedDrawingTest, AnEmptyingWaitsBehindTheUploadsQueuedBeforeIt)
+{
+    SmartPtr<CVertexBufferWrapper> buffer = MakeBuffer("queued", 8, 2);
+    ASSERT_TRUE(buffer);
+    // Queued as on the graphics thread: six vertices, then none.
+    drawManager.SetGraphicsThreadEnabled(true);
+    const std::vector<TextureTileVertex> six(6);
+    UploadUntexturedVertices(buffer.Get(), six);
+    UploadUntexturedVertices(buffer.Get(), {});
+    drawManager.SetGraphicsThreadEnabled(false);
+    EXPECT_EQ(buffer->GetUsedCount(), 2u) << "the drawing side's count until the tasks run";
+    drawManager.RunTaskPass();
+    EXPECT_EQ(buffer->GetUsedCount(), 0u) << "the upload before the emptying does not bring its count back";
+}
+
 TEST(UntexturedPrimitiveCount, CountsByTopology)
 {
     EXPECT_EQ(UntexturedPrimitiveCount(GFXTOPOLOGY_LINESTRIP, 5), 4u);

@@ -246,6 +246,24 @@ def event_records():
     write(corpus, "raw_unknown_status", event(2, 0, word(0x12345678) + word(9) + word(-1)))
     write(corpus, "raw_no_record", event(3, 0, word(0x12345678) + word(0) + word(-1)))
     write(corpus, "raw_length_past_end", event(2, 0, word(0) + word(0) + word(5) + word(1000) + b"\x00" * 8))
+    # Delivered to the running game's listeners: the form's next bits pick
+    # the listener (1 the world, 2 the cheats, 3 a player, 4 a unit, 5 a
+    # city), the sender byte the sending player (its remainder by 9, less 1)
+    # and the object (its quotient). Every row's zero record from player 0
+    # to the first object, 30 rows an input (an input's events stop at 32).
+    for target, name in [(1, "world"), (2, "cheats"), (3, "player"), (4, "unit"), (5, "city")]:
+        for first in range(0, 119, 30):
+            write(corpus, "live_%s_rows_%03d" % (name, first),
+                  b"".join(event(target * 4, 1, bytes([row]) + b"\x00" * 24) for row in range(first, min(first + 30, 119))))
+    # A collision two billion tiles from the unit (row 30), for each of the
+    # first six units from players 0 and 1: the distance to it must not
+    # overflow 32 bits.
+    collision = b""
+    for pick in range(6):
+        for sender in (0, 1):
+            record = word(sender) + word(-2 ** 31) + word(0) + word(0) + word(0)
+            collision += event(4 * 4, pick * 9 + sender + 1, bytes([30]) + record)
+    write(corpus, "live_collision_at_int_min", collision)
 
 
 def png_chunk(kind, body):

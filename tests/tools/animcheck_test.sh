@@ -2,12 +2,15 @@
 # animcheck stages the walker's cut scene in a model view window and plays
 # its queue (the walk three times, the attack, random idles, a sword in its
 # right hand) as the references show it:
-#   main      frames 0, 45, 90 and 120 with the report
+#   main      frames 0, 45, 90 and 120 with the report, and frame 60, the
+#             stage without trees, which must differ from both tree
+#             references (a frame that lost its trees fails them)
 #   thread    the same frames on the graphics thread
 #   batch1/2  frame 60 with 100 trees in a model batch, by hardware and by
 #             shader instancing: one reference for both
-#   game1/2   the same trees through the game's model batch and effect, by
-#             either method: the second picture matches the first
+#   game1/2   the same trees through the game's model batch and effect, lit
+#             and fading into the game's distance fog, by either method: one
+#             reference of their own for both
 #   badinput  an install that also holds the broken animation fixtures, each
 #             loaded as a model: an ERROR line each, the run goes on to the
 #             idles, frame 120 as the main run's; a camera the cut scene
@@ -16,8 +19,8 @@
 # must come at the frames the animations' times give: the walk's
 # annotations in each of its three loops, the attack's from the attack's
 # start (3.0 s) plus their time in the attack, the same in every run.
-# With SUNDERMOOR_RECORD_PNG=1 the main and batch1 pictures become the
-# references.
+# With SUNDERMOOR_RECORD_PNG=1 the main, batch1 and game1 pictures become
+# the references.
 # Usage: animcheck_test.sh ANIMCHECK PNGCOMPARE DATA REFERENCES FIXTURES
 set -u
 animcheck=$1
@@ -78,7 +81,7 @@ done
 grep -q "ERROR: animcheck: the cut scene WalkerScene has no camera Nowhere" "$work/camera.txt" ||
     fail "no ERROR line for the unknown camera"
 
-"$animcheck" --install "$data" --frames 0,45,90,120 --png-prefix "$work/main" --report >"$work/main.txt" 2>&1 &
+"$animcheck" --install "$data" --frames 0,45,60,90,120 --png-prefix "$work/main" --report >"$work/main.txt" 2>&1 &
 main=$!
 "$animcheck" --install "$data" --frames 0,45,90,120 --png-prefix "$work/thread" --gfxthread \
     >"$work/thread.txt" 2>&1 &
@@ -178,7 +181,9 @@ if [ "${SUNDERMOOR_RECORD_PNG:-0}" = "1" ]; then
         cp "$work/main_$frame.png" "$references/walker_$frame.png"
     done
     cp "$work/batch1_60.png" "$references/batch_60.png"
-    echo "recorded walker_{0,45,90,120}.png and batch_60.png in $references: look at them before committing"
+    cp "$work/game1_60.png" "$references/game_batch_60.png"
+    echo "recorded walker_{0,45,90,120}.png, batch_60.png and game_batch_60.png in $references:" \
+        "look at them before committing"
 fi
 for name in main thread; do
     for frame in $frames; do
@@ -189,9 +194,15 @@ done
 for name in batch1 batch2; do
     [ -f "$work/${name}_60.png" ] && matches "$name" 60 batch_60.png
 done
-if [ -f "$work/game1_60.png" ] && [ -f "$work/game2_60.png" ]; then
-    "$compare" "$work/game2_60.png" "$work/game1_60.png" >"$work/compare.txt" 2>&1 ||
-        { cat "$work/compare.txt"; fail "game2: shader instancing draws other trees than hardware instancing"; }
+for name in game1 game2; do
+    [ -f "$work/${name}_60.png" ] && matches "$name" 60 game_batch_60.png
+done
+# The stage without its trees must fail both tree references.
+if [ -f "$work/main_60.png" ]; then
+    for reference in batch_60.png game_batch_60.png; do
+        "$compare" "$work/main_60.png" "$references/$reference" >"$work/compare.txt" 2>&1
+        [ $? -eq 1 ] || { cat "$work/compare.txt"; fail "main: frame 60 without trees passes $reference"; }
+    done
 fi
 
 [ "$failures" -eq 0 ] && echo "PASS"

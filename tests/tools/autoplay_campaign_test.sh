@@ -1,10 +1,11 @@
 #!/bin/bash
 # The sample campaign played headless: its first scenario starts through the
 # campaign start, its countdown ends in a campaign victory after the named
-# save and the chapter's save, the carried player prints as it ended, and
-# the second scenario starts with that player (its resources as carried,
-# the city its sovereign founded and the unit the city trained) and is
-# played to its turn limit. Twice with the same seed: the same lines.
+# save and the chapter's save, what the player carries prints as it ended,
+# and the second scenario starts with it (its resources and its sovereign as
+# carried; the city its sovereign founded and the unit the city trained stay
+# with the first scenario) and is played to its turn limit. Twice with the
+# same seed: the same lines.
 # An unknown scenario is refused with an "ERROR: " line. The lair's hunter
 # goes after the sovereign and closes in.
 #   autoplay_campaign_test.sh <autoplay> <install folder>
@@ -31,8 +32,8 @@ reach=$(( (x > 5 ? x - 5 : 5 - x) > (y > 5 ? y - 5 : 5 - y) ? (x > 5 ? x - 5 : 5
 [ "$reach" -lt 11 ] || fail "the hunter did not close in (at $x,$y on turn 4)"
 
 # The human player's sovereign founds a kingdom on the first turn, whose
-# city trains a militia, so a city and a unit are carried too; the ids are
-# read from runs of the same seed.
+# city trains a militia; neither is carried. The ids are read from runs of
+# the same seed.
 sovereign="$(sed -n 's/^unit \([0-9]*\): turn 2: Sovereign_Brightwater, owner 0, .*/\1/p' "$work/ids.txt" | head -n 1)"
 [ -n "$sovereign" ] || fail "the human player's sovereign is missing"
 echo "1 found-kingdom 0 $sovereign Exilehold" >"$work/orders.txt"
@@ -46,11 +47,14 @@ play first --campaign Highmoor_Campaign1 --script "$work/orders.txt" || fail "th
 play second --campaign Highmoor_Campaign1 --script "$work/orders.txt" || fail "the second campaign run failed"
 
 for line in "campaign: scenario Highmoor_Campaign1" "outcome: campaign victory at turn" \
-    "campaign: scenario Highmoor_Campaign2" "carried: resources:" "carried: units:" "carried: cities:" \
-    "start: resources:" "carried: units: 1: Militia" "start: units: 1: Militia" "carried: cities: 1: " \
-    "start: cities: 1: "; do
+    "campaign: scenario Highmoor_Campaign2" "carried: resources:" "carried: sovereign: Sovereign_Brightwater" \
+    "carried: champions: 0" "carried: research:" "start: resources:" "start: sovereign: Sovereign_Brightwater" \
+    "start: champions: 0"; do
     grep -qF -- "$line" "$work/first.txt" || fail "no line '$line'"
 done
+# The second scenario's sovereign goes on at the level and experience the first ended with.
+[ "$(sed -n 's/^carried: sovereign: [^ ]* //p' "$work/first.txt")" = \
+    "$(sed -n 's/^start: sovereign: [^ ]* //p' "$work/first.txt")" ] || fail "the sovereign was not carried"
 [ "$(grep -c '^outcome: ' "$work/first.txt")" = 2 ] || fail "not two scenarios played to their end"
 # The named saves of the trigger file, and the automatic saves under the
 # first scenario's "AutoSaveName" (the second names none).

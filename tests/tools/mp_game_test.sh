@@ -46,6 +46,9 @@ wait_line host "mp: state started" 120
 wait_line guest "mp: state started" 60
 wait_line host "game started" 180
 wait_line guest "game started" 180
+# The apostrophe shows the running game's hidden chat dialog.
+wait_line guest "state ChatDialogWnd: shown" 60
+grep -q "state ChatDialogWnd: hidden" "$work/guest.txt" || fail "the chat dialog showed before its key"
 
 # The guest's orders went to the host as events through the game server.
 wait_line guest "found: posted" 120

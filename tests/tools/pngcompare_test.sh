@@ -1,8 +1,10 @@
 #!/bin/bash
 # pngcompare on small PNGs written by the engine's image writer
 # (tests/tools/data/pngcompare): base.png; near.png, every colour channel 6
-# levels up; far.png, a quarter of the pixels 40 levels up; wider.png, one
-# column more. Each pair is compared both ways.
+# levels up; far.png, a quarter of the pixels (the top left 8 x 8) 40 levels
+# up; wider.png, one column more. Each pair is compared both ways. Regions
+# judge their own pixels: far.png matches outside its changed quarter and
+# fails inside it whatever the rest; regions off the picture are refused.
 #   pngcompare_test.sh <pngcompare> <folder of the pictures>
 set -u
 compare="$1"
@@ -30,6 +32,18 @@ for order in "base far" "far base"; do
     expect 0 "share-allowed-$1" "$data/$1.png" "$data/$2.png" --max-share 25
     expect 1 "share-just-beyond-$1" "$data/$1.png" "$data/$2.png" --max-share 24.9
 done
+# The changed quarter alone, a rectangle reaching off the picture, and two
+# rectangles of which one holds a changed pixel in 16.
+expect 1 "region-changed" "$data/far.png" "$data/base.png" --region 0,0,8,8
+expect 0 "region-unchanged" "$data/far.png" "$data/base.png" --region 8,0,8,16
+expect 0 "region-clipped" "$data/far.png" "$data/base.png" --region 8,-4,40,40
+expect 1 "regions-union" "$data/far.png" "$data/base.png" --region 8,8,8,8 --region 7,7,1,1
+expect 0 "regions-share" "$data/far.png" "$data/base.png" --region 8,8,8,8 --region 7,7,1,1 --max-share 2
+expect 2 "region-off-the-picture" "$data/far.png" "$data/base.png" --region 16,0,4,4
+expect 2 "region-without-size" "$data/far.png" "$data/base.png" --region 1,1,0,4
+expect 2 "region-of-three" "$data/far.png" "$data/base.png" --region 1,1,4
+grep -qF "64 of 64 pixels differ" "$work/region-changed.txt" || fail "the changed quarter's region is not judged alone"
+grep -qF "1 of 65 pixels differ" "$work/regions-union.txt" || fail "two regions are not judged as their union"
 expect 0 "identical" "$data/base.png" "$data/base.png" --tolerance 0 --max-share 0
 expect 1 "sizes" "$data/base.png" "$data/wider.png"
 

@@ -1,7 +1,9 @@
 #!/bin/bash
 # rendercheck draws through the renderer what the references show: the
 # textured crate (cube.png) and the skinned strip posed by its animation
-# (skinned.png), compared by pngcompare at its defaults; after the device's
+# (skinned.png), compared by pngcompare at its defaults, and the same pose
+# skinned by the device's indexed vertex blending (skinned_device.png), which
+# must match the CPU's picture; after the device's
 # loss and restore the crate again (restored.png), exactly as before it. The
 # log holds the short capability report, --caps-verbose the full one, and a
 # second run draws the same crate. A missing install folder or model is an
@@ -35,9 +37,14 @@ if [ "$status" -ne 0 ]; then
     cat "$work/full.txt"
     fail "rendercheck --lose-device exited with $status"
 fi
-for picture in cube skinned restored; do
+for picture in cube skinned skinned_device restored; do
     [ -s "$work/full/$picture.png" ] || fail "no $picture.png"
 done
+# The device skins the strip as the CPU does: a pixel or so of an edge may
+# round the other way.
+"$compare" "$work/full/skinned_device.png" "$work/full/skinned.png" --tolerance 8 --max-share 0.5 \
+    >"$work/compare-skinned-device.txt" 2>&1 ||
+    { cat "$work/compare-skinned-device.txt"; fail "the strip skinned by the device differs from the CPU's"; }
 grep -q "ERROR: " "$work/full.txt" && fail "a good run logged an ERROR line"
 grep -q "Checking Direct3D 9 Device Capabilities" "$work/full/rendercheck.log" || fail "no capability report"
 grep -q "Max Texture Dimensions" "$work/full/rendercheck.log" && fail "the short report is the full one"

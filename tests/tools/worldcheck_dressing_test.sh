@@ -18,7 +18,11 @@
 # the view's nearest zoom; the report counts the
 # dressing's instances, and the graphics thread's run the same ground
 # decals and leaves as the near view. A data folder with a design's model
-# and an icon atlas missing warns of each and draws the rest. Good runs
+# and an icon atlas missing warns of each and draws the rest. Another
+# player's hamlets on the edge of the local player's turn-zero sight draw
+# with the transparency mask's cell of their tile's fog edge (7 east of the
+# sight, 1 west), one on unexplored land and a goodie hut there are not
+# drawn (hidden, cell 13). Good runs
 # log no "ERROR: " line; bad values of the options are refused with an
 # "ERROR: " line and exit code 2. With SUNDERMOOR_RECORD_PNG=1 the first
 # five pictures become the references (the graphics thread's are compared
@@ -49,7 +53,18 @@ source "$(dirname "$0")/worldcheck_test_common.sh"
 cp -r "$data" "$work/hamlet-data"
 sed -i 's|</OrvaneMap>|\t<Improvement>12,9,,Improvement_Hamlet,0,0,-1,-1,1,12,9,15</Improvement>\n</OrvaneMap>|' \
     "$work/hamlet-data/Data/Maps/Graphics_Test.xml"
-install_for() { if [ "$1" = broken ]; then echo "$work/broken-data"; else echo "$work/hamlet-data"; fi; }
+# A second copy: three hamlets of the other player's about the start, the
+# first two on the edge of the turn-zero sight, the third beyond it.
+cp -r "$data" "$work/edge-data"
+sed -i 's|</OrvaneMap>|\t<Improvement>15,8,,Improvement_Hamlet,1,0,-1,-1,1,15,8,15</Improvement>\n\t<Improvement>11,8,,Improvement_Hamlet,1,0,-1,-1,1,11,8,15</Improvement>\n\t<Improvement>13,11,,Improvement_Hamlet,1,0,-1,-1,1,13,11,15</Improvement>\n</OrvaneMap>|' \
+    "$work/edge-data/Data/Maps/Graphics_Test.xml"
+install_for() {
+    case "$1" in
+    broken) echo "$work/broken-data" ;;
+    edge) echo "$work/edge-data" ;;
+    *) echo "$work/hamlet-data" ;;
+    esac
+}
 skip_judging() { [ "$1" = broken ]; }
 
 wave "oblique:--view oblique ${path[*]} --report" "cloth:--view oblique --cloth-map --report" \
@@ -58,7 +73,8 @@ wave "far:--view top --camera-height 5000 --pedestrians --lod-sweep --report" "n
     "thread:${near[*]} --gfxthread --report" \
     "threadlost:${near[*]} --gfxthread --lose-device-at 2" \
     "sm2:${near[*]} --shader-model 2" \
-    "farthread:--view top --camera-height 5000 --pedestrians --gfxthread --report"
+    "farthread:--view top --camera-height 5000 --pedestrians --gfxthread --report" \
+    "edge:--view oblique --turns 0 --explore start --report"
 
 # The sample hamlet: one merged graphic of its merged props, with its
 # turned wall, tree and walker as children. The tree's leaves sway in the
@@ -75,6 +91,9 @@ grep -q "^worldcheck: unit 0 ordered to tile 16,10: path planned, [1-9][0-9]* st
 grep -qE "^dressing: path-line batch .*: [1-9][0-9]* instances" "$work/oblique.txt" ||
     fail "oblique: the path line drew no dots"
 grep -q "^dressing: path lines of owner 0," "$work/oblique.txt" || fail "oblique: the path line's owner is not unit 0"
+# The order leaves no definition held at the end: the unit it moved goes
+# with the game, and with it its type, formations and grouping.
+grep -q "still held .* leaked" "$work/oblique.txt" && fail "oblique: definitions leaked after the unit's order"
 # The clouds: the fixed group at the batch's full count.
 grep -q "^dressing: clouds 32, triangles 64" "$work/oblique.txt" || fail "oblique: no group of 32 clouds"
 # The cloth map's icons: the forests' atlas cells, and the tile yields only
@@ -136,6 +155,12 @@ grep -qE "^frame [0-9]+: .*, instanced [1-9]" "$work/sm2.txt" && fail "sm2: an i
 # the lost device fails its writes quietly, and the designs, leaves and
 # path line come back as the near view shows them.
 grep -q "^worldcheck: device restored after" "$work/threadlost.txt" || fail "threadlost: the device was not restored"
+# The fog edge: the hamlets at the sight's edge cut toward the unexplored
+# side, the one beyond it and the goodie hut out there not drawn at all.
+for line in "TD_Hamlet on tile 15,8: mask cell 7" "TD_Hamlet on tile 11,8: mask cell 1" \
+    "TD_Hamlet on tile 13,11: mask cell 13, hidden" "GoodieHut_Ruins on tile 19,9: mask cell 13, hidden"; do
+    grep -qx "dressing: design $line" "$work/edge.txt" || fail "edge: no line 'dressing: design $line'"
+done
 
 # The broken data: the hamlet's keep model and the food yields' icon gone,
 # and the hamlet's design grown to 253 objects by 248 more huts; the model

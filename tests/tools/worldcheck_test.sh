@@ -13,7 +13,9 @@
 # reference too. Nothing explored is drawn and must run cleanly. The
 # graphics thread draws the oblique view as the oblique reference shows it,
 # and so it does across a device lost before frame 2. A pick at the
-# window's centre finds the camera's target tile. Good runs log no ERROR
+# window's centre finds the camera's target tile. The oblique view with the
+# terrain made but not drawn (--hide terrain) must fail the oblique
+# reference: the comparison sees a frame that lost its ground. Good runs log no ERROR
 # line; an unknown map and bad option values are refused with an "ERROR: "
 # line and exit code 2. With SUNDERMOOR_RECORD_PNG=1 the eight pictures
 # become the references.
@@ -41,7 +43,7 @@ wave "oblique:--view oblique --pick $centre --report" "top:--view top" "pass1:--
 wave "basic:--basic" "nofog:--nofog" "unexplored:--explore none --report"
 wave "model2:--shader-model 2" "lost:--lose-device-at 2" "pass2:--pass 2"
 wave "pass4:--pass 4" "pass5:--pass 5"
-wave "thread:--gfxthread" "threadlost:--gfxthread --lose-device-at 2"
+wave "thread:--gfxthread" "threadlost:--gfxthread --lose-device-at 2" "noterrain:--view oblique --hide terrain"
 
 # The pick at the centre meets the ground on the tile the camera looks at.
 target=$(sed -n 's/.*target tile \([0-9]*,[0-9]*\)$/\1/p' "$work/oblique.txt")
@@ -62,6 +64,7 @@ grep -q "device lost before frame 2" "$work/threadlost.txt" || fail "threadlost:
 
 compare_pictures "" oblique top nofog pass1 pass2 basic pass4 pass5 model2:oblique lost:oblique thread:oblique \
     threadlost:oblique
+refuse_picture noterrain oblique.png "the frame without its terrain"
 
 refuse "unknown map" --map No_Such_Map --size $size
 refuse "unknown view" --view sideways

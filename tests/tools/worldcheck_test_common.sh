@@ -82,6 +82,34 @@ compare_pictures() {
     done
 }
 
+# unit_regions NAME: the --region options of the units' screen rectangles
+# that run NAME printed ("unit ... screen X,Y,W,H"), one a shown unit.
+unit_regions() {
+    sed -n 's/^unit [0-9]* .* screen \(-\{0,1\}[0-9]*,-\{0,1\}[0-9]*,[0-9]*,[0-9]*\)$/--region \1/p' \
+        "$work/$1.txt" | tr '\n' ' '
+}
+
+# compare_regions RUN REFERENCE REGIONS...: the run's picture matches the
+# reference inside the regions (pngcompare --region, its default share of
+# the regions' pixels).
+compare_regions() {
+    local run=$1 reference=$2
+    shift 2
+    [ -f "$work/$run/$picture" ] || return
+    "$compare" "$work/$run/$picture" "$references/$reference" "$@" >"$work/compare.txt" 2>&1 ||
+        { cat "$work/compare.txt"; fail "$run: the regions differ from the reference $reference"; }
+}
+
+# refuse_picture RUN REFERENCE WHAT [REGIONS...]: the run's picture, drawn
+# without something the reference shows, must fail the comparison.
+refuse_picture() {
+    local run=$1 reference=$2 what=$3
+    shift 3
+    [ -f "$work/$run/$picture" ] || { fail "$run: no picture"; return; }
+    "$compare" "$work/$run/$picture" "$references/$reference" "$@" >"$work/compare.txt" 2>&1
+    [ $? -eq 1 ] || { cat "$work/compare.txt"; fail "$run: $what passes the reference $reference"; }
+}
+
 # refuse WHAT OPTIONS...: refused before or instead of drawing with an
 # "ERROR: " line and exit code 2, never a crash.
 refuse() {

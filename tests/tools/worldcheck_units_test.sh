@@ -6,7 +6,10 @@
 # defaults: the low and the oblique view, the cloth map's pass 1 (its map
 # and icons: the pieces on their soft cloth shadows, the first member of
 # each stack only; the land layer before it draws no unit) and the graphics
-# thread's oblique view. A unit ordered to attack reports its animation
+# thread's oblique view; the units being small in them, each picture also
+# matches inside the units' screen rectangles alone (the run's "screen"
+# boxes, pngcompare --region), and the low and oblique views drawn without
+# the units (--hide units) must fail those rectangles. A unit ordered to attack reports its animation
 # events at the frames its attack's times give, its dodge window opening
 # where the game animation node puts it: half a second before the hit ends,
 # or, for the wayfarer's quick jab, just after the playable start when that
@@ -43,6 +46,7 @@ skip_judging() { [ "$1" = broken ]; }
 
 wave "low:--view low" "oblique:--view oblique --zoom-sweep 4" "pass1:--view low --cloth-map" \
     "thread:--view oblique --gfxthread"
+wave "lownounits:--view low --hide units" "obliquenounits:--view oblique --hide units"
 
 # The first unit that drew characters: the one ordered about below. The
 # wayfarer's pack strikes with a quick jab, whose hit ends too early for a
@@ -132,6 +136,20 @@ done
 grep -q "ERROR: worldcheck" "$work/broken.txt" && fail "broken: the run failed"
 
 compare_pictures units_ low oblique pass1 thread:oblique
+# The units alone: their rectangles as each run drew them, and the
+# pictures without units refused in the rectangles of the run with them.
+for entry in low:low pass1:pass1 oblique:oblique thread:oblique; do
+    run=${entry%%:*}
+    reference=${entry#*:}
+    read -r -a regions <<<"$(unit_regions "$run")"
+    [ "${#regions[@]}" -gt 0 ] || { fail "$run: no unit told its screen rectangle"; continue; }
+    compare_regions "$run" "units_$reference.png" "${regions[@]}"
+done
+for view in low oblique; do
+    read -r -a regions <<<"$(unit_regions "$view")"
+    [ "${#regions[@]}" -gt 0 ] && refuse_picture "${view}nounits" "units_$view.png" "the frame without units" \
+        "${regions[@]}"
+done
 
 refuse "zoom sweep 0" --size $size --zoom-sweep 0
 refuse "a unit id that is no number" --size $size --fade-unit first

@@ -683,6 +683,39 @@ anim::CAnimRootContainer* MakeUnitShovel()
     return MakeUnitRigidFile(scene, "Shovel", {MakeUnitRigidSection(shaft, wood), MakeUnitRigidSection(blade, iron)});
 }
 
+// The forged blade the item definitions hang in a unit's right hand: grip
+// at the origin (the hand's frame), a cross guard, and the blade down -y
+// along the arm; the blade's material is the METAL channel the item tints
+// and textures. A locator "BladeTip" at the point carries the blade's
+// effect. width scales the blade across (the broad build's is wider).
+anim::CAnimRootContainer* MakeUnitForgedBlade(const char* modelName, float width)
+{
+    auto* scene = new anim::CAnimScene;
+    anim::CAnimMaterial* grip = AddUnitMaterial(scene, "PRIMARY", "Gfx\\Props\\Crate_Wood.png");
+    anim::CAnimMaterial* metal = AddUnitMaterial(scene, "METAL", "Gfx\\Items\\ForgedBlade_Metal.png");
+    const float s = UNIT_FIGURE_SCALE;
+    const float w = width * s;
+    const std::vector<std::vector<float>> hilt = {
+        {-0.02f * s, -0.08f * s, -0.02f * s, 0.02f * s, 0.08f * s, 0.02f * s},
+    };
+    const std::vector<std::vector<float>> steel = {
+        {-0.12f * w, -0.11f * s, -0.025f * s, 0.12f * w, -0.08f * s, 0.025f * s},     // guard
+        {-0.035f * w, -0.85f * s, -0.008f * s, 0.035f * w, -0.11f * s, 0.008f * s},   // blade
+        {-0.018f * w, -0.95f * s, -0.006f * s, 0.018f * w, -0.85f * s, 0.006f * s},   // point
+    };
+    anim::CAnimRootContainer* file =
+        MakeUnitRigidFile(scene, modelName, {MakeUnitRigidSection(hilt, grip), MakeUnitRigidSection(steel, metal)});
+    anim::CAnimNode* root = file->scene->rootNode;
+    auto* tip = new anim::CAnimNode;
+    tip->name = "BladeTip";
+    anim::SAnimMatrix at = anim::IdentityAnimMatrix();
+    at[13] = -0.95f * s;
+    tip->keyFrames.push_back(at);
+    tip->parent = root;
+    root->children.push_back(tip);
+    return file;
+}
+
 bool WriteUnitArtFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
 {
     std::error_code error;
@@ -748,5 +781,9 @@ int RunArtGenUnits(const SArtGenFolders& folders)
     keep("Units/Unit_Attack.hkb", MakeUnitAttackFile());
     keep("Units/Unit_QuickAttack.hkb", MakeUnitQuickAttackFile());
     keep("gfx/hkb/Characters/Geometry/Weapons/Shovel.hkb", MakeUnitShovel());
+    // ".x" names, as the item definitions ask for them: the animation core
+    // reads a model by its contents.
+    keep("Items/ForgedBlade.x", MakeUnitForgedBlade("ForgedBlade", 1.0f));
+    keep("Items/ForgedBlade_Broad.x", MakeUnitForgedBlade("ForgedBlade_Broad", 1.6f));
     return ok ? result : 1;
 }

@@ -69,9 +69,10 @@
 // --campaign starts the campaign scenario of that internal name through the
 // campaign start (its map among the campaign maps, its players, the human
 // player played as the first computer player) and plays it; when a
-// scenario is won and names the next one, the player it carries over is
-// printed ("carried: resources: ...", "carried: units: ...", "carried:
-// cities: ...") as it ended the scenario, the next scenario starts with it
+// scenario is won and names the next one, what its player carries over is
+// printed ("carried: resources: ...", "carried: sovereign: ...", "carried:
+// champions: ...", "carried: research: ...") as it ended the scenario, the
+// next scenario starts with it
 // ("campaign: scenario NAME", then "start: ..." lines of the local player
 // after the carry-over) and is played in turn; --turns is the last turn of
 // each scenario and --script acts in the first scenario only. A loss, or a
@@ -369,8 +370,10 @@ bool ContinueCampaign(const SOptions& options)
     if (options.campaign.empty() || !context.HasNextScenario()) {
         return false;
     }
-    if (context.HasCampaignProgression()) {
-        PrintCarriedPlayer("carried", context.GetCampaignProgression());
+    // The ended scenario's world stands until the next one starts.
+    const CPlayer* ended = GetWorld() != nullptr ? GetWorld()->GetLocalPlayer() : nullptr;
+    if (context.HasCampaignProgression() && ended != nullptr) {
+        PrintCarriedPlayer("carried", DescribeCarriedPlayer(*ended));
     }
     if (ContinueHeadlessCampaign(options.seed, options.threads) == 0) {
         ReportError("the next campaign scenario could not be started");
@@ -380,7 +383,7 @@ bool ContinueCampaign(const SOptions& options)
     std::printf("campaign: scenario %s\n", campaign != nullptr ? campaign->GetInternalName() : "?");
     const CWorld* world = GetWorld();
     if (const CPlayer* local = world->GetLocalPlayer()) {
-        PrintCarriedPlayer("start", RecordCarriedPlayer(*local));
+        PrintCarriedPlayer("start", DescribeCarriedPlayer(*local));
     }
     std::printf("new game, turn %d, %d players\n", int(world->TurnNumber), int(MakeTurnReport(*world).players));
     std::fflush(stdout);

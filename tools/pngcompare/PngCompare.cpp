@@ -1,22 +1,28 @@
-// pngcompare ACTUAL REFERENCE [--tolerance N] [--max-share P]
+// pngcompare ACTUAL REFERENCE [--tolerance N] [--max-share P] [--region X,Y,W,H ...]
 //
 // Compares a picture a program drew with its reference: a pixel differs when
 // one of its channels (red, green, blue, alpha) differs by more than N levels
 // (default 8); the pictures match when their sizes are equal and at most P
-// percent of the pixels differ (default 0.5). Prints the share of differing
-// pixels and the largest channel difference. Exit status: 0 match, 1
-// mismatch, 2 a bad command line or a file that is not a readable PNG.
+// percent of the pixels differ (default 0.5). With regions only the pixels
+// inside one of the rectangles (clipped to the picture) are compared, and
+// the share is of those: a small thing in a large picture, whose absence
+// the whole picture's share would not notice, is judged alone. Prints the
+// share of differing pixels and the largest channel difference. Exit status:
+// 0 match, 1 mismatch, 2 a bad command line, regions holding no pixel of the
+// picture or a file that is not a readable PNG.
 
 #include "engine/Renderer/Image/Image.h"
 #include "engine/Renderer/Image/ImageConvert.h"
 #include "engine/Renderer/Image/ImageFile.h"
 #include "tools/common/ToolArguments.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace platform;
 
@@ -26,11 +32,51 @@ constexpr int EXIT_MATCH = 0;
 constexpr int EXIT_MISMATCH = 1;
 constexpr int EXIT_USAGE = 2;
 
+constexpr const char* USAGE = "usage: pngcompare ACTUAL REFERENCE [--tolerance N] [--max-share P] "
+                              "[--region X,Y,W,H ...]\n";
+// Corners and sizes a region may give, in pixels.
+constexpr int64_t REGION_LIMIT = 1 << 20;
+
+struct SRegion
+{
+    int64_t x = 0;
+    int64_t y = 0;
+    int64_t width = 0;
+    int64_t height = 0;
+};
+
 int Usage(const char* problem)
 {
     std::fprintf(stderr, "ERROR: pngcompare: %s\n", problem);
-    std::fprintf(stderr, "usage: pngcompare ACTUAL REFERENCE [--tolerance N] [--max-share P]\n");
+    std::fprintf(stderr, "%s", USAGE);
     return EXIT_USAGE;
+}
+
+// "X,Y,W,H": the corner may lie off the picture (negative too), the size is
+// at least 1.
+bool ParseRegion(const char* text, SRegion& region)
+{
+    int64_t values[4] = {};
+    const char* at = text;
+    const char* end = text + std::strlen(text);
+    for (int i = 0; i < 4; ++i) {
+        const std::from_chars_result result = std::from_chars(at, end, values[i]);
+        if (result.ec != std::errc() || values[i] < -REGION_LIMIT || values[i] > REGION_LIMIT) {
+            return false;
+        }
+        at = result.ptr;
+        if (i < 3) {
+            if (at == end || *at != ',') {
+                return false;
+            }
+            ++at;
+        }
+    }
+    if (at != end || values[2] < 1 || values[3] < 1) {
+        return false;
+    }
+    region = SRegion{values[0], values[1], values[2], values[3]};
+    return true;
 }
 
 // A share in percent, 0..100, with a decimal point whatever the locale.
@@ -74,13 +120,16 @@ int main(int argc, char** argv)
     int pathCount = 0;
     int64_t tolerance = 8;
     double maxShare = 0.5;
+    std::vector<SRegion> regions;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--help") {
-            std::printf("usage: pngcompare ACTUAL REFERENCE [--tolerance N] [--max-share P]\n"
+            std::printf("%s"
                         "  a pixel differs when a channel differs by more than N levels (default 8);\n"
                         "  exit 0 when the sizes match and at most P %% of the pixels differ (default 0.5),\n"
-                        "  1 on a mismatch, 2 on a bad command line or a file that is not a readable PNG\n");
+                        "  1 on a mismatch, 2 on a bad command line or a file that is not a readable PNG;\n"
+                        "  with --region (repeatable) only the pixels inside the rectangles are compared\n",
+                        USAGE);
             return EXIT_MATCH;
         }
         if (argument == "--tolerance") {
@@ -92,6 +141,13 @@ int main(int argc, char** argv)
             if (i + 1 >= argc || !ParseShare(argv[i + 1], maxShare)) {
                 return Usage("--max-share takes a percentage, 0..100");
             }
+            ++i;
+        } else if (argument == "--region") {
+            SRegion region;
+            if (i + 1 >= argc || !ParseRegion(argv[i + 1], region)) {
+                return Usage("--region takes X,Y,W,H in pixels, the width and height at least 1");
+            }
+            regions.push_back(region);
             ++i;
         } else if (argument.rfind("--", 0) == 0) {
             return Usage(("unknown option " + argument).c_str());
@@ -116,10 +172,27 @@ int main(int argc, char** argv)
     }
     const std::vector<uint8_t>& a = actual.GetBytes();
     const std::vector<uint8_t>& b = reference.GetBytes();
-    const size_t pixels = size_t(actual.GetWidth()) * actual.GetHeight();
+    const int64_t width = actual.GetWidth();
+    const int64_t height = actual.GetHeight();
+    // The pixels judged: all, or those inside a region.
+    std::vector<bool> judged(size_t(width * height), regions.empty());
+    for (const SRegion& region : regions) {
+        for (int64_t y = std::max<int64_t>(region.y, 0); y < std::min(region.y + region.height, height); ++y) {
+            for (int64_t x = std::max<int64_t>(region.x, 0); x < std::min(region.x + region.width, width); ++x) {
+                judged[size_t(y * width + x)] = true;
+            }
+        }
+    }
+    const size_t pixels = size_t(std::count(judged.begin(), judged.end(), true));
+    if (pixels == 0) {
+        return Usage("the regions hold no pixel of the picture");
+    }
     size_t differing = 0;
     int largest = 0;
-    for (size_t p = 0; p < pixels; ++p) {
+    for (size_t p = 0; p < judged.size(); ++p) {
+        if (!judged[p]) {
+            continue;
+        }
         bool differs = false;
         for (size_t c = 0; c < 4; ++c) {
             const int difference = std::abs(int(a[p * 4 + c]) - int(b[p * 4 + c]));

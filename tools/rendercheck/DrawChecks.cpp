@@ -5,6 +5,7 @@
 #include "platform/gfx/GfxResult.h"
 #include "platform/gfx/IGfxAdapter.h"
 #include "platform/gfx/IGfxDevice.h"
+#include "platform/window/Window.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -107,6 +108,93 @@ platform::IGfxTexture* MakeCheckerTexture(platform::IGfxDevice* device)
     return texture;
 }
 
+// A vertex of indexed vertex blending: one weight, four palette slots.
+struct SBlendVertex
+{
+    float x, y, z;
+    float weight;
+    uint8_t slots[4];
+    platform::D3DCOLOR colour;
+};
+
+platform::D3DMATRIX MoveAlongX(float x)
+{
+    platform::D3DMATRIX matrix = platform::MakeIdentityMatrix();
+    matrix.m[3][0] = x;
+    return matrix;
+}
+
+// Indexed vertex blending by the built-in program: the vertices pick their
+// world matrices from the palette by their slots. The top quad, drawn on
+// the left half, is moved wholly by matrix 7 to the right half; the bottom
+// one is pulled half by matrix 3 (one to the left) and half by matrix 7
+// (one to the right), and stays in the middle.
+int CheckIndexedVertexBlending(platform::IGfxDevice* device)
+{
+    const platform::D3DMATRIX left = MoveAlongX(-1.0f);
+    const platform::D3DMATRIX right = MoveAlongX(1.0f);
+    device->SetTransform(platform::D3DTS_WORLDMATRIX(3), &left);
+    device->SetTransform(platform::D3DTS_WORLDMATRIX(7), &right);
+    device->SetRenderState(platform::D3DRS_VERTEXBLEND, platform::D3DVBF_1WEIGHTS);
+    device->SetRenderState(platform::D3DRS_INDEXEDVERTEXBLENDENABLE, 1);
+    device->SetRenderState(platform::D3DRS_CULLMODE, platform::D3DCULL_NONE);
+    device->Clear(0, nullptr, platform::D3DCLEAR_TARGET | platform::D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+    device->BeginScene();
+    device->SetFVF(platform::D3DFVF_XYZB2 | platform::D3DFVF_LASTBETA_UBYTE4 | platform::D3DFVF_DIFFUSE);
+    const uint32_t red = 0xFFFF0000u;
+    const uint32_t green = 0xFF00FF00u;
+    const SBlendVertex moved[4] = {{-1, 1, 0.5f, 1.0f, {7, 0, 0, 0}, red}, {0, 1, 0.5f, 1.0f, {7, 0, 0, 0}, red},
+                                   {-1, 0, 0.5f, 1.0f, {7, 0, 0, 0}, red}, {0, 0, 0.5f, 1.0f, {7, 0, 0, 0}, red}};
+    const SBlendVertex pulled[4] = {{-0.5f, 0, 0.5f, 0.5f, {3, 7, 0, 0}, green},
+                                    {0.5f, 0, 0.5f, 0.5f, {3, 7, 0, 0}, green},
+                                    {-0.5f, -1, 0.5f, 0.5f, {3, 7, 0, 0}, green},
+                                    {0.5f, -1, 0.5f, 0.5f, {3, 7, 0, 0}, green}};
+    device->DrawPrimitiveUP(platform::D3DPT_TRIANGLESTRIP, 2, moved, sizeof(SBlendVertex));
+    device->DrawPrimitiveUP(platform::D3DPT_TRIANGLESTRIP, 2, pulled, sizeof(SBlendVertex));
+    device->EndScene();
+    int failures = Check("indexed blending: a quad moved by its palette matrix", ReadPixel(device, 48, 16), 0xFF0000);
+    failures += Check("indexed blending: nothing left where it was drawn", ReadPixel(device, 16, 16), 0x000000);
+    failures += Check("indexed blending: a quad held between two matrices", ReadPixel(device, 32, 48), 0x00FF00);
+    failures += Check("indexed blending: the held quad kept its width", ReadPixel(device, 4, 48), 0x000000);
+    device->SetRenderState(platform::D3DRS_INDEXEDVERTEXBLENDENABLE, 0);
+    device->SetRenderState(platform::D3DRS_VERTEXBLEND, platform::D3DVBF_DISABLE);
+    device->SetRenderState(platform::D3DRS_CULLMODE, platform::D3DCULL_CCW);
+    const platform::D3DMATRIX identity = platform::MakeIdentityMatrix();
+    device->SetTransform(platform::D3DTS_WORLDMATRIX(3), &identity);
+    device->SetTransform(platform::D3DTS_WORLDMATRIX(7), &identity);
+    return failures;
+}
+
+// The display's gamma ramp reaches the window system, which hands it back
+// (a window system without gamma control skips the check).
+int CheckGammaRamp(platform::IGfxDevice* device, platform::SWindow* window)
+{
+    platform::D3DGAMMARAMP ramp;
+    for (uint32_t level = 0; level < 256; ++level) {
+        ramp.red[level] = uint16_t(level * 200);
+        ramp.green[level] = uint16_t(level * 180);
+        ramp.blue[level] = uint16_t(level * 160);
+    }
+    uint16_t red[256];
+    uint16_t green[256];
+    uint16_t blue[256];
+    if (!platform::GetWindowGammaRamp(window, red, green, blue)) {
+        std::printf("OK: gamma ramp check skipped: the window system has no gamma control\n");
+        return 0;
+    }
+    device->SetGammaRamp(0, 0, &ramp);
+    const bool read = platform::GetWindowGammaRamp(window, red, green, blue);
+    const bool same = read && red[100] == ramp.red[100] && green[200] == ramp.green[200] && blue[255] == ramp.blue[255];
+    std::printf("%s: the gamma ramp reaches the display (red 100: %u, expected %u)\n", same ? "OK" : "FAIL",
+                unsigned(red[100]), unsigned(ramp.red[100]));
+    // The desktop's own ramp back: a straight line.
+    for (uint32_t level = 0; level < 256; ++level) {
+        ramp.red[level] = ramp.green[level] = ramp.blue[level] = uint16_t(level * 257);
+    }
+    device->SetGammaRamp(0, 0, &ramp);
+    return same ? 0 : 1;
+}
+
 int DrawTexturedQuad(platform::IGfxDevice* device, platform::IGfxTexture* texture, const char* when)
 {
     device->Clear(0, nullptr, platform::D3DCLEAR_TARGET | platform::D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
@@ -178,6 +266,9 @@ int RunDrawChecks(platform::SWindow* window)
     device->EndScene();
     failures += Check("lit quad takes the material's diffuse colour", ReadPixel(device, 32, 32), 0x0080FF);
     device->SetRenderState(platform::D3DRS_LIGHTING, 0);
+
+    failures += CheckIndexedVertexBlending(device);
+    failures += CheckGammaRamp(device, window);
 
     // Textures: rows top first, as locked.
     platform::IGfxTexture* texture = MakeCheckerTexture(device);

@@ -167,6 +167,11 @@ HRESULT DrawPictures(CCheckDrawManager& drawManager, IRenderer& renderer, const 
     if (SUCCEEDED(hr)) {
         hr = DrawAndSave(renderer, [&]() { return strip.Draw(renderer, aspect); }, (out / "skinned.png").string());
     }
+    // The same pose skinned by the device, to be compared with the CPU's.
+    if (SUCCEEDED(hr)) {
+        hr = DrawAndSave(renderer, [&]() { return strip.DrawOnDevice(renderer, aspect); },
+                         (out / "skinned_device.png").string());
+    }
     if (SUCCEEDED(hr) && options.loseDevice) {
         hr = LoseAndRestore(drawManager, renderer, crate, strip);
         if (SUCCEEDED(hr)) {

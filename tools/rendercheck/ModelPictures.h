@@ -13,7 +13,9 @@ struct SModelPictureOptions
 // Makes the renderer as the game does (a draw manager on a window, through
 // the component factory: windowed, CHECK_WIDTH x CHECK_HEIGHT, no
 // multisampling), loads the crate and the skinned strip, and saves the back
-// buffer of one frame each as outFolder/cube.png and outFolder/skinned.png.
+// buffer of one frame each as outFolder/cube.png, outFolder/skinned.png (the
+// strip skinned on the CPU) and outFolder/skinned_device.png (the same pose
+// skinned by the device's indexed vertex blending).
 // With loseDevice the device is then lost and restored through the draw
 // manager and the handles, and the crate drawn again as restored.png.
 // Every failure logs an "ERROR: " line. 0 when every picture was saved, else 1.

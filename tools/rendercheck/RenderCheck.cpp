@@ -1,6 +1,7 @@
 // Draws through the renderer and checks what it drew. The default mode makes
 // the renderer as the game does and saves PNGs of a textured crate and a
-// posed skinned strip (ModelPictures.h); --device-checks runs the display
+// posed skinned strip, skinned on the CPU and by the device
+// (ModelPictures.h); --device-checks runs the display
 // device's own checks below the renderer (DeviceChecks.h). Meant to be run
 // under a virtual display:
 //   xvfb-run -a rendercheck --install data --out /tmp/rc --lose-device
@@ -26,7 +27,8 @@ void PrintUsage()
                  "       rendercheck --device-checks\n"
                  "       rendercheck [--install DIR] --screen-space-checks\n"
                  "  --install DIR    the install folder that holds Gfx/ (default: the built-in data folder)\n"
-                 "  --out DIR        where cube.png, skinned.png (and restored.png) and rendercheck.log go\n"
+                 "  --out DIR        where cube.png, skinned.png, skinned_device.png (and restored.png) and\n"
+                 "                   rendercheck.log go\n"
                  "  --lose-device    lose and restore the device, then draw the crate again as restored.png\n"
                  "  --caps-verbose   the full capability report in the log\n"
                  "  --device-checks  the display device's own draw checks, one OK or FAIL line each\n"
@@ -110,7 +112,7 @@ int main(int argc, char** argv)
     // A fresh log and no picture of an earlier run: what is there afterwards
     // is this run's.
     const std::filesystem::path out(options.outFolder);
-    for (const char* name : {"cube.png", "skinned.png", "restored.png", "rendercheck.log"}) {
+    for (const char* name : {"cube.png", "skinned.png", "skinned_device.png", "restored.png", "rendercheck.log"}) {
         std::filesystem::remove(out / name, error);
     }
     const std::string logFile = (out / "rendercheck.log").string();
@@ -122,7 +124,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "ERROR: rendercheck: the pictures were not all drawn (the log: %s)\n", logFile.c_str());
         return 1;
     }
-    std::printf("rendercheck: wrote %s/cube.png, skinned.png%s\n", options.outFolder.c_str(),
+    std::printf("rendercheck: wrote %s/cube.png, skinned.png, skinned_device.png%s\n", options.outFolder.c_str(),
                 options.loseDevice ? ", restored.png" : "");
     return 0;
 }

@@ -10,10 +10,10 @@ class IRenderer;
 // Skinning on the CPU of a skinned mesh container: the mesh the skin
 // information converted for indexed blending (its vertices carry blend
 // weights and palette slots, its subsets are the bone combinations) is
-// blended into a plain copy, which draws with one world matrix. The device's
-// own vertex blending is not reached from the renderer (it takes one world
-// transform) and the built-in program does not draw indexed blending, so
-// this is how the check program poses a skinned model.
+// blended into a plain copy, which draws with one world matrix. It is the
+// check of the device's own indexed vertex blending, which poses the same
+// mesh from the palette (CStripPicture::DrawOnDevice): the two pictures must
+// agree.
 
 // A copy of the container's skinned mesh with its position, normal and
 // texture coordinates only, same vertices, faces and subsets. Logs its

@@ -23,6 +23,9 @@
 #include "tools/rendercheck/CheckTexture.h"
 #include "tools/rendercheck/SoftwareSkin.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
 const char* const STRIP_FILE = "Gfx/Samples/SkinnedStrip.x";
@@ -187,7 +190,7 @@ HRESULT CStripPicture::Pose()
     return S_OK;
 }
 
-HRESULT CStripPicture::Draw(IRenderer& renderer, float aspect)
+void CStripPicture::SetUpView(IRenderer& renderer, float aspect) const
 {
     const SCheckCamera camera = StripCamera();
     // The bones put the vertices where their frames stand: no world matrix.
@@ -201,20 +204,30 @@ HRESULT CStripPicture::Draw(IRenderer& renderer, float aspect)
     renderer.SetRenderState(GFXRS_ALPHABLENDENABLE, 0);
     renderer.SetSamplerState(0, GFXSAMP_MINFILTER, GFXTEXF_LINEAR);
     renderer.SetSamplerState(0, GFXSAMP_MAGFILTER, GFXTEXF_LINEAR);
+}
+
+void CStripPicture::BindSubsetTexture(IRenderer& renderer, const SPart& part, uint32_t subset)
+{
+    // The converted mesh's subsets are the bone combinations; each draws
+    // with the texture of its faces' material.
+    const auto* combinations =
+        static_cast<const GFXBoneCombination*>(part.container->GetBoneCombinationTable()->GetBufferPointer());
+    const uint32_t material = combinations[subset].attribId;
+    IGFXTexture* texture = material < part.textures.size() ? part.textures[material]->GetTexture() : nullptr;
+    renderer.SetTexture(0, texture);
+    if (texture != nullptr) {
+        texture->Release();
+    }
+}
+
+HRESULT CStripPicture::Draw(IRenderer& renderer, float aspect)
+{
+    SetUpView(renderer, aspect);
     HRESULT result = S_OK;
     for (SPart& part : m_Parts) {
         const uint32_t count = part.container->GetNumBoneCombinations();
-        const auto* combinations =
-            static_cast<const GFXBoneCombination*>(part.container->GetBoneCombinationTable()->GetBufferPointer());
-        // The converted mesh's subsets are the bone combinations; each
-        // draws with the texture of its faces' material.
         for (uint32_t subset = 0; subset < count; ++subset) {
-            const uint32_t material = combinations[subset].attribId;
-            IGFXTexture* texture = material < part.textures.size() ? part.textures[material]->GetTexture() : nullptr;
-            renderer.SetTexture(0, texture);
-            if (texture != nullptr) {
-                texture->Release();
-            }
+            BindSubsetTexture(renderer, part, subset);
             const HRESULT hr = renderer.DrawMeshSubset(part.posed.Get(), subset);
             if (FAILED(hr)) {
                 EchoDebugMessage("ERROR: rendercheck: subset %u of %s was not drawn (0x%08X)", subset,
@@ -224,6 +237,61 @@ HRESULT CStripPicture::Draw(IRenderer& renderer, float aspect)
         }
     }
     // The handles must hold the only reference when the device is lost.
+    renderer.SetTexture(0, nullptr);
+    return result;
+}
+
+HRESULT CStripPicture::DrawOnDevice(IRenderer& renderer, float aspect)
+{
+    SetUpView(renderer, aspect);
+    HRESULT result = S_OK;
+    for (SPart& part : m_Parts) {
+        IGFXMeshContainer& container = *part.container;
+        IGFXSkinInfo* skin = container.GetSkinInfo();
+        IGFXMesh* mesh = container.GetSkinnedMesh();
+        if (skin == nullptr || mesh == nullptr) {
+            EchoDebugMessage("ERROR: rendercheck: the container %s has no skinned mesh for the device",
+                             container.GetName());
+            result = E_FAIL;
+            continue;
+        }
+        // Each bone moves a vertex from the model's pose (its offset) to
+        // where its frame now stands, as the CPU's blend does.
+        const uint32_t boneCount = skin->GetNumBones();
+        std::vector<GFXMatrix> bones(boneCount);
+        for (uint32_t bone = 0; bone < boneCount; ++bone) {
+            GFXMatrix offset;
+            container.GetBoneOffset(&offset, bone);
+            const GFXMatrix* combined = container.GetBoneMatrixPointer(bone);
+            bones[bone] = combined != nullptr ? GFXMatrixMultiply(offset, *combined) : GFXMatrix{};
+        }
+        // One weight fewer than the influences; a single influence takes
+        // its one index at full weight.
+        const uint32_t influences = std::max(container.GetMaxFaceInfluences(), 1u);
+        const uint32_t blend = influences == 1 ? GFXVBF_0WEIGHTS : GFXVBF_DISABLE + (influences - 1);
+        renderer.SetRenderState(GFXRS_VERTEXBLEND, blend);
+        renderer.SetRenderState(GFXRS_INDEXEDVERTEXBLENDENABLE, 1);
+        const auto* combinations =
+            static_cast<const GFXBoneCombination*>(container.GetBoneCombinationTable()->GetBufferPointer());
+        const uint32_t paletteSize = std::min(container.GetPaletteSize(), GFX_BLEND_PALETTE_SIZE);
+        for (uint32_t subset = 0; subset < container.GetNumBoneCombinations(); ++subset) {
+            for (uint32_t slot = 0; slot < paletteSize; ++slot) {
+                const uint32_t bone = combinations[subset].boneIds != nullptr ? combinations[subset].boneIds[slot]
+                                                                              : boneCount;
+                renderer.SetTransform(GFXTS_WORLDMATRIX(slot), bone < boneCount ? bones[bone] : GFXMatrix{});
+            }
+            BindSubsetTexture(renderer, part, subset);
+            const HRESULT hr = renderer.DrawMeshSubset(mesh, subset);
+            if (FAILED(hr)) {
+                EchoDebugMessage("ERROR: rendercheck: subset %u of %s was not skinned by the device (0x%08X)", subset,
+                                 container.GetName(), uint32_t(hr));
+                result = hr;
+            }
+        }
+    }
+    renderer.SetRenderState(GFXRS_INDEXEDVERTEXBLENDENABLE, 0);
+    renderer.SetRenderState(GFXRS_VERTEXBLEND, GFXVBF_DISABLE);
+    renderer.SetTransform(GFXTS_WORLD, GFXMatrix{});
     renderer.SetTexture(0, nullptr);
     return result;
 }

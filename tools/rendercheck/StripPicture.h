@@ -19,9 +19,11 @@ class IRenderer;
 
 // The skinned picture: Gfx/Samples/SkinnedStrip.x loaded as a frame
 // hierarchy with its animation controller, "Bend" on track 0 alone, posed
-// half a second in (the tip turned by 45 degrees about the joint), its
-// skinned containers blended on the CPU (SoftwareSkin.h) and drawn with
-// their materials' textures, unlit, seen straight on.
+// half a second in (the tip turned by 45 degrees about the joint), drawn
+// with its materials' textures, unlit, seen straight on. Draw blends the
+// skinned containers on the CPU (SoftwareSkin.h); DrawOnDevice has the
+// device skin the same pose by indexed vertex blending, and the two
+// pictures check each other.
 //
 // Threads: graphics thread only.
 class CStripPicture
@@ -36,6 +38,11 @@ public:
     HRESULT Load(CDrawManager& drawManager, IRenderer& renderer, const std::string& installFolder);
     // Inside BeginScene/EndScene; aspect: width over height.
     HRESULT Draw(IRenderer& renderer, float aspect);
+    // The same, the container's own skinned mesh drawn with each bone
+    // combination's palette in the device's world matrices (each bone's
+    // offset times its frame's combined matrix) and indexed vertex blending
+    // on; the blend states are put back after.
+    HRESULT DrawOnDevice(IRenderer& renderer, float aspect);
     // After the device's reset: the textures are filled again.
     HRESULT OnDeviceReset(IRenderer& renderer);
 
@@ -48,6 +55,9 @@ private:
     };
 
     HRESULT Pose();
+    void SetUpView(IRenderer& renderer, float aspect) const;
+    // The subset's texture (a reference) bound to stage 0, or none.
+    static void BindSubsetTexture(IRenderer& renderer, const SPart& part, uint32_t subset);
     HRESULT AddPart(CDrawManager& drawManager, IRenderer& renderer, const std::string& installFolder,
                     IGFXMeshContainer* container);
 

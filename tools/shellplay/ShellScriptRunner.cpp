@@ -23,6 +23,7 @@
 #include "engine/Core/ThreadChecks.h"
 #include "engine/DrawManager.h"
 #include "engine/ICamera.h"
+#include "engine/GUI/EntryField.h"
 #include "engine/GUI/MWin.h"
 #include "engine/GUI/Spinner.h"
 #include "engine/GUI/StaticText.h"
@@ -54,6 +55,7 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <cstdarg>
 #include <cstdlib>
@@ -683,6 +685,10 @@ bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand
         PrintOptionsReport();
         return true;
     }
+    if (name == "report" && word == "shell") {
+        PrintShellReport();
+        return true;
+    }
     if (CShellFrontEnd::IsFrontEndCommand(name)) {
         return RunFrontEndCommand(command);
     }
@@ -1095,6 +1101,26 @@ void CShellScriptRunner::PrintOptionsReport()
               view == nullptr ? "(no view)" : view->IsClothMapMode() ? "yes" : "no");
 }
 
+void CShellScriptRunner::PrintShellReport()
+{
+    // The root window's own switches and the pictures its Print Screen left
+    // in the user folder (by count: their names carry the clock's seconds).
+    COrvaneShell* shell = GetOrvaneShell();
+    if (shell == nullptr) {
+        PrintLine("shell: none");
+        return;
+    }
+    std::error_code error;
+    size_t shots = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(shell->GetMyGamesDirectory() + "/ScreenShots", error)) {
+        shots += entry.is_regular_file(error) ? 1 : 0;
+    }
+    PrintLine("shell: statistics %s, effect debug %s, debug text %s, screenshots %zu",
+              shell->IsStatisticsDisplayOn() != 0 ? "on" : "off", shell->IsEffectDebugOn() != 0 ? "on" : "off",
+              shell->GetDebugText().empty() ? "empty" : "set", shots);
+}
+
 bool CShellScriptRunner::PrintControlText(CBasicGameShell& shell, const SScriptCommand& command)
 {
     const std::string& word = command.words[0];
@@ -1116,6 +1142,10 @@ bool CShellScriptRunner::PrintControlText(CBasicGameShell& shell, const SScriptC
         if (shown == nullptr && spinner->GetDisplay() != nullptr) {
             shown = spinner->GetDisplay()->GetText();
         }
+    }
+    // An entry field's value is its buffer.
+    if (const auto* field = dynamic_cast<const EntryField*>(window)) {
+        shown = field->GetBuffer();
     }
     if (shown == nullptr) {
         shown = window->GetText();

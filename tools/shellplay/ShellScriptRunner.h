@@ -153,6 +153,7 @@ private:
     bool PrintControlText(CBasicGameShell& shell, const SScriptCommand& command);
     bool PrintControlState(CBasicGameShell& shell, const SScriptCommand& command);
     void PrintOptionsReport();
+    void PrintShellReport();
     bool LoseDevice();
     bool WatchProcesses(CBasicGameShell& shell);
     bool StartBattle(const SScriptCommand& command);

@@ -19,6 +19,7 @@
 #include "game/SceneNodes/ClothMapIcons.h"
 #include "game/SceneNodes/CloudGraphic.h"
 #include "game/SceneNodes/DecalGraphicBatchManager.h"
+#include "game/SceneNodes/FOWMaskCells.h"
 #include "game/SceneNodes/ForestIconBatch.h"
 #include "game/SceneNodes/IFOWTransparencyFadeNode.h"
 #include "game/SceneNodes/LODContainer.h"
@@ -120,10 +121,17 @@ public:
     }
 };
 
+// Borrowed: the world keeps the unit for the run. The look-up's reference
+// is given back at once, or the unit, and the definitions it holds (its
+// type, formations and grouping), would outlive the game.
 CUnit* FindWorldCheckPathUnit(int32_t id)
 {
     CWorld* world = GetWorld();
-    return id >= 0 && world != nullptr ? world->GetUnitByID(id) : nullptr;
+    CUnit* unit = id >= 0 && world != nullptr ? world->GetUnitByID(id) : nullptr;
+    if (unit != nullptr) {
+        unit->Release();
+    }
+    return unit;
 }
 
 // What the report and the sweep gather from the registry.
@@ -450,6 +458,18 @@ void CWorldCheckDressing::PrintReport() const
         }
         std::printf("dressing: design %s: %zu graphics, %zu merged objects, %zu children, %zu characters\n",
                     name.c_str(), graphics.size(), merged, children, characters);
+        // Each graphic's tile and the transparency-mask cell it draws with
+        // there (14: no mask, 13: unexplored, 0 .. 11 a fog edge).
+        const COrvaneSectorMapper* mapper = GetWorldSectorMapper();
+        for (const CMergedTileDesignGraphic* graphic : graphics) {
+            GFXMatrix place;
+            graphic->GetWorldMatrix(&place);
+            const float at[3] = {place.m[12], place.m[13], place.m[14]};
+            std::printf("dressing: design %s on tile %d,%d: mask cell %.0f%s\n", name.c_str(),
+                        mapper != nullptr ? mapper->PositionToTileX(at[0]) : -1,
+                        mapper != nullptr ? mapper->PositionToTileY(at[2]) : -1,
+                        double(GetFOWMaskIndexAt(at, graphic->GetMaskFilter())), graphic->IsHidden() ? ", hidden" : "");
+        }
     }
     std::printf("dressing: %zu tile-design graphics, %zu level-of-detail containers, characters cached %zu "
                 "everywhere and %zu levelled\n",

@@ -97,7 +97,7 @@ bool ParseWorldCheckHidden(const char* text, uint32_t& hidden)
     while (start <= list.size()) {
         const size_t comma = std::min(list.find(',', start), list.size());
         const std::string item = list.substr(start, comma - start);
-        const int32_t kind = FindWorldCheckName(item.c_str(), {"water", "roads", "zoc", "cliffs", "chasms"});
+        const int32_t kind = FindWorldCheckName(item.c_str(), {"water", "roads", "zoc", "cliffs", "chasms", "terrain", "units"});
         if (kind < 0) {
             return false;
         }
@@ -316,7 +316,7 @@ void PrintWorldCheckUsage()
     std::fprintf(stderr,
                  "usage: worldcheck [--install DIR] [--user DIR] [--map NAME] [--players N] [--seed N] [--turns N]\n"
                  "                  [--view top|oblique|low | --camera X,Y,Z,TX,TY,TZ] [--camera-height H] [--size WxH] [--png FILE]\n"
-                 "                  [--hide water,roads,zoc,cliffs,chasms] [--always-refresh 0|1]\n"
+                 "                  [--hide water,roads,zoc,cliffs,chasms,terrain,units] [--always-refresh 0|1]\n"
                  "                  [--lay-road X,Y,LEVEL]\n"
                  "                  [--frames N] [--pass 0|1|2|4|5|6] [--basic] [--nofog] [--explore start|all|none]\n"
                  "                  [--grid] [--shader-model 2|3] [--gfxthread] [--lose-device-at N]\n"
@@ -334,7 +334,7 @@ void PrintWorldCheckUsage()
                  "  --view               the camera over the local player's start tile (default oblique)\n"
                  "  --camera             the eye and the point it looks at, in world units\n"
                  "  --camera-height H    the view's eye at world height H over its target\n"
-                 "  --hide LIST          leave out water,roads,zoc,cliffs,chasms (comma-separated)\n"
+                 "  --hide LIST          leave out water,roads,zoc,cliffs,chasms,terrain,units (comma-separated)\n"
                  "  --always-refresh 0|1 cliffs, chasm edges and water rebuild every update (1, the game's\n"
                  "                       start value) or only when the map changes (0)\n"
                  "  --lay-road X,Y,L     lay a road of level L on tile X,Y before the last frames, as the\n"

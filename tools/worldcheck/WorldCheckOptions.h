@@ -25,7 +25,9 @@ enum class EWorldCheckExplore
     NONE,
 };
 
-// The ground graphics --hide leaves out of the picture, as bits.
+// The graphics --hide leaves out of the picture, as bits: the kinds of
+// ground graphic, the terrain itself (made, not drawn) and the units (no
+// graphic built), the last two for pictures that must lack them.
 enum EWorldCheckHide : uint32_t
 {
     WORLD_CHECK_HIDE_WATER = 1u << 0,
@@ -33,6 +35,8 @@ enum EWorldCheckHide : uint32_t
     WORLD_CHECK_HIDE_ZOC = 1u << 2,
     WORLD_CHECK_HIDE_CLIFFS = 1u << 3,
     WORLD_CHECK_HIDE_CHASMS = 1u << 4,
+    WORLD_CHECK_HIDE_TERRAIN = 1u << 5,
+    WORLD_CHECK_HIDE_UNITS = 1u << 6,
 };
 
 // What a worldcheck run is asked for.

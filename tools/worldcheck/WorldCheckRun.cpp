@@ -15,7 +15,7 @@
 #include "game/Objects/SelectionCursorNode.h"
 #include "game/OrvaneShell.h"
 #include "game/Player/Player.h"
-#include "game/SceneNodes/ClothMapIcons.h"
+#include "game/SceneNodes/FOWMaskCells.h"
 #include "game/SceneNodes/RoadGraphic.h"
 #include "game/SceneNodes/SectorGraphicsFactory.h"
 #include "game/SceneNodes/TerrainGraphic.h"
@@ -84,12 +84,11 @@ bool PlayWorldCheckTurns(int32_t turns, uint32_t seed)
         if (local != nullptr && local->IsHuman() != 0 && local->IsDead() == 0) {
             local->RequestNewTurn();
         }
+        // The world's turn end prunes the cloth map's empty icon sets.
         if (RunHeadlessTurn(WORLD_CHECK_FRAMES_PER_TURN) == 0) {
             EchoDebugMessage("ERROR: worldcheck: turn %d did not end", int(world->TurnNumber));
             return false;
         }
-        // As the map view at each turn's end: icon sets left empty go.
-        PruneClothMapIconSets();
     }
     std::printf("worldcheck: played to turn %d\n", int(world->TurnNumber));
     return true;
@@ -140,8 +139,14 @@ public:
                                      int32_t row, float waterLevel, float tileRateX, float tileRateZ,
                                      int32_t flag) override
     {
-        return m_Base.CreateTerrainGraphic(scene, mapData, mapper, column, row, waterLevel, tileRateX, tileRateZ,
-                                           flag);
+        CSceneNode* terrain = m_Base.CreateTerrainGraphic(scene, mapData, mapper, column, row, waterLevel,
+                                                          tileRateX, tileRateZ, flag);
+        // The sector's other graphics read their terrain: it is made and
+        // updated, only not drawn.
+        if (terrain != nullptr && (m_Hidden & WORLD_CHECK_HIDE_TERRAIN) != 0) {
+            terrain->SetHidden(true);
+        }
+        return terrain;
     }
     CSceneNode* CreateWaterGraphic(IScene* scene, CMapData* mapData, CSectorMapper* mapper, int32_t column,
                                    int32_t row, CSceneNode* terrain, float waterLevel) override
@@ -643,8 +648,10 @@ bool CWorldCheckRun::DrawGameFrame(uint32_t frame)
 
 void CWorldCheckRun::UpdateScene()
 {
-    // As the map view's frame: its pass over the objects' graphic
-    // requests, the scene's update and the water's animation.
+    // As the map view's frame: the fog edges' mask cells, its pass over
+    // the objects' graphic requests, the scene's update and the water's
+    // animation.
+    UpdateFOWMaskCells(true);
     m_Units.BeforeUpdate(++m_FramesUpdated);
     m_Overlays.BeforeUpdate(m_Scene.get(), WORLD_CHECK_FRAME_SECONDS);
     m_Dressing.BeforeUpdate(WORLD_CHECK_FRAME_SECONDS, *m_Scene);
@@ -760,7 +767,7 @@ int CWorldCheckRun::Run()
     }
     ok = ok && Save() && Pick();
     if (ok) {
-        m_Units.PrintCharacters();
+        m_Units.PrintCharacters(*m_Scene);
         m_Overlays.PrintSummary();
         m_Units.SweepZoom(*m_Scene);
         m_Dressing.SweepLevelsOfDetail(*m_Scene);

@@ -21,6 +21,7 @@
 #include "game/World/World.h"
 #include "tools/worldcheck/WorldCheckOptions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -33,6 +34,9 @@ constexpr int32_t WORLD_CHECK_ATTACK_TYPE = 17;
 // The sweep ends with the eye at this share of its first distance.
 constexpr float WORLD_CHECK_NEAREST_ZOOM = 0.1f;
 constexpr float WORLD_CHECK_SWEEP_SECONDS = 1.0f / 30.0f;
+// Pixels round a unit's figures in its screen rectangle: their shadows and
+// what the rims of their meshes reach beyond the place and the height.
+constexpr float WORLD_CHECK_SCREEN_MARGIN = 6.0f;
 
 // The frame the events print; the run sets it before each update.
 uint32_t g_WorldCheckEventFrame = 0;
@@ -158,7 +162,11 @@ void CWorldCheckUnits::BeforeUpdate(uint32_t frame)
     // after the objects last looked: one that came into or went out of
     // sight shows or hides its graphic.
     CUpdateObjectGfxFunctor graphics(nullptr, 0.0f);
+    const bool unitsHidden = (m_Options.hidden & WORLD_CHECK_HIDE_UNITS) != 0;
     for (CBasicGameObject* object : CollectWorldCheckObjects()) {
+        if (unitsHidden && dynamic_cast<CUnit*>(object) != nullptr) {
+            continue;
+        }
         const bool wasHidden = object->IsHiddenFromLocalPlayer();
         object->UpdateOnScreenFlag();
         const bool hidden = object->IsHiddenFromLocalPlayer();
@@ -259,7 +267,7 @@ void CWorldCheckUnits::PrintFades(uint32_t frame) const
     }
 }
 
-void CWorldCheckUnits::PrintCharacters() const
+void CWorldCheckUnits::PrintCharacters(const IScene& scene) const
 {
     for (CUnit* unit : CollectWorldCheckUnits()) {
         std::vector<CCharacterGraphic*> characters;
@@ -274,10 +282,24 @@ void CWorldCheckUnits::PrintCharacters() const
                     unit->GetName().c_str(), WorldCheckNodeName(graphic.Get()), double(place.m[12]),
                     double(place.m[13]), double(place.m[14]), graphic->IsHidden() ? " hidden" : "",
                     characters.size());
+        float tallest = 0.0f;
         for (CCharacterGraphic* character : characters) {
+            const float height = GetWorldSceneSink()->GetNodeHeight(character);
+            tallest = std::max(tallest, height);
             std::printf(", %s model scale %.3f height %.1f shadow %s%s", WorldCheckNodeName(character),
-                        double(character->GetModelScale()), double(GetWorldSceneSink()->GetNodeHeight(character)),
+                        double(character->GetModelScale()), double(height),
                         character->GetShadowDecal() != nullptr ? "yes" : "no", character->IsHidden() ? " hidden" : "");
+        }
+        if (!characters.empty() && !graphic->IsHidden()) {
+            float foot[2];
+            float head[2];
+            scene.ProjectToScreen(foot, GFXVector3{place.m[12], place.m[13], place.m[14]});
+            scene.ProjectToScreen(head, GFXVector3{place.m[12], place.m[13] + tallest, place.m[14]});
+            const float tall = std::fabs(foot[1] - head[1]);
+            const float half = 0.5f * tall + WORLD_CHECK_SCREEN_MARGIN;
+            const float top = std::min(foot[1], head[1]) - WORLD_CHECK_SCREEN_MARGIN;
+            std::printf(" screen %d,%d,%d,%d", int(std::floor(foot[0] - half)), int(std::floor(top)),
+                        int(std::ceil(2.0f * half)), int(std::ceil(tall + 2.0f * WORLD_CHECK_SCREEN_MARGIN)));
         }
         std::printf("\n");
     }

@@ -42,9 +42,12 @@ public:
     // The first of the frames asked for is next: the attack ordered and the
     // fading unit sent into the fog.
     void BeginFrames(uint32_t frame);
-    // One line per unit with characters: how many, and each one's model
-    // scale and zoom scale.
-    void PrintCharacters() const;
+    // One line per unit with characters: how many, each one's model scale
+    // and zoom scale, and for a unit shown the window's rectangle its
+    // figures stand in ("screen X,Y,W,H": its place and the tallest figure's
+    // top, widened by half the height and a margin), for the pictures'
+    // comparisons of the units alone.
+    void PrintCharacters(const IScene& scene) const;
     // The eye moves toward its target in the steps asked for, the scene
     // updated at each; a line of each character's zoom scale per step.
     void SweepZoom(IScene& scene) const;

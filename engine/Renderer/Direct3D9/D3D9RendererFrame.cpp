@@ -53,6 +53,11 @@ uint32_t ToDeviceTransform(uint32_t type)
     case GFXTS_PROJECTION:
         return platform::D3DTS_PROJECTION;
     default:
+        // The palette's matrices are the device's world matrices of the
+        // same index.
+        if (type >= GFXTS_WORLDMATRIX_FIRST && type < GFXTS_WORLDMATRIX(GFX_BLEND_PALETTE_SIZE)) {
+            return platform::D3DTS_WORLDMATRIX(type - GFXTS_WORLDMATRIX_FIRST);
+        }
         return 0;
     }
 }

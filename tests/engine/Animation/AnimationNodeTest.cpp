@@ -5,6 +5,7 @@
 #include "engine/Animation/IAnimationController.h"
 #include "engine/Animation/ISkeletalAnimation.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/Core/ThreadChecks.h"
 #include "engine/LineEngine.h"
 #include "engine/Renderer/IGFXEffect.h"
 #include "engine/ResourceManager.h"
@@ -19,10 +20,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -473,4 +476,63 @@ TEST_F(AnimationNodeTest, SkeletonLinesAndTheViewThatTurnsItselfOff)
     EXPECT_EQ(log.Count("ERROR: CAnimationNode::RenderSkeleton FAILED because there is no line engine"), 1u);
     EXPECT_EQ(bare->GetDrawSkeleton(), 0);
     EXPECT_EQ(bare->GetDrawBoneAxes(), 0);
+}
+
+// A prop drawing its carrier's pose, detached by the game thread while the
+// graphics thread draws it: the drawing copies the carrier's pose under the
+// carrier's lock alone, so the detach (carrier's lock, then the prop's)
+// never meets a drawing that holds the prop's lock and waits for the
+// carrier's. Before, this pair deadlocked within a few hundred rounds.
+TEST_F(AnimationNodeTest, PropDrawsItsCarriersPoseAndCanBeDetachedWhileDrawn)
+{
+    ASSERT_TRUE(SUCCEEDED(Start()));
+    SmartPtr<CAnimationNode> carrier = MakeNode(NODE_TEST_BAR);
+    SmartPtr<CAnimationNode> prop = MakeNode(NODE_TEST_BAR);
+    SmartPtr<IAnimationController> controller;
+    controller.Attach(carrier->GetAnimationController(0, 0));
+    ASSERT_TRUE(controller);
+    controller->SetPlaybackSpeed(1.0f);
+    ASSERT_EQ(carrier->Update(0.7f), S_OK);
+
+    ASSERT_EQ(carrier->AttachNodeWithKey(1, prop.Get(), 0), 1);
+    prop->SetPoseSourceNode(carrier.Get());
+    EXPECT_EQ(DrawNode(*prop), 1u);
+    // The bent tip's palette entry reached the prop's effect.
+    IGFXEffectParameter* palette = prop->GetEffectParameter(CAnimationNode::PARAM_MAT_PALETTE);
+    ASSERT_NE(palette, nullptr);
+    GFXMatrix drawn[2];
+    ASSERT_TRUE(SUCCEEDED(palette->GetMatrixArray(drawn, 2)));
+    const GFXMatrix& bent = (*carrier->GetMatrixPalettes())[0][1];
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_FLOAT_EQ(drawn[1].m[i], bent.m[i]) << "element " << i;
+    }
+
+    // The prop stands alone in the scene here, drawn without its carrier.
+    std::atomic<bool> stop{false};
+    std::atomic<uint32_t> frames{0};
+    device->BeginScene();
+    std::thread graphics([&] {
+        RecordGraphicsThread();
+        while (!stop.load()) {
+            prop->PreRender(scene.get());
+            prop->Render(scene.get());
+            prop->PostRender(scene.get());
+            frames.fetch_add(1);
+        }
+    });
+    for (int round = 0; round < 2000 || frames.load() < 100; ++round) {
+        carrier->Update(0.01f);
+        carrier->AttachNodeWithKey(1, prop.Get(), 0);
+        prop->SetPoseSourceNode(carrier.Get());
+        carrier->DetachAllNodes(0, 0);
+    }
+    stop.store(true);
+    graphics.join();
+    RecordGraphicsThread();
+    device->EndScene();
+
+    SmartPtr<IAnimationNode> source;
+    source.Attach(prop->GetPoseSourceNode());
+    EXPECT_EQ(source.Get(), nullptr);
+    EXPECT_EQ(carrier->GetAttachedNodeCount(), 0);
 }

@@ -194,3 +194,21 @@ TEST(LayoutObjectDef, FontsColoursAndCustomEvents)
     EXPECT_STREQ(root->GetCustomEventImageFile(1), "pulse.png");
     EXPECT_EQ(root->GetCustomEventImageFile(2), nullptr);
 }
+
+TEST(LayoutObjectDef, SetNameWalksAPackedListOfNames)
+{
+    static const char names[] = "OkButton\0Cancel\0\0";
+    CPWObjectDef object;
+    const char* next = object.SetName(names, 4);
+    EXPECT_EQ(object.GetName(), "OkButton");
+    EXPECT_EQ(CPWObjectDef::GetLastNameValue(), 4);
+    ASSERT_EQ(next, names + 9);
+    next = object.SetName(next, 5);
+    EXPECT_EQ(object.GetName(), "Cancel");
+    EXPECT_EQ(CPWObjectDef::GetLastNameValue(), 5);
+    // The list's end: an empty name, one byte on.
+    EXPECT_EQ(object.SetName(next, 6), names + 17);
+    EXPECT_TRUE(object.GetName().empty());
+    EXPECT_EQ(object.SetName(nullptr, 7), nullptr);
+    EXPECT_EQ(CPWObjectDef::GetLastNameValue(), 7);
+}

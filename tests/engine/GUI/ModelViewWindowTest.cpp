@@ -2,8 +2,10 @@
 
 #include "engine/BackgroundNode.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/Core/ThreadChecks.h"
 #include "engine/DXSasEngine/DXSASDrawManagerNode.h"
 #include "engine/DXSasEngine/DXSASEngine.h"
+#include "engine/DrawManagerNode.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/IBackground.h"
 #include "engine/ICamera.h"
@@ -15,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 namespace
@@ -331,6 +335,47 @@ TEST(ModelViewWindow, DropOnItselfGoesToTheOwner)
 
 namespace
 {
+intptr_t ModelViewTestTileTakesAll(MWin*, uint32_t, uintptr_t, uintptr_t)
+{
+    return 1;
+}
+} // namespace
+
+// The shell reads every move with a button held as a drag start, wherever
+// the cursor is: one carried off a view turning its camera must not drag
+// the window it reaches.
+TEST(ModelViewWindow, ADragCarriedOffTheViewStartsNoOtherDrag)
+{
+    MWin screen;
+    screen.SetSize(800, 600);
+    CModelViewWindow* view = new CModelViewWindow(&screen);
+    view->SetPosition(0, 0);
+    view->SetSize(400, 600);
+    view->Show();
+    MWin* tile = new MWin(&screen);
+    tile->SetPosition(500, 100);
+    tile->SetSize(50, 50);
+    tile->SetDraggable(true);
+    tile->SetMessageCallback(&ModelViewTestTileTakesAll);
+    screen.RecalculateRects();
+    const uintptr_t overTile = PackGuiPoint(520, 120);
+
+    RouteMessage(&screen, MakeMWinMessage(MWIN_MIDDLE_DOWN, 0), 0, PackGuiPoint(200, 300));
+    ASSERT_EQ(MWin::GetMouseCaptureWindow(), view);
+    EXPECT_EQ(RouteMessage(&screen, MakeMWinMessage(MWIN_DRAG_START, 0), 0, overTile), 1);
+    EXPECT_EQ(MWin::GetDraggedWindow(), nullptr);
+    RouteMessage(&screen, MakeMWinMessage(MWIN_MIDDLE_UP, 0), 0, overTile);
+    EXPECT_EQ(MWin::GetMouseCaptureWindow(), nullptr);
+
+    // Without the view's capture the same move drags the tile.
+    RouteMessage(&screen, MakeMWinMessage(MWIN_DRAG_START, 0), 0, overTile);
+    EXPECT_EQ(MWin::GetDraggedWindow(), tile);
+    ResetGuiState();
+    screen.DeleteAllChildren();
+}
+
+namespace
+{
 class ModelViewEffectsTest : public GuiDrawTest
 {
 protected:
@@ -363,4 +408,50 @@ TEST_F(ModelViewEffectsTest, PostEffectEngineStartsOnTheDrawingSideAndRidesTheSc
     EXPECT_EQ(node->GetDXSASEngine(), engine);
     EXPECT_STREQ(node->GetName(), "ModelView_SceneDMNode");
     node->Release();
+}
+
+// The view's update ticks turn the camera and bring the backdrops after it
+// while the graphics thread draws the scene they hang in.
+TEST_F(ModelViewEffectsTest, TheBackdropsFollowTheCameraWhileTheGraphicsThreadDraws)
+{
+    MWin anchor;
+    anchor.SetSize(800, 600);
+    CModelViewWindow* view = new CModelViewWindow(&anchor);
+    view->SetSize(800, 600);
+    view->RecalculateRects();
+    view->Show();
+    ASSERT_EQ(view->SetBackgroundImage("Gfx\\Images\\Picture100x60.png"), S_OK);
+    ASSERT_EQ(view->SetForegroundImage("Gfx\\Images\\Checker4.png"), S_OK);
+
+    renderer->EndScene();
+    RecordGraphicsThread();
+    ASSERT_EQ(drawManager.StartGraphicsThread(), S_OK);
+    for (int frame = 0; frame < 40; ++frame) {
+        view->CallMessageCallback(MakeMWinMessage(MWIN_TICK, view->GetId()), 16, 0);
+        CDrawManagerNode* root = TakeNode();
+        anchor.UpdateNodeTree(root, false);
+        const uint32_t drawn = drawManager.GetFramesRendered();
+        drawManager.SetNextRootNode(root);
+        for (int wait = 0; wait < 2000 && drawManager.GetFramesRendered() == drawn; ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    drawManager.StopGraphicsThread();
+    RecordGraphicsThread();
+    renderer->BeginScene();
+    drawManager.RunTaskPass();
+
+    // Both stand where the camera's eye stood after the last tick.
+    GFXVector3 eye;
+    view->GetCamera()->GetEye(&eye);
+    for (CSceneNode* backdrop : {view->GetBackgroundNode(), view->GetForegroundNode()}) {
+        ASSERT_NE(backdrop, nullptr);
+        GFXMatrix world;
+        backdrop->GetWorldMatrix(&world);
+        EXPECT_NEAR(world.m[12], eye.x, 1e-3f);
+        EXPECT_NEAR(world.m[13], eye.y, 1e-3f);
+        EXPECT_NEAR(world.m[14], eye.z, 1e-3f);
+    }
+    drawManager.SetNextRootNode(TakeNode());
+    anchor.DeleteAllChildren();
 }

@@ -331,7 +331,7 @@ TEST_F(MovieWindowTest, StopAtEndHoldsTheLastFrame)
     EXPECT_LE(window->GetShownFrame(), 2u);
 }
 
-TEST_F(MovieWindowTest, NameThatIsNoMovieShowsItsStillAndPassesEverythingOn)
+TEST_F(MovieWindowTest, NameThatIsNoMovieShowsItsStillAndPassesEverythingButItsTicksOn)
 {
     AddResourceFilePath((std::filesystem::path(GetTestDataDir()) / "Gfx" / "Models").string().c_str(), "*.png");
     // Without a painter there is nothing to show it with.
@@ -359,6 +359,9 @@ TEST_F(MovieWindowTest, NameThatIsNoMovieShowsItsStillAndPassesEverythingOn)
         Send(code, 32);
         EXPECT_EQ(CountHeard(Message(code)), 1u);
     }
+    // The parent has update ticks of its own.
+    Send(MWIN_TICK, 16);
+    EXPECT_EQ(CountHeard(Message(MWIN_TICK)), 0u);
     EXPECT_EQ(CountHeard(Message(MOVIE_SKIPPED)), 0u);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/Renderer/GFXViewMath.h"
 #include "engine/Scene.h"
 #include "engine/SceneNode.h"
+#include "tests/engine/GUI/GuiDrawFixture.h"
 #include "tests/engine/RecordingEffectRenderer.h"
 
 #include <gtest/gtest.h>
@@ -273,4 +274,57 @@ TEST(SceneViewWindow, NodeTreeDrawsTheSceneUnderTheWindowAndChildrenOnTop)
     f.view.UpdateNodeTree(again, false);
     EXPECT_EQ(again->GetChildCount(), 0u);
     again->Release();
+}
+
+namespace
+{
+class SceneViewDrawTest : public GuiDrawTest
+{
+protected:
+    ~SceneViewDrawTest() override { ResetGuiState(); }
+};
+} // namespace
+
+// The last trees handed to the draw manager point at the view's scene: one
+// let go of must outlive every frame that can still draw them.
+TEST_F(SceneViewDrawTest, AnOwnSceneLetGoOfGoesOnlyOnceNoFrameCanDrawIt)
+{
+    MWin anchor;
+    anchor.SetSize(800, 600);
+    CSceneViewWindow* view = new CSceneViewWindow(&anchor);
+    view->SetSize(800, 600);
+    view->RecalculateRects();
+    view->Show();
+    // One frame of the shell: the tick, the tree handed over, the frame drawn.
+    const auto frame = [&]() {
+        view->CallMessageCallback(MakeMWinMessage(MWIN_TICK, view->GetId()), 16, 0);
+        CDrawManagerNode* root = TakeNode();
+        anchor.UpdateNodeTree(root, false);
+        drawManager.SetNextRootNode(root);
+        renderer->EndScene();
+        drawManager.Render();
+        renderer->BeginScene();
+    };
+    frame();
+    const size_t scenes = drawManager.GetSceneCount();
+    CScene* first = view->GetScene();
+
+    view->SetScene(nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_NE(view->GetScene(), first);
+    EXPECT_EQ(view->GetRetiredSceneCount(), 1u);
+    EXPECT_EQ(drawManager.GetSceneCount(), scenes + 1) << "the old scene is still there to draw";
+    frame();
+    EXPECT_EQ(view->GetRetiredSceneCount(), 1u) << "the tree without it is only now handed over";
+    for (int more = 0; more < 3; ++more) {
+        frame();
+    }
+    EXPECT_EQ(view->GetRetiredSceneCount(), 0u);
+    EXPECT_EQ(drawManager.GetSceneCount(), scenes);
+
+    // Let go of once more and the window deleted at once: nothing waits.
+    view->SetScene(nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(view->GetRetiredSceneCount(), 1u);
+    drawManager.SetNextRootNode(TakeNode());
+    anchor.DeleteAllChildren();
+    EXPECT_EQ(drawManager.GetSceneCount(), scenes - 1);
 }

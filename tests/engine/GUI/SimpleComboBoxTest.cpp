@@ -167,3 +167,42 @@ TEST(SimpleComboBox, WheelStepsTheChoiceAndDisablingHidesTheButton)
     fixture.combo->SetDisabled(false, false);
     EXPECT_FALSE(fixture.button->IsHidden(false));
 }
+
+TEST(SimpleComboBox, ClosingGivesTheAncestorsBackTheirHitAreas)
+{
+    MemManager pool("SimpleComboBoxTest");
+    MWin screen;
+    screen.SetSize(800, 600);
+    // A panel smaller than the open list: (80, 80) to (280, 140).
+    MWin* panel = new MWin(&screen);
+    panel->SetPosition(80, 80);
+    panel->SetSize(200, 60);
+    CSimpleComboBox* combo = new CSimpleComboBox(panel, NextControlId());
+    combo->SetPosition(20, 20);
+    combo->SetSize(120, 20);
+    ListBox* list = new ListBox(combo, &pool, NextControlId());
+    list->SetControlType(LAYOUT_TYPE_LIST_BOX);
+    list->SetPosition(0, 20);
+    list->SetSize(120, 140);
+    CSimpleComboBox::AdoptPart(combo, list);
+    screen.RecalculateRects();
+    combo->Initialize();
+    const platform::RECT before = panel->GetHitRect();
+    ASSERT_FALSE(panel->HitTest(110, 200));
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        combo->SetOpen(true);
+        // The list hangs below the panel: (100, 120) to (220, 260).
+        EXPECT_TRUE(panel->HitTest(110, 200));
+        combo->SetOpen(false);
+        EXPECT_FALSE(panel->HitTest(110, 200)) << "the click under the closed list is not the panel's";
+        const platform::RECT& after = panel->GetHitRect();
+        EXPECT_EQ(after.left, before.left);
+        EXPECT_EQ(after.top, before.top);
+        EXPECT_EQ(after.right, before.right);
+        EXPECT_EQ(after.bottom, before.bottom);
+    }
+    screen.DeleteAllChildren();
+    ResetGuiState();
+}

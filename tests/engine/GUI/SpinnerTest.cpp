@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,10 @@ TEST(Spinner, NumericModeStepsAndClamps)
         {"plain", 0, 10, 4, false, nullptr, {"0", "4", "8", "10"}},
         {"typed beyond the maximum", 0, 10, 1, false, "12", {"0", "10", "10", "10"}},
         {"typed below the minimum", -3, 3, 1, false, "-99", {"0", "-2", "-1", "0"}},
+        {"a negative step counts by its size", 0, 10, -4, false, nullptr, {"0", "4", "8", "10"}},
+        // -INT32_MIN is no 32-bit number: the step is the largest there is.
+        {"the most negative step", INT32_MIN, INT32_MAX, INT32_MIN, true, nullptr,
+         {"+0", "+2147483647", "+2147483647", "+2147483647"}},
     };
     for (const SCase& c : cases) {
         SSpinnerFixture f;

@@ -198,8 +198,17 @@ TEST_F(ToolTipWinDrawTest, TheGenericWindowDrawsItsBorderAndBackground)
     ASSERT_NE(GetToolTipTextStore(), nullptr);
     EXPECT_STREQ(GetToolTipTextStore()->GetString("PanelWnd", "Ok", 1, 0), "Accept the offer");
     ASSERT_NE(generic->GetBorderBuffer(), nullptr);
-    EXPECT_EQ(generic->GetBorderBuffer()->GetName(), "GenericToolTipWin_9999_Border");
-    EXPECT_EQ(generic->GetQuadBuffer()->GetName(), "GenericToolTipWin_9999_Quad");
+    // Named by the window's serial: a second window of the same name and id
+    // draws from buffers of its own.
+    const std::string serial = std::to_string(generic->GetSerial());
+    EXPECT_EQ(generic->GetBorderBuffer()->GetName(), "GenericToolTipWin_" + serial + "_Border");
+    EXPECT_EQ(generic->GetQuadBuffer()->GetName(), "GenericToolTipWin_" + serial + "_Quad");
+    {
+        classToolTipWin twin(&anchor, generic->GetId());
+        ASSERT_NE(twin.GetBorderBuffer(), nullptr);
+        EXPECT_NE(twin.GetBorderBuffer(), generic->GetBorderBuffer());
+        EXPECT_NE(twin.GetQuadBuffer()->GetName(), generic->GetQuadBuffer()->GetName());
+    }
 
     generic->SetPosition(100, 100);
     generic->SetSize(80, 30);

@@ -255,6 +255,64 @@ TEST_F(EnginePacketPass, SortsPacketsBetweenEngineAndHelper)
     EXPECT_EQ(Handed(), (std::vector<int>{ID_CONNECTION_LOST, MP_MSG_REQUEST_REHOST, 135, MP_MSG_CLIENT_TO_CLIENT}));
 }
 
+namespace
+{
+struct SRawPacketSeen
+{
+    uint32_t systemIndex;
+    int timestamped;
+    uint8_t identifier;
+    std::vector<uint8_t> bytes;
+};
+// The test's own thread runs the passes: no lock.
+std::vector<SRawPacketSeen> g_RawPacketsSeen;
+
+int NoteRawPacket(uint32_t systemIndex, int hasTimestamp, uint8_t identifier, const uint8_t* data, uint32_t length)
+{
+    g_RawPacketsSeen.push_back({systemIndex, hasTimestamp, identifier, std::vector<uint8_t>(data, data + length)});
+    return 7;
+}
+
+// A helper that takes identifier 150 and nothing else.
+class CTakes150Helper : public IMPPacketHelper
+{
+public:
+    int HandlePacket(Packet* packet) override { return packet->length != 0 && packet->data[0] == 150 ? 1 : 0; }
+};
+} // namespace
+
+TEST_F(EnginePacketPass, WhatNeitherEngineNorHelperTookGoesToTheRawPacketCallbackLast)
+{
+    // Static: it outlives the engine even when a check below gives up.
+    static CTakes150Helper helper;
+    m_Engine.SetPacketHelper(&helper);
+    g_RawPacketsSeen.clear();
+    m_Engine.SetRawPacketCallback(&NoteRawPacket);
+    Push({150, 1});                                     // the helper's
+    Push({151, 2, 3});
+    Push({ID_TIMESTAMP, 0, 0, 0, 0, 0, 0, 0, 5, 152});
+    Push({ID_CONNECTED_PONG});                          // the engine's
+    ASSERT_EQ(m_Engine.Update(), 1);
+    ASSERT_EQ(g_RawPacketsSeen.size(), 2u);
+    EXPECT_EQ(g_RawPacketsSeen[0].identifier, 151);
+    EXPECT_EQ(g_RawPacketsSeen[0].timestamped, 0);
+    EXPECT_EQ(g_RawPacketsSeen[0].systemIndex, uint32_t(UNASSIGNED_SYSTEM_INDEX));
+    EXPECT_EQ(g_RawPacketsSeen[0].bytes, (std::vector<uint8_t>{151, 2, 3}));
+    EXPECT_EQ(g_RawPacketsSeen[1].identifier, 152);
+    EXPECT_EQ(g_RawPacketsSeen[1].timestamped, 1);
+    EXPECT_EQ(g_RawPacketsSeen[1].bytes.size(), 10u);
+
+    // The callback's answer comes back; no bytes or no callback: 0, no call.
+    const uint8_t bytes[] = {160};
+    EXPECT_EQ(m_Engine.CallRawPacketCallback(3, 0, 160, bytes, 1), 7);
+    EXPECT_EQ(m_Engine.CallRawPacketCallback(3, 0, 160, bytes, 0), 0);
+    EXPECT_EQ(m_Engine.CallRawPacketCallback(3, 0, 160, nullptr, 1), 0);
+    m_Engine.SetRawPacketCallback(nullptr);
+    EXPECT_EQ(m_Engine.CallRawPacketCallback(3, 0, 160, bytes, 1), 0);
+    EXPECT_EQ(g_RawPacketsSeen.size(), 3u);
+    m_Engine.SetPacketHelper(&m_Helper);
+}
+
 TEST_F(EnginePacketPass, RetriesAFailedConnectionUpToTheLimit)
 {
     // A socket that never answers stands for the unreachable host.

@@ -264,6 +264,9 @@ TEST(MultiplayerEngine, VersionPingCarriesTheQuery)
     SEngineTestServer server;
     CMultiplayerEngine pinger;
     pinger.SetVersion("2.5");
+    // Nothing to say keeps what was set.
+    pinger.SetVersion("");
+    pinger.SetVersion(nullptr);
     ASSERT_EQ(pinger.StartAsClient(nullptr, 0), 1);
 
     ASSERT_EQ(pinger.PingServer("127.0.0.1", server.port, "x"), 1);

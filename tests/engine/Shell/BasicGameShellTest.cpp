@@ -1,6 +1,7 @@
 #include "engine/Shell/BasicGameShell.h"
 #include "tests/engine/Shell/EmptyGameShell.h"
 
+#include "platform/window/InputEvents.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowMessages.h"
 #include "engine/GUI/MWin.h"
@@ -288,5 +289,36 @@ TEST(BasicGameShell, APumpLeavesTheCloseRequestForTheLoop)
         ASSERT_TRUE(platform::PeekMessage(message, false));
         EXPECT_EQ(message.message, platform::WM_CLOSE) << "still queued";
     }
+    platform::ShutdownWindowSystem();
+}
+
+// A key message carries the Ctrl and Shift held, each as its own bit; the
+// Ctrl and Shift keys themselves carry neither their own bit nor the other
+// key's, so a binding of the Shift key alone matches it.
+TEST(BasicGameShell, KeyMessagesCarryTheModifiersButNotTheirOwn)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_TRUE(platform::InitializeWindowSystem()) << platform::GetWindowSystemError();
+    platform::SWindow* window = platform::CreateMainWindow("modifiers", 0, 0, 64, 64, platform::DefWindowProc);
+    ASSERT_NE(window, nullptr);
+    CTestShell shell;
+    // The key state follows the messages as they are taken.
+    const auto press = [&](const char* key, bool down) {
+        ASSERT_TRUE(platform::PushKey(window, key, down));
+        platform::SMessage message;
+        while (platform::PeekMessage(message, true)) {
+        }
+    };
+    press("Left Shift", true);
+    EXPECT_EQ(shell.GetModifierFlags(285), 0) << "the Shift key itself";
+    EXPECT_EQ(shell.GetModifierFlags('D'), 0x8000);
+    press("Left Ctrl", true);
+    EXPECT_EQ(shell.GetModifierFlags(284), 0x8000) << "the Ctrl key: Shift only";
+    EXPECT_EQ(shell.GetModifierFlags(285), 0x4000) << "the Shift key: Ctrl only";
+    EXPECT_EQ(shell.GetModifierFlags('D'), 0xC000);
+    press("Left Shift", false);
+    press("Left Ctrl", false);
+    EXPECT_EQ(shell.GetModifierFlags('D'), 0);
+    platform::DestroyMainWindow(window);
     platform::ShutdownWindowSystem();
 }

@@ -396,6 +396,16 @@ TEST_F(UnitListenerTest, TheHostResolvesOnlyTheOwnersNextStepOrArrival)
     }
 }
 
+// The count a move status adds is whatever number the sender wrote: the
+// sum is held at the 32-bit limit, never wrapped into a debt of moves.
+TEST_F(UnitListenerTest, AMoveStatusCountAtTheLimitHoldsTheMovesThere)
+{
+    CEventData_UnitUpdateMoveStatus record(CEventData_UnitUpdateMoveStatus::EVENT_NAME, nullptr, INT32_MAX);
+    CEvent event(MakeEventTypeID(CEventData_UnitUpdateMoveStatus::EVENT_NAME), CEvent::RESULT_PENDING, &record);
+    GetGameEventCenter()->DispatchToListener(m_Unit->GetListenerId(), event);
+    EXPECT_EQ(m_Unit->GetMovesLeft(), INT32_MAX);
+}
+
 // The territory's owner speaks to the local player whose unit entered; a
 // unit of another player, or a record without a territory owner, is left.
 TEST_F(UnitListenerTest, CrossingForeignTerritoryOpensTheOwnersTalk)

@@ -6,6 +6,7 @@
 #include "tests/engine/TerritoryTestSupport.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
 #include "tests/game/Map/MapTestGrid.h"
+#include "tests/game/Objects/ScopedEffectManager.h"
 #include "tests/game/World/WorldTestSupport.h"
 #include "tests/game/TileDesigns/ScopedTileDesigns.h"
 #include "engine/Core/SaveArchive.h"
@@ -350,6 +351,32 @@ TEST_F(ResourceHoardTest, TheDesignIsPickedOnceAndKeptThroughRebuilds)
     const auto* node = static_cast<const CSinkTestNode*>(graphic.Get());
     EXPECT_FLOAT_EQ(node->m_Matrix[12], 450.0f);
     EXPECT_FLOAT_EQ(node->m_Matrix[14], 150.0f);
+}
+
+// On the game's effect manager: each rebuild ends the effects the design
+// started before and starts them once again; the hoard's end ends them.
+TEST_F(ResourceHoardTest, ARebuildLeavesOneSetOfTheDesignsEffectsAndTheEndNone)
+{
+    CScopedTileDesigns designs;
+    for (const char* design : {"Ore_A", "Ore_B", "Ore_C", "Ore_D"}) {
+        designs.Add(design, {"Hoard_Sparkle", "Hoard_Dust"});
+    }
+    CScopedEffectManager effects({"Hoard_Sparkle", "Hoard_Dust"});
+    Unlock("Resource_IronOre");
+    See(4, 1);
+    CResourceHoard* ore = Hoard("Resource_IronOre", 4, 1);
+    ASSERT_NE(ore, nullptr);
+    for (int rebuild = 0; rebuild < 4; ++rebuild) {
+        ore->RequestRebuild(true);
+        ore->ApplyGraphicState(nullptr);
+        effects.Step();
+    }
+    EXPECT_EQ(effects.Sequences(), 2u);
+    EXPECT_EQ(effects.Instances(), 2u);
+    ore->SetDestroyed(true, true);
+    effects.Step();
+    EXPECT_EQ(effects.Sequences(), 0u);
+    EXPECT_EQ(effects.Instances(), 0u);
 }
 
 TEST_F(ResourceHoardTest, ACoveredHoardLeavesTheMapAndDrawsNothing)

@@ -6,9 +6,12 @@
 #include "game/Defs/DefValueTypes.h"
 #include "game/Defs/Terrain/PropModelType.h"
 #include "game/Graphics/TileDesignCharacters.h"
+#include "game/GameInterfaceIds.h"
 #include "game/SceneNodes/AnimatedLeafNode.h"
+#include "game/SceneNodes/GameSceneSink.h"
 #include "game/SceneNodes/IFOWTransparencyFadeNode.h"
 #include "game/SceneNodes/LODContainer.h"
+#include "game/SceneNodes/TileMaskExclusion.h"
 #include "engine/Renderer/Handles/EffectWrapper.h"
 #include "engine/Renderer/IGFXEffect.h"
 #include "game/Shell/SpellWorldPulse.h"
@@ -20,6 +23,7 @@
 #include "platform/gfx/NullGfxDevice.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Graphics/UnitCharacterTestFixture.h"
+#include "tests/game/SceneNodes/FOWMaskTestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -407,4 +411,121 @@ TEST_F(MergedTileDesignGraphicTest, ASpellPulseMovesTheLightsWhoseSwitchIsOnAndL
     float stored[4];
     graphic->GetLightDiffuse(stored);
     EXPECT_FLOAT_EQ(stored[2], 0.5f);
+}
+
+TEST_F(MergedTileDesignGraphicTest, ADesignIsCutByTheMaskCellOfItsTileAndItsFilter)
+{
+    CFOWMaskTestWorld world;
+    CTileMaskExclusion exclusion;
+    exclusion.ClaimTile(8, 10);
+    struct SCase
+    {
+        const char* name;
+        int32_t x, y;
+        bool filtered;
+        float cell;
+        bool maskActive;   // the shadow decal then stays away
+    };
+    const SCase cases[] = {
+        {"on the explored land's north edge", 8, 10, false, 0.0f, false},
+        {"on unexplored land", 2, 2, false, FOW_MASK_CELL_UNEXPLORED, false},
+        {"amid explored land", 8, 8, false, FOW_MASK_CELL_NONE, false},
+        {"its filter's own tile on the edge", 8, 10, true, 0.0f, true},
+        {"a tile its filter does not claim", 8, 8, true, FOW_MASK_CELL_EXCLUDED, true},
+    };
+    platform::CNullGfxDevice* device = drawManager.m_Made->NullDevice();
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmartPtr<CMergedTileDesignGraphic> graphic = MakeGraphic(MakeDesign(c.name, {{crate, {}}}));
+        ASSERT_TRUE(graphic);
+        for (int pass = 0; pass < 4; ++pass) {
+            drawManager.RunTaskPass();
+        }
+        graphic->SetMaskFilter(c.filtered ? exclusion.GetMaskFilter() : 0);
+        float at[3];
+        CFOWMaskTestWorld::TileCentre(c.x, c.y, at);
+        // Off the tile's centre: the cell is the tile's, not the point's.
+        float placed[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, at[0] + 20.0f, 0, at[2] - 30.0f, 1};
+        graphic->SetWorldMatrix(placed);
+        device->BeginScene();
+        graphic->PreRender(scene.get());
+        graphic->Render(scene.get());
+        graphic->PostRender(scene.get());
+        device->EndScene();
+        SmartPtr<IGFXEffect> effect;
+        effect.Attach(graphic->GetEffectWrapper()->GetEffectObject());
+        ASSERT_TRUE(effect);
+        SmartPtr<IGFXEffectParameter> cell;
+        cell.Attach(effect->GetParameterByName("fMaskIndex"));
+        SmartPtr<IGFXEffectParameter> centre;
+        centre.Attach(effect->GetParameterByName("vTileCenterPosition"));
+        ASSERT_TRUE(cell);
+        ASSERT_TRUE(centre);
+        float drawn = -1.0f;
+        cell->GetFloat(&drawn);
+        EXPECT_FLOAT_EQ(drawn, c.cell);
+        GFXVector4 tile{};
+        centre->GetVector(&tile);
+        EXPECT_FLOAT_EQ(tile.x, at[0]);
+        EXPECT_FLOAT_EQ(tile.z, at[2]);
+        EXPECT_EQ(graphic->IsMaskActive(), c.maskActive);
+    }
+}
+
+TEST_F(MergedTileDesignGraphicTest, AHideFromOutsideOutlastsTheLevelOfDetailFade)
+{
+    scene->SetLODCalculatorCount(1);
+    scene->SetLODValue(0, 1.0f);
+    SmartPtr<CMergedTileDesignGraphic> graphic = MakeGraphic(MakeDesign("Hut", {{crate, {}}}));
+    ASSERT_TRUE(graphic);
+    graphic->Update(0.0f);
+    graphic->StartFOWTransparencyFade(FOW_TRANSPARENCY_FADE_IDLE);
+    graphic->SetFOWTransparency(0.0f);
+
+    // A map object hides its design from the local player: the update's
+    // fade, clear as it is, leaves it hidden until the object shows it.
+    graphic->SetHidden(true);
+    graphic->Update(0.0f);
+    EXPECT_TRUE(graphic->IsHidden());
+    graphic->SetHidden(false);
+    graphic->Update(0.0f);
+    EXPECT_FALSE(graphic->IsHidden());
+
+    // What the fade hides it shows again itself.
+    graphic->SetFOWTransparency(1.0f);
+    graphic->Update(0.0f);
+    EXPECT_TRUE(graphic->IsHidden());
+    graphic->SetFOWTransparency(0.0f);
+    graphic->Update(0.0f);
+    EXPECT_FALSE(graphic->IsHidden());
+}
+
+TEST_F(MergedTileDesignGraphicTest, TurnedPropsAndPedestriansTakeTheGraphicsMaskFilter)
+{
+    CTileMaskExclusion exclusion;
+    CTileDesign* design = MakeDesign("Filtered", {{crate, {0.0f, 0.5f, 0.0f}}, {walker, {}, 3}});
+    SDefColor white[18];
+    for (SDefColor& colour : white) {
+        colour = SDefColor{1.0f, 1.0f, 1.0f, 1.0f};
+    }
+    const SDefColor light{0.5f, 0.5f, 0.5f, 1.0f};
+    SmartPtr<CMergedTileDesignGraphic> graphic;
+    graphic.Attach(CreateMergedTileDesignGraphic(scene.get(), MERGED_TEST_EFFECT, design, white, 18, nullptr, 0,
+                                                 light, light, light, light, 1, 0, 0.0f,
+                                                 exclusion.GetMaskFilter()));
+    ASSERT_TRUE(graphic);
+    std::vector<CCharacterGraphic*> characters;
+    const auto collect = [&characters](ICoreUnknown* face) {
+        characters.push_back(static_cast<CCharacterGraphic*>(static_cast<ICharacterGraphic*>(face)));
+    };
+    CGameSceneSink::VisitNodesWithFace(graphic->GetChildSlot(0), IID_CHARACTER_GRAPHIC, collect);
+    ASSERT_EQ(graphic->GetCharacterInstanceCount(), 1u);
+    auto* instance = dynamic_cast<CInstanceSceneNode*>(graphic->GetCharacterInstance(0));
+    ASSERT_NE(instance, nullptr);
+    CGameSceneSink::VisitNodesWithFace(instance->GetInstance(), IID_CHARACTER_GRAPHIC, collect);
+    ASSERT_EQ(characters.size(), 2u);
+    for (const CCharacterGraphic* character : characters) {
+        EXPECT_EQ(character->GetUseTileMask(), 1);
+        EXPECT_EQ(character->GetTileMaskFilter(), exclusion.GetMaskFilter());
+    }
 }

@@ -19,6 +19,7 @@
 #include "game/Objects/MapDataMobileWorld.h"
 #include "game/Objects/QuickMove.h"
 #include "game/Objects/SelectionCursorNode.h"
+#include "game/SceneNodes/PathLineBatch.h"
 #include "game/Shell/RecordingPresentation.h"
 #include "../../engine/Core/ArchiveBytes.h"
 #include "../../engine/Core/TestLog.h"
@@ -1062,5 +1063,38 @@ TEST_F(MobileObjectTest, PathLineAndDestinationMarker)
     sink.m_Calls.clear();
     enemy->ShowSelectionLook();
     EXPECT_TRUE(sink.CallsStartingWith("Create ").empty());
+    SetSceneSink(nullptr);
+}
+
+TEST_F(MobileObjectTest, ThePathLinesOwnerIsTheLocalObjectLastShowingItsLine)
+{
+    CRecordingSceneSink sink;
+    SetSceneSink(&sink);
+    CScopedTestWorld world;
+    SetMobileObjectWorld(m_World.get());
+    world.AddPlayer(0x80112233u);
+    CLocalPlayerQueries local;
+    SetGameObjectPlayerQueries(&local);
+    ResetPathLineValues();
+    SmartPtr<CMobileGameObject> first = MakeUnit(0, 0, 8);
+    SmartPtr<CMobileGameObject> second = MakeUnit(0, 2, 8);
+    SmartPtr<CMobileGameObject> enemy = MakeUnit(0, 7, 8, ENEMY);
+    first->SetObjectID(11);
+    second->SetObjectID(12);
+    enemy->SetObjectID(13);
+    ASSERT_EQ(GetPathLineOwner(), -1);
+
+    first->ShowSelectionLook();
+    EXPECT_EQ(GetPathLineOwner(), first->GetObjectID());
+    second->ShowSelectionLook();
+    EXPECT_EQ(GetPathLineOwner(), second->GetObjectID());
+    // Another player's object shows no line of the local player's.
+    enemy->ShowSelectionLook();
+    EXPECT_EQ(GetPathLineOwner(), second->GetObjectID());
+    // The first lets go of its own line only.
+    first->HideSelectionLook();
+    EXPECT_EQ(GetPathLineOwner(), second->GetObjectID());
+    second->HideSelectionLook();
+    EXPECT_EQ(GetPathLineOwner(), -1);
     SetSceneSink(nullptr);
 }

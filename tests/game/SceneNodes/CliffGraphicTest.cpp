@@ -21,6 +21,8 @@
 #include "game/SceneNodes/SceneGraphicFactory.h"
 #include "game/SceneNodes/TerrainGraphic.h"
 #include "game/Shell/AlwaysRefresh.h"
+#include "game/Shell/SpellWorldPulse.h"
+#include "game/Shell/WorldLighting.h"
 #include "game/Terrain/TerrainElementMesh.h"
 #include "game/World/World.h"
 #include "platform/gfx/NullGfxDevice.h"
@@ -497,4 +499,65 @@ TEST_F(CliffTextureFallbackTest, PassThreeDrawsNothing)
         EXPECT_EQ(cliff->GetLastDrawCount() > 0, c.draws);
     }
     device->EndScene();
+}
+
+TEST_F(CliffTextureFallbackTest, ASpellPulseMovesTheChasmRimsTowardsItsColoursUnderTheirSwitches)
+{
+    terrain.Attach(CreateTerrainGraphic(scene.get(), map.Get(), &mapper, 0, 0, 30.0f, 4.0f, 4.0f, 0));
+    ASSERT_NE(terrain.Get(), nullptr);
+    SmartPtr<CChasmEdgeGraphic> chasm;
+    chasm.Attach(CreateChasmEdgeGraphic(scene.get(), map.Get(), &mapper, 0, 0, terrain.Get()));
+    ASSERT_NE(chasm.Get(), nullptr);
+    const SDefColor red{1.0f, 0.0f, 0.0f, 1.0f};
+    const SDefColor second{0.0f, 0.5f, 0.25f, 1.0f};
+    const SDefColor third{0.75f, 0.0f, 1.0f, 0.5f};
+    const SDefColor base0 = GetDefaultWorldRimLightColor0();
+    const SDefColor base1 = GetDefaultWorldRimLightColor1();
+    struct SCase
+    {
+        const char* name;
+        int32_t switch2, switch3;
+        float seconds;   // of the pulse's two; 1 is its height
+        SDefColor rim0, rim1;
+    };
+    const SCase cases[] = {
+        {"both switches off", 0, 0, 1.0f, base0, base1},
+        {"switch 2 at the pulse's height", 1, 0, 1.0f, second, base1},
+        {"switch 3 at the pulse's height", 0, 1, 1.0f, base0, third},
+        {"both, a sixth of the way",
+         1,
+         1,
+         2.0f / 6.0f,
+         {base0.r + 0.5f * (second.r - base0.r), base0.g + 0.5f * (second.g - base0.g),
+          base0.b + 0.5f * (second.b - base0.b), base0.a + 0.5f * (second.a - base0.a)},
+         {base1.r + 0.5f * (third.r - base1.r), base1.g + 0.5f * (third.g - base1.g),
+          base1.b + 0.5f * (third.b - base1.b), base1.a + 0.5f * (third.a - base1.a)}},
+    };
+    const SmartPtr<IGFXEffectParameter> rim0 = Parameter("RimLightDiffuse0");
+    const SmartPtr<IGFXEffectParameter> rim1 = Parameter("RimLightDiffuse1");
+    ASSERT_TRUE(rim0);
+    ASSERT_TRUE(rim1);
+    platform::CNullGfxDevice* device = drawManager.m_Made->NullDevice();
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // sin(pi t / 2): 1 at t = 1, 0.5 at t = 1/3.
+        StartSpellWorldEffect(0, red, nullptr, red, c.switch2, second, c.switch3, third, 2.0f);
+        UpdateSpellWorldEffect(c.seconds);
+        device->BeginScene();
+        EXPECT_EQ(chasm->Render(scene.get()), S_OK);
+        device->EndScene();
+        UpdateSpellWorldEffect(10.0f);
+        ASSERT_FLOAT_EQ(GetSpellWorldEffectIntensity(), 0.0f);
+        GFXVector4 drawn0{};
+        GFXVector4 drawn1{};
+        rim0->GetVector(&drawn0);
+        rim1->GetVector(&drawn1);
+        EXPECT_NEAR(drawn0.x, c.rim0.r, 1e-4f);
+        EXPECT_NEAR(drawn0.y, c.rim0.g, 1e-4f);
+        EXPECT_NEAR(drawn0.z, c.rim0.b, 1e-4f);
+        EXPECT_NEAR(drawn0.w, c.rim0.a, 1e-4f);
+        EXPECT_NEAR(drawn1.x, c.rim1.r, 1e-4f);
+        EXPECT_NEAR(drawn1.z, c.rim1.b, 1e-4f);
+        EXPECT_NEAR(drawn1.w, c.rim1.a, 1e-4f);
+    }
 }

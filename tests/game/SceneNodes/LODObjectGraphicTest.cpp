@@ -1,6 +1,7 @@
 #include "game/SceneNodes/LODObjectGraphic.h"
 
 #include "engine/Camera.h"
+#include "engine/Renderer/RenderStateManager.h"
 #include "engine/ResourceManager.h"
 #include "engine/Scene.h"
 #include "engine/SceneNodeRegistry.h"
@@ -8,6 +9,7 @@
 #include "game/World/IGameContext.h"
 #include "tests/TestPaths.h"
 #include "tests/engine/Core/TestLog.h"
+#include "tests/game/SceneNodes/FOWMaskTestWorld.h"
 #include "tests/game/SceneNodes/SceneNodeGraphicsTest.h"
 
 #include <gtest/gtest.h>
@@ -182,4 +184,46 @@ TEST_F(LODObjectGraphicTest, EachFrameAddsAnInstanceAtTheLevelsAlpha)
     scene->ResetBatches();
     EXPECT_EQ(object->Render(scene.get()), S_OK);
     EXPECT_EQ(object->GetModelBatch(), nullptr);
+}
+
+TEST_F(LODObjectGraphicTest, AnInstanceIsMaskedWhereItIsDrawnUnlessGivenAMaskPosition)
+{
+    CFOWMaskTestWorld world;
+    SmartPtr<CLODObjectGraphic> object;
+    object.Attach(Make(1));
+    COrvaneModelBatch* batch = BatchOf(*object);
+    ASSERT_NE(batch, nullptr);
+    scene->SetLODValue(1, 1.0f);
+    CRenderStateManager* states = GetRenderStateManager();
+    ASSERT_NE(states, nullptr);
+    // Drawn on the explored land's north edge: its cell, not tile 0,0's.
+    float edge[3];
+    CFOWMaskTestWorld::TileCentre(8, 10, edge);
+    GFXMatrix placed;
+    placed.m[12] = edge[0];
+    placed.m[14] = edge[2];
+    struct SCase
+    {
+        const char* name;
+        bool maskPositionSet;
+        float cell;
+    };
+    const SCase cases[] = {
+        {"no mask position: where it is drawn", false, 0.0f},
+        {"a mask position on unexplored land", true, FOW_MASK_CELL_UNEXPLORED},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.maskPositionSet) {
+            float away[3];
+            CFOWMaskTestWorld::TileCentre(2, 2, away);
+            object->SetFOWMaskPosition(GFXVector3{away[0], away[1], away[2]});
+        }
+        scene->ResetBatches();
+        states->PushWorldMatrix(&placed, false);
+        EXPECT_EQ(object->Render(scene.get()), S_OK);
+        states->PopWorldMatrix(false);
+        ASSERT_EQ(batch->GetInstanceCount(), 1u);
+        EXPECT_FLOAT_EQ(batch->GetInstance(0)->maskCell, c.cell);
+    }
 }

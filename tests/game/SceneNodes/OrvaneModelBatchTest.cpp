@@ -15,10 +15,12 @@
 #include "engine/Scene.h"
 #include "engine/SceneNodeRegistry.h"
 #include "game/SceneNodes/SceneNodeUtil.h"
+#include "game/SceneNodes/TileMaskExclusion.h"
 #include "game/Shell/WorldLighting.h"
 #include "platform/gfx/NullGfxDevice.h"
 #include "tests/TestPaths.h"
 #include "tests/engine/Core/TestLog.h"
+#include "tests/game/SceneNodes/FOWMaskTestWorld.h"
 #include "tests/game/SceneNodes/SceneNodeGraphicsTest.h"
 
 #include <gtest/gtest.h>
@@ -372,4 +374,39 @@ TEST_F(OrvaneModelBatchTest, TheSharedBatchIsAGameBatchWithTheWorldsFogColour)
     EXPECT_FLOAT_EQ(batch->GetMaterialColor(3).r, 1.0f);
     EXPECT_EQ(batch->GetID(), 12);
     game->Release();
+}
+
+TEST_F(OrvaneModelBatchTest, AnInstanceCarriesTheMaskCellOfTheTileUnderIt)
+{
+    CFOWMaskTestWorld world;
+    CTileMaskExclusion exclusion;
+    exclusion.ClaimTile(8, 10);
+    StartScene(GAME_BATCH_TEST_SM3);
+    SmartPtr<CAnimationHKBFileData> model = LoadMixedModel();
+    COrvaneModelBatch* batch = MakeBatch(model.Get());
+    scene->ResetBatches();
+    struct SCase
+    {
+        const char* name;
+        int32_t x, y;
+        int32_t filter;
+        float cell;
+    };
+    const SCase cases[] = {
+        {"the explored land's north edge", 8, 10, 0, 0.0f},
+        {"unexplored", 2, 2, 0, FOW_MASK_CELL_UNEXPLORED},
+        {"its filter's tile", 8, 10, exclusion.GetMaskFilter(), 0.0f},
+        {"a tile its filter does not claim", 8, 8, exclusion.GetMaskFilter(), FOW_MASK_CELL_EXCLUDED},
+    };
+    uint32_t index = 0;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        float at[3];
+        CFOWMaskTestWorld::TileCentre(c.x, c.y, at);
+        batch->AddInstance(GameBatchTestPlacedAt(at[0], at[2]), 1.0f, 0.0f, at, c.filter);
+        const SOrvaneModelInstance* record = batch->GetInstance(index++);
+        ASSERT_NE(record, nullptr);
+        EXPECT_FLOAT_EQ(record->maskCell, c.cell);
+        EXPECT_FLOAT_EQ(record->tileCentre[2], at[2]);
+    }
 }

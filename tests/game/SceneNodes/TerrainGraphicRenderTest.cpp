@@ -17,6 +17,7 @@
 #include "game/SceneNodes/SceneGraphicFactory.h"
 #include "game/SceneNodes/TerrainEffectBindings.h"
 #include "game/SceneNodes/TerrainTextureSet.h"
+#include "game/SceneNodes/WaterGraphic.h"
 #include "game/World/World.h"
 #include "platform/gfx/GfxCaps.h"
 #include "platform/gfx/GfxRenderStates.h"
@@ -465,4 +466,65 @@ TEST_F(TerrainRenderTest, WithoutItsEffectFileTheSectorFailsToDrawAndSaysSo)
     EXPECT_EQ(draws, 0u);
     // The node is still whole: its other parts stand.
     EXPECT_EQ(terrain->GetFogState(), 2);
+}
+
+// A change of the sector's sight gives the terrain its next fog-of-war
+// texture; while its draw fades to it, the water fades with it.
+TEST_F(TerrainRenderTest, TheWaterFadesWithTheGroundsFogTextures)
+{
+    // The pass selectors are process-wide: one may have left the water's
+    // hidden or cloth-map mode on.
+    SelectTerrainRenderPass1(0);
+    SelectTerrainRenderPass2(0);
+    mapper.Initialize(100, 100, 16, 16, 1, 1);
+    CTileVisibilityGrid* grid = mapper.GetVisibilityGrid();
+    grid->AddSightSource(4, 4, 2.0f, 0, 1);
+    map = SmartPtr<CMapData>(new CMapData());
+    map->Initialize(16, 16, 5, 5, 100.0f, 100.0f, 16, 16, 1600.0f, 1600.0f);
+    terrain.Attach(CreateTerrainGraphic(scene.get(), map.Get(), &mapper, 0, 0, 30.0f, 4.0f, 4.0f, 0));
+    ASSERT_NE(terrain.Get(), nullptr);
+    SmartPtr<CWaterGraphic> water;
+    water.Attach(CreateWaterGraphic(scene.get(), map.Get(), &mapper, 0, 0, terrain.Get(), 50.0f));
+    ASSERT_NE(water.Get(), nullptr);
+    for (int pass = 0; pass < 4; ++pass) {
+        drawManager.RunTaskPass();
+    }
+    terrain->Update(0.0f);
+    uint32_t draws = 0;
+    ASSERT_TRUE(SUCCEEDED(RenderCountingDraws(draws)));
+    // A first fade (to the first texture) runs out: an update moves a fade
+    // on by 0.1 s at most, and it lasts 0.4 s.
+    for (int step = 0; step < 5; ++step) {
+        terrain->Update(0.1f);
+    }
+    water->Update(0.3f);
+    ASSERT_EQ(terrain->GetFogState(), 1);
+
+    grid->AddSightSource(10, 10, 2.0f, 0, 2);
+    terrain->Update(0.0f);
+    ASSERT_TRUE(SUCCEEDED(RenderCountingDraws(draws)));
+    SmartPtr<CTextureWrapper> current;
+    SmartPtr<CTextureWrapper> next;
+    float fade = -1.0f;
+    ASSERT_TRUE(terrain->GetFogFade(current, next, fade));
+    terrain->Update(0.1f);
+    ASSERT_TRUE(terrain->GetFogFade(current, next, fade));
+    EXPECT_GT(fade, 0.0f);
+    EXPECT_LT(fade, 1.0f);
+
+    platform::CNullGfxDevice* device = drawManager.m_Made->NullDevice();
+    device->BeginScene();
+    EXPECT_EQ(water->Render(scene.get()), S_OK);
+    device->EndScene();
+    EXPECT_FLOAT_EQ(water->GetLastFogFade(), fade);
+
+    // The fade over, the water draws the one texture again.
+    for (int step = 0; step < 5; ++step) {
+        terrain->Update(0.1f);
+    }
+    EXPECT_FALSE(terrain->GetFogFade(current, next, fade));
+    device->BeginScene();
+    EXPECT_EQ(water->Render(scene.get()), S_OK);
+    device->EndScene();
+    EXPECT_FLOAT_EQ(water->GetLastFogFade(), -1.0f);
 }

@@ -1,5 +1,6 @@
 #include "game/Shell/CampaignStart.h"
 
+#include "engine/Core/SaveArchive.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/Data/GenericXMLLoader.h"
 #include "game/Defs/FactionConfig.h"
@@ -23,23 +24,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
 
 namespace
 {
 constexpr uint32_t CAMPAIGN_SEED = 5;
 constexpr int32_t CAMPAIGN_MAX_TURNS = 12;
-
-// The units of the player by type.
-std::map<std::string, int32_t> CountUnitsByType(const CPlayer& player)
-{
-    std::map<std::string, int32_t> counts;
-    for (const SCarriedUnit& unit : RecordCarriedPlayer(player).units) {
-        ++counts[unit.typeName];
-    }
-    return counts;
-}
 
 // The sample data's definitions once for the suite; each test plays in a
 // user folder of its own.
@@ -118,8 +108,12 @@ TEST_F(CampaignGameTest, VictoryChainsToTheNextScenarioCarryingThePlayer)
     }
     ASSERT_TRUE(context.HasNextScenario());
     ASSERT_TRUE(context.HasCampaignProgression());
-    const SCarriedPlayer carried = context.GetCampaignProgression();
+    EXPECT_EQ(context.GetCampaignProgression()->GetPath(), "CampaignProgressionInfo");
+    EXPECT_GT(context.GetCampaignProgression()->GetLength(), 0u);
+    ASSERT_NE(world->GetLocalPlayer(), nullptr);
+    const SCarriedPlayer carried = DescribeCarriedPlayer(*world->GetLocalPlayer());
     EXPECT_FALSE(carried.resources.empty());
+    EXPECT_FALSE(carried.sovereignTypeName.empty());
 
     ASSERT_EQ(ContinueHeadlessCampaign(CAMPAIGN_SEED, false), 1);
     world = GetWorld();
@@ -132,17 +126,12 @@ TEST_F(CampaignGameTest, VictoryChainsToTheNextScenarioCarryingThePlayer)
     for (const auto& [name, amount] : carried.resources) {
         EXPECT_FLOAT_EQ(local->GetResourceAmount(name.c_str()), amount) << name;
     }
-    std::map<std::string, int32_t> carriedTypes;
-    for (const SCarriedUnit& unit : carried.units) {
-        ++carriedTypes[unit.typeName];
-    }
-    const std::map<std::string, int32_t> now = CountUnitsByType(*local);
-    for (const auto& [type, count] : carriedTypes) {
-        const auto found = now.find(type);
-        ASSERT_NE(found, now.end()) << type;
-        EXPECT_GE(found->second, count) << type;
-    }
-    EXPECT_GE(int32_t(RecordCarriedPlayer(*local).cities.size()), int32_t(carried.cities.size()));
+    // The new scenario's sovereign goes on as the last one ended.
+    const SCarriedPlayer now = DescribeCarriedPlayer(*local);
+    EXPECT_EQ(now.sovereignLevel, carried.sovereignLevel);
+    EXPECT_EQ(now.sovereignExperience, carried.sovereignExperience);
+    EXPECT_GE(now.technologies, carried.technologies);
+    EXPECT_EQ(now.spells, carried.spells);
     // The second scenario plays on.
     EXPECT_EQ(RunHeadlessTurn(20000), 1);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/Core/SmartPtr.h"
 #include "game/Shell/RecordingPresentation.h"
+#include "game/Shell/ShellPresentation.h"
 #include "tests/game/World/WorldTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -122,4 +123,17 @@ TEST_F(DeferredPanelUpdatesTest, TheAppliedObjectIsReleased)
     EXPECT_EQ(CCountedObject::s_Live, 2) << "held while pending";
     ApplyDeferredPanelUpdates();
     EXPECT_EQ(CCountedObject::s_Live, 1);
+}
+
+// The model's request to refresh a section of an object's panel is
+// recorded as a deferred change of that kind: the main game window gets it
+// at the frame's application, not at once.
+TEST_F(DeferredPanelUpdatesTest, ThePanelRefreshTheModelAsksForIsRecorded)
+{
+    CShellPresentation shell;
+    shell.RequestObjectPanelRefresh(m_City.Get(), PANEL_CHANGE_CITY);
+    shell.RequestObjectPanelRefresh(m_City.Get(), PANEL_CHANGE_MOVED);
+    EXPECT_TRUE(Calls().empty());
+    ApplyDeferredPanelUpdates();
+    EXPECT_EQ(Calls(), CallList({"ApplyObjectPanelChanges 2|7"}));
 }

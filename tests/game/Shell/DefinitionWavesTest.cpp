@@ -282,3 +282,32 @@ TEST_F(DefinitionWavesTest, StoppingEndsTheGameDataWaveAsDone)
     EXPECT_EQ(waves.IsGameXMLDataLoaded(), 1);
     EXPECT_EQ(waves.IsGameXMLData2Loaded(), 1);
 }
+
+// A reload (a game start after a saved game or the campaign definitions)
+// reads the game data too before it returns: the unload took it with the
+// rest, and the game that follows starts at once.
+TEST_F(DefinitionWavesTest, AReloadReadsTheGameDataAgainBeforeItReturns)
+{
+    for (bool gameDataRead : {true, false}) {
+        SCOPED_TRACE(gameDataRead ? "after the game-data wave" : "before the game-data wave started");
+        m_Read.clear();
+        CDefinitionWaves waves;
+        SetUp(waves, false);
+        waves.ArmCoreLoading();
+        waves.LoadCoreXMLData();
+        if (gameDataRead) {
+            ASSERT_EQ(waves.WaitForCoreXMLData(), 1);
+        }
+        m_Read.clear();
+        waves.ArmCoreLoading();
+        EXPECT_EQ(waves.LoadCoreXMLData(), 0u);
+        EXPECT_EQ(waves.IsCoreLoadingArmed(), 0);
+        EXPECT_EQ(waves.IsGameDataWaveFinished(), 1);
+        EXPECT_EQ(ReadSet(), With(CORE_FILES, GAME_FILES));
+        EXPECT_EQ(Read().size(), CORE_FILES.size() + GAME_FILES.size()) << "a file was read twice";
+        // Nothing is left to start or wait for.
+        m_Read.clear();
+        EXPECT_EQ(waves.WaitForCoreXMLData(), 1);
+        EXPECT_TRUE(Read().empty());
+    }
+}

@@ -1,5 +1,6 @@
 #include "game/Shell/DistanceFog.h"
 
+#include "game/Shell/GameGlobals.h"
 #include "tests/engine/Core/TestLog.h"
 
 #include <gtest/gtest.h>
@@ -86,4 +87,17 @@ TEST_F(DistanceFogTest, TheFrameCopyChangesOnlyWhenPublished)
     EXPECT_FLOAT_EQ(frame.nearPlane, 2.0f);
     EXPECT_FLOAT_EQ(frame.farPlane, 6.0f);
     EXPECT_FLOAT_EQ(frame.maxInterpolation, 0.8f);
+}
+
+// The frame's game update runs the map views' colour fade, with or without
+// a game: a colour asked for over a second is half way after half of one.
+TEST_F(DistanceFogTest, TheGameUpdateRunsTheFade)
+{
+    SetDistanceFogColor(FOG_TEST_BLACK, 0.0f);
+    SetDistanceFogColor(FOG_TEST_WHITE, 1.0f);
+    GameUpdate(0.5f);
+    ExpectFogColor(GetFogColor(), {0.5f, 0.5f, 0.5f, 0.5f});
+    GameUpdate(0.5f);
+    ExpectFogColor(GetFogColor(), FOG_TEST_WHITE);
+    EXPECT_FALSE(IsFogFadeRunning());
 }

@@ -1,6 +1,5 @@
 #include "game/Shell/MapSelection.h"
 
-#include "engine/TileLevelGrid.h"
 #include "game/City/City.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/OrvaneSectorMapper.h"
@@ -8,7 +7,6 @@
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Shell/ObjectKeyHandlers.h"
 #include "game/Shell/RecordingPresentation.h"
-#include "game/Shell/WorldTileLevel.h"
 #include "tests/game/Shell/ShellTestGame.h"
 
 #include <gtest/gtest.h>
@@ -217,41 +215,4 @@ TEST_F(MapSelectionTest, ObjectKeysActOnTheModel)
     EXPECT_EQ(Calls(), (std::vector<std::string>{"OpenUnitActionScreen " + std::to_string(m_Unit->GetObjectID()) +
                                                  "|20|" + std::to_string(m_World->LocalPlayerIndex)}));
     EXPECT_EQ(UnitKeyHandler(nullptr, 11, 1), 0);
-}
-
-TEST_F(MapSelectionTest, TheTileLevelComesFromTheMappersLevelGrid)
-{
-    COrvaneSectorMapper* mapper = GetWorldSectorMapper();
-    const float tile = float(mapper->GetTileWidth());
-    const float unitX = (float(m_Unit->GetTileX()) + 0.5f) * tile;
-    const float unitY = (float(m_Unit->GetTileY()) + 0.5f) * tile;
-    const int marker = 0;
-    EXPECT_FLOAT_EQ(GetWorldTileLevel(unitX, unitY, &marker), GROUND_TILE_LEVEL) << "a map without levels";
-
-    const int32_t width = mapper->GetMapWidth();
-    const int32_t height = mapper->GetMapHeight();
-    std::vector<float> levels(size_t(width) * size_t(height), 3.75f);
-    mapper->SetTileLevelGrid(std::make_unique<CTileLevelGrid>(width, height, levels));
-    struct SCase
-    {
-        const char* name;
-        float x;
-        float y;
-        bool unitTest;
-        float level;
-    };
-    const SCase cases[] = {
-        {"the grid's value, truncated", unitX, unitY, false, 3.0f},
-        {"units on the tile, asked for", unitX, unitY, true, TILE_LEVEL_WITH_UNITS},
-        {"off the map", -tile, unitY, false, GROUND_TILE_LEVEL},
-        {"past the far edge", float(width) * tile + 1.0f, unitY, true, GROUND_TILE_LEVEL},
-    };
-    for (const SCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_FLOAT_EQ(GetWorldTileLevel(c.x, c.y, c.unitTest ? &marker : nullptr), c.level);
-    }
-    // A grid whose values do not fill the map holds none: the ground level.
-    mapper->SetTileLevelGrid(std::make_unique<CTileLevelGrid>(width, height, std::vector<float>(3, 1.0f)));
-    EXPECT_FLOAT_EQ(GetWorldTileLevel(unitX, unitY, nullptr), GROUND_TILE_LEVEL);
-    mapper->SetTileLevelGrid(nullptr);
 }

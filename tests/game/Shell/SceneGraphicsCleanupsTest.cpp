@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneNode.h"
 #include "engine/SceneNodeRegistry.h"
+#include "game/SceneNodes/ClothMapIcons.h"
 #include "game/SceneNodes/DecalGraphic.h"
 #include "game/SceneNodes/DecalGraphicBatchManager.h"
 #include "game/Shell/GameTurnFlowServices.h"
@@ -104,4 +105,31 @@ TEST_F(SceneGraphicsDecalCleanup, TheWorldClearEmptiesTheDecalBatches)
     EXPECT_EQ(GetDecalIndexBufferCount(), 0u);
     // The decal keeps its own grid.
     EXPECT_EQ(decal->Initialize(scene.get()), S_OK);
+}
+
+// The turn's end: the cloth map's sets left without an icon go with their
+// batches; a set still in use stays.
+TEST_F(SceneGraphicsDecalCleanup, TheTurnsEndPrunesTheClothMapsEmptyIconSets)
+{
+    InstallGameTurnFlowServices();
+    ASSERT_EQ(InitializeClothMapIcons(scene.get(), "gfx/fx/fxo/tactical_icon_batch.fxo",
+                                      "gfx/fx/fxo/forest_icon_batch.fxo", 16, 16),
+              S_OK);
+    const char* const hills = "gfx/TacticalIcons/WorldMap_HillTiles_1.png";
+    const char* const swamp = "gfx/TacticalIcons/WorldMap_SwampTiles_1.png";
+    ASSERT_EQ(SetClothMapIcon(hills, 2, 1, 145.0f, 145.0f, nullptr, -1, -1, 0.0f, 0.0f, CLOTH_MAP_OBJECT_DRAW_ORDER),
+              S_OK);
+    ASSERT_EQ(SetClothMapIcon(swamp, 3, 1, 145.0f, 145.0f, nullptr, -1, -1, 0.0f, 0.0f, CLOTH_MAP_OBJECT_DRAW_ORDER),
+              S_OK);
+    ASSERT_EQ(RemoveClothMapIcon(hills, 2, 1), S_OK);
+    EXPECT_EQ(GetClothMapIconSetCount(0), 2u);
+
+    GetTurnFlowServices().RunEndOfTurnCleanups();
+    EXPECT_EQ(GetClothMapIconSetCount(0), 1u);
+    SClothMapIconSetState state;
+    EXPECT_EQ(GetClothMapIconSetState(swamp, 0, state), 1);
+    EXPECT_EQ(GetClothMapIconSetState(hills, 0, state), 0);
+
+    ShutdownClothMapIcons();
+    RemoveGameTurnFlowServices();
 }

@@ -38,6 +38,11 @@ TEST(ShellPresentation, MarksNeedNoWindow)
     EXPECT_EQ(GetWorld()->NoticesPending, 1);
     SetWorldValue(0);
     EXPECT_EQ(GetWorld()->NoticesPending, 0);
+    // Finishing the list, window or none, takes the mark down: the next
+    // frames do not finish it again.
+    SetWorldValue(1);
+    presentation.FinishNoticesList();
+    EXPECT_EQ(GetWorld()->NoticesPending, 0);
     DestroyWorldObject();
 }
 

@@ -208,7 +208,8 @@ TEST_F(WindowGameStartTest, AWonChapterStartsTheNextCarryingThePlayer)
     CGameContext& context = GetShellGameContext();
     ASSERT_TRUE(context.HasNextScenario());
     ASSERT_TRUE(context.HasCampaignProgression());
-    const SCarriedPlayer carried = context.GetCampaignProgression();
+    ASSERT_NE(world->GetLocalPlayer(), nullptr);
+    const SCarriedPlayer carried = DescribeCarriedPlayer(*world->GetLocalPlayer());
     ASSERT_FALSE(carried.resources.empty());
 
     CTestLog log;

@@ -37,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -293,6 +294,9 @@ TEST_F(WorldUnitLookupsTest, TileQueriesAnswerTheirDefaultsOffTheMap)
     EXPECT_FALSE(m_World->IsTileBlockedOnMap(2, 2, nullptr, 0)) << "no tactical map";
     EXPECT_EQ(m_World->GetTacticalTileTerrainCategory(2, 2), -1);
     EXPECT_EQ(CWorld::GetTileDistance(1, 9, 4, 2), 7u);
+    // A peer's record may name any tile: the widest distances still come out.
+    EXPECT_EQ(CWorld::GetTileDistance(INT32_MIN, 0, 3, 0), 2147483651u);
+    EXPECT_EQ(CWorld::GetTileDistance(0, INT32_MAX, 0, INT32_MIN), 4294967295u);
     m_World->MarkTile(3, 3);
     EXPECT_TRUE(m_World->IsTileMarked(3, 3));
     const int32_t rectangle[4] = {3, 3, 3, 3};

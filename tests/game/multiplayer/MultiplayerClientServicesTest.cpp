@@ -197,6 +197,17 @@ TEST_F(MultiplayerClientServicesTest, TheAutoLoginQuestionIsAskedOnceAndNeverWit
     EXPECT_EQ(m_Popups.GetQueueLength(), 2u);
 }
 
+TEST_F(MultiplayerClientServicesTest, TheServiceMessageBoxComesBackWithItsTextOnlyWhileTheServiceRuns)
+{
+    EXPECT_EQ(m_Client->UnhideServiceMessageBox("Connection to the lobby lost", 0), 1);
+    char text[64] = {};
+    QLNTestGetMessageBox(text, sizeof(text));
+    EXPECT_STREQ(text, "Connection to the lobby lost");
+    EXPECT_EQ(m_Client->UnhideServiceMessageBox(nullptr, 0), 0);
+    QLNUninitializeClient();
+    EXPECT_EQ(m_Client->UnhideServiceMessageBox("Gone", 1), 0);
+}
+
 TEST_F(MultiplayerClientServicesTest, AnAchievementIsPostedOncePerListAndOnlyLoggedIn)
 {
     EXPECT_EQ(m_Client->UnlockAchievement(3), 0) << "not logged in";

@@ -5,6 +5,7 @@
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/SceneNodes/DecalGraphicBatchManager.h"
 #include "game/Shell/IGamePresentation.h"
+#include "tests/engine/RecordingEffectRenderer.h"
 #include "tests/game/processes/SectorGraphicsDouble.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +136,29 @@ TEST_F(MapGraphicInitialization, BuildsEverySectorUnderItsNodeAndPumpsBetweenCli
     ASSERT_EQ(build.scene.GetRoot()->GetChildCount(), 1);
     EXPECT_NE(build.scene.GetRoot()->FindNodeByName("TerrainNode 0-0"), nullptr);
     EXPECT_TRUE(build.presentation.m_EditorReady.empty());
+}
+
+namespace
+{
+class CBoundsRecordingRenderer : public CRecordingEffectRenderer
+{
+public:
+    void SetBounds(float minX, float minZ, float maxX, float maxZ) override
+    {
+        m_Bounds.push_back({minX, minZ, maxX, maxZ});
+    }
+    std::vector<std::vector<float>> m_Bounds;
+};
+} // namespace
+
+TEST_F(MapGraphicInitialization, TheEffectRendererIsGivenTheMapsExtent)
+{
+    CBoundsRecordingRenderer effects;
+    SWorldBuild build;
+    CTestSectorGrids grids(COLUMNS, ROWS);
+    build.Run(&grids);
+    EXPECT_EQ(effects.m_Bounds, (std::vector<std::vector<float>>{
+                                    {0.0f, 0.0f, COLUMNS * SECTOR_WORLD_SIZE, ROWS * SECTOR_WORLD_SIZE}}));
 }
 
 TEST_F(MapGraphicInitialization, MissingGridsAndGraphicsLeaveTheirSectorWithoutThem)

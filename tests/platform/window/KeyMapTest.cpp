@@ -46,3 +46,12 @@ TEST(KeyMap, TranslatesKeysToVirtualKeyCodes)
         EXPECT_EQ(VirtualKeyFromSdlKey(c.keycode, c.scancode), c.virtualKey);
     }
 }
+
+// The shell's chat key is the key that types the apostrophe; letters are
+// their capitals, and a character no key types has no key.
+TEST(KeyMap, TheKeyOfACharacterIsTheOneThatTypesIt)
+{
+    EXPECT_EQ(VirtualKeyForCharacter('\''), VK_OEM_7);
+    EXPECT_EQ(VirtualKeyForCharacter('d'), uint32_t('D'));
+    EXPECT_EQ(VirtualKeyForCharacter('\x01'), 0u);
+}

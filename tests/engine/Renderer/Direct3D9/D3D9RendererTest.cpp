@@ -171,7 +171,7 @@ TEST_F(NullRendererTest, VertexAndIndexBuffersAreUnwrappedByType)
     buffer->Release();
 }
 
-TEST_F(NullRendererTest, TransformsTakeOnlyWorldViewAndProjection)
+TEST_F(NullRendererTest, TransformsTakeWorldViewProjectionAndTheBlendPalette)
 {
     MakeDevice();
     GFXMatrix moved;
@@ -189,6 +189,19 @@ TEST_F(NullRendererTest, TransformsTakeOnlyWorldViewAndProjection)
 
     EXPECT_EQ(renderer->SetTransform(3, moved), E_INVALIDARG);
     EXPECT_EQ(set.count, 1u);
+
+    // The blend palette: its matrices are the device's world matrices, the
+    // first the world transform itself; past the palette's end nothing.
+    GFXMatrix bone = moved;
+    bone.m[13] = 7.0f;
+    ASSERT_EQ(renderer->SetTransform(GFXTS_WORLDMATRIX(5), bone), S_OK);
+    EXPECT_EQ(set.args[0], platform::D3DTS_WORLDMATRIX(5));
+    GFXMatrix read;
+    ASSERT_EQ(renderer->GetTransform(GFXTS_WORLDMATRIX(5), &read), S_OK);
+    EXPECT_EQ(read, bone);
+    ASSERT_EQ(renderer->GetTransform(GFXTS_WORLDMATRIX(0), &read), S_OK);
+    EXPECT_EQ(read, moved);
+    EXPECT_EQ(renderer->SetTransform(GFXTS_WORLDMATRIX(GFX_BLEND_PALETTE_SIZE), bone), E_INVALIDARG);
 }
 
 TEST_F(NullRendererTest, DeviceCreationStepsDownToNoSamples)

@@ -4,6 +4,7 @@
 #include "game/Defs/CutScene/CutSceneObjectData.h"
 #include "game/Defs/CutScene/MiniCutSceneData.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/CutScene.h"
 #include "engine/CutSceneCamera.h"
 #include "engine/CutSceneObject.h"
 #include "tests/engine/Core/TestLog.h"
@@ -11,8 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -122,6 +127,44 @@ TEST_F(CutSceneDataTest, SampleFileBuildsItsCutScenes)
     }
     EXPECT_EQ(FindCutSceneDataPackByName("NoSuchPack"), nullptr);
     EXPECT_EQ(FindCutSceneDataByName(nullptr), nullptr);
+}
+
+// What the sample stages name is in the install (found as the resource
+// index finds files, by path without regard to case): a stage that names a
+// missing backdrop, model or effect shows a hole where its object stands.
+TEST_F(CutSceneDataTest, EveryFileTheSampleStagesNameIsInTheInstall)
+{
+    ReadXml(ReadDataFile("CutScenes.xml"), "CutScenes.xml");
+    std::set<std::string> installed;
+    const std::filesystem::path root(GetTestDataDir());
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root, error)) {
+        std::string relative = entry.path().lexically_relative(root).generic_string();
+        std::transform(relative.begin(), relative.end(), relative.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
+        installed.insert(relative);
+    }
+    const auto expectInstalled = [&installed](const std::string& stage, const std::string& file) {
+        std::string key = file;
+        std::replace(key.begin(), key.end(), '\\', '/');
+        std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        EXPECT_EQ(installed.count(key), 1u) << stage << " names " << file;
+    };
+    for (const char* name : {"CutScene_UnitStage", "WalkerScene", "ChooseSovereignScene"}) {
+        SCOPED_TRACE(name);
+        SmartPtr<CCutScene> stage;
+        stage.Attach(CreateCutSceneByName(name));
+        ASSERT_TRUE(stage);
+        for (const CCutSceneObject* object : stage->GetObjects()) {
+            if (const auto* backdrop = dynamic_cast<const CCutSceneObjectBackground*>(object)) {
+                expectInstalled(name, backdrop->GetImageName());
+            } else if (const auto* model = dynamic_cast<const CCutSceneObjectStaticModel*>(object);
+                       model != nullptr && object->GetType() != CUTSCENE_OBJECT_TILE_DESIGN) {
+                expectInstalled(name, model->GetModelName());
+                expectInstalled(name, model->GetEffectName());
+            }
+        }
+    }
 }
 
 TEST_F(CutSceneDataTest, FieldsAreReadAsTheDataMeansThem)
