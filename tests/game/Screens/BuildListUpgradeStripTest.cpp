@@ -13,6 +13,7 @@
 #include "engine/GUI/LayoutCache.h"
 #include "engine/GUI/LayoutFileIndex.h"
 #include "engine/GUI/MWinDeletionList.h"
+#include "engine/ResourceManager.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Player/Player.h"
@@ -79,6 +80,10 @@ protected:
     void SetUp() override
     {
         CDefinitionsTest::SetUp();
+        // Icon names are compared as the definitions give them, which holds
+        // only without a picture index: an earlier test's scene may have left
+        // an empty one behind, which finds none.
+        CResourceManager::ReleaseGlobal();
         const char* const named[] = {"Hut",  "Hall",  "Keep",  "Castle", "Manor",    "Wall",  "Tower", "Spire",
                                      "Beacon", "Shrine", "Temple", "Chapel", "Mill", "Granary", "Wheel", "Cog",
                                      "Gear"};
