@@ -32,8 +32,8 @@
 // the row, the status (success for 0, pending for 1), the row and the
 // record's length are put in front; 2 and 3 hand the bytes over as they
 // are. Form divided by 4, modulo 8, is the listener: 0 none (the record is
-// checked, rebuilt and dropped), 1 the world, 2 the cheats, 3 a player, 4
-// and 6 a unit, 5 a city, 7 a unit. The sender byte modulo 9, less 1, is
+// checked, rebuilt and dropped), 1 the world, 2 the cheats, 3 a player, 5
+// a city, 4, 6 and 7 a unit. The sender byte modulo 9, less 1, is
 // the sending player (-1 to 7); divided by 9 it picks the player, unit or
 // city among the living ones (by index, in object-id order for units and
 // cities). The definitions are read once, as a game has them; the game is
@@ -41,6 +41,7 @@
 // the records do to it stays bounded. SUNDERMOOR_FUZZ_GAME_INPUTS=N starts
 // it anew every N inputs instead: with a small N a leak that only the end
 // of a game uncovers is told near the inputs that made it.
+
 #define REQUIRE_EVENT_RECORD(condition) \
     do { \
         if (!(condition)) { \
