@@ -3,11 +3,13 @@
 
 Each target's first bytes are described in its source (SavedGameFuzz.cpp,
 MapFileFuzz.cpp, ...). The seeds are small files of data/ (maps, trigger
-files, definition files, stamps, tile designs, images, effects, layouts),
-each with the selector byte its target reads first, and truncated and
-hostile forms of them: cut short, sizes and counts far beyond the bytes,
-deep nesting, names that leave the folders, unknown names.
-Run from anywhere: python3 tests/fuzz/MakeReaderCorpora.py
+files, definition files, stamps, tile designs, images, effects, layouts,
+INI files, string tables, animation files), each with the selector byte
+its target reads first, and truncated and hostile forms of them: cut
+short, sizes and counts far beyond the bytes, deep nesting, names that
+leave the folders, unknown names, zero bytes, absurd numbers.
+Run from anywhere: python3 tests/fuzz/MakeReaderCorpora.py [CORPUS...]
+(only the corpora named, e.g. ini_file_corpus; every one without a name).
 
 Three seeds are not written here, as they come from the game's own
 writers:
@@ -22,12 +24,16 @@ writers:
   "English/Core Tiles/TD_Corner_Cairn.xml"; the stream seeds below are cut
   from the first one's "Save.tmp".
 Every other file of the corpora is written by this script; files the
-fuzzer found faults with are added by tools/fuzz and kept.
+fuzzer found faults with are added by tools/fuzz and kept. The INI,
+string-table and animation-file corpora also keep "cover-<hash>" inputs
+of a fuzzing run: those of its queue that reached the most code beyond
+these seeds (libFuzzer's -merge=1 over the seeds, the largest gains kept).
 """
 import io
 import os
 import re
 import struct
+import sys
 import zipfile
 import zlib
 
@@ -338,16 +344,223 @@ def layout_files():
     write(corpus, "pack_unclosed", b"\x00OBJECT\nOBJID Root\nEVENT Default\nTEXT\nno end")
 
 
+def ini_files():
+    # The INI reader reads any bytes as a preferences file: the shipped
+    # INI files, their other line ends and marks, and lines of every kind
+    # the reader must keep apart.
+    corpus = "ini_file_corpus"
+    defaults = data_file("Data", "Default.ini")
+    write(corpus, "default_ini", defaults)
+    write(corpus, "fonts_ini", data_file("Data", "Fonts.ini"))
+    write(corpus, "cursor_ini", data_file("Gfx", "Cursors", "Default", "Default.ini"))
+    write(corpus, "default_ini_crlf_bom", b"\xef\xbb\xbf" + defaults.replace(b"\n", b"\r\n"))
+    write(corpus, "default_ini_cut_in_half", defaults[: len(defaults) // 2])
+    write(corpus, "absurd_numbers",
+          b"[Video]\nDisplayWidth=99999999999999\nDisplayHeight=-2147483649\nBrightness=1e309\n"
+          b"Multisample=  +7junk\nFullscreen=-\n[Sound]\nSFXVolume=0x50\nMusicVolume=\n")
+    write(corpus, "names_twice_in_other_cases",
+          b"[video]\nDISPLAYWIDTH=1\n[Video]\nDisplayWidth=2\ndisplaywidth=3\n[ VIDEO ]\n  DisplayWidth  =  4  \n")
+    write(corpus, "quotes_and_comments",
+          b"; comment\n# another\n[Fuzz]\nText=\"quoted value\"\nSingle='x'\nMixed=\"'both'\"\nOpen=\"\nEmpty=\"\"\n")
+    write(corpus, "odd_lines",
+          b"key before any section=1\n[unclosed\n[]\n=no name\n[Fuzz]\nno equals sign\na=b=c\n[x]y]\nk=v\n"
+          b"[Setup]\r\rResetPrefs=1\r\n\r\n[Fuzz]\nText=a\rb\n")
+    write(corpus, "nul_and_high_bytes", b"[Fuzz]\nText=a\x00b\n\x00[Video]\nDisplayWidth=1\x00024\n[\xff\xfe]\n\xc3\xa9=\xe2\x82\n")
+    write(corpus, "many_sections", b"".join(b"[S%d]\nk%d=%d\n" % (i, i, i) for i in range(300)))
+    write(corpus, "long_value", b"[Fuzz]\nText=" + b"V" * 3000 + b"\n")
+    write(corpus, "empty", b"")
+
+
+def string_tables():
+    # The string tables of data/ (".str" and ".tips"), and texts that break
+    # their rules: zero bytes, marks, line ends, open brackets, texts
+    # outside a table, lines too long.
+    corpus = "string_table_corpus"
+    english = ("Data", "English")
+    gui = data_file(*english, "GuiTestWnd.str")
+    for name in ["GuiTestWnd.str", "ControlGalleryWnd.str", "General.str", "ControlGalleryWnd.tips",
+                 "GuiTestWnd.tips"]:
+        write(corpus, name.replace(".", "_").lower(), data_file(*english, name))
+    write(corpus, "german_general_str", data_file("Data", "German", "General.str"))
+    write(corpus, "nul_at_byte_7", gui[:7] + b"\x00" + gui[8:])
+    write(corpus, "nul_inside_an_entry", gui.replace(b"Sundermoor GUI Test", b"Sunder\x00moor GUI Test"))
+    write(corpus, "bom_and_crlf", b"\xef\xbb\xbf" + gui.replace(b"\n", b"\r\n"))
+    write(corpus, "cr_only", gui.replace(b"\n", b"\r"))
+    write(corpus, "cut_in_half", gui[: len(gui) // 2])
+    write(corpus, "bracket_left_open", b"[TABLEALIAS Fuzz]\n[One] 1\n[Two 2\n[Three] 3\n")
+    write(corpus, "texts_out_of_place",
+          b"before any table\n[TABLEALIAS Fuzz]\nbefore any name\n[One] first\nsecond line\n[TABLEALIAS ]\n"
+          b"[Two] no table\n[TABLEEND][Three][Four] two names\n")
+    write(corpus, "escapes_and_comments",
+          b"[TABLEALIAS Fuzz]\n[Url] see http://example.org // a comment\n[Esc] a\\nb \\t c \\r\\n  d\\\n"
+          b"[Tail] ends in a backslash \\\n[Blank]    \t \n// [Hidden] x\n")
+    write(corpus, "line_too_long", b"[TABLEALIAS Fuzz]\n[Long] " + b"L" * 66000 + b"\n[After] still read\n")
+    write(corpus, "empty", b"")
+
+
+def hkb_string(value):
+    return struct.pack("<I", len(value)) + value
+
+
+def hkb_floats(*values):
+    return struct.pack("<%df" % len(values), *values)
+
+
+def hkb_chunk(tag, body):
+    return tag + struct.pack("<I", len(body)) + body
+
+
+def hkb_file(*chunks):
+    body = b"".join(chunks)
+    return b"SMHK" + struct.pack("<I", len(body)) + body
+
+
+HKB_VERSION = b"Sundermoor-HKB-1.0"
+HKB_IDENTITY = hkb_floats(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1)
+HKB_TRANSFORM = hkb_floats(0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1)
+
+
+def hkb_material(name, stages=b"\x00\x00\x00\x00", groups=b"\x00\x00\x00\x00", subs=()):
+    return (hkb_string(name) + hkb_floats(*([0.5] * 16)) + stages + groups + struct.pack("<I", len(subs))
+            + b"".join(subs))
+
+
+def hkb_section(declarations, stride, vertices, width, indices, material):
+    out = struct.pack("<III", vertices, stride, len(declarations))
+    for offset, kind, usage in declarations:
+        out += struct.pack("<IBH", offset, kind, usage)
+    out += bytes(range(256)) * (vertices * stride // 256) + bytes(vertices * stride % 256)
+    out += struct.pack("<I", 1) + bytes([width]) + struct.pack("<I", len(indices))
+    out += struct.pack("<%d%s" % (len(indices), "H" if width == 16 else "I"), *indices)
+    return out + struct.pack("<Ii", len(indices), material)
+
+
+def hkb_node(name, kind, index, keys, children=()):
+    return (hkb_string(name) + struct.pack("<Bi", kind, index) + struct.pack("<I", keys) + HKB_IDENTITY * keys
+            + struct.pack("<I", len(children)) + b"".join(children))
+
+
+def hkb_every_chunk(version=HKB_VERSION, nodes=None, materials=None):
+    # One of each: a textured material with attributes and a sub-material,
+    # a 16-bit and a skinned 32-bit section, a skin binding, nodes of each
+    # kind, a skeleton with local frames, an animation with annotations and
+    # motion, its binding, a skin and two attachments.
+    attributes = (struct.pack("<I", 1) + hkb_string(b"Group") + struct.pack("<I", 2)
+                  + hkb_string(b"Int") + struct.pack("<BIiB", 1, 1, 5, 0)
+                  + hkb_string(b"Enum") + struct.pack("<BIiiB", 2, 2, 1, 2, 1) + struct.pack("<Ii", 1, 1)
+                  + hkb_string(b"One"))
+    material = hkb_material(b"Fuzz", struct.pack("<Iiii", 1, 0, 0, 0), attributes, [hkb_material(b"Sub")])
+    plain = hkb_section([(0, 2, 1), (16, 2, 4), (32, 1, 32)], 40, 3, 16, [0, 1, 2], 0)
+    skinned = hkb_section([(0, 2, 1), (16, 2, 4), (32, 1, 32), (40, 3, 64), (44, 3, 128)], 48, 3, 32,
+                          [2, 1, 0], -1)
+    if nodes is None:
+        nodes = hkb_node(b"Root", 0, -1, 1, [hkb_node(b"Mesh", 1, 0, 0), hkb_node(b"Skin", 2, 0, 2),
+                                             hkb_node(b"Loc", 0, -1, 0)])
+    if materials is None:
+        materials = struct.pack("<I", 1) + material
+    skin_binding = struct.pack("<IiI", 1, 0, 2) + hkb_string(b"Root") + hkb_string(b"Tip") + HKB_IDENTITY
+    scene = (hkb_chunk(b"TEXF", struct.pack("<I", 1) + hkb_string(b"Gfx\\Fuzz.png"))
+             + hkb_chunk(b"MATL", materials)
+             + hkb_chunk(b"MESH", struct.pack("<II", 1, 2) + plain + skinned)
+             + hkb_chunk(b"SKNB", skin_binding)
+             + hkb_chunk(b"NODE", nodes))
+    skeleton = (hkb_string(b"FuzzSkel") + struct.pack("<I", 2) + hkb_string(b"Root") + b"\x00" + hkb_string(b"Tip")
+                + b"\x01" + struct.pack("<Ihh", 2, -1, 0) + struct.pack("<I", 2) + HKB_TRANSFORM * 2
+                + struct.pack("<I", 1) + hkb_string(b"Glow") + struct.pack("<If", 1, 0.5)
+                + struct.pack("<I", 2) + hkb_string(b"F0") + struct.pack("<i", -1) + hkb_floats(1, 2, 3, 0, 0, 0, 0, 1)
+                + hkb_string(b"F1") + struct.pack("<i", 0) + hkb_floats(0, 0, 1, 0, 0, 0.7, 0, 0.7)
+                + struct.pack("<Iii", 1, 1, 1))
+    animation = (struct.pack("<BfIII", 1, 1.0, 2, 2, 1) + struct.pack("<I", 4) + HKB_TRANSFORM * 4
+                 + struct.pack("<Iff", 2, 0.1, 0.2) + struct.pack("<I", 2)
+                 + hkb_string(b"Root") + struct.pack("<If", 1, 0.5) + hkb_string(b"Step")
+                 + hkb_string(b"Tip") + struct.pack("<I", 0)
+                 + struct.pack("<BfI", 1, 1.0, 2) + HKB_TRANSFORM * 2)
+    binding = hkb_string(b"FuzzSkel") + struct.pack("<iIhhIhB", 0, 2, 0, 1, 1, 0, 0)
+    skin = (struct.pack("<ii", 0, 0) + hkb_string(b"FuzzSkel") + struct.pack("<IIhh", 1, 2, 0, 1)
+            + struct.pack("<I", 2) + HKB_TRANSFORM * 2)
+    attachments = (hkb_string(b"FuzzSkel") + HKB_IDENTITY + hkb_string(b"Sword") + struct.pack("<hBi", 1, 1, 0)
+                   + hkb_string(b"FuzzSkel") + HKB_IDENTITY + hkb_string(b"Empty") + struct.pack("<hBi", -1, 0, -1))
+    container = (hkb_chunk(b"SKEL", struct.pack("<I", 1) + skeleton)
+                 + hkb_chunk(b"ANIM", struct.pack("<I", 1) + animation)
+                 + hkb_chunk(b"BIND", struct.pack("<I", 1) + binding)
+                 + hkb_chunk(b"SKIN", struct.pack("<I", 1) + skin)
+                 + hkb_chunk(b"ATCH", struct.pack("<I", 2) + attachments))
+    return hkb_file(hkb_chunk(b"VERS", hkb_string(version)),
+                    hkb_chunk(b"ROOT", hkb_chunk(b"SCEN", scene) + hkb_chunk(b"ANIC", container)))
+
+
+def hkb_files():
+    # Animation files of data/ (a static model, a skeleton, a skinned and
+    # animated model, a ground tile) and files made here of every chunk,
+    # then broken the ways a damaged file is: cut, counts and indices
+    # beyond their arrays, nesting too deep, chunks twice, other versions.
+    corpus = "hkb_file_corpus"
+    test_bar = data_file("Gfx", "Models", "TestBar.hkb")
+    write(corpus, "test_bar", test_bar)
+    write(corpus, "camp_crate", data_file("Gfx", "Models", "Camp_Crate.hkb"))
+    write(corpus, "unit_skeleton", data_file("Gfx", "Units", "Unit_Skeleton.hkb"))
+    write(corpus, "chasm_side", data_file("Gfx", "gfx", "hkb", "Chasm", "Chasm_side_01.hkb"))
+    write(corpus, "test_bar_cut_short", test_bar[: len(test_bar) // 2])
+    write(corpus, "test_bar_length_beyond", test_bar[:4] + struct.pack("<I", 0xFFFFFFF0) + test_bar[8:])
+    every = hkb_every_chunk()
+    write(corpus, "every_chunk", every)
+    write(corpus, "every_chunk_old_version", hkb_every_chunk(b"Sundermoor-HKB-0.9"))
+    write(corpus, "every_chunk_other_version", hkb_every_chunk(b"Elsewhere-2.0"))
+    write(corpus, "every_chunk_huge_counts", every.replace(struct.pack("<II", 1, 2), struct.pack("<II", 1, 0x7FFFFFFF)))
+    write(corpus, "every_chunk_index_past_end", every.replace(struct.pack("<IIhh", 1, 2, 0, 1),
+                                                              struct.pack("<IIhh", 1, 2, 0, 9)))
+    write(corpus, "every_chunk_nan", every.replace(hkb_floats(0.1, 0.2), hkb_floats(float("nan"), float("inf"))))
+    write(corpus, "every_chunk_parent_loop", every.replace(struct.pack("<Ihh", 2, -1, 0), struct.pack("<Ihh", 2, 1, 0)))
+    deep = hkb_node(b"Leaf", 0, -1, 0)
+    for depth in range(65):
+        deep = hkb_node(b"N", 0, -1, 0, [deep])
+    write(corpus, "nodes_too_deep", hkb_every_chunk(nodes=deep))
+    material = hkb_material(b"Leaf")
+    for depth in range(9):
+        material = hkb_material(b"M", subs=[material])
+    write(corpus, "materials_too_deep", hkb_every_chunk(materials=struct.pack("<I", 1) + material))
+    version = hkb_chunk(b"VERS", hkb_string(HKB_VERSION))
+    # A chain of local frames one deeper than a file may nest them, the
+    # last on the skeleton's bone: a chain of some hundred thousand once
+    # overflowed the stack as it was freed.
+    chain = b"".join(hkb_string(b"F") + struct.pack("<i", i - 1) + hkb_floats(0, 0, 0, 0, 0, 0, 0, 1)
+                     for i in range(65))
+    skeleton = (hkb_string(b"Chain") + struct.pack("<I", 1) + hkb_string(b"Root") + b"\x00"
+                + struct.pack("<Ih", 1, -1) + struct.pack("<I", 1) + HKB_TRANSFORM + struct.pack("<II", 0, 0)
+                + struct.pack("<I", 65) + chain + struct.pack("<Iii", 1, 64, 0))
+    write(corpus, "local_frames_too_deep",
+          hkb_file(version, hkb_chunk(b"ROOT", hkb_chunk(b"ANIC", hkb_chunk(b"SKEL", struct.pack("<I", 1) + skeleton)))))
+    write(corpus, "version_twice", hkb_file(version, version))
+    write(corpus, "unknown_chunk_skipped", hkb_file(hkb_chunk(b"ZZZZ", b"\x01\x02\x03"), version))
+    write(corpus, "no_root", hkb_file(version))
+    write(corpus, "not_an_animation_file", b"RIFF" + bytes(12))
+    write(corpus, "empty", b"")
+
+
+CORPORA = {
+    "saved_game_corpus": saved_games,
+    "map_file_corpus": maps,
+    "trigger_file_corpus": triggers,
+    "definition_xml_corpus": definitions,
+    "definition_image_corpus": images,
+    "map_stamp_corpus": stamps,
+    "tile_design_corpus": tile_designs,
+    "unit_design_corpus": unit_designs,
+    "event_record_corpus": event_records,
+    "image_file_corpus": image_files,
+    "effect_file_corpus": effect_files,
+    "layout_file_corpus": layout_files,
+    "ini_file_corpus": ini_files,
+    "string_table_corpus": string_tables,
+    "hkb_file_corpus": hkb_files,
+}
+
+
 if __name__ == "__main__":
-    saved_games()
-    maps()
-    triggers()
-    definitions()
-    images()
-    stamps()
-    tile_designs()
-    unit_designs()
-    event_records()
-    image_files()
-    effect_files()
-    layout_files()
+    # With corpus names, only those; without, every one.
+    chosen = sys.argv[1:] or list(CORPORA)
+    unknown = [name for name in chosen if name not in CORPORA]
+    if unknown:
+        sys.exit("ERROR: no corpus %s (known: %s)" % (", ".join(unknown), ", ".join(CORPORA)))
+    for name in chosen:
+        CORPORA[name]()
