@@ -36,4 +36,8 @@ constexpr uint32_t HKB_MAX_VERTEX_STRIDE = 1024;
 constexpr uint32_t HKB_MAX_INDEX_BUFFERS = 16;
 constexpr uint32_t HKB_MAX_NODE_DEPTH = 64;
 constexpr uint32_t HKB_MAX_MATERIAL_DEPTH = 8;
+// A frame tree is freed and written by recursion: a chain of a few hundred
+// thousand frames, which a file of some megabytes holds, would overflow the
+// stack.
+constexpr uint32_t HKB_MAX_LOCAL_FRAME_DEPTH = 64;
 } // namespace platform::anim

@@ -674,6 +674,7 @@ bool CHkbParser::ParseSkeleton(CHkbByteReader& reader, CAnimSkeleton& skeleton)
         return false;
     }
     std::vector<CAnimLocalFrame*> made;   // borrowed: each held by its parent or by roots
+    std::vector<uint32_t> depths;         // per frame made: 0 for a root
     std::vector<CAnimLocalFrame*> roots;  // one reference each until the on-bone entries take theirs
     bool ok = true;
     for (uint32_t i = 0; i < frames && ok; ++i) {
@@ -684,6 +685,10 @@ bool CHkbParser::ParseSkeleton(CHkbByteReader& reader, CAnimSkeleton& skeleton)
              reader.Floats(values, 8, "a local frame transform");
         if (ok && (parent < -1 || parent >= int32_t(i))) {
             ok = reader.Fail("local frame " + std::to_string(i) + " has parent " + std::to_string(parent));
+        }
+        const uint32_t depth = ok && parent >= 0 ? depths[size_t(parent)] + 1 : 0;
+        if (ok && depth >= HKB_MAX_LOCAL_FRAME_DEPTH) {
+            ok = reader.Fail("local frames nested deeper than " + std::to_string(HKB_MAX_LOCAL_FRAME_DEPTH));
         }
         if (!ok) {
             frame->RemoveReference();
@@ -698,6 +703,7 @@ bool CHkbParser::ParseSkeleton(CHkbByteReader& reader, CAnimSkeleton& skeleton)
             roots.push_back(frame);
         }
         made.push_back(frame);
+        depths.push_back(depth);
     }
     uint32_t onBones = 0;
     ok = ok && reader.Count(onBones, 8, HKB_MAX_ITEMS, "local frames on bones");

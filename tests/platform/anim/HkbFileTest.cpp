@@ -128,6 +128,18 @@ TEST(HkbFile, RefusesCountsAndIndicesThatAddressNothing)
         {"local frame on a missing bone",
          [](CAnimRootContainer& r) { r.animationContainer->skeletons[0]->localFrames[0].boneIndex = 7; },
          "local frame bone 7 out of range (2)"},
+        {"local frames nested too deep",
+         [](CAnimRootContainer& r) {
+             // 64 levels under the bar's frame: one more than a file may hold.
+             CAnimLocalFrame* frame = r.animationContainer->skeletons[0]->localFrames[0].localFrame;
+             for (int level = 0; level < 64; ++level) {
+                 auto* child = new CAnimLocalFrame;
+                 child->parent = frame;
+                 frame->children.push_back(child);
+                 frame = child;
+             }
+         },
+         "local frames nested deeper than 64"},
         {"index past the vertices",
          [](CAnimRootContainer& r) { r.scene->meshes[0]->sections[0]->indexBuffers[0]->indices16[5] = 12; },
          "index 12 past the 12 vertices"},
