@@ -82,7 +82,7 @@ public:
     // once no frame can still draw it (see FreeDrawnScenes); at once without
     // a draw manager.
     virtual void ReleaseWindowScene();
-    // Own scenes let go of and not deleted yet.
+    // Own scenes let go of and still to be deleted.
     size_t GetRetiredSceneCount() const { return m_RetiredScenes.size(); }
     // Stored and applied to the camera; the camera zooms no closer to its
     // target than the near distance.
