@@ -214,6 +214,9 @@ TEST_F(RootWindowKeysTest, CtrlXCAndVUseTheClipboardOnTheFocusedEntryField)
 
     MWin::ClearKeyboardFocus();
     Release('V', true);   // no focused field: nothing to do
+    // The field goes before the pool that holds its buffer.
+    m_Shell->GetRootWindow()->DeleteAllChildren();
+    RunDeferredDeletion(1);
     platform::ShutdownWindowSystem();
 }
 
