@@ -283,10 +283,13 @@ void COnlineServiceServer::ReadLoop(std::shared_ptr<SConnection> connection)
     }
     // The session goes first, so its games and channels forget it while a
     // refusal may still be on its way out.
-    std::vector<CServiceState::SPush> pushes;
-    m_State.CloseSession(connection->session, &pushes);
-    for (const CServiceState::SPush& push : pushes) {
-        SendTo(push.session, ServiceLine(push.line));
+    {
+        std::lock_guard<std::mutex> order(m_OrderLock);
+        std::vector<CServiceState::SPush> pushes;
+        m_State.CloseSession(connection->session, &pushes);
+        for (const CServiceState::SPush& push : pushes) {
+            SendTo(push.session, ServiceLine(push.line));
+        }
     }
     connection->outbox->Close();
     std::lock_guard<std::mutex> hold(m_Lock);
@@ -356,6 +359,7 @@ void COnlineServiceServer::HandleLine(SConnection& connection, const std::string
             ServiceLine(ServiceReply(0, false, CServiceState::CODE_BAD_REQUEST, "not a JSON object")));
         return;
     }
+    std::lock_guard<std::mutex> order(m_OrderLock);
     std::vector<CServiceState::SPush> pushes;
     const Json::Value reply = m_State.Handle(connection.session, request, &pushes, close);
     const Json::Value& callValue = request["call"];

@@ -101,6 +101,11 @@ private:
     uint16_t m_Port = 0;
     std::thread m_Acceptor;
     std::mutex m_Lock;
+    // Held over a state change and the queuing of every line it causes, so
+    // each client hears events in the order the state took them: without
+    // it a line sent by one client could overtake an earlier one from
+    // another on its way into a third client's outbox. Taken before m_Lock.
+    std::mutex m_OrderLock;
     std::map<uint32_t, std::shared_ptr<SConnection>> m_Connections;
     std::vector<std::shared_ptr<SConnection>> m_Ended;   // readers that ended, to join
     bool m_Stopping = false;

@@ -759,6 +759,66 @@ TEST_F(OnlineServiceTest, ChatLinesReachEveryMemberOfTheChannelAndTheLog)
     EXPECT_EQ(pushed["users"].size(), 1u);   // bo alone once ann left
 }
 
+// Two clients talk at once; every member of the channel must hear the
+// lines in one and the same order (the order the service took them in).
+TEST_F(OnlineServiceTest, EveryListenerHearsConcurrentSpeakersInOneOrder)
+{
+    const int LINES = 150;
+    CRawClient speakerA(m_Server.GetPort());
+    CRawClient speakerB(m_Server.GetPort());
+    CRawClient listenerA(m_Server.GetPort());
+    CRawClient listenerB(m_Server.GetPort());
+    speakerA.LogIn("ann", "ann-pass");
+    speakerB.LogIn("bo", "bo-pass");
+    listenerA.LogIn("ann", "ann-pass");
+    listenerB.LogIn("bo", "bo-pass");
+    Json::Value join;
+    join["channel"] = "#orvane_race";
+    for (CRawClient* client : {&listenerA, &listenerB, &speakerA, &speakerB}) {
+        ASSERT_EQ(client->Call("ChatJoin", join)["ok"].asInt(), 1);
+    }
+    auto speak = [&join, LINES](CRawClient* speaker, const char* prefix) {
+        for (int index = 0; index < LINES; ++index) {
+            Json::Value line = join;
+            line["text"] = prefix + std::to_string(index);
+            speaker->SendRaw(ToJsonLine([&] {
+                line["call"] = "ChatSend";
+                line["id"] = 1000 + index;
+                return line;
+            }()));
+        }
+    };
+    std::thread first(speak, &speakerA, "a");
+    std::thread second(speak, &speakerB, "b");
+    first.join();
+    second.join();
+    auto heard = [LINES](CRawClient& listener) {
+        std::vector<std::string> texts;
+        for (const Json::Value& event : listener.events) {
+            if (event["event"].asString() == "Chat") {
+                texts.push_back(event["text"].asString());
+            }
+        }
+        Json::Value line;
+        while (texts.size() < size_t(2 * LINES) && listener.ReadLine(&line)) {
+            if (line["event"].asString() == "Chat") {
+                texts.push_back(line["text"].asString());
+            }
+        }
+        return texts;
+    };
+    const std::vector<std::string> heardA = heard(listenerA);
+    const std::vector<std::string> heardB = heard(listenerB);
+    ASSERT_EQ(heardA.size(), size_t(2 * LINES));
+    EXPECT_EQ(heardA, heardB);
+    int nextA = 0;
+    for (const std::string& text : heardA) {
+        if (text[0] == 'a') {
+            EXPECT_EQ(text, "a" + std::to_string(nextA++));   // a speaker's own lines keep their order
+        }
+    }
+}
+
 TEST_F(OnlineServiceTest, SavedGamesListLoadAsAResumedGameAndDeleteOnlyTheirOwn)
 {
     LogInAnn();
