@@ -139,7 +139,8 @@ public:
     const SVector3& GetPosition() const { return m_Position; }
     float GetScale() const { return m_Scale; }
 
-    // E_FAIL: no particle-effect node can be made yet.
+    // E_FAIL: the object shows its effect through a particle-effect node.
+    // Waits for: CParticleEffectNode
     HRESULT CreateSceneNode(CCutScene* cutScene, CSceneViewWindow* window) override;
 
 private:

@@ -456,7 +456,7 @@ public:
     void RunTasks();
 
     // Releases the objects whose release was put off until the frame ended.
-    // Nothing is put off yet.
+    // Nothing in the program puts a release off, so the list stays empty.
     void ReleaseQueuedObjects();
 
     // The GUI's fonts (made by the constructor, which registers every

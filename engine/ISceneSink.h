@@ -202,8 +202,9 @@ public:
 
     // ---- Family tree: its nodes, their connectors and crest windows; each
     // ignores a null node and a node of another kind. ----
-    // The size in scene units of a family-tree node, a 3D window or a
-    // decal (width, depth).
+    // The size in scene units of a family-tree node, a 3D window, a decal
+    // (width, depth) or a tactical icon (width, height; its size animation
+    // stops).
     virtual void SetNodeSize(CSceneNode* node, float width, float height) = 0;
     // One end of a family-tree node's connector (x, height, y): the parent's
     // point or the node's own.
@@ -235,6 +236,12 @@ public:
     // The unit animation id the character is playing; -1 for none, for null
     // and when the scene does not know it.
     virtual int32_t GetNodeAnimation(CSceneNode* /*node*/) { return -1; }
+    // What the character's animation last marked for an event (the kinds of
+    // SceneAnimationEventHandler): whether the event's window is open in
+    // the animation playing now (nonzero), and the value it carries (-1 for
+    // none). 0 and -1 for null and when the scene does not know.
+    virtual int32_t GetNodeAnimationEventFlag(CSceneNode* /*node*/, int32_t /*event*/) { return 0; }
+    virtual int32_t GetNodeAnimationEventValue(CSceneNode* /*node*/, int32_t /*event*/) { return -1; }
     // The character's animation has played to its end (a looping one never
     // does); true for null and when the scene does not know, so that what
     // waits for an animation goes on.

@@ -152,7 +152,7 @@ CObjectPool<CCutSceneDrawManagerNode>& GetCutSceneDrawManagerNodePool()
     return pool;
 }
 
-CCutSceneDrawManagerNode* CreateCutSceneDrawManagerNode(CSceneNode* attached, CDXSASEngine* engine)
+CCutSceneDrawManagerNode* CreateCutSceneNode(CSceneNode* attached, CDXSASEngine* engine)
 {
     CCutSceneDrawManagerNode* node = GetCutSceneDrawManagerNodePool().Acquire();
     if (node == nullptr) {

@@ -61,7 +61,7 @@ CObjectPool<CCutSceneDrawManagerNode>& GetCutSceneDrawManagerNodePool();
 // A node from the pool drawing attached with the view's engine (one
 // reference each; null allowed); its mode is left as it is. The caller owns
 // the node's one reference. Null when the pool cannot grow.
-CCutSceneDrawManagerNode* CreateCutSceneDrawManagerNode(CSceneNode* attached, CDXSASEngine* engine);
+CCutSceneDrawManagerNode* CreateCutSceneNode(CSceneNode* attached, CDXSASEngine* engine);
 
 // The fill the cut-scene view hands its node. The number of nodes
 // classified.

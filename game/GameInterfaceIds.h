@@ -4,7 +4,7 @@
 
 // The interface ids by which the game's draw-manager nodes tell the items
 // of a view's scene apart (QueryInterface of the scene node or batch), for
-// the graphics whose classes have no header of their own yet. The rest
+// the graphics that keep no id beside their class. The rest
 // stand beside their classes: the character graphic's 15, the tile-design
 // instance's 29, the merged tile design's 31, the multi-character group's
 // 45, the HUD quad's 54, the background node's 59 and the engine batches'

@@ -50,6 +50,6 @@ public:
     virtual HRESULT LockCubeRect(GFXCUBEMAPFACE face, uint32_t level, GFXLockedRect* locked, const GFXRect* rect,
                                  GFXLOCKTYPE lockType) = 0;
     virtual HRESULT UnlockCubeRect(GFXCUBEMAPFACE face, uint32_t level) = 0;
-    // Stored only; nothing reads it yet.
+    // Stored only; nothing reads it.
     virtual void SetReleaseCheck(bool check) = 0;
 };

@@ -234,5 +234,5 @@ void CAIOpponent::BuildResourceImprovements()
         return;
     }
     CBuildImprovementOnResourceIfInMyTerritoryFunctor build(GetPlayerIndex());
-    world->ForEachResourceHoard(build, false);
+    world->CountResourceHoards(build, false);
 }

@@ -13,7 +13,7 @@ void CAISkeleton::DecideQuestOffer(CQuestDef* def, int32_t instance)
         return;
     }
     const bool accept = def->AllowsQuestRejection() == 0 || platform::CrtRand() % 100 < def->GetAIAcceptChance();
-    world->RespondToQuestOffer(GetPlayerIndex(), instance, accept ? 1 : 0);
+    world->UpdatePlayerQuest(GetPlayerIndex(), instance, accept ? 1 : 0);
 }
 
 int32_t CAISkeleton::ChooseQuestChoice(const std::vector<CQuestChoiceDef*>& choices, int32_t /*instance*/,

@@ -65,7 +65,7 @@ public:
     // Quests (AIQuestDecisions.cpp): an offer is accepted at once when the
     // def allows no rejection, else with the def's "AIAcceptChance" percent
     // (a draw of 0-99 from platform::CrtRand below it); the answer goes through
-    // CWorld::RespondToQuestOffer. A choice is drawn among the available
+    // CWorld::UpdatePlayerQuest. A choice is drawn among the available
     // ones weighted by their "AIChoiceChance" (none weighing: the first
     // available); -1 when none is available.
     void DecideQuestOffer(CQuestDef* def, int32_t instance) override;

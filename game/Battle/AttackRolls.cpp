@@ -4,6 +4,7 @@
 #include "engine/Core/IntegerConversion.h"
 #include "engine/Core/RandomHelpers.h"
 #include "game/Battle/DamageResult.h"
+#include "game/Battle/TacticalUnit.h"
 #include "game/City/City.h"
 #include "game/Objects/Unit.h"
 #include "game/Spells/SpellDef.h"
@@ -85,6 +86,26 @@ float HitChanceOf(const SHitStats& stats)
     return float(ClampHitChance(TruncateToInt32(double(stats.accuracy - (stats.dodge + stats.rangedDodge)))));
 }
 }   // namespace
+
+int32_t GetRollTroopCount(const CUnit* unit)
+{
+    if (unit == nullptr) {
+        return 0;
+    }
+    const auto* tactical = dynamic_cast<const CTacticalUnit*>(unit->GetTacticalUnit());
+    return tactical != nullptr ? tactical->GetTroopCount() : unit->GetTroopCount();
+}
+
+int32_t TakeOpeningAttack(CUnit* unit, int32_t given)
+{
+    auto* tactical = unit != nullptr ? dynamic_cast<CTacticalUnit*>(unit->GetTacticalUnit()) : nullptr;
+    if (tactical == nullptr) {
+        return given;
+    }
+    const int32_t opening = tactical->IsOpeningAttack();
+    tactical->ClearOpeningAttack();
+    return opening;
+}
 
 SCombatant& BuildCombatant(SCombatant& out, CUnit* unit, int32_t openingAttack)
 {
@@ -190,7 +211,7 @@ void RollMeleeAttack(CUnit* attacker, CUnit* defender, SDamageResult& result, in
     const SpellEffectList none;
     CResultTypeFlags types;
     int32_t total = 0;
-    const int32_t troops = attacker->GetTroopCount();
+    const int32_t troops = GetRollTroopCount(attacker);
     for (int32_t troop = 0; troop < troops; ++troop) {
         result.resultType = DAMAGE_RESULT_NONE;
         if (RollHit(attacker, defender, result, 0) != 0) {
@@ -211,7 +232,7 @@ void RollRangedAttack(CUnit* attacker, CUnit* defender, SDamageResult& result, c
     }
     SCombatant a;
     SCombatant d;
-    BuildCombatant(a, attacker, openingAttack);
+    BuildCombatant(a, attacker, TakeOpeningAttack(attacker, openingAttack));
     BuildCombatant(d, defender, 0);
     CResultTypeFlags types;
     int32_t total = 0;
@@ -243,7 +264,7 @@ void RollSpellAttack(const CSpellDef* spell, CUnit* target, CUnit* caster, SDama
     }
     SCombatant a;
     SCombatant d;
-    BuildCombatant(a, caster, 0);
+    BuildCombatant(a, caster, TakeOpeningAttack(caster, 0));
     BuildCombatant(d, target, 0);
     ResolveStrike(a, d, result, DAMAGE_ROLL_RANDOM, effects, 1);
 }

@@ -17,9 +17,9 @@ struct SDamageResult;
 // generator (platform::CrtRand, RandomFloatInRange), so a seeded game
 // repeats: the draws happen in the order the functions below describe.
 //
-// The rolls take world units. Units standing on a tactical map would read
-// their tactical unit's troop count and opening-attack flag; the tactical
-// units do not exist yet, so the world unit's own values count.
+// The rolls take world units. A unit standing on the tactical map counts
+// the troops its tactical unit has left, and its ranged and spell attacks
+// take the tactical unit's opening-attack flag (and clear it there).
 //
 // Threads: game thread only; nothing is kept between calls.
 
@@ -34,6 +34,13 @@ struct SCombatant
     std::map<std::string, float> percentBonuses;
     int32_t openingAttack = 0;   // carried for the caller; the rolls ignore it
 };
+
+// The troops the unit strikes and is struck with: its tactical unit's while
+// it has one on the battle map, else its own. 0 for null.
+int32_t GetRollTroopCount(const CUnit* unit);
+// The opening-attack flag of an attack the unit makes: its tactical unit's,
+// which is cleared (the opening attack is spent), else the given one.
+int32_t TakeOpeningAttack(CUnit* unit, int32_t given);
 
 // One entry of a spell's effect on a strike: the amount and the stat it
 // attacks with ("" for none).

@@ -100,7 +100,7 @@ int32_t CalcDamageRoll(const SCombatant& attacker, float attack, const char* sta
             a += percent->second * a / 100.0f;
         }
     }
-    const int32_t troops = attacker.unit->GetTroopCount();
+    const int32_t troops = GetRollTroopCount(attacker.unit);
     if (troops >= 2) {
         a /= float(troops);
     }
@@ -218,7 +218,7 @@ void ApplyStrikeModifiers(const SCombatant& attacker, const SCombatant& defender
     if (result.counterAttack != 0) {
         damage = Scaled(StrikeStat(a, "UnitStat_CounterattackMultiplier"), damage);
     }
-    const int32_t troops = d->GetTroopCount();
+    const int32_t troops = GetRollTroopCount(d);
     const float overpower = StrikeStat(a, "UnitStat_OverpowerMultiplier");
     if (overpower > 0.0f && troops > 1) {
         damage = TruncateToInt32(double(overpower) * double(troops) * double(damage));

@@ -128,7 +128,7 @@ int32_t CTacticalBattle::HasTileModifierOfSpell(int32_t x, int32_t y, const char
                                                 int32_t exceptCastID) const
 {
     const CWorld* world = GetWorld();
-    return world != nullptr && world->HasTileModifierOfSpell(spellName, x, y, 1, exceptCastID) ? 1 : 0;
+    return world != nullptr && world->HasGameModifierInstance(spellName, x, y, 1, exceptCastID) ? 1 : 0;
 }
 
 int32_t CTacticalBattle::IsMultiplayerClient() const

@@ -573,20 +573,26 @@ public:
     // The troop member channels the spell: it is marked charging, the sound
     // plays on the unit, and (on a drawn unit) a particle graphic of the
     // effect becomes its newest channel graphic, on its model half the
-    // model's height up (the scene holds no bones: bone is not used yet), or
-    // with fixedPosition at the unit's place while it has a linked unit. Without an effect the unit's modifier process runs at once, so
-    // the spell still acts. 0 for a troop outside the list, else 1.
+    // model's height up (bone is not read: the scene sink hangs nodes on
+    // models, not on their bones), or with fixedPosition at the unit's place
+    // while it has a linked unit. Without an effect the unit's modifier
+    // process runs at once, so the spell still acts. 0 for a troop outside
+    // the list, else 1.
     int32_t AttachCastSpellGfxToBone(int32_t troop, const char* bone, const char* effectName, float parameter,
                                      const char* soundName, int32_t fixedPosition);
     // Releases the troop member's current channel graphic toward the target
-    // unit (a random troop member of it; null: the tile (x, y), -1 none):
-    // its effect flies there (back from it for a draining spell) and the
-    // modifier process of the caster (of the linked unit for a drain)
-    // starts; without a target it only goes. A spell with a beam effect
-    // also draws the beam from the troop's model to the target point. The
-    // flight's time is the effect's own: speed is not used yet. A troop member
-    // not charging only starts the unit's modifier process. 0 (an "ERROR: "
-    // line) for a troop outside the list, else 1.
+    // unit (a troop member of it; null: the tile (x, y) at the terrain's
+    // height, -1 none): the graphic leaves the model and flies a bent
+    // four-point path there (back from it for a draining spell) in distance
+    // / speed seconds (speed in scene units a second; 50 for 0 or less), and
+    // on its arrival the modifier process of the caster (of the linked unit
+    // for a drain) starts; the process is also the flight's 20 s time-out
+    // listener. Without a process manager to fly it the process starts at
+    // once; without a target the graphic only goes.
+    // A spell with a beam effect also draws the beam from the troop's model
+    // to the target point. A troop member not charging only starts the
+    // unit's modifier process. 0 (an "ERROR: " line) for a troop outside the
+    // list, else 1.
     int32_t DetachCastSpellGfxFromBone(int32_t troop, const char* bone, CTacticalUnit* target, int32_t x, int32_t y,
                                        float speed);
     // The effect at every troop's place (its offset from the unit, at the
@@ -627,6 +633,8 @@ public:
     int32_t HasCounterAttacked() const { return m_HasCounterAttacked; }
     void SetHasCounterAttacked(int32_t value) { m_HasCounterAttacked = value != 0 ? 1 : 0; }
     int32_t IsOpeningAttack() const { return m_OpeningAttack; }
+    // The opening attack is spent (the unit's first attack of the battle).
+    void ClearOpeningAttack() { m_OpeningAttack = 0; }
 
     // ---- Hit points, kills, healing and escape (TacticalUnitHealth.cpp) ----
     // This unit killed the victim: a death ward revives it once at half its

@@ -6,7 +6,6 @@
 #include "engine/Core/Process.h"
 #include "engine/Core/ProcessManager.h"
 #include "engine/Core/SceneMatrix.h"
-#include "engine/IEffectManager.h"
 #include "engine/ISceneSink.h"
 #include "engine/SceneNode.h"
 #include "engine/SectorMapper.h"
@@ -16,13 +15,27 @@
 #include "game/Battle/TacticalBattleStart.h"
 #include "game/Spells/SpellDef.h"
 #include "game/Spells/SpellRepository.h"
+#include "game/processes/ProcessTypes.h"
+#include "game/processes/ProjectileSceneNodeProcess.h"
 
+#include <cmath>
 #include <cstdio>
+#include <functional>
+#include <numbers>
 #include <string>
+#include <utility>
 
 namespace
 {
 constexpr float TROOP_EFFECT_HEIGHT_FACTOR = 0.6f;
+// How far a released graphic's path bends off its straight line, in scene
+// units.
+constexpr float CAST_FLIGHT_SIDE_OFFSET = 5.0f;
+// The flight speed of a spell that gives none of its own ("SpellCastProjectileSpeed"'s
+// default), in scene units a second.
+constexpr float DEFAULT_CAST_FLIGHT_SPEED = 50.0f;
+// A flight that has not arrived by then lets the spell's effects start.
+constexpr uint32_t CAST_FLIGHT_TIMEOUT_MS = 20000;
 
 // Scene order of a point: x, height, y.
 void ToScene(const SVector3& point, float out[3])
@@ -42,6 +55,106 @@ CSceneNode* CreateParticleNode(const char* name, const char* effectName, float s
     request.resource = effectName;
     request.scale = scale;
     return GetSceneSink().CreateNode(request);
+}
+
+// What a released channel graphic does when its flight ends: the spell's
+// effects follow the graphic's arrival. A battle that ends first kills it
+// with the other tactical processes.
+class CTacticalCastArrivalProcess : public CProcess
+{
+public:
+    explicit CTacticalCastArrivalProcess(std::function<void()> arrive)
+        : CProcess(ProcessType::TACTICAL_BATTLE), m_Arrive(std::move(arrive))
+    {
+        SetName("CTacticalCastArrivalProcess");
+    }
+
+    void OnInitialize() override
+    {
+        std::function<void()> arrive = std::move(m_Arrive);
+        m_Arrive = nullptr;
+        if (arrive) {
+            arrive();
+        }
+        Kill();
+    }
+
+    void Kill() override
+    {
+        m_Arrive = nullptr;
+        CProcess::Kill();
+    }
+
+private:
+    std::function<void()> m_Arrive;
+};
+
+// The four points of a released graphic's flight, in scene order (x,
+// height, y): the start, a quarter of the way a quarter of the rise up and
+// off to one side, three quarters of the way three quarters up and off to
+// the other side, and the end. The sides lie across the flight's
+// direction turned by a half turn.
+void MakeCastFlightPath(const float start[3], const float end[3], float points[4][3])
+{
+    const float dx = end[0] - start[0];
+    const float dz = end[2] - start[2];
+    const float across = std::sqrt(dx * dx + dz * dz);
+    float sideX = 0.0f;
+    float sideZ = 0.0f;
+    if (across > 0.0f) {
+        const float angle = std::atan2(dz, dx) + std::numbers::pi_v<float>;
+        sideX = -std::sin(angle) * CAST_FLIGHT_SIDE_OFFSET;
+        sideZ = std::cos(angle) * CAST_FLIGHT_SIDE_OFFSET;
+    }
+    const float rise = end[1] - start[1];
+    for (int axis = 0; axis < 3; ++axis) {
+        points[0][axis] = start[axis];
+        points[3][axis] = end[axis];
+    }
+    points[1][0] = start[0] + 0.25f * dx + sideX;
+    points[1][1] = start[1] + 0.25f * rise;
+    points[1][2] = start[2] + 0.25f * dz + sideZ;
+    points[2][0] = start[0] + 0.75f * dx - sideX;
+    points[2][1] = start[1] + 0.75f * rise;
+    points[2][2] = start[2] + 0.75f * dz - sideZ;
+}
+
+// Launches the released graphic from start to end at speed (scene units a
+// second), with the listener told when the flight outlasts its time-out and
+// arrive run when it lands. The graphic leaves its troop model for the
+// scene's root; the flight takes over the caller's reference. False, with
+// nothing changed, without a graphic or a process manager.
+bool LaunchCastFlight(CSceneNode* node, const float start[3], const float end[3], float speed, CProcess* listener,
+                      std::function<void()> arrive)
+{
+    CBasicGameShell* shell = GetBasicGameShell();
+    CProcessManager* manager = shell != nullptr ? shell->GetProcessManager() : nullptr;
+    if (node == nullptr || manager == nullptr) {
+        return false;
+    }
+    float points[4][3];
+    MakeCastFlightPath(start, end, points);
+    const float dx = end[0] - start[0];
+    const float dy = end[1] - start[1];
+    const float dz = end[2] - start[2];
+    const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+    const float seconds = distance / (speed > 0.0f ? speed : DEFAULT_CAST_FLIGHT_SPEED);
+    SmartPtr<CProcess> flight(new CProjectileSceneNodeProcess(node, points[0], points[1], points[2], points[3], seconds,
+                                                              1, 1, CAST_FLIGHT_TIMEOUT_MS, SmartPtr<CProcess>(listener),
+                                                              nullptr));
+    flight->AppendProcess(SmartPtr<CProcess>(new CTacticalCastArrivalProcess(std::move(arrive))));
+    // Held by the flight now, the graphic can leave the model that held it.
+    if (CSceneNode* parent = node->GetParent()) {
+        parent->RemoveChild(node);
+    }
+    ISceneSink& sink = GetSceneSink();
+    sink.AttachNode(nullptr, node);
+    float matrix[16];
+    SetTranslationMatrix(matrix, start[0], start[1], start[2]);
+    sink.PlaceNode(node, matrix);
+    manager->AddProcess(flight);
+    node->Release();
+    return true;
 }
 } // namespace
 
@@ -136,25 +249,22 @@ int32_t CTacticalUnit::DetachCastSpellGfxFromBone(int32_t troop, const char* bon
             aimed = true;
         }
     }
-    // The graphic leaves the bone: the scene lets it go.
-    GetSceneSink().ReleaseNode(current.node);
-    if (aimed) {
-        // The graphic flies on as the effect aimed at the target point (a
-        // drain's from the target back); the flight's end is the effect's,
-        // the spell's effects follow through the modifier process.
-        if (IEffectManager* effects = GetEffectManager()) {
-            float start[3];
-            float end[3];
-            ToScene(drains ? to : from, start);
-            ToScene(drains ? from : to, end);
-            const float rotation[3] = {0.0f, 0.0f, 0.0f};
-            GetAttachedEffects().Add(effects->StartEffect(start, end, rotation, current.effectName.c_str(),
-                                                          GetAttachedEffects().GetScene(), 1.0f, 0.0f, 0, 0,
-                                                          EFFECT_HANDLE_NONE, 0));
+    CTacticalUnit* owner = drains && linked != nullptr ? linked : this;
+    if (!aimed) {
+        // Nowhere to go: the graphic stops where it hangs.
+        GetSceneSink().ReleaseNode(current.node);
+    } else {
+        float start[3];
+        float end[3];
+        ToScene(drains ? to : from, start);
+        ToScene(drains ? from : to, end);
+        SmartPtr<CTacticalUnit> arriving(owner);
+        const auto arrive = [arriving]() { arriving->StartCastProcess(); };
+        if (!LaunchCastFlight(current.node, start, end, speed, owner->PeekCastProcess(), arrive)) {
+            // No flight to wait for: the spell acts at once.
+            GetSceneSink().ReleaseNode(current.node);
+            owner->StartCastProcess();
         }
-        (void)speed;
-        CTacticalUnit* owner = drains && linked != nullptr ? linked : this;
-        owner->StartCastProcess();
         const std::string& beam = spell != nullptr ? spell->GetSpellCastBeamEffectName() : std::string();
         CSceneNode* model = GetTroopNode(troop);
         if (!beam.empty() && model != nullptr) {

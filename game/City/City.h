@@ -346,6 +346,10 @@ public:
     // cost and the production done on it (never below 0), whole numbers.
     // An empty queue leaves all three as they are. (CityCurrentProduction.cpp)
     void GetCurrentProduction(int32_t& total, int32_t& progress, std::string& text) const;
+    // The labour done on the first waiting improvement of the type; else,
+    // when the city holds one of the type, the type's whole cost here (it
+    // is done); else 0, as for a null type. (CityCurrentProduction.cpp)
+    float GetProductionProgress(const CImprovementType* type) const;
     // false.
     bool IsIdle() const;
     // The training queue's multiplier on every unit's cost; 1 without one.
@@ -469,8 +473,9 @@ public:
     // ---- Build permission, the least the player's build list asks
     // (CityBuildChecks.cpp); game thread and computer players' threads,
     // under m_ImprovementLock and m_TileObjectLock ----
-    // Every type but a city hub and the empty lot: cities carry no list of
-    // accepted kinds yet.
+    // The type's own tests on a city pass here and the city holds the
+    // improvements it requires (HasRequiredImprovements). A city hub and
+    // the empty lot are never built from the build list: refused too.
     bool AcceptsImprovementType(const CImprovementType* type) const;
     // "AllowedPerCity" is -1 or the city's improvements of the type (built
     // and queued) are fewer.
@@ -1139,6 +1144,16 @@ public:
     // out with a reference each. Only the deciding machine draws: the
     // choice travels in the events.
     void OfferLevelUpPerks(std::vector<class CAbilityBonusOption*>& out) const;
+    // The offer the deciding machine drew (option internal names) for the
+    // level-up of a city a networked player owns, kept until a bonus of it
+    // is taken: what that player's machine sends is checked against it. A
+    // saved game does not carry it. Game thread only.
+    const std::vector<std::string>& GetLevelUpBonusOffer() const { return m_LevelUpBonusOffer; }
+    // Draws the offer (OfferLevelUpPerks) unless one is kept; the offer.
+    const std::vector<std::string>& KeepLevelUpBonusOffer();
+    // The option is in the kept offer (any letter case).
+    bool IsLevelUpBonusOffered(const char* optionName) const;
+    void ConsumeLevelUpBonusOffer() { m_LevelUpBonusOffer.clear(); }
     // "CityLevel<n>" of the "CityStatsSubwindow" table.
     std::string GetCityLevelName() const;
     // Recomputes whether the owner's territory joins the city to a capital
@@ -1353,4 +1368,5 @@ private:
     // The upgrade the last forced level-up asked for, so a second forced
     // one asks for the step after it; cleared when the hub reaches it.
     std::string m_ForcedLevelUpTarget;
+    std::vector<std::string> m_LevelUpBonusOffer;   // game thread
 };

@@ -14,7 +14,8 @@
 
 bool CCity::AcceptsImprovementType(const CImprovementType* type) const
 {
-    return type != nullptr && type->IsCityHub() == 0 && type->IsEmptyLot() == 0;
+    return type != nullptr && type->IsCityHub() == 0 && type->IsEmptyLot() == 0 &&
+           HasRequiredImprovements(type) != 0;
 }
 
 bool CCity::IsUnderImprovementLimit(const CImprovementType* type) const

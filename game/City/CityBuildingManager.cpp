@@ -544,7 +544,7 @@ void CCityBuildingManager::ClearQueue()
             }
             if (improvement->IsOutpost() && world != nullptr) {
                 CPlayer* owner = world->GetPlayer(improvement->GetOwner());
-                if (owner != nullptr && owner->AddWildImprovementToBestCityQueue(improvement) != 0) {
+                if (owner != nullptr && owner->AddWildImprovementToBestCityQueue(improvement, m_City) != 0) {
                     continue;
                 }
             }

@@ -65,10 +65,12 @@ bool BuildIsHeldByCity(const CCity& city, const CImprovement& improvement)
     if (finished != nullptr) {
         finished->Release();
     }
+    // A wild improvement the queue builds for its owner is not the city's
+    // own: it may still join the city (taken out of the queue as it does).
     std::vector<CImprovement*> queued;
     city.GetQueuedImprovements(queued, 0);
     for (CImprovement* entry : queued) {
-        held = held || entry == &improvement;
+        held = held || (entry == &improvement && !entry->IsOutpost());
         entry->Release();
     }
     return held;

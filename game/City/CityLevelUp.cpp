@@ -27,6 +27,15 @@ bool ChoosesLevelUpBonusAtOnce(const CWorld& world, const CPlayer& owner)
     return owner.IsAI() && world.IsWildCreaturesPlayer(index) == 0 && world.IsChampNPCPlayer(index) == 0 &&
            (!context.IsMultiplayer() || context.IsHost());
 }
+
+// A human on another machine chooses the bonus there, among what the host
+// offers: the host draws the offer and keeps it to check the choice.
+bool KeepsLevelUpOfferForPeer(const CWorld& world, const CPlayer& owner)
+{
+    const IGameContext& context = GetGameContext();
+    return !owner.IsAI() && owner.GetPlayerIndex() != world.LocalPlayerIndex && context.IsMultiplayer() &&
+           context.IsHost();
+}
 } // namespace
 
 int32_t CCity::LevelUp(const char* upgradeName)
@@ -67,6 +76,9 @@ int32_t CCity::LevelUp(const char* upgradeName)
         GetGamePresentation().PlaySound("LevelUpCity_K_1", 0, 0);
     } else if (owner != nullptr && world != nullptr && ChoosesLevelUpBonusAtOnce(*world, *owner)) {
         owner->ChooseCityLevelUpBonus(this);
+    } else if (owner != nullptr && world != nullptr && KeepsLevelUpOfferForPeer(*world, *owner)) {
+        // An offer still unanswered stands for this level too.
+        KeepLevelUpBonusOffer();
     }
     if (owner != nullptr) {
         owner->RebuildAvailableImprovements();

@@ -8,8 +8,11 @@
 #include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
+#include "platform/os/AsciiText.h"
 #include "platform/os/CrtRandom.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace
@@ -62,4 +65,25 @@ void CCity::OfferLevelUpPerks(std::vector<CAbilityBonusOption*>& out) const
     for (CAbilityBonusOption* candidate : candidates) {
         candidate->Release();
     }
+}
+
+const std::vector<std::string>& CCity::KeepLevelUpBonusOffer()
+{
+    if (!m_LevelUpBonusOffer.empty()) {
+        return m_LevelUpBonusOffer;
+    }
+    std::vector<CAbilityBonusOption*> offered;
+    OfferLevelUpPerks(offered);
+    for (CAbilityBonusOption* option : offered) {
+        m_LevelUpBonusOffer.emplace_back(option->GetInternalName());
+        option->Release();
+    }
+    return m_LevelUpBonusOffer;
+}
+
+bool CCity::IsLevelUpBonusOffered(const char* optionName) const
+{
+    return optionName != nullptr &&
+           std::any_of(m_LevelUpBonusOffer.begin(), m_LevelUpBonusOffer.end(),
+                       [optionName](const std::string& offered) { return platform::EqualsNoCase(offered, optionName); });
 }

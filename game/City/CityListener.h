@@ -88,6 +88,9 @@ private:
     // train now.
     bool RefuseTraining(CEvent& event, int32_t which, int32_t sender, const std::string& designName);
     bool RefuseLevelUp(CEvent& event, int32_t sender);
+    // Takes only bonuses of one option the host offered for the city, and
+    // puts the host's own bonuses of that option in the record's place.
+    bool RefuseLevelUpBonuses(CEvent& event, int32_t sender);
     // An improvement the record names that stands in another city or
     // belongs to another player.
     bool RefuseForeignImprovements(CEvent& event, int32_t which, int32_t sender);

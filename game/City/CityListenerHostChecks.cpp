@@ -5,6 +5,8 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/Core/StringUtils.h"
 #include "game/City/City.h"
+#include "game/Defs/AbilityBonusList.h"
+#include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/ImprovementTypeRegistry.h"
@@ -15,6 +17,7 @@
 #include "game/Events/CityEventRecords.h"
 #include "game/Objects/Improvement.h"
 #include "game/Player/Player.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
 #include "platform/os/AsciiText.h"
@@ -43,6 +46,31 @@ std::string CityHostBarrierUpgrade(const CCity& city)
         }
     }
     return upgrade;
+}
+
+// The option's game modifiers as bonuses of the record, marked as the
+// option's (the city's unlock tests read that mark) and aimed at the city.
+void CityHostAddOptionBonuses(CEventData_ApplyCityLevelBonus& record, const CAbilityBonusOption& option,
+                              CCity* city)
+{
+    const char* shown = option.GetDisplayName().empty() ? option.GetInternalName() : option.GetDisplayName().c_str();
+    for (CDataDefObject* child : option.GetModifiers()) {
+        const auto* modifier = dynamic_cast<const COrvaneGameModifier*>(child);
+        if (modifier == nullptr) {
+            continue;
+        }
+        SmartPtr<COrvaneGameModifierInstance> bonus;
+        bonus.Attach(CreateGameModifierInstance(modifier));
+        if (!bonus) {
+            continue;
+        }
+        bonus->SetSourceName(option.GetInternalName());
+        bonus->SetSourceType(CAbilityBonusOption::TYPE_ID);
+        bonus->SetSourceDisplayName(shown);
+        bonus->SetSourceImage(option.GetIcon().c_str());
+        bonus->BindCityValueOwner(city, "TargetCity");
+        record.AddBonus(bonus.Get());
+    }
 }
 
 // The raze rule of the city actions: the owner has the action, and has
@@ -89,14 +117,7 @@ bool CCityListener::RefuseFromSender(CEvent& event, int32_t which)
     }
     case EVENT_CITY_LEVEL_UP: return RefuseLevelUp(event, sender);
     case EVENT_RUSH_PRODUCTION: return RefuseRush(event, sender);
-    case EVENT_APPLY_LEVEL_UP_BONUSES:
-        // The bonuses are game modifiers the client names: the host takes
-        // only those it offered for a level-up that waits for them. The
-        // city keeps no offer yet, so none is taken.
-        Refuse(event, which, sender,
-               m_City->HasPendingLevelUp() == 0 ? "no level-up is waiting for its bonuses"
-                                                : "the host keeps no offer to check the bonuses against");
-        return true;
+    case EVENT_APPLY_LEVEL_UP_BONUSES: return RefuseLevelUpBonuses(event, sender);
     case EVENT_BUILD_IMPROVEMENT:
     case EVENT_DESTROY_IMPROVEMENT:
     case EVENT_MULTIPLE_IMPROVEMENTS:
@@ -218,6 +239,52 @@ bool CCityListener::RefuseQueuedBuild(CEvent& event, int32_t sender)
         Refuse(event, EVENT_QUEUE_IMPROVEMENT, sender, why.c_str());
         return true;
     }
+    return false;
+}
+
+bool CCityListener::RefuseLevelUpBonuses(CEvent& event, int32_t sender)
+{
+    auto* record = dynamic_cast<CEventData_ApplyCityLevelBonus*>(event.GetPayload());
+    if (record == nullptr) {
+        return false;
+    }
+    if (m_City->GetLevelUpBonusOffer().empty()) {
+        Refuse(event, EVENT_APPLY_LEVEL_UP_BONUSES, sender, "no level-up bonus offer waits for the city");
+        return true;
+    }
+    // Every bonus names the option it comes from; a choice is one option.
+    const COrvaneGameModifierInstance* first = record->GetBonus(0);
+    const std::string option = first != nullptr ? first->GetSourceName() : std::string();
+    std::string why;
+    for (size_t i = 0; i < record->GetBonusCount() && why.empty(); ++i) {
+        const COrvaneGameModifierInstance* bonus = record->GetBonus(i);
+        if (bonus == nullptr || !platform::EqualsNoCase(bonus->GetSourceName(), option)) {
+            FormatString(why, "bonuses of \"%s\" and \"%s\" together", option.c_str(),
+                         bonus != nullptr ? bonus->GetSourceName().c_str() : "");
+        }
+    }
+    if (why.empty() && option.empty()) {
+        why = "no bonus named";
+    }
+    if (why.empty() && !m_City->IsLevelUpBonusOffered(option.c_str())) {
+        FormatString(why, "bonus \"%s\", which was not offered", option.c_str());
+    }
+    SmartPtr<CAbilityBonusOption> offered;
+    if (why.empty()) {
+        offered.Attach(FindAbilityBonusOption(option.c_str()));
+        if (!offered) {
+            FormatString(why, "bonus \"%s\", which is no option", option.c_str());
+        }
+    }
+    if (!why.empty()) {
+        Refuse(event, EVENT_APPLY_LEVEL_UP_BONUSES, sender, why.c_str());
+        return true;
+    }
+    // The peer chose the option; what it brings is the host's to say. The
+    // host's own bonuses go on here and to every other machine.
+    record->ClearBonuses();
+    CityHostAddOptionBonuses(*record, *offered, m_City);
+    m_City->ConsumeLevelUpBonusOffer();
     return false;
 }
 

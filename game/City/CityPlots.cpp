@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
+#include <utility>
 
 namespace
 {
@@ -58,6 +60,41 @@ bool PlotHasSupportedResource(const CWorld& world, const CImprovementType& type,
                            type.HasSupportedResourceType(hoard->GetResourceTypeName().c_str()) != 0;
     hoard->Release();
     return supported;
+}
+
+// The first other city (with a reference) any of whose buildings stands
+// within reach columns and rows of a footprint tile, and that footprint
+// tile; null when none. Every building names its city, so a city's outer
+// tiles keep a placement away as its hub does. The range is cut at the
+// map's 0 edge; past the far edge no tile names a city. A tile two
+// footprint tiles share is looked up once.
+CCity* PlotFindCloseCity(const CWorld& world, const CCity& self, const CTileFootprint& footprint, int32_t reach,
+                         int32_t& outTileX, int32_t& outTileY)
+{
+    std::set<std::pair<int32_t, int32_t>> looked;
+    for (int32_t i = 0; i < footprint.GetNumTiles(); ++i) {
+        const int32_t tileX = footprint.GetTileX(i);
+        const int32_t tileY = footprint.GetTileY(i);
+        for (int32_t y = std::max(0, tileY - reach); y <= tileY + reach; ++y) {
+            for (int32_t x = std::max(0, tileX - reach); x <= tileX + reach; ++x) {
+                if (!looked.insert({x, y}).second) {
+                    continue;
+                }
+                CCity* city = world.GetCityAtTile(x, y);
+                if (city == nullptr) {
+                    continue;
+                }
+                // A city being taken out of the game keeps nothing away.
+                if (city != &self && !city->IsBeingRemoved()) {
+                    outTileX = tileX;
+                    outTileY = tileY;
+                    return city;
+                }
+                city->Release();
+            }
+        }
+    }
+    return nullptr;
 }
 
 bool PlotTerrainAllows(const CWorld& world, const CImprovementType& type, int32_t x, int32_t y)
@@ -159,35 +196,19 @@ int32_t CCity::CanPlaceImprovement(const CImprovementType* type, const CTileFoot
             }
         }
 
-        // Another city's hub too close: within reach columns and rows of a
-        // footprint tile (the range cut at the map's 0 edge). The cities are
-        // walked once rather than every tile of the range looked up.
+        // Another city too close: the constant less one, in tiles; the
+        // neighbours alone when it is 1 or there are no constants.
         const COrvaneDefs* defs = GetGlobalDefs();
         const int32_t constant = defs != nullptr ? defs->MinDistancesBetweenImprovements : 1;
         const int32_t reach = constant == 1 ? 1 : constant - 1;
-        const int32_t cityCount = world->GetNumCities();
-        for (int32_t c = 0; c < cityCount; ++c) {
-            CCity* other = world->GetCityByIndex(c);
-            if (other == nullptr) {
-                continue;
-            }
-            bool tooClose = false;
-            const bool counts = other != this && !other->IsBeingRemoved();
-            for (int32_t i = 0; counts && !tooClose && i < footprint.GetNumTiles(); ++i) {
-                const int32_t tileX = footprint.GetTileX(i);
-                const int32_t tileY = footprint.GetTileY(i);
-                const int32_t hubX = other->GetHubTileX();
-                const int32_t hubY = other->GetHubTileY();
-                tooClose = hubX >= std::max(0, tileX - reach) && hubX <= tileX + reach &&
-                           hubY >= std::max(0, tileY - reach) && hubY <= tileY + reach;
-                if (tooClose && world->LocalPlayerIndex >= 0 && world->LocalPlayerIndex == GetOwnerPlayerId()) {
-                    MarkPlacementBlocked(tileX, tileY, *other);
-                }
+        int32_t nearX = 0;
+        int32_t nearY = 0;
+        if (CCity* other = PlotFindCloseCity(*world, *this, footprint, reach, nearX, nearY)) {
+            if (world->LocalPlayerIndex >= 0 && world->LocalPlayerIndex == GetOwnerPlayerId()) {
+                MarkPlacementBlocked(nearX, nearY, *other);
             }
             other->Release();
-            if (tooClose) {
-                return 0;
-            }
+            return 0;
         }
 
         if (mapper != nullptr) {

@@ -16,7 +16,7 @@ class IDataDefTypeList;
 // tag no type registers. Every definition it hands out is stamped with its
 // tag, type id, internal name and the type's next sequence number.
 //
-// A tag whose own class is not built yet gets generic definitions
+// A tag that has no class of its own gets generic definitions
 // (CGenericDataDef). A subsystem that builds the class registers it once
 // with RegisterDataDefClass (or a whole list of its own with
 // RegisterDataDefTypeList) before RegisterDataDefTypes runs the loading.

@@ -2,8 +2,10 @@
 #include "game/Defs/EncounterDef.h"
 #include "game/Defs/EncounterOwner.h"
 
+#include "engine/Core/SmartPtr.h"
 #include "game/Defs/TreasureDef.h"
 #include "game/Defs/UnitGroupingLookup.h"
+#include "game/Defs/UnitGroupingType.h"
 #include "game/Defs/UnitInstanceDef.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
@@ -89,15 +91,13 @@ CMobileGameObject* CEncounterDef::Spawn(int32_t x, int32_t y, int32_t colourInde
                 mode = 2;
             }
         }
-        // Looked up as the unit's grouping; the world's unit creation takes
-        // its grouping from the unit type until grouping types are built.
-        if (CDataDefObject* grouping = FindUnitGroupingType(instance->GetUnitGroupingTypeName().c_str())) {
-            grouping->Release();
-        }
+        SmartPtr<CUnitGroupingType> grouping;
+        grouping.Attach(FindUnitGroupingType(instance->GetUnitGroupingTypeName().c_str()));
         type->SetNPCSpawned(1);
         CWorldUnit* created = world->CreateUnitByClass(instance->GetUnitClass(), owner,
                                                        GetEncounterUnitName(*instance, *type), x, y, type, mode,
-                                                       instance->GetLevel(), -1, CWorld::NO_ID, colourIndex);
+                                                       instance->GetLevel(), -1, CWorld::NO_ID, colourIndex,
+                                                       grouping.Get());
         auto* unit = dynamic_cast<CUnit*>(created);
         if (unit == nullptr) {
             if (created != nullptr) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // Installs the answers of the loaded definitions behind the improvement
-// types' art seam, so that improvements read the real art. The game start
+// types' art seam and the unit types' animation-pack seam, so that
+// improvements read the real art and unit types the real packs. The game start
 // calls Install once definitions are loaded; Uninstall restores the default
 // before they are unloaded. Both are idempotent.
 //

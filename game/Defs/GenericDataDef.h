@@ -10,7 +10,7 @@
 
 class CXMLFileCreator;
 
-// The definition of a registered tag whose own class is not built yet. It
+// The definition of a registered tag that has no class of its own. It
 // keeps every field it is given, in the order given (attributes and leaf
 // elements alike, a repeated name as often as it came), and the definitions
 // nested in it, in their place among the fields; and it gives all of them

@@ -170,7 +170,7 @@ int CLogoType::SetField(const char* name, const char* value)
         }
     } else if (!IsNumberedTag(name, "SubImage") && !IsNumberedTag(name, "SubColor")) {
         // The sub-pictures and their colours are taken and not kept: no
-        // format for them is settled yet.
+        // format for them is settled.
         return 0;
     }
     return 1;

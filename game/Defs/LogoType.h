@@ -14,7 +14,7 @@ class IDataDefTypeList;
 // emblem's ripped variant and the border it is framed in, with four
 // sub-pictures, their colours and a layout. A faction names its crest in
 // "PreferredLogoType". The sub-pictures and colours are carried through the
-// image but no tag fills them yet.
+// image but no tag fills them.
 //
 // Every crest sits in the logo list (LogoTypeList.cpp); its position there
 // is its logo index. A later element of the same name fills the same crest.

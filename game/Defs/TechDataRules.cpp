@@ -5,7 +5,6 @@
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/PrereqType.h"
 #include "game/Defs/TechDataList.h"
-#include "game/Map/MapSettings.h"
 #include "game/Player/TechManager.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
@@ -31,10 +30,7 @@ uint32_t TechCostLowBits(double value)
 double GetTechResearchCostFactor()
 {
     const CWorld* world = GetWorld();
-    if (world == nullptr || world->MapSettings == nullptr) {
-        return 1.0;
-    }
-    return double(world->MapSettings->GetResearchRateMultiplier());
+    return world != nullptr ? double(world->GetMapSettingsFactor()) : 1.0;
 }
 } // namespace
 

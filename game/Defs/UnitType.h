@@ -699,6 +699,6 @@ private:
     std::map<int32_t, SAnimationParticleEffect> m_AnimationParticleEffects;   // kept by the reset, not copied
     int32_t m_CanSqueeze = 0;
     CAIDataList m_AIData;                          // kept by the reset, not copied
-    // Texts of table tags without a reader yet, in document order.
+    // Texts of table tags without a reader of their own, in document order.
     std::vector<std::pair<std::string, std::string>> m_KeptFields;
 };

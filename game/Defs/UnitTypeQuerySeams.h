@@ -5,8 +5,9 @@
 #include <vector>
 
 // What a unit type's queries ask of the animation packs of the character
-// graphics, which do not exist yet. Until their owner installs an answer,
-// no animation pack is known: no pack fits a type, no cloth pose is drawn.
+// graphics. The game installs the loaded pack definitions' answer
+// (DefinedUnitAnimationPacks.h); without it no animation pack is known: no
+// pack fits a type, no cloth pose is drawn.
 //
 // Threads: any thread may ask; install before and uninstall after callers.
 

@@ -9,10 +9,12 @@
 #include "game/Events/EventRecordReader.h"
 #include "game/Events/EventRecordWriter.h"
 #include "game/Objects/Improvement.h"
+#include "game/Objects/TileFootprint.h"
 #include "game/Player/Player.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/World.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -184,6 +186,34 @@ int CEventData_QueueImprovement::Deserialize(const uint8_t* buffer, uint32_t len
     m_First = first;
     m_Second = second;
     return 1;
+}
+
+std::vector<CGridPoint> CEventData_QueueImprovement::GetFootprintTiles() const
+{
+    std::vector<CGridPoint> tiles;
+    if (!m_HasBuildInfo || m_BuildInfo.GetTileX() < 0 || m_BuildInfo.GetTileY() < 0) {
+        return tiles;
+    }
+    // As the city's build lays it out: a large place straddling two rows is
+    // named by its lower row, its anchor the row above.
+    const CImprovementType* type = m_BuildInfo.GetType();
+    const bool large = type != nullptr && type->GetSubTileCount() == 4;
+    const uint32_t mask = m_BuildInfo.GetQuarterMask();
+    const int32_t anchorY = large && mask == CCity::LOT_STRADDLE_ROWS ? m_BuildInfo.GetTileY() - 1
+                                                                       : m_BuildInfo.GetTileY();
+    CTileFootprint footprint;
+    CCity::FillLotFootprint(footprint, m_BuildInfo.GetTileX(), anchorY, mask, large);
+    for (int32_t i = 0; i < footprint.GetNumTiles(); ++i) {
+        const CGridPoint tile(footprint.GetTileX(i), footprint.GetTileY(i));
+        if (std::find(tiles.begin(), tiles.end(), tile) == tiles.end()) {
+            tiles.push_back(tile);
+        }
+    }
+    // A mask that names no large place still covers the request's tile.
+    if (tiles.empty()) {
+        tiles.emplace_back(m_BuildInfo.GetTileX(), m_BuildInfo.GetTileY());
+    }
+    return tiles;
 }
 
 // ---- CEventData_DestroyImprovement ----

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Core/GridPoint.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/Events/EventCityRef.h"
 #include "game/Events/EventData_IntFields.h"
@@ -120,6 +121,10 @@ public:
     CImprovementBuildInfo& EditBuildInfo() { return m_BuildInfo; }
     int32_t GetFirstInt() const { return m_First; }
     int32_t GetSecondInt() const { return m_Second; }
+    // The tiles the requested improvement covers, each once, in the order
+    // the city lays it out (a large type over up to four tiles from the
+    // request's place); none without a build info or a tile.
+    std::vector<CGridPoint> GetFootprintTiles() const;
 
 private:
     CImprovementBuildInfo m_BuildInfo;
@@ -277,6 +282,13 @@ public:
     // Appends with a reference; nothing for null.
     void AddBonus(COrvaneGameModifierInstance* bonus);
     size_t GetBonusCount() const { return m_Bonuses.size(); }
+    // Borrowed; null past the count.
+    const COrvaneGameModifierInstance* GetBonus(size_t index) const
+    {
+        return index < m_Bonuses.size() ? m_Bonuses[index].Get() : nullptr;
+    }
+    // The host puts its own bonuses in place of a peer's.
+    void ClearBonuses() { m_Bonuses.clear(); }
     // Applies every bonus to the city through the world's city modifiers.
     // 0 when there is none (or no city or world), else 1.
     int32_t ApplyTo(CCity* city) const;

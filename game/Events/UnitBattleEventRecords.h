@@ -53,7 +53,8 @@ protected:
 
     // 1 when the block was written.
     int WriteTail(CEventRecordWriter& writer) const;
-    // 1 when the tail was read into the outputs; nothing is kept yet.
+    // 1 when the tail was read into the outputs; the record itself keeps
+    // nothing (SetTail stores them).
     static int ReadTail(CEventRecordReader& reader, SmartPtr<IEventEmbeddedObject>& results,
                         int32_t& handled, int32_t& mode, int32_t& value);
     void SetTail(const SmartPtr<IEventEmbeddedObject>& results, int32_t handled, int32_t mode, int32_t value);

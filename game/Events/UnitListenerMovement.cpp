@@ -96,11 +96,12 @@ void CUnitListener::OnSetDestination(CEvent& event)
     CWorld* world = GetWorld();
     CCity* city = (world != nullptr && mapper != nullptr) ? world->GetCityAtTile(tileX, tileY) : nullptr;
     if (city != nullptr) {
-        // The unit walks onto the city's tile; stationing it on arrival is
-        // the unit layer's part once it enters cities.
-        m_Unit->SetDestinationPosition(position, record->GetOptionA());
+        // The unit remembers the city it sets out for and is stationed
+        // there when it arrives.
+        m_Unit->MoveIntoCity(city, position);
     }
     else {
+        m_Unit->ForgetDestinationCity();
         m_Unit->CancelMove();
         if (record->GetTargetID() != -1) {
             m_Unit->FollowUnit(record->GetTargetID());

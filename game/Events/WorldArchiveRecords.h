@@ -43,7 +43,7 @@ private:
 };
 
 // "Event_CreateDynastyMemberSpouse": int32 dynasty member id, block
-// "SpouseInfo", block "UnitTypeInfo". Nothing posts it yet.
+// "SpouseInfo", block "UnitTypeInfo".
 class CEventData_CreateDynastyMemberSpouse : public COrvaneEventData
 {
 public:

@@ -18,12 +18,15 @@
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
+#include "game/Player/ResourceQuantity.h"
+#include "game/Shell/GameSettings.h"
 #include "game/World/IGameContext.h"
 #include "game/World/ITurnFlowServices.h"
 #include "game/World/World.h"
 #include "game/World/WorldEventSenderFilter.h"
 
 #include <new>
+#include <vector>
 
 namespace
 {
@@ -371,10 +374,15 @@ void CWorldListener::OnCreatePlayer(CWorld& world, CEvent& event)
         return;
     }
     const char* secondName = record->GetSecondName().empty() ? nullptr : record->GetSecondName().c_str();
-    // The record's game settings reference carries no starting resources
-    // of its own yet: the player starts with the faction's.
-    world.CreatePlayer(record->GetName().c_str(), secondName, record->GetFlag(), nullptr, record->GetValue(),
-                       nullptr, -1, -1);
+    // The record travels without the game's set-up: each machine gives the
+    // player the starting resources of the game it plays.
+    const CGameSettings* settings = GetGameContext().GetGameSettings();
+    std::vector<CResourceQuantity> resources;
+    if (settings != nullptr) {
+        resources = settings->GetStartingResources();
+    }
+    world.CreatePlayer(record->GetName().c_str(), secondName, record->GetFlag(),
+                       settings != nullptr ? &resources : nullptr, record->GetValue(), nullptr, -1, -1);
 }
 
 void CWorldListener::OnKillPlayer(CWorld& world, CEvent& event)

@@ -35,7 +35,7 @@ private:
     bool m_IncludeShards;
 };
 
-// What CWorld::ForEachResourceHoard runs over each hoard and shard.
+// What CWorld::CountResourceHoards runs over each hoard and shard.
 class IResourceHoardFunctorHelper
 {
 public:

@@ -415,7 +415,7 @@ HRESULT CCharacterGraphic::PostRender(IRenderContext* context)
 
 HRESULT CCharacterGraphic::Render(IRenderContext* context)
 {
-    // Waits for: CMainGameScreen (a full-screen view up hides characters
+    // Waits for: COrvaneFullscreenBackgroundWnd (a full-screen view up hides characters
     // flagged to hide while it shows).
     if (GetTransparency() > CHARACTER_FADED_OUT || GetFOWTransparency() > CHARACTER_FADED_OUT) {
         return S_OK;

@@ -325,8 +325,8 @@ CLODContainer* CMergedTileDesignGraphic::CreateTileDesignCharacter(int32_t lodLe
     }
     SmartPtr<CLODContainer> container;
     container.Attach(CreateLODContainer(scene, level));
-    // Waits for: the prop model's attachment records (effects on bones) for
-    // the character factory: the prop model types carry none yet.
+    // No effect attachments go to the character factory: a prop model type
+    // lists only the models on its bones (added below), no effects.
     SmartPtr<CCharacterGraphic> character;
     character.Attach(MakeTileCharacterModel(scene, model->GetModel().c_str(), model->GetSkeleton().c_str(), *model,
                                             model->GetAnimationPath().c_str(), colours, GetMapKind()));

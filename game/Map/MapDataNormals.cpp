@@ -1,6 +1,7 @@
 #include "game/Map/MapData.h"
 
 #include "game/Defs/Terrain/TerrainCategory.h"
+#include "game/Map/MapDataVertexTiles.h"
 #include "game/Map/MapTileCategoryWindow.h"
 #include "game/OrvaneShell.h"
 

@@ -679,6 +679,17 @@ void CMapTileInfo::ClearModifiers()
     ReleaseModifierInstances(m_ModifierInstances);
 }
 
+void CMapTileInfo::CollectKind6ModifierDefs(std::vector<COrvaneGameModifier*>& out)
+{
+    for (COrvaneGameModifierInstance* instance : m_ModifierInstances) {
+        const COrvaneGameModifier* peeked = instance != nullptr ? instance->PeekModifier() : nullptr;
+        if (peeked != nullptr && peeked->GetCategory() == COrvaneGameModifier::CATEGORY_RESOURCE) {
+            // Prepared: a sum of yields reads the calculated values.
+            out.push_back(instance->GetModifier());
+        }
+    }
+}
+
 void CMapTileInfo::AddModifierDef(COrvaneGameModifier* modifier)
 {
     if (modifier == nullptr) {

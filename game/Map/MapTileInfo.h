@@ -199,6 +199,11 @@ public:
     void ClearModifiers();
     // Borrowed: the tile's turn step and its saving walk it.
     std::vector<COrvaneGameModifierInstance*>& GetModifierInstances() { return m_ModifierInstances; }
+    // Appends the definition of every instance that changes resources (the
+    // yields' category, COrvaneGameModifier::CATEGORY_RESOURCE, 6), in list
+    // order, prepared (their calculated values set) and each with a
+    // reference for the caller.
+    void CollectKind6ModifierDefs(std::vector<COrvaneGameModifier*>& out);
 
     // Pending game-modifier definitions (read as XML children), in the
     // order added; each holds a reference.

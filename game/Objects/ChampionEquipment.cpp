@@ -280,7 +280,7 @@ int32_t CChampion::EquipItemById(int32_t slotKind, int32_t itemId)
     CWorld* world = GetWorld();
     SmartPtr<CGameItem> item;
     if (world != nullptr) {
-        item.Attach(world->FindItem(itemId));
+        item.Attach(world->GetItemByID(itemId));
     }
     return item ? EquipItem(slotKind, item.Get()) : 0;
 }

@@ -69,6 +69,7 @@ CGoodieHut::CGoodieHut(CGoodieHutType* type)
 
 CGoodieHut::~CGoodieHut()
 {
+    SetQuest(nullptr);
     ReleaseGuardians();
     ReleaseHUDGraphic();
     if (m_Type != nullptr) {
@@ -87,6 +88,7 @@ void CGoodieHut::SetDestroyed(bool destroyed, bool removeSight)
 
 void CGoodieHut::DropObjectLinks()
 {
+    SetQuest(nullptr);
     ReleaseGuardians();
     CSelectableObject::DropObjectLinks();
 }
@@ -129,6 +131,7 @@ void CGoodieHut::Reset()
     m_Looted = 0;
     m_Emptied = 0;
     m_QuestAttached = 0;
+    SetQuest(nullptr);
     m_ShowName = 0;
     m_DropTreasureOnAutoDestroy = 0;
     m_TurnsToUpgrade = 0;

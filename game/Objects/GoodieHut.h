@@ -9,6 +9,7 @@
 class CEventData_GoodieHutIntersect;
 class CGoodieHutType;
 class CMobileGameObject;
+class CQuestData;
 class CSaveArchive;
 class CSceneNode;
 class CUnit;
@@ -101,6 +102,8 @@ public:
 
     // With a reference for the caller; null without a type.
     CGoodieHutType* GetGoodieHutType() const;
+    // Borrowed; null without a type.
+    const CGoodieHutType* PeekGoodieHutType() const { return m_Type; }
     // 0 none, 1 guarded, 2 an NPC champion's camp; 0 without a type.
     int32_t GetGuardianKind() const;
     // GoodieHutAccessors.cpp: 0 when the type lists no encounters (or there
@@ -114,6 +117,23 @@ public:
     bool HasQuest() const;
     // Gold icon while a quest is attached, dark brown otherwise.
     void SetQuestAttached(bool attached);
+    // GoodieHutAccessors.cpp: the quest the hut is linked to (the quest
+    // tracker's clear-this-hut condition), held with a reference; null
+    // unlinks. A different quest forgets the rating kept of the last one.
+    void SetQuest(CQuestData* quest);
+    // Borrowed; null when no quest is linked.
+    CQuestData* PeekQuest() const { return m_Quest; }
+    // How dangerous the linked quest is: 0 unless a quest is attached and
+    // linked; else its current objective's threat, truncated, taken on the
+    // first call and kept for every later one (the quest's entries may
+    // change meanwhile).
+    int32_t GetQuestRating();
+    // The rating under the name the hut's screens know it by.
+    int32_t GetQuestLevel() { return GetQuestRating(); }
+    // The type's medallion and its border for the hut's size; "" without
+    // a type or medallions.
+    const char* GetMedallionImage() const;
+    const char* GetMedallionImage2() const;
     // The type's "Destructable"; true without a type.
     bool IsDestructable() const;
     bool IsGuardian(const CBasicGameObject* unit) const;
@@ -253,6 +273,8 @@ private:
     int32_t m_Emptied = 0;
     int32_t m_ShowName = 0;
     int32_t m_QuestAttached = 0;
+    CQuestData* m_Quest = nullptr;   // one reference
+    int32_t m_QuestLevelCache = -1;  // the linked quest's rating once taken
     float m_IconColour[4] = {38.0f / 255.0f, 17.0f / 255.0f, 7.0f / 255.0f, 1.0f};
     int32_t m_TreasureIndex = -1;
     int32_t m_DropTreasureOnAutoDestroy = 0;

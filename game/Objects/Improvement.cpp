@@ -5,6 +5,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Data/DataDefObject.h"
 #include "game/City/City.h"
+#include "game/City/CityTileObject.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/TileDesigns/TileDesignManager.h"
@@ -230,6 +231,11 @@ void CImprovement::SetOwner(int32_t player)
         m_ProjectsZOC = 0;
         m_ZOCActive = 1;
     }
+    // The base moved the zone to the new owner with the flags of the old
+    // one; the new flags may lay it or take it back.
+    if (GetExertsInfluence() || ExertsZoneOfControl()) {
+        ApplyZoneOfControl(0);
+    }
     if (m_Type != nullptr && m_ConstructionComplete != 0) {
         MovePlayerModifiers(*m_Type, previous, owner, "SetOwner");
     }
@@ -289,12 +295,21 @@ int32_t CImprovement::SetImprovementType(CImprovementType* type)
             if (IsEmptyLot() != wasEmptyLot) {
                 UpdateLotOccupancy(city, IsEmptyLot());
             }
+            // The city's tiles carry the new type's zone.
+            if (m_ZOCRadius > 0) {
+                city->RequestTerritoryUpdate();
+            }
+            if (CCityTileObject* tile = city->FindTileObject(GetTileX(), GetTileY())) {
+                tile->UpdateFromCity(false);
+                tile->Release();
+            }
         } else {
             const int32_t sight = m_Type->GetSight() + m_ZOCRadius;
             SetSightRadius(sight != 0 ? sight : DefaultImprovementSightRadius());
             if (owner != nullptr) {
                 owner->MarkResourcesDirty(0);
             }
+            ApplyZoneOfControl(0);
         }
     } else {
         m_ZOCInfluence =
@@ -489,6 +504,11 @@ void CImprovement::SetArtStyle(const char* style)
 void CImprovement::SetOwnerCity(int32_t cityId)
 {
     m_OwnerCityID = cityId;
+    // An outpost a city takes in holds its land through the city's tiles
+    // from now on; one a city lets go of holds it again itself.
+    if (GetExertsInfluence() != ExertsZoneOfControl()) {
+        ApplyZoneOfControl(0);
+    }
     CCity* city = GetOwnerCity();
     if (city == nullptr) {
         return;
@@ -529,12 +549,40 @@ void CImprovement::SetIsOutpost(int32_t outpost)
             world->AddOutpost(this);
         }
     }
+    // A loaded outpost learns here that it is one: its zone, which no
+    // record keeps, is laid again.
+    if (GetExertsInfluence() != ExertsZoneOfControl()) {
+        ApplyZoneOfControl(0);
+    }
 }
 
 bool CImprovement::IsStandaloneOutpost() const
 {
     return m_IsOutpost != 0 &&
            (m_Type == nullptr || (m_Type->RequiresResource() == 0 && m_Type->IsOutpostUpgrade() == 0));
+}
+
+bool CImprovement::ExertsZoneOfControl() const
+{
+    return m_ConstructionComplete != 0 && !IsDestroyed() && m_OwnerCityID == -1 && m_ProjectsZOC != 0 &&
+           m_ZOCActive != 0;
+}
+
+void CImprovement::ApplyZoneOfControl(int32_t withdraw)
+{
+    // What was laid goes first, with the values it was laid with.
+    if (GetExertsInfluence()) {
+        ApplyInfluence(true);
+        SetExertsInfluence(false);
+    }
+    if (withdraw != 0 || !ExertsZoneOfControl()) {
+        return;
+    }
+    SetInfluenceStrength(m_ZOCInfluence);
+    SetInfluenceRadius(m_ZOCRadius);
+    SetInfluenceSource(m_ImposedEnvironment);
+    SetExertsInfluence(true);
+    ApplyInfluence(false);
 }
 
 bool CImprovement::IsTileInZoneOfControl(int32_t x, int32_t y) const

@@ -30,9 +30,8 @@ class CSaveArchive;
 // improvement without a type. The player-level game modifiers of a finished
 // type follow the owner (ImprovementOwnerModifiers.cpp); its yields and turn
 // work are ImprovementYields.cpp's, its graphics through the scene sink
-// ImprovementGraphics.cpp's. Not here yet (their subsystems come later): the
-// resource hoard under the improvement, sounds, and the territory its zone
-// of control claims.
+// ImprovementGraphics.cpp's. It also keeps the resource hoard under it,
+// its selection sounds and its zone of control (radius and growth).
 //
 // Ownership: reference counted with the keep-alive word set from
 // construction; the game object manager's list and the world's and the
@@ -195,6 +194,16 @@ public:
     bool ProjectsZoneOfControl() const { return m_ProjectsZOC != 0; }
     bool IsZoneOfControlActive() const { return m_ZOCActive != 0; }
     int32_t GetZOCRadius() const { return m_ZOCRadius; }
+    // Whether the improvement holds territory of its own: finished, alive,
+    // without a city (whose tiles carry a city improvement's zone) and
+    // projecting an active zone of control, as a standalone outpost does.
+    bool ExertsZoneOfControl() const;
+    // The improvement's own zone on the territory grid (the world map's
+    // sector mapper counts improvements among its influence kinds): with 0
+    // laid again with the zone's power, radius and environment while
+    // ExertsZoneOfControl holds, and taken back while it does not; with 1
+    // taken back. Only the influence laid before is ever taken back.
+    void ApplyZoneOfControl(int32_t withdraw);
     // |x - tile x| and |y - tile y| within ZOCRadius, while the zone is active.
     bool IsTileInZoneOfControl(int32_t x, int32_t y) const;
     int32_t GetServedCityID() const { return m_ServedCityID; }
@@ -305,7 +314,9 @@ public:
     int32_t GetUpgradeFromID() const { return m_UpgradeFromID; }
     void SetBeingReplaced(int32_t replaced) { m_IsBeingReplaced = replaced; }
     bool IsBeingReplaced() const { return m_IsBeingReplaced != 0; }
+    // The city whose production queue holds this wild improvement; -1 none.
     int32_t GetQueuedInCityID() const { return m_QueuedInCityID; }
+    void SetQueuedInCityID(int32_t cityId) { m_QueuedInCityID = cityId; }
 
     // ---- Modifiers, yields and turn work (ImprovementYields.cpp) ----
     // Each modifier of the type in list order: a player modifier is applied
@@ -395,6 +406,13 @@ public:
     // mapper or a local player.
     bool IsTileVisibleToLocalPlayer() const;
     bool IsTileExploredByLocalPlayer() const;
+    // Nothing without an icon node. With show, or for an improvement without
+    // a city, the icon takes its design's depth as its size and counts as
+    // shown; otherwise it counts as hidden (its size stays). Then a look
+    // update is asked for.
+    void ApplyIconScale(int32_t show);
+    int32_t IsIconShown() const { return m_IconShown; }
+    int32_t IsIconHidden() const { return m_IconHidden; }
     // The cloth-map icon of a city hub by the city's unlocks, the first of
     // Conclave, Fortress and TradeGuild it has; null for none.
     static const char* ChooseClothMapIcon(bool conclave, bool fortress, bool tradeGuild);
@@ -444,8 +462,9 @@ public:
     // ---- Outpost upgrades attached to an outpost (ImprovementAttachedUpgrades.cpp) ----
     // Holds the upgrade, takes it off the map and links it to this outpost.
     void AttachUpgrade(CImprovement* upgrade);
-    // The first matching entry leaves the list; its reference goes to the caller.
-    void DetachUpgrade(CImprovement* upgrade);
+    // The first matching entry leaves the list and the outpost's look is
+    // rebuilt. True when it was listed: its reference goes to the caller.
+    bool DetachUpgrade(CImprovement* upgrade);
     bool HasAttachedUpgradeOfType(const CImprovementType* type, int32_t onlyComplete) const;
     // Appends with a reference each.
     void CollectAttachedUpgrades(std::vector<CImprovement*>& out, int32_t onlyComplete) const;

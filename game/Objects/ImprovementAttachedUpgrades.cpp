@@ -19,13 +19,15 @@ void CImprovement::AttachUpgrade(CImprovement* upgrade)
     upgrade->m_AttachedToOutpostID = GetObjectID();
 }
 
-void CImprovement::DetachUpgrade(CImprovement* upgrade)
+bool CImprovement::DetachUpgrade(CImprovement* upgrade)
 {
     const auto found = std::find(m_AttachedUpgrades.begin(), m_AttachedUpgrades.end(), upgrade);
-    if (found != m_AttachedUpgrades.end()) {
+    const bool listed = found != m_AttachedUpgrades.end();
+    if (listed) {
         m_AttachedUpgrades.erase(found);
     }
     RequestRebuild(true);
+    return listed;
 }
 
 bool CImprovement::HasAttachedUpgradeOfType(const CImprovementType* type, int32_t onlyComplete) const

@@ -368,6 +368,9 @@ int32_t CImprovement::OnConstructionComplete(int32_t skipReport, int32_t quiet)
     }
     CCity* city = GetOwnerCity();
     if (city == nullptr && m_Type->IsCityHub() != 0) {
+        // A hub's type raised in the field is an outpost no city has grown
+        // from: it holds its land itself.
+        ApplyZoneOfControl(0);
         return 0;
     }
     m_ConstructionProgress = GetConstructionCost();
@@ -378,6 +381,8 @@ int32_t CImprovement::OnConstructionComplete(int32_t skipReport, int32_t quiet)
         SetSightRadius(sight != 0 ? sight : ConstructionDefaultSight());
     }
 
+    // An outpost upgrade that widened its outpost's zone.
+    bool territoryChanged = false;
     if (m_UpgradeFromID != -1) {
         CBasicGameObject* replaced = world->GetImprovementByID(m_UpgradeFromID);
         if (replaced == nullptr) {
@@ -398,6 +403,8 @@ int32_t CImprovement::OnConstructionComplete(int32_t skipReport, int32_t quiet)
             if (m_Type->GetZOCMinRadius() > 0) {
                 outpost->m_ZOCRadius += m_Type->GetZOCMinRadius();
                 outpost->SetSightRadius(outpost->m_ZOCRadius);
+                outpost->ApplyZoneOfControl(0);
+                territoryChanged = true;
             }
         }
         if (found != nullptr) {
@@ -445,6 +452,11 @@ int32_t CImprovement::OnConstructionComplete(int32_t skipReport, int32_t quiet)
             city->ReportBuildingFinished(this);
         }
         city->Release();
+    } else {
+        ApplyZoneOfControl(0);
+    }
+    if (territoryChanged) {
+        world->UpdateTerritoryOwnership();
     }
     if (quiet == 0 && m_Type->GetAllowedPerGame() == 1) {
         ShowWonderBuiltMessage(*owner, *m_Type, m_Thumbnail);

@@ -328,6 +328,10 @@ void CImprovement::BuildGraphic(CDrawContext* drawContext)
         }
         merged = nullptr;
     }
+    // A hub's banner icon keeps the size it was made with.
+    if (m_IsCityHub == 0) {
+        ApplyIconScale(m_IconHidden == 0 || m_IconShown == 1 ? 1 : 0);
+    }
     if (m_IsOutpost != 0 && m_CityLinkLine == nullptr) {
         char lineName[96];
         std::snprintf(lineName, sizeof(lineName), "ImprovementLinkLine%lu", static_cast<unsigned long>(GetObjectID()));
@@ -346,6 +350,22 @@ void CImprovement::BuildGraphic(CDrawContext* drawContext)
     if (!visible) {
         HideGraphic();
     }
+}
+
+void CImprovement::ApplyIconScale(int32_t show)
+{
+    if (m_IconNode == nullptr) {
+        return;
+    }
+    if (show != 0 || m_OwnerCityID == -1) {
+        GetSceneSink().SetNodeSize(m_IconNode, m_DesignDepth, m_DesignDepth);
+        m_IconShown = 1;
+        m_IconHidden = 0;
+    } else {
+        m_IconHidden = 1;
+        m_IconShown = 0;
+    }
+    RequestLookUpdate(true);
 }
 
 void CImprovement::PlaceGraphicNodes()

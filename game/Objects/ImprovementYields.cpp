@@ -355,9 +355,7 @@ void CImprovement::GrowZoneOfControl()
     m_ZOCTurnCounter = 0;
     if (m_IsOutpost != 0) {
         // The outpost's own zone is laid again with the wider radius.
-        ApplyInfluence(true);
-        SetInfluenceRadius(m_ZOCRadius);
-        ApplyInfluence(false);
+        ApplyZoneOfControl(0);
         SetSightRadius(GetSightRadius() + 1);
         UpdateSightSource(false);
         return;

@@ -169,9 +169,11 @@ public:
     CBasicGameObject* UpdateHoverPick(const SMapPosition& position, int32_t kind, bool skip);
 
     // Refreshes the city-site markers of a sector's tiles: the local
-    // player's explored tiles (every tile in the map editor) get the yields
-    // of a city founded there, the rest lose their marker. Nothing while the
-    // overlay is off, or without a local player outside the map editor.
+    // player's explored tiles where it may found a city (every tile in the
+    // map editor) get the tile-yield icon of the HUD's total-yield texture
+    // for the yields around them, the rest lose their icon. Nothing while
+    // the city-site overlay option is off (ClothMapIcons.h), or without a
+    // local player outside the map editor.
     void RefreshTileYieldMarkers(int32_t sectorX, int32_t sectorY);
 
     // The kind table's terrain features (::IsTerrainFeatureKind).

@@ -25,6 +25,8 @@
 #include "game/Objects/GameItem.h"
 #include "game/Objects/GoodieHut.h"
 #include "game/Objects/UnitListenerHook.h"
+#include "game/Player/Dynasty.h"
+#include "game/Player/DynastyMember.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/IGameContext.h"
@@ -82,6 +84,21 @@ void RecheckHutGuardians(const CWorld& world, int32_t hutId)
     }
 }
 
+bool IsHeldByOwnersDynasty(const CPlayer& owner, const CUnit& unit)
+{
+    // A member without a unit keeps id -1, as does a unit never listed.
+    const CDynasty* dynasty = owner.GetDynasty();
+    if (dynasty == nullptr || unit.GetObjectID() == -1) {
+        return false;
+    }
+    for (const CDynastyMember* member : dynasty->GetMembers()) {
+        if (member != nullptr && member->GetUnitID() == unit.GetObjectID()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The owner's bookkeeping for a unit it lost: its resources are counted
 // again when the unit cost or produced any, the dynasty forgets it, and the
 // owner's strength is rated again.
@@ -90,11 +107,9 @@ void TellOwnerOfLostUnit(CPlayer& owner, CUnit& unit, bool hasUpkeep, bool local
     if (hasUpkeep) {
         owner.MarkResourcesDirty(0);
     }
-    // The dynasty keeps no members of its own yet: the champion it
-    // remembers is the one it holds.
-    SmartPtr<CBasicGameObject> remembered;
-    remembered.Attach(owner.GetDynastyChampion());
-    if (remembered.Get() == &unit) {
+    // Losing any member of its dynasty makes the owner forget the dynasty
+    // champion it remembers, whichever member that was.
+    if (IsHeldByOwnersDynasty(owner, unit)) {
         owner.SetDynastyChampion(nullptr);
     }
     // The owner's champion records (the dynasty screen's) are not kept

@@ -1218,6 +1218,38 @@ public:
     const std::string& GetAttackIcon() const { return m_AttackIcon; }
     const std::string& GetAttackStatName() const { return m_AttackStatName; }
     const std::string& GetDefenseIcon() const { return m_DefenseIcon; }
+    // The effect name of the unit's current world-map attack.
+    const std::string& GetAttackAnimationName() const { return m_AttackAnimation.effectName; }
+    // The seven parts of the current world-map attack, set together when a
+    // world-map battle starts: the effect's name, its values and the
+    // opponent's position (three floats, world units; null keeps zeros).
+    void SetPendingEffect(const char* name, float valueA, int32_t valueB, float valueC, int32_t valueD,
+                          int32_t valueE, const float* position);
+    const float* GetPendingEffectPosition() const { return m_AttackAnimation.position; }
+    // The stat (GetUnitStat with the preview item) whole, rounded away from
+    // zero: FormatWholeNumberRoundedUp.
+    std::string FormatUnitStat(const char* statName, CGameItemType* previewItem) const;
+    // The type's texts, null without a type: the text a screen shows for the
+    // type (the unit's text override when set, else the type's
+    // description), its name as a notice names the unit ("[UnitTypeThatDestroyedImp]")
+    // and the header the unit details show (the type's class).
+    const char* GetTypeText() const;
+    const char* GetTypeNameText() const;
+    const char* GetTypeHeaderText() const;
+    // The type's medallion border for portraits (the default slot); null
+    // without a type or medallions.
+    const char* GetMedallionFrame() const;
+    // The type's gender: 0 the default (male), 1 female; 0 without a type.
+    int32_t GetGenderValue() const;
+    // The mobile object's speed times the first character's speed factor.
+    float GetMovementSpeed() const;
+    // The design record (a faction configuration) the unit was built from,
+    // held with a reference; its colours stand in where the owner gives none.
+    void SetDesign(CDataDefObject* design);
+    // A move begins: an automatic explorer stops exploring (its flag off, a
+    // selected unit selected again for the screens), then the order under
+    // way ends (ClearOrder), fortifying and guarding with it.
+    void BeginMove();
     // The colour screens show the unit in (red, green, blue, alpha, 0..1):
     // its type's crest colour when the type has one, else its owner's crest
     // colour, else the look of the faction the unit was designed with; 0 and
@@ -1585,8 +1617,10 @@ public:
     // or one being removed only cancels the destination. 1 when a move was
     // planned.
     int32_t MoveIntoCity(CCity* city, const SVector3& position);
-    // The city the unit last set out for with MoveIntoCity; not held.
+    // The city the unit set out for with MoveIntoCity, until it arrives or
+    // is sent elsewhere; not held, so only compared, never used.
     CCity* GetDestinationCity() const { return m_DestinationCity; }
+    void ForgetDestinationCity() { m_DestinationCity = nullptr; }
     // The follow order and the city the unit set out for are forgotten.
     void ClearFollowState();
     // EnterCity for the city of the owner with that id, else any city with it.
@@ -1992,6 +2026,24 @@ public:
     void PlayCharacterEffect(uint32_t index, float delaySeconds, const char* name, const float* offset);
     // Every character back to its idle animation (a quick battle ended).
     void ResetCharacterAnimations();
+    // A named particle effect node hung on a character at a position
+    // (AttachParticleEffect), and an effect node of the unit found by its id
+    // (GetEffectNode); PlayCharacterEffect starts the effect through the
+    // effect manager meanwhile.
+    // Waits for: CParticleEffectNode
+    // What the character's animation marks for the event (the kinds of the
+    // animation events above): nonzero while the event's window is open in
+    // the attack it plays now, and the event's value (its time). 0 (and -1
+    // for the value) without the character.
+    int32_t IsCurrentAttackEvent(uint32_t index, int32_t event) const;
+    int32_t GetCharacterAnimationTime(uint32_t index, int32_t event) const;
+    // The index of the character (or the rider on it) that is the node;
+    // -1 when the node is none of the unit's characters.
+    int32_t FindCharacterIndex(const CSceneNode* node) const;
+    // "Unit %s is using animation pack: %s" with the unit's name and its
+    // animation pack, then a line per sub pack and per animation of each
+    // that the definitions hold.
+    void LogAnimationPack() const;
     const SCharacterRecord* PeekCharacterRecord(uint32_t index) const
     {
         return index < m_AnimationQueue.size() ? &m_AnimationQueue[index] : nullptr;

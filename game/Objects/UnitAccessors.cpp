@@ -10,6 +10,7 @@
 #include "game/Battle/TacticalUnit.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/LogoType.h"
+#include "game/Defs/MedallionList.h"
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/ItemSlotType.h"
 #include "game/Defs/UnitFormation.h"
@@ -491,3 +492,69 @@ int32_t CUnit::AIOverrideAcceptsJoin(const CUnit* other) const
 {
     return m_AIUnitBehavior != nullptr ? m_AIUnitBehavior->IsCarriedBy(other) : 1;
 }
+
+void CUnit::SetPendingEffect(const char* name, float valueA, int32_t valueB, float valueC, int32_t valueD,
+                             int32_t valueE, const float* position)
+{
+    m_AttackAnimation.effectName = name != nullptr ? name : "";
+    m_AttackAnimation.valueA = valueA;
+    m_AttackAnimation.valueB = valueB;
+    m_AttackAnimation.valueC = valueC;
+    m_AttackAnimation.valueD = valueD;
+    m_AttackAnimation.valueE = valueE;
+    for (int32_t i = 0; i < 3; ++i) {
+        m_AttackAnimation.position[i] = position != nullptr ? position[i] : 0.0f;
+    }
+}
+
+std::string CUnit::FormatUnitStat(const char* statName, CGameItemType* previewItem) const
+{
+    return FormatWholeNumberRoundedUp(GetUnitStat(statName, previewItem));
+}
+
+const char* CUnit::GetTypeText() const
+{
+    if (m_TextOverride != nullptr) {
+        return m_TextOverride->c_str();
+    }
+    return m_UnitType != nullptr ? m_UnitType->GetDescription().c_str() : nullptr;
+}
+
+const char* CUnit::GetTypeNameText() const
+{
+    return m_UnitType != nullptr ? m_UnitType->GetShownDisplayName().c_str() : nullptr;
+}
+
+const char* CUnit::GetTypeHeaderText() const
+{
+    return m_UnitType != nullptr ? m_UnitType->GetClassName().c_str() : nullptr;
+}
+
+const char* CUnit::GetMedallionFrame() const
+{
+    if (m_UnitType == nullptr || m_UnitType->PeekMedallions() == nullptr) {
+        return nullptr;
+    }
+    return m_UnitType->GetMedallionBackImage(CMedallionList::SLOT_DEFAULT);
+}
+
+int32_t CUnit::GetGenderValue() const
+{
+    return m_UnitType != nullptr ? m_UnitType->GetGender() : 0;
+}
+
+float CUnit::GetMovementSpeed() const
+{
+    const float factor = m_AnimationQueue.empty() ? 1.0f : m_AnimationQueue.front().speedFactor;
+    return GetMoveSpeed() * factor;
+}
+
+void CUnit::SetDesign(CDataDefObject* design)
+{
+    if (design != nullptr) {
+        design->AddRef();
+    }
+    ReleaseAndNull(m_FactionConfig);
+    m_FactionConfig = design;
+}
+

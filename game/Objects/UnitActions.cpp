@@ -16,12 +16,14 @@
 #include "game/Events/GameEventCenter.h"
 #include "game/Game/ResourceHoard.h"
 #include "game/Objects/NPCChamp.h"
+#include "game/Objects/ObjectMoveStatus.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Dynasty.h"
 #include "game/Player/DynastyMember.h"
 #include "game/Player/Player.h"
 #include "game/Shell/GameGlobals.h"
 #include "game/Shell/IGamePresentation.h"
+#include "game/Shell/MapSelection.h"
 #include "game/Triggers/TriggerManager.h"
 #include "game/World/GameText.h"
 #include "game/World/World.h"
@@ -209,11 +211,27 @@ int32_t CUnit::PerformUnitAction(int32_t action, int32_t argument, int32_t playe
     }
 }
 
+void CUnit::BeginMove()
+{
+    if (GetMoveModeCode() == MOVE_MODE_EXPLORE) {
+        SetOrderFlag(ORDER_FLAG_EXPLORING, 0);
+        if (IsSelected()) {
+            SelectObjectOnMap(this, 1, 0, 0);
+        }
+    }
+    ClearOrder();
+}
+
 void CUnit::ToggleAutoExplore()
 {
     if (GetMoveModeCode() == MOVE_MODE_EXPLORE) {
-        ClearOrder();
+        BeginMove();
+        CancelDestination();
         SetOrderFlag(ORDER_FLAG_EXPLORING, 0);
+        // The other machines learn of the stop from the unit's new status.
+        if (IsMultiplayerGame()) {
+            PostUpdateMoveStatus(CObjectMoveStatus(*this), 0);
+        }
         return;
     }
     ClearOrder();

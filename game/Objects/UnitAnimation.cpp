@@ -3,6 +3,7 @@
 // animation events of its world-map characters.
 #include "game/Objects/Unit.h"
 
+#include "engine/Core/DebugLog.h"
 #include "engine/Core/SceneMatrix.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/Core/ThreadChecks.h"
@@ -14,6 +15,9 @@
 #include "game/Defs/GameItemTypeArtDef.h"
 #include "game/Defs/GameItemTypeModelPack.h"
 #include "game/Defs/GlobalDefs.h"
+#include "game/Defs/OrvaneAnimation.h"
+#include "game/Defs/OrvaneAnimationPack.h"
+#include "game/Defs/OrvaneAnimationSubPack.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/SoundPack.h"
 #include "game/Defs/UnitFormation.h"
@@ -50,6 +54,9 @@ constexpr int32_t LOOK_COLOUR_TABLE_SIZE = 18;
 // A rating this far above the struck unit's flings a dying unit back.
 constexpr uint32_t FLYBACK_RATING_MARGIN = 10;
 constexpr const char* GENERIC_ATTACKER_PACK = "SoundPack_Generic_Attacker";
+// The animation events that belong to an attack under way.
+constexpr int32_t CUNIT_EVENT_ATTACK_HIT = 0;
+constexpr int32_t CUNIT_EVENT_CAMERA_SHAKE = 3;
 constexpr float HIT_SHAKE_SECONDS = 0.5f;
 constexpr float HIT_SHAKE_STRENGTH = 0.25f;
 // The slots of held weapons, and the last weapon kind (weapons and shields
@@ -341,6 +348,57 @@ void CUnit::ResetCharacterAnimations()
     }
 }
 
+int32_t CUnit::IsCurrentAttackEvent(uint32_t index, int32_t event) const
+{
+    CSceneNode* character = PeekCharacterNode(index);
+    return character != nullptr ? GetSceneSink().GetNodeAnimationEventFlag(character, event) : 0;
+}
+
+int32_t CUnit::GetCharacterAnimationTime(uint32_t index, int32_t event) const
+{
+    CSceneNode* character = PeekCharacterNode(index);
+    return character != nullptr ? GetSceneSink().GetNodeAnimationEventValue(character, event) : -1;
+}
+
+int32_t CUnit::FindCharacterIndex(const CSceneNode* node) const
+{
+    if (node == nullptr) {
+        return -1;
+    }
+    for (size_t i = 0; i < m_AnimationQueue.size(); ++i) {
+        if (m_AnimationQueue[i].character == node || m_AnimationQueue[i].rider == node) {
+            return int32_t(i);
+        }
+    }
+    return -1;
+}
+
+void CUnit::LogAnimationPack() const
+{
+    const std::string& packName = GetCharacterAnimationPack();
+    EchoDebugMessage("Unit %s is using animation pack: %s", GetName().c_str(), packName.c_str());
+    SmartPtr<COrvaneAnimationPack> pack;
+    pack.Attach(FindAnimationPack(packName.c_str()));
+    if (!pack) {
+        return;
+    }
+    for (int32_t i = 0; i < pack->GetNumSubPacks(); ++i) {
+        SmartPtr<COrvaneAnimationSubPack> subPack;
+        subPack.Attach(FindAnimationSubPack(pack->GetSubPackName(i)));
+        if (!subPack) {
+            continue;
+        }
+        EchoDebugMessage(" + SubPack[%s]", subPack->GetInternalName());
+        for (int32_t j = 0; j < subPack->GetNumAnimations(); ++j) {
+            SmartPtr<COrvaneAnimation> animation;
+            animation.Attach(FindAnimation(subPack->GetAnimationName(j)));
+            if (animation) {
+                EchoDebugMessage("   + Animation[%s]", animation->GetInternalName());
+            }
+        }
+    }
+}
+
 bool CUnit::IsAnimationDone() const
 {
     CSceneNode* first = PeekCharacterNode(0);
@@ -390,16 +448,25 @@ std::string CUnit::GetAttackArtVariant() const
     return variant;
 }
 
-void CUnitSceneNodeCallback(int32_t objectId, int32_t event, CSceneNode* /*node*/, const char* text)
+void CUnitSceneNodeCallback(int32_t objectId, int32_t event, CSceneNode* node, const char* text)
 {
     CWorld* world = GetWorld();
     SmartPtr<CUnit> unit;
     if (world != nullptr) {
         unit.Attach(world->GetUnitByID(objectId));
     }
-    if (unit) {
-        unit->OnMainMapAnimationEvent(event, text);
+    if (!unit) {
+        return;
     }
+    // The hit and the camera shake count only from the attack the
+    // character plays now, not from one it has left.
+    if (event == CUNIT_EVENT_ATTACK_HIT || event == CUNIT_EVENT_CAMERA_SHAKE) {
+        const int32_t index = unit->FindCharacterIndex(node);
+        if (index < 0 || unit->IsCurrentAttackEvent(uint32_t(index), event) == 0) {
+            return;
+        }
+    }
+    unit->OnMainMapAnimationEvent(event, text);
 }
 
 void CUnit::OnMainMapAnimationEvent(int32_t event, const char* text)

@@ -109,7 +109,9 @@ int CUnit::OnMeetCityTile(CBasicGameObject* other, const SVector3& /*position*/,
     const bool atWar = city && !ownCity &&
                        (!cityOwnerKnown || (ownerPlayer != nullptr && ownerPlayer->IsAtWarWith(cityOwner)));
     const CGridPoint end = GetMoveEndTile();
-    const bool destinationCity = city && city->HasTileObjectAt(end.m_X, end.m_Y);
+    // The city the unit set out for, or one whose tiles its move ends on.
+    const bool destinationCity =
+        city && (city.Get() == m_DestinationCity || city->HasTileObjectAt(end.m_X, end.m_Y));
     const bool atTarget = tile->GetTileX() == end.m_X && tile->GetTileY() == end.m_Y;
     const bool computer = world != nullptr && world->IsPlayerAI(owner) != 0;
     const auto cancelAndReport = [&] {
@@ -204,6 +206,8 @@ int CUnit::OnMeetCityTile(CBasicGameObject* other, const SVector3& /*position*/,
         return 1;
     }
     if (destinationCity) {
+        // Arrived: the trip to the city is over.
+        ForgetDestinationCity();
         if (auto* caravan = dynamic_cast<CCaravan*>(this); loneCaravan && caravan != nullptr) {
             caravan->PostCityHit(city.Get());
         } else if (!loneCaravan) {

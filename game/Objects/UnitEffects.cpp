@@ -102,10 +102,11 @@ void CUnit::PlayEffectOnUnit(const char* name, float scale, float a, float b)
 
 void CUnit::PlayTypeHitEffect()
 {
-    // Unit types name no hit effect of their own yet: every type plays the
-    // generic one, as large as the model is drawn.
+    // The type's own hit effect, else the generic one, as large as the
+    // model is drawn.
     const float scale = PeekGraphic() != nullptr ? m_ModelScale : 1.0f;
-    PlayEffectOnUnit(GENERIC_TYPE_HIT_EFFECT, scale, 0.0f, 0.0f);
+    const char* typeEffect = m_UnitType != nullptr ? m_UnitType->GetOnHitParticleName().c_str() : "";
+    PlayEffectOnUnit(typeEffect[0] != '\0' ? typeEffect : GENERIC_TYPE_HIT_EFFECT, scale, 0.0f, 0.0f);
 }
 
 void CUnit::PlayHitEffect()

@@ -174,7 +174,7 @@ void CUnit::CancelDestination()
 {
     if (m_SettingDestinationInternally == 0) {
         StopMove(GetMoveModeCode() != MOVE_MODE_NONE ? 1 : 0);
-        ClearFollowTarget();
+        ClearFollowState();
     }
     ForgetDestination();
 }

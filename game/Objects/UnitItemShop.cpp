@@ -85,7 +85,7 @@ int32_t CUnit::SellItem(CGameItemType* itemType, CCity* city)
         return 0;
     }
     RemovePersonalItem(sold.Get(), 1);
-    world->DropItem(sold.Get());
+    world->RemoveItem(sold.Get());
     if (CPlayer* owner = GetOwnerPlayer()) {
         owner->AddGold(float(GetItemShopPrice(itemType, city, 1)));
     }

@@ -107,7 +107,7 @@ int32_t CUnit::UsePersonalItem(CGameItem* item)
     // The item is used up: off the unit and out of the game.
     RemovePersonalItem(item, 1);
     if (world != nullptr) {
-        world->DropItem(item);
+        world->RemoveItem(item);
     }
     // The battle's own bookkeeping of an item used (the counterpart's
     // action, the controller's notice) belongs to the tactical battles.

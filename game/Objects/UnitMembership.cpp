@@ -54,7 +54,11 @@ int32_t CUnit::MoveIntoCity(CCity* city, const SVector3& position)
         planned = SetDestinationTile(city->GetHubTileX(), city->GetHubTileY());
     }
     m_SettingDestinationInternally = 0;
-    return planned == 1 ? 1 : 0;
+    if (planned != 1) {
+        m_DestinationCity = nullptr;
+        return 0;
+    }
+    return 1;
 }
 
 void CUnit::ClearFollowState()

@@ -6,6 +6,7 @@
 #include "engine/Core/ContainerUtils.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/GameObjectPlayerQueries.h"
+#include "game/AI/AISkeleton.h"
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/GameItemTypeRegistry.h"
 #include "game/Objects/Champion.h"
@@ -43,7 +44,6 @@ bool PassesListFilters(const CGameItem* item, int32_t excludeQuestItems, int32_t
 void CUnit::AddPersonalItem(CGameItem* item, int32_t popup, int32_t recompute, int32_t refresh,
                             int32_t aiArgument)
 {
-    (void)aiArgument;   // for the computer players' notice, not kept yet
     if (item == nullptr) {
         return;
     }
@@ -72,8 +72,14 @@ void CUnit::AddPersonalItem(CGameItem* item, int32_t popup, int32_t recompute, i
         }
         return;
     }
-    // The computer players' notice of a new item waits for their item
-    // handling; a local owner's trade window shows the item.
+    // A computer owner decides at once whether to equip or use the item; a
+    // local owner's trade window shows it.
+    const CWorld* world = GetWorld();
+    if (!local && world != nullptr && world->IsPlayerAI(GetOwner()) != 0) {
+        if (auto* computer = dynamic_cast<CAISkeleton*>(GetOwnerPlayer())) {
+            computer->ConsiderItemForUnit(this, item, aiArgument);
+        }
+    }
     if (local) {
         GetGamePresentation().RequestObjectPanelRefresh(this, UNIT_PANEL_ITEMS);
     }
@@ -242,7 +248,7 @@ int32_t CUnit::DropPersonalItem(int32_t itemId)
     SmartPtr<CGameItem> item(m_PersonalItems[size_t(index)]);
     RemovePersonalItemAt(uint32_t(index), 1);
     if (CWorld* world = GetWorld()) {
-        world->DropItem(item.Get());
+        world->RemoveItem(item.Get());
     }
     return 1;
 }

@@ -52,7 +52,7 @@ void ForgetPersonalItem(CGameItem* item)
         return;
     }
     if (CWorld* world = GetWorld()) {
-        world->DropItem(item);
+        world->RemoveItem(item);
     }
     item->Release();
 }

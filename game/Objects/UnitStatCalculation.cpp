@@ -10,6 +10,7 @@
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/OrvaneGameModifier.h"
+#include "game/Defs/PlayerAbilityType.h"
 #include "game/Defs/UnitGroupingType.h"
 #include "game/Defs/UnitStatTypeRegistry.h"
 #include "game/Defs/UnitType.h"
@@ -134,6 +135,23 @@ bool FindFixedUnitStatValue(const char* statName, CUnitStatCalcInfo& subject, fl
     }
     ReleaseAndClearRefVector(instances, 1);
     return found;
+}
+
+// The percentage entry of a player ability: "Tooltip_PlayerAbilityStatBonus_New"
+// with the ability type's name, and its icon; both empty when no ability type
+// has the name.
+void AppendPlayerAbilityEffect(std::vector<SUnitStatEffect>* breakdown, const char* abilityName, float percent)
+{
+    SmartPtr<CPlayerAbilityType> ability;
+    ability.Attach(FindPlayerAbilityTypeByName(abilityName));
+    if (!ability) {
+        AppendUnitStatEffect(breakdown, 0.0f, percent, 1.0f, std::string(), nullptr);
+        return;
+    }
+    AppendUnitStatEffect(breakdown, 0.0f, percent, 1.0f,
+                         UnitStatCalcFormat("Tooltip_PlayerAbilityStatBonus_New", "%s",
+                                            {SFormatArg::Text(ability->GetDisplayName().c_str())}),
+                         ability->GetIcon().c_str());
 }
 
 // The owner's ability "A_<stat>" as a fraction; 0 when not above 0.
@@ -600,12 +618,11 @@ float CalculateStatWithBreakdown(const char* statName, CUnitStatCalcInfo* subjec
                                  nullptr);
     }
 
-    // No player ability types are defined yet: the entry has no text.
     CPlayer* owner = FindUnitStatCalcOwner(*subject);
     const float ability = GetOwnerStatAbility(owner, statName);
     if (ability > 0.0f) {
         percent += ability;
-        AppendUnitStatEffect(breakdown, 0.0f, ability, 1.0f, std::string(), nullptr);
+        AppendPlayerAbilityEffect(breakdown, (std::string("A_") + statName).c_str(), ability);
     }
 
     float percentPart = 0.0f;
@@ -624,7 +641,7 @@ float CalculateStatWithBreakdown(const char* statName, CUnitStatCalcInfo* subjec
         const float boost = owner->GetAbilityValue("A_SummonAttackBoost");
         if (boost != 0.0f) {
             percent += boost / 100.0f;
-            AppendUnitStatEffect(breakdown, 0.0f, boost / 100.0f, 1.0f, std::string(), nullptr);
+            AppendPlayerAbilityEffect(breakdown, "A_SummonAttackBoost", boost / 100.0f);
         }
     }
 

@@ -5,6 +5,7 @@
 #include "game/Defs/GameObjectKind.h"
 #include "game/TileDesigns/TileDesignManager.h"
 #include "game/Objects/GameObjectFactories.h"
+#include "game/TileDesigns/TileDesign.h"
 
 #include <new>
 
@@ -27,6 +28,7 @@ CWorldProp::CWorldProp()
 
 CWorldProp::~CWorldProp()
 {
+    DropTileDesign();
     StopSound();
 }
 
@@ -75,46 +77,63 @@ int CWorldProp::Save(CSaveArchive* archive)
 
 void CWorldProp::SetTileDesign(const char* name)
 {
+    DropTileDesign();
     m_TileDesignName = name != nullptr ? name : "";
-    m_HasTileDesign = IsTileDesignRegistered(m_TileDesignName.c_str());
+    // FindTileDesign's reference becomes the prop's.
+    m_TileDesign.store(m_TileDesignName.empty() ? nullptr : FindTileDesign(m_TileDesignName.c_str()));
+}
+
+void CWorldProp::DropTileDesign()
+{
+    if (CTileDesign* design = m_TileDesign.exchange(nullptr)) {
+        design->Release();
+    }
 }
 
 void CWorldProp::SetDestroyed(bool destroyed, bool removeSight)
 {
-    m_HasTileDesign = false;
+    DropTileDesign();
     CSelectableObject::SetDestroyed(destroyed, removeSight);
 }
 
 const char* CWorldProp::GetTileDesignDisplayName() const
 {
-    return nullptr;
+    const CTileDesign* design = m_TileDesign.load();
+    return design != nullptr ? design->GetDisplayName().c_str() : nullptr;
 }
 
 int32_t CWorldProp::GetTileDesignModifierCount() const
 {
-    return 0;
+    const CTileDesign* design = m_TileDesign.load();
+    return design != nullptr ? int32_t(design->GetGameModifiers().size()) : 0;
 }
 
-int32_t CWorldProp::GetTileDesignModifierTotals(const char*, float* added, float* multiplied, float* percent) const
+int32_t CWorldProp::GetTileDesignModifierTotals(const char* stat, float* added, float* multiplied,
+                                                float* percent) const
 {
-    if (!m_HasTileDesign) {
+    const CTileDesign* design = m_TileDesign.load();
+    if (design == nullptr) {
         return 0;
     }
+    float sum = 0.0f;
+    float product = 1.0f;
+    float share = 0.0f;
+    const bool matched = design->GetDefenseModifiers(stat, sum, product, share);
     if (added != nullptr) {
-        *added = 0.0f;
+        *added = sum;
     }
     if (multiplied != nullptr) {
-        *multiplied = 1.0f;
+        *multiplied = product;
     }
     if (percent != nullptr) {
-        *percent = 0.0f;
+        *percent = share;
     }
-    return 0;
+    return matched ? 1 : 0;
 }
 
 bool CWorldProp::HasTileDesignEffects() const
 {
-    return false;
+    return GetTileDesignModifierCount() > 0;
 }
 
 void RegisterWorldPropFactory()

@@ -2,10 +2,12 @@
 
 #include "game/Objects/SelectableObject.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
 class CSaveArchive;
+class CTileDesign;
 
 // A decorative map object (kind 15): one tile design drawn on one tile of
 // the world map or of a tactical map, with a facing and a scale. The random
@@ -13,11 +15,18 @@ class CSaveArchive;
 // fortifying units and a game modifier place others. The world creates,
 // lists and saves them (CWorld::CreateWorldProp); this is the object itself.
 //
-// The design is found by name in the tile design registry; a prop whose
-// design is not registered has none. Its graphic is one tile-design node of
-// the scene sink, named "WorldPropNode<id>".
+// The design is found by name in the tile design registry and held with a
+// reference; a prop whose design is not registered has none. The design's
+// game modifiers change the stats of the units on the prop's tile (the
+// world lists such props apart, CWorld::CollectAttachedWorldPropsAtTile).
+// Its graphic is one tile-design node of the scene sink, named
+// "WorldPropNode<id>".
 //
-// Threads: the game thread, like every map object of the world; the graphic
+// Threads: the game thread sets, replaces and drops the design, like every
+// change of a map object; the design queries may also come from a computer
+// player's thread computing unit stats. The design pointer is atomic, and a
+// design found in the registry stays alive there while a reader uses it
+// after the game thread let go of the prop's reference. The graphic
 // operations warn on another thread.
 class CWorldProp : public CSelectableObject
 {
@@ -54,24 +63,30 @@ public:
     // node, then the base behaviour.
     void BuildGraphic(CDrawContext* drawContext) override;
 
-    // A null name empties the design; the design is looked up by name.
+    // A null name empties the name. The held design is let go of, and the
+    // registered design of the name (any letter case) is held instead; none
+    // when no design has that name.
     void SetTileDesign(const char* name);
-    bool HasTileDesign() const { return m_HasTileDesign; }
+    bool HasTileDesign() const { return m_TileDesign.load() != nullptr; }
     // On the world map with the match flag set: a design name that is not
     // among the props of the tile's terrain for its environment (any letter
     // case) is replaced, design and all, by a weighted pick of that list. An
     // environment without props keeps the name. 1 when it changed.
     int32_t MatchTerrain();
-    // The design's display name; null without a design (plain designs have
-    // none).
+    // The design's "DisplayName", the label of the prop's lines in a unit's
+    // stat breakdown; null without a design.
     const char* GetTileDesignDisplayName() const;
-    // Plain designs hold no game modifiers: 0.
+    // The number of the design's game modifiers; 0 without a design.
     int32_t GetTileDesignModifierCount() const;
-    // Without a design 0 and the outs untouched; with one the outs are the
-    // neutral 0, 1, 0 plus the design's matching modifiers (none for a plain
-    // design), and 1 when any matched.
+    // What the design does to the stat of a unit on the tile: without a
+    // design 0 and the outs untouched; with one the outs start at 0, 1 and 0
+    // and take the sums (added, multiplied, percent) of the design's "City"
+    // "AdjustDefendingUnit" and "Unit" "AdjustUnitStat" modifiers whose
+    // StrVal is the stat (every one for a null stat); 1 when any matched.
+    // Null outs are allowed.
     int32_t GetTileDesignModifierTotals(const char* stat, float* added, float* multiplied, float* percent) const;
-    // Whether the design has attached effects; plain designs have none.
+    // Whether the design carries game modifiers, so that the world keeps
+    // the prop in its attached lists for the units' stats.
     bool HasTileDesignEffects() const;
     const std::string& GetTileDesignName() const { return m_TileDesignName; }
     void SetScale(float scale) { m_Scale = scale; }
@@ -93,8 +108,12 @@ public:
 private:
     int32_t m_MatchTerrainProps = 0;
     int32_t m_OnTacticalMap = 0;
+    // Lets go of the held design (game thread).
+    void DropTileDesign();
+
     std::string m_TileDesignName;
-    bool m_HasTileDesign = false;   // the design of the name was found when it was set
+    // The design found when the name was last set: one reference, or null.
+    std::atomic<CTileDesign*> m_TileDesign{nullptr};
     int32_t m_Reserved = 0;   // kept through creation and the archive; nothing reads it
     float m_Scale = 1.0f;
     int32_t m_Centred = 1;

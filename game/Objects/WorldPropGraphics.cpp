@@ -157,7 +157,7 @@ void CWorldProp::BuildGraphic(CDrawContext* drawContext)
     const CWorld* world = GetWorld();
     if (!IsBasicMode() && world != nullptr) {
         MatchTerrain();
-        if (m_HasTileDesign) {
+        if (HasTileDesign()) {
             const std::string name = "WorldPropNode" + std::to_string(GetObjectID());
             ISceneSink& sink = GetSceneSink();
             CSceneNode* node = CreateTileDesignNode(*this, name.c_str(), m_TileDesignName.c_str(), m_Scale);

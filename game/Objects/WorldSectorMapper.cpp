@@ -12,6 +12,9 @@ namespace
 constexpr int32_t WORLD_COST_FACTORS[5] = {10, 10, 8, 8, 8};
 constexpr int32_t WORLD_QUADRANTS_PER_TILE = 2;
 constexpr int32_t CITY_TILE_KIND = 14;
+// Improvements without a city (standalone outposts) hold territory of their
+// own; a city's improvements lend theirs to its tiles and exert none.
+constexpr int32_t IMPROVEMENT_KIND = 3;
 
 std::unique_ptr<COrvaneSectorMapper> g_WorldSectorMapper;
 }
@@ -38,6 +41,7 @@ COrvaneSectorMapper* CreateWorldSectorMapper(int32_t tileSize, int32_t sectorSiz
         return nullptr;
     }
     mapper->RegisterInfluenceKind(CITY_TILE_KIND);
+    mapper->RegisterInfluenceKind(IMPROVEMENT_KIND);
     g_WorldSectorMapper = std::move(mapper);
     CSectorMapper::SetCurrentSectorMapper(g_WorldSectorMapper.get());
     return g_WorldSectorMapper.get();

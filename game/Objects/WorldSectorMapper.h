@@ -9,8 +9,9 @@ class COrvaneSectorMapper;
 // 8, 8 and the path marks 0xFFFF and 0xFFFE, sizes it (tiles of tileSize
 // world units, sectors of sectorSize tiles, sectorsAcross x sectorsDown
 // sectors), divides each tile into 2 x 2 quadrants, sets the view margin to
-// half a tile, makes 8 path finders, registers city tiles (kind 14) as an
-// influence kind and makes it the current sector mapper.
+// half a tile, makes 8 path finders, registers city tiles (kind 14) and
+// improvements (kind 3: the standalone outposts' own zones of control) as
+// influence kinds and makes it the current sector mapper.
 //
 // Threads: game thread only; other threads may use the mapper between the
 // two calls.

@@ -69,6 +69,11 @@ public:
     void SelectSpouseSide(intptr_t selected);
     int32_t IsMemberSideSelected() const { return m_MemberSelected; }
     intptr_t GetSpouseSideSelected() const { return m_SpouseSelected; }
+    // The crest window's side of the node: the spouse SetSpouse passes on,
+    // the crests the two selections show, HideCrests (both crests hidden)
+    // and RefreshMedallions (the member's and the spouse's medallions shown
+    // again).
+    // Waits for: CDynastyCrestNodeWnd
 
     // The half width of this node's subtree, children found through the
     // world and their nodes through the list. With exactly one child the

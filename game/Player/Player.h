@@ -175,7 +175,7 @@ public:
     virtual float GetWarWorthAsGiver(const CPlayer* /*target*/, const CPlayer* /*receiver*/) const { return 0.0f; }
     virtual float GetWarWorthAsReceiver(const CPlayer* /*target*/, const CPlayer* /*giver*/) const { return 0.0f; }
     // A quest offered to a computer player: it answers through
-    // CWorld::RespondToQuestOffer. Nothing for other players.
+    // CWorld::UpdatePlayerQuest. Nothing for other players.
     virtual void DecideQuestOffer(CQuestDef* /*def*/, int32_t /*instance*/) {}
     // A computer player's pick among a quest objective's choices (available
     // per choice, 1 or 0); -1 for no pick (every other player).
@@ -489,13 +489,15 @@ public:
     COrvaneGameModifierInstance* FindTemporaryModifier(const char* name) const;
     // Claims an exploration target key once; 0 when already claimed.
     int32_t ClaimExplorationTarget(int32_t key);
-    // Sectors of the world map an explorer of this player is heading for,
-    // so other explorers prefer other sectors. A sector may be reserved more
-    // than once; a release takes back one reservation. Not saved: explorers
-    // reserve again when they next choose.
+    // The sectors of the world map the player's explorers head for are
+    // their claimed exploration targets (the keys are sector indexes), so
+    // other explorers prefer other sectors. A sector is claimed once: a
+    // second explorer heading for it adds nothing, and the first release
+    // frees it. Saved with the player, as the explorers keep their sector.
+    // A negative sector is ignored.
     void ReserveExplorationSector(int32_t sector);
-    void ReleaseExplorationSector(int32_t sector);
-    bool IsExplorationSectorReserved(int32_t sector) const;
+    void ReleaseExplorationSector(int32_t sector) { ReleaseExplorationTarget(sector); }
+    bool IsExplorationSectorReserved(int32_t sector) const { return IsExplorationTargetClaimed(sector); }
 
     // --- Resources ---
 
@@ -513,7 +515,7 @@ public:
     uint32_t GetLifeMana() const;
     uint32_t GetDeathMana() const;
     // Set by the cheat that waives every spell's shard cost; cleared by
-    // Reset. Not saved yet: the saved player record has no place for it.
+    // Reset. Not saved: the saved player record has no place for it.
     void SetShardCostWaived(int32_t waived) { m_ShardCostWaived = waived; }
     int32_t IsShardCostWaived() const { return m_ShardCostWaived; }
     // noRecalculation 0 recalculates a stale per-turn list first.
@@ -1064,10 +1066,13 @@ public:
     void AddImprovement(CImprovement* improvement);
     // Moves it to the finished list.
     void MarkImprovementFinished(CImprovement* improvement);
-    // An unfinished improvement's city: the owner's nearest one, recorded
-    // as the city it serves. Without a city the improvement is destroyed
-    // (logged); 0 then.
-    int32_t AddWildImprovementToBestCityQueue(CImprovement* improvement);
+    // An unfinished improvement outside the cities is built by the
+    // production queue of the owner's nearest city other than exclude (one
+    // on another landmass counts far off): queued there, that city recorded
+    // as its QueuedInCityID and, for the local player, the city's hub
+    // selected. Without such a city its destruction is requested (logged);
+    // 0 then.
+    int32_t AddWildImprovementToBestCityQueue(CImprovement* improvement, const CCity* exclude = nullptr);
     // 0 for null or, with unique 1 and a non-empty list, a champion held.
     // A sovereign becomes the sovereign and may found the realm (action 2);
     // the unit list takes it with value as AddUnit's noModifiers; the
@@ -1377,6 +1382,11 @@ public:
     // The regular units that count against their type's allowance.
     void GrantLevelsToLimitedUnits(int32_t count);
     void RefreshUnitGraphics() const;
+    // Every registered unit that is not destroyed works out its stats
+    // again (CUnit::RefreshStats) and sees as far as they now let it: run
+    // for the local player when a game starts, so its first look at the map
+    // is what its units see.
+    void RefreshUnits() const;
     // The turn report's desertion notice; nothing for a count of 0.
     void ReportUnitsDeserted(int32_t count, const CCity* city) const;
     // Turns left of the quickest unit charging the spell; UINT32_MAX none.
@@ -1513,7 +1523,7 @@ private:
     float m_SpareFloat = 0.0f;
     CQuestManager* m_QuestManager = nullptr;   // owned: made by Initialize outside multiplayer games
     ObjectList m_KnownObjects;
-    std::vector<int32_t> m_ClaimedKeys;
+    std::vector<int32_t> m_ClaimedKeys;   // the explorers' sectors, each once
     CProfile* m_Profile = nullptr;           // one reference; made when a saved record names a profile
     std::string m_ProfileName;               // saved so that the profile comes back with its class
     std::string m_Name;
@@ -1556,7 +1566,6 @@ private:
     CPlayerListener* m_Listener = nullptr;   // owned by the game event centre once registered
     uint32_t m_ListenerId = 0;
     std::vector<std::string> m_FirstTimeEventsSeen;   // sorted
-    std::vector<int32_t> m_ReservedExplorationSectors;
     float m_IncomeBonus = 0.0f;
     float m_ResearchPointsBonus = 0.0f;
     float m_TributeFromOthers = 0.0f;
@@ -1774,6 +1783,9 @@ public:
     bool HasTreatyOfKindWith(int32_t index, int32_t kind) const;
     // Appends each treaty with a reference; true when there are any.
     bool GetTreaties(std::vector<class CTreaty*>& out) const;
+    // Appends, a reference each, every treaty whose type's value formula
+    // has that internal name (letter case counts).
+    void GetTreatiesByValueName(const char* valueName, std::vector<class CTreaty*>& out) const;
     void ResolveTreatyPlayers();
     // What the treaty of the type with the other player is worth to this
     // one: from the two power ratings for tributes and surrenders, else
@@ -1860,7 +1872,7 @@ private:
 public:
     // ==== Battles of the player's units (CUnit::Disband) ====
     // The enemy troops this player's units have killed (kept for this
-    // session; not saved yet).
+    // session: the saved player record has no place for it).
     void AddTroopsKilled(int32_t troops) { m_TroopsKilled += troops > 0 ? troops : 0; }
     int32_t GetTroopsKilled() const { return m_TroopsKilled; }
 

@@ -8,6 +8,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/City/City.h"
+#include "game/City/CityBuildingManager.h"
 #include "game/Objects/Improvement.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Objects/Champion.h"
@@ -15,6 +16,7 @@
 #include "game/Objects/Unit.h"
 #include "game/Player/PlayerCityRefs.h"
 #include "game/Shell/IGamePresentation.h"
+#include "game/Shell/MapSelection.h"
 #include "game/Spells/ActiveEnchantment.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/IGameContext.h"
@@ -28,6 +30,9 @@ namespace
 {
 // The unit action of founding the kingdom or the empire.
 constexpr int32_t UNIT_ACTION_FOUND_REALM = 2;
+// What a city hub is told when it is selected for a wild improvement just
+// queued in its city.
+constexpr int32_t SELECT_REASON_WILD_IMPROVEMENT_QUEUED = 7;
 
 template <class T>
 bool Holds(const std::vector<T*>& list, const T* object)
@@ -123,24 +128,34 @@ void CPlayer::MarkImprovementFinished(CImprovement* improvement)
     DropHeld(m_SecondaryImprovements, improvement);
 }
 
-int32_t CPlayer::AddWildImprovementToBestCityQueue(CImprovement* improvement)
+int32_t CPlayer::AddWildImprovementToBestCityQueue(CImprovement* improvement, const CCity* exclude)
 {
     if (improvement == nullptr) {
         return 0;
     }
+    // The city it serves is the nearest one too: an outpost's road to its
+    // city is asked for as soon as it is placed.
     improvement->UpdateServedCity();
-    if (improvement->GetServedCityID() != -1) {
-        // The production queue takes no improvements from outside yet: the
-        // chosen city is recorded as the one the improvement serves.
+    improvement->SetQueuedInCityID(-1);
+    uint32_t distance = 0;
+    SmartPtr<CCity> city;
+    city.Attach(improvement->FindNearestCity(distance, true, exclude));
+    CCityBuildingManager* queue = city ? city->GetBuildingManager() : nullptr;
+    if (queue != nullptr) {
+        // The queue holds a reference of its own; the city's production
+        // builds it and hands it back finished (CCityBuildingManager).
+        improvement->AddRef();
+        queue->AddQueuedImprovement(improvement, 0);
+        improvement->SetQueuedInCityID(city->GetCityID());
+        // Only the local player's screen follows its own building.
+        if (IsLocalPlayer()) {
+            SelectCityHub(city.Get(), SELECT_REASON_WILD_IMPROVEMENT_QUEUED);
+        }
         return 1;
     }
     EchoDebugMessage("AddWildImprovementToBestCityQueue failed to find a city, wild improvement being destroyed "
                      "instead");
-    {
-        CRecursiveLockGuard hold(m_ImprovementLock);
-        DropHeld(m_SecondaryImprovements, improvement);
-    }
-    improvement->SetDestroyed(true, true);
+    RequestDestroyPioneerImprovement(improvement, nullptr, 0);
     return 0;
 }
 
@@ -243,16 +258,25 @@ int32_t CPlayer::RemoveUnitOfAnyKind(CUnit* unit)
     if (unit == nullptr) {
         return 0;
     }
+    // Read first: the list's reference may be the unit's last.
+    const int32_t sector = unit->GetReservedSector();
+    int32_t removed = 0;
     if (unit->IsChampion()) {
-        return RemoveChampion(unit) ? 1 : 0;
+        removed = RemoveChampion(unit) ? 1 : 0;
+    } else {
+        bool isBoat = false;
+        {
+            CRecursiveLockGuard hold(m_UnitLock);
+            isBoat = Holds(m_Boats, unit);
+        }
+        removed = isBoat ? RemoveBoat(unit) : RemoveUnit(unit);
     }
-    bool isBoat = false;
-    {
-        CRecursiveLockGuard hold(m_UnitLock);
-        isBoat = Holds(m_Boats, unit);
+    // An explorer leaving the player gives its sector back: no explorer of
+    // this player heads for it any longer.
+    if (removed != 0 && sector != -1) {
+        ReleaseExplorationTarget(sector);
     }
-    // Units hold no claimed exploration key yet, so none is released here.
-    return isBoat ? RemoveBoat(unit) : RemoveUnit(unit);
+    return removed;
 }
 
 void CPlayer::AddKnownCity(CCity* city)

@@ -9,22 +9,8 @@
 void CPlayer::ReserveExplorationSector(int32_t sector)
 {
     if (sector >= 0) {
-        m_ReservedExplorationSectors.push_back(sector);
+        ClaimExplorationTarget(sector);
     }
-}
-
-void CPlayer::ReleaseExplorationSector(int32_t sector)
-{
-    auto it = std::find(m_ReservedExplorationSectors.begin(), m_ReservedExplorationSectors.end(), sector);
-    if (it != m_ReservedExplorationSectors.end()) {
-        m_ReservedExplorationSectors.erase(it);
-    }
-}
-
-bool CPlayer::IsExplorationSectorReserved(int32_t sector) const
-{
-    return std::find(m_ReservedExplorationSectors.begin(), m_ReservedExplorationSectors.end(), sector) !=
-           m_ReservedExplorationSectors.end();
 }
 
 void CPlayer::PurgeKnownObjects()

@@ -7,7 +7,7 @@ class CSaveArchive;
 
 // A fixed table of figures carried in the player's saved record: 11 rows of
 // 10000 int32, row-major, all zero when made or cleared. Nothing in the game
-// writes its cells yet; it exists so that the record keeps its shape. A
+// writes or reads its cells; it exists so that the record keeps its shape. A
 // table of zeros holds no storage: the 440,000 bytes are made when a cell
 // gets a value other than 0 or a saved table of figures is read.
 //

@@ -4,7 +4,9 @@
 #include "engine/Core/ContainerUtils.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/Data/ValueCalculator.h"
 #include "game/Defs/TreatyType.h"
+#include "game/Map/MapSettings.h"
 #include "game/Player/PlayerCityRefs.h"
 #include "game/Player/PlayerRelationsType.h"
 #include "game/Player/Treaty.h"
@@ -13,6 +15,7 @@
 #include "game/World/World.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <strings.h>
 
@@ -20,6 +23,8 @@ namespace
 {
 // A player holds a treaty per type and partner at most.
 constexpr uint32_t MAX_SAVED_TREATIES = 4096;
+// The computer opponents' surrender threshold (0 to 3) without settings.
+constexpr int32_t DEFAULT_SURRENDER_THRESHOLD = 2;
 
 CTreaty* AsTreaty(CCoreRefCount* entry)
 {
@@ -214,6 +219,24 @@ bool CPlayer::GetTreaties(std::vector<CTreaty*>& out) const
     return !out.empty();
 }
 
+void CPlayer::GetTreatiesByValueName(const char* valueName, std::vector<CTreaty*>& out) const
+{
+    if (valueName == nullptr) {
+        return;
+    }
+    CRecursiveLockGuard hold(m_PlayerLock);
+    for (CCoreRefCount* entry : m_Treaties) {
+        CTreaty* treaty = AsTreaty(entry);
+        const CTreatyType* type = treaty != nullptr ? treaty->GetType() : nullptr;
+        const CValueCalculator* calculator = type != nullptr ? type->GetValueCalculator() : nullptr;
+        const char* name = calculator != nullptr ? calculator->GetInternalName() : nullptr;
+        if (name != nullptr && std::strcmp(name, valueName) == 0) {
+            treaty->AddRef();
+            out.push_back(treaty);
+        }
+    }
+}
+
 float CPlayer::GetTreatyPerceivedValue(const CTreatyType* type, const CPlayer* other) const
 {
     if (type == nullptr) {
@@ -232,16 +255,18 @@ float CPlayer::GetTreatyPerceivedValue(const CTreatyType* type, const CPlayer* o
         return own;
     }
     if (kind == CTreatyType::KIND_GIVE_TRIBUTE || kind == CTreatyType::KIND_OFFER_SURRENDER) {
+        const CWorld* world = GetWorld();
         float factor = 1.0f;
         if (kind == CTreatyType::KIND_OFFER_SURRENDER) {
-            // The map's opponent surrender threshold (0 to 3) is not among
-            // the map settings yet: its default, 2.
-            constexpr float SURRENDER_THRESHOLD = 2.0f;
-            factor = 7.5f / (SURRENDER_THRESHOLD + 0.1f);
+            // The readier the opponents are to surrender, the less a
+            // surrender is worth.
+            const int32_t threshold = world != nullptr && world->MapSettings != nullptr
+                                          ? world->MapSettings->GetOpponentSurrenderThreshold()
+                                          : DEFAULT_SURRENDER_THRESHOLD;
+            factor = 7.5f / (float(threshold) + 0.1f);
         }
         // A recent war with the local player doubles it; -1 is no war at
         // all, never recent.
-        const CWorld* world = GetWorld();
         if (world != nullptr && m_LastWarYearWithLocal != -1 &&
             uint32_t(world->GetYearOfTurn(world->TurnNumber) - m_LastWarYearWithLocal) < 10u) {
             factor *= 2.0f;

@@ -144,6 +144,21 @@ void CPlayer::RefreshUnitGraphics() const
     }
 }
 
+void CPlayer::RefreshUnits() const
+{
+    // Outside the unit lock: a unit whose hit points the new stats leave
+    // below 1 is destroyed, which takes the player's locks itself.
+    ForEachUnit([](CUnit* unit) {
+        if (!unit->IsRegistered() || unit->IsDestroyed()) {
+            return;
+        }
+        unit->RefreshStats();
+        if (!unit->IsDestroyed()) {
+            unit->RefreshSightRadius();
+        }
+    });
+}
+
 void CPlayer::ReportUnitsDeserted(int32_t count, const CCity* city) const
 {
     if (count == 0) {

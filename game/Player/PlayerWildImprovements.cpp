@@ -4,6 +4,7 @@
 
 #include "engine/Core/SmartPtr.h"
 #include "game/City/City.h"
+#include "game/City/CityBuildingManager.h"
 #include "game/Objects/Improvement.h"
 #include "game/Shell/IGamePresentation.h"
 
@@ -49,26 +50,31 @@ void CPlayer::RemoveWildImprovement(CImprovement* improvement, int32_t playSound
         EraseFirst(m_SecondaryImprovements, improvement);
     }
     if (!improvement->IsConstructionComplete()) {
-        // Its city's queues show it no longer. The city's production queue
-        // and the improvements' dependent lists have no entries of their
-        // own yet, so there is nothing further to take it out of.
+        // Its city's production queue lets it go, and the queues' panel
+        // shows it no longer.
+        SmartPtr<CCity> city;
         const int32_t cityId = improvement->GetQueuedInCityID();
-        CCity* city = nullptr;
-        {
-            CRecursiveLockGuard hold(m_CityLock);
-            for (CCity* candidate : m_Cities) {
-                if (candidate != nullptr && cityId != -1 && candidate->GetCityID() == cityId) {
-                    city = candidate;
-                    break;
-                }
-            }
+        if (cityId != -1) {
+            city.Attach(FindCityById(cityId));
         }
-        if (city != nullptr) {
+        if (city) {
+            if (CCityBuildingManager* queue = city->GetBuildingManager()) {
+                queue->RemoveQueuedImprovement(improvement);
+            }
+            improvement->SetQueuedInCityID(-1);
             if (CImprovement* hub = city->GetCityHub()) {
                 CBasicGameObject* hubObject = hub->GetGameObject();
                 GetGamePresentation().RequestObjectPanelRefresh(hubObject, CITY_QUEUE_PANEL_SECTION);
                 hubObject->Release();
             }
+        }
+        // An outpost upgrade still being built leaves its outpost's list.
+        SmartPtr<CImprovement> outpost;
+        if (improvement->GetAttachedToOutpostID() != -1) {
+            outpost.Attach(FindImprovementById(improvement->GetAttachedToOutpostID(), 0));
+        }
+        if (outpost && outpost->DetachUpgrade(improvement)) {
+            improvement->Release();
         }
     }
     if (playSound != 0) {

@@ -38,6 +38,7 @@ void CQuestConditionTracker_ClearGoodieHut::MarkQuestHuts(CQuestData* quest, CPl
             continue;
         }
         hut->SetQuestAttached(true);
+        hut->SetQuest(quest);
         if (player == nullptr) {
             continue;
         }

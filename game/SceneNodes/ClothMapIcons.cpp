@@ -54,6 +54,7 @@ struct SClothMapIconModule
     int32_t showTileYields = 0;
     int32_t forceTileYields = 0;
     int32_t clothMapShown = 0;
+    int32_t citySiteOverlay = 1;
 };
 
 SClothMapIconModule& ClothMapIconModule()
@@ -543,9 +544,30 @@ int32_t SetForceTileYieldIcons(int32_t force)
     return SetTileYieldSwitch(&SClothMapIconModule::forceTileYields, force);
 }
 
+int32_t AreTileYieldIconsShown()
+{
+    SClothMapIconModule& module = ClothMapIconModule();
+    ClothMapIconHold hold(module.lock);
+    return module.showTileYields != 0 || module.forceTileYields != 0 ? 1 : 0;
+}
+
 int32_t SetClothMapShown(int32_t shown)
 {
     return SetTileYieldSwitch(&SClothMapIconModule::clothMapShown, shown);
+}
+
+void SetCitySiteOverlayOption(int32_t on)
+{
+    SClothMapIconModule& module = ClothMapIconModule();
+    ClothMapIconHold hold(module.lock);
+    module.citySiteOverlay = on != 0 ? 1 : 0;
+}
+
+int32_t GetCitySiteOverlayOption()
+{
+    SClothMapIconModule& module = ClothMapIconModule();
+    ClothMapIconHold hold(module.lock);
+    return module.citySiteOverlay;
 }
 
 void PruneClothMapIconSets()
@@ -599,4 +621,15 @@ uint32_t GetClothMapIconSetCount(int32_t tileYield)
     SClothMapIconModule& module = ClothMapIconModule();
     ClothMapIconHold hold(module.lock);
     return uint32_t(tileYield != 0 ? module.tileYieldSets.size() : module.clothMapSets.size());
+}
+
+std::vector<std::string> GetClothMapIconSetNames(int32_t tileYield)
+{
+    SClothMapIconModule& module = ClothMapIconModule();
+    ClothMapIconHold hold(module.lock);
+    std::vector<std::string> names;
+    for (const auto& entry : tileYield != 0 ? module.tileYieldSets : module.clothMapSets) {
+        names.push_back(entry.first);
+    }
+    return names;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class IScene;
@@ -103,7 +104,19 @@ int32_t RebuildClothMapIconTexture(const char* textureName);
 // and the tile-yield sets are refilled.
 int32_t SetShowTileYieldIcons(int32_t show);
 int32_t SetForceTileYieldIcons(int32_t force);
+// Non-zero while either switch shows the tile-yield icons.
+int32_t AreTileYieldIconsShown();
 int32_t SetClothMapShown(int32_t shown);
+
+// The city-site overlay option: while it is on (as it is at start) the
+// sector mapper keeps a tile-yield marker on the explored tiles where the
+// local player may found a city (OrvaneSectorMapperYields.cpp); while it is
+// off the markers are left as they stand. Whether they draw is the show
+// and force switches' concern: the force switch shows the markers while
+// the "ShowTileYields" option hides them, so the markers must not follow
+// that option. Kept across InitializeClothMapIcons.
+void SetCitySiteOverlayOption(int32_t on);
+int32_t GetCitySiteOverlayOption();
 
 int32_t CreateClothMapIconSet(const char* textureName, int32_t forestKind, uint32_t drawOrder);
 int32_t CreateTileYieldIconSet(const char* textureName);
@@ -116,3 +129,5 @@ void ClearClothMapIcons();
 // set for the texture exists (out filled), else 0.
 int32_t GetClothMapIconSetState(const char* textureName, int32_t tileYield, SClothMapIconSetState& out);
 uint32_t GetClothMapIconSetCount(int32_t tileYield);
+// The collection's texture names in walk order.
+std::vector<std::string> GetClothMapIconSetNames(int32_t tileYield);

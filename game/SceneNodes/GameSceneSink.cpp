@@ -499,7 +499,7 @@ void CGameSceneSink::SetNodeShadows(CSceneNode* node, bool castsShadows)
 void CGameSceneSink::SetNodeEffectsShown(CSceneNode* /*node*/, bool /*shown*/)
 {
     // Waits for: CParticleEffectNode (the effects a node shows are particle
-    // effects on its bones, none of which is made yet)
+    // effects on its bones)
 }
 
 void CGameSceneSink::SetNodeTexture(CSceneNode* node, const char* texture)
@@ -569,6 +569,11 @@ void CGameSceneSink::SetNodeColours(CSceneNode* node, const float* rgba, int32_t
 
 void CGameSceneSink::SetNodeSize(CSceneNode* node, float width, float height)
 {
+    if (ICoreUnknown* icon = QueryFace(node, IID_TACTICAL_ICON_GRAPHIC)) {
+        static_cast<ITacticalIconGraphic*>(icon)->SetIconSize(width, height);
+        icon->Release();
+        return;
+    }
     ICoreUnknown* face = QueryFace(node, IID_DECAL_GRAPHIC);
     if (face == nullptr) {
         // Waits for: CMWin3DGraphic (the other kind with a size)

@@ -78,6 +78,8 @@ public:
     void SetNodeAnimationEventHandler(CSceneNode* node, SceneAnimationEventHandler handler,
                                       int32_t objectId) override;
     int32_t GetNodeAnimation(CSceneNode* node) override;
+    int32_t GetNodeAnimationEventFlag(CSceneNode* node, int32_t event) override;
+    int32_t GetNodeAnimationEventValue(CSceneNode* node, int32_t event) override;
     bool IsNodeAnimationDone(CSceneNode* node) override;
 
     void SetGraphicScaleCurve(const float* points) override;

@@ -153,6 +153,20 @@ int32_t CGameSceneSink::GetNodeAnimation(CSceneNode* node)
     return node == nullptr || found == m_Characters.end() ? -1 : found->second.animation;
 }
 
+int32_t CGameSceneSink::GetNodeAnimationEventFlag(CSceneNode* node, int32_t event)
+{
+    SmartPtr<ICharacterGraphic> character;
+    character.Attach(QueryCharacter(node));
+    return character ? character->GetAnimationEventFlag(event) : 0;
+}
+
+int32_t CGameSceneSink::GetNodeAnimationEventValue(CSceneNode* node, int32_t event)
+{
+    SmartPtr<ICharacterGraphic> character;
+    character.Attach(QueryCharacter(node));
+    return character ? character->GetAnimationEventValue(event) : -1;
+}
+
 bool CGameSceneSink::IsNodeAnimationDone(CSceneNode* node)
 {
     const auto found = m_Characters.find(node);

@@ -12,8 +12,8 @@
 
 namespace
 {
-// The game's own graphics: the terrain is real, the graphics over it are
-// not made yet.
+// The game's own graphics: each sector's terrain, and the water, cliffs,
+// chasm edges and zone-of-control borders over it.
 class CGameSectorGraphicsFactory : public ISectorGraphicsFactory
 {
 public:

@@ -211,7 +211,7 @@ private:
     int32_t m_ShoreVertexCount = 0;
     int32_t m_ShoreTriangleCount = 0;
     int32_t m_ShoreIndexCount = 0;
-    std::vector<float> m_ShorelinePoints;   // nothing adds to it yet
+    std::vector<float> m_ShorelinePoints;   // nothing adds to it: GetShorelinePoints appends none
     std::vector<std::vector<SWaterShoreEdge>> m_ShoreChains;
 
     float m_WorldPosition[3] = {};

@@ -8,9 +8,12 @@
 #include "engine/GUI/MessageData.h"
 #include "engine/GUI/SlideShowFrame.h"
 #include "engine/GUI/Spinner.h"
+#include "engine/SectorMapper.h"
 #include "engine/Shell/BasicGameShell.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/TaxRateDef.h"
+#include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
 #include "game/PopupWindows.h"
 #include "game/SceneNodes/ClothMapIcons.h"
@@ -334,7 +337,7 @@ void CMainGameWnd::SetupControls()
         for (uint32_t filter = 1; filter <= 5; ++filter) {
             tree->AddFilterValue(filter, false);
         }
-        // Waits for: CEmpireTreeEntry (the empire tree's rows)
+        // Waits for: CEmpireTreeBaseEntryWnd (the empire tree's rows)
     }
     if (CCustomListBox* stats = GetList(CONTROL_TERRAIN_STATS)) {
         stats->SetHorizontal(true);
@@ -514,7 +517,7 @@ void CMainGameWnd::PerFrameUpdate(float /*seconds*/)
         RefreshResourceBar();
         UpdateResearchDock();
     }
-    // Waits for: CEmpireTreeEntry (the world's tree refresh requests)
+    // Waits for: CEmpireTreeBaseEntryWnd (the world's tree refresh requests)
 }
 
 int32_t CMainGameWnd::EndTurn()
@@ -530,7 +533,7 @@ int32_t CMainGameWnd::EndTurn()
     if (local != nullptr && GetWorld() != nullptr) {
         requested = local->RequestAutoMoveUnits();
     }
-    // Waits for: CEmpireTreeEntry (the empire tree refreshed)
+    // Waits for: CEmpireTreeBaseEntryWnd (the empire tree refreshed)
     HideControl(CONTROL_TURN_GLOW, true, false);
     m_TurnTimerSeconds = 0;
     m_TurnTimerChanged = false;
@@ -720,7 +723,7 @@ void CMainGameWnd::ClearPanels()
             list->RemoveAllEntries();
         }
     }
-    // Waits for: CEmpireTreeEntry (the empire tree emptied)
+    // Waits for: CEmpireTreeBaseEntryWnd (the empire tree emptied)
     ClearNotices();
     ClearUnitList();
     DeleteResourceRows();
@@ -798,6 +801,21 @@ void CMainGameWnd::RefreshTurnLimitNotice()
 CMainMapViewWindow* CMainGameWnd::GetMapView() const
 {
     return dynamic_cast<CMainMapViewWindow*>(GetControl(CONTROL_MAIN_MAP));
+}
+
+CSceneNode* CMainGameWnd::FindSectorNode(int32_t column, int32_t row) const
+{
+    const CMainMapViewWindow* view = GetMapView();
+    if (view == nullptr) {
+        view = CurrentMainMapView;
+    }
+    const CSectorMapper* mapper = GetWorldSectorMapper();
+    if (view == nullptr || mapper == nullptr || column < 0 || row < 0 || column >= mapper->GetSectorsAcross() ||
+        row >= mapper->GetSectorsDown()) {
+        return nullptr;
+    }
+    // The view files its graphics by the sector of a tile: the sector's first.
+    return view->GetTerrainGraphicAt(mapper->SectorXToTile(column), mapper->SectorYToTile(row));
 }
 
 CSpinner* CMainGameWnd::GetTaxSpinner() const

@@ -21,6 +21,7 @@ class CMainGameEventEntryWnd;
 class CMainMapViewWindow;
 class CMedallionBox;
 class CReportItem;
+class CSceneNode;
 class CSlideShowFrame;
 class CSpinner;
 class CTerrainType;
@@ -205,6 +206,11 @@ public:
     void ClearPanels();
     // Control 24; null before the controls are made.
     CMainMapViewWindow* GetMapView() const;
+    // The world map's scene node of the sector (column, row): the terrain
+    // graphic the world map view keeps for it (control 24, else the view
+    // made over the root), with a reference for the caller; null off the
+    // map, without a view or before its graphics are built.
+    CSceneNode* FindSectorNode(int32_t column, int32_t row) const;
 
     // ---- Commands (MainGameWndCommands.cpp) ----
 

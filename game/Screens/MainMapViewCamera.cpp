@@ -156,6 +156,7 @@ void CMainMapViewWindow::OnUpdateTick(uint32_t elapsedMs)
     // The map's objects make and move their nodes before the scene takes
     // them up.
     Update(seconds);
+    RefreshTileYieldSector();
     if (!IsPaused()) {
         if (CScene* scene = GetScene()) {
             scene->Update(seconds);

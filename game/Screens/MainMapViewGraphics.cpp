@@ -236,6 +236,9 @@ void CMainMapViewWindow::AllocateTileGraphicGrids()
     m_TerrainsFinishing = false;
 }
 
+// The five grids of the view released node by node and freed. The tactical
+// map view frees its one held node and its four grids the same way.
+// Waits for: CTacticalMapViewWindow
 void CMainMapViewWindow::ReleaseGraphicGrids()
 {
     FreeGrid(m_TerrainGrid, m_GridColumns, m_GridRows);

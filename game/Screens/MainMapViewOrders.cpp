@@ -405,7 +405,7 @@ void CMainMapViewWindow::SelectObject(CBasicGameObject* object, int32_t centre, 
         return;
     }
     const int32_t local = GetLocalPlayerIndex();
-    // Waits for: CEmpireTreeEntry (the empire tree follows a selected object of the local player)
+    // Waits for: CEmpireTreeBaseEntryWnd (the empire tree follows a selected object of the local player)
     CMainGameWnd* screen = GetMainGameWnd();
     if (centre != 0 || atOnce != 0) {
         CenterOnObject(object, atOnce);
@@ -461,7 +461,7 @@ void CMainMapViewWindow::SelectObject(CBasicGameObject* object, int32_t centre, 
             screen->ShowCityPanel(city.Get());
         }
         SetCityKeysTarget(city.Get());
-        // Waits for: CCityBuildListWnd (build mode entered again for this city)
+        // Waits for: CBuildListWnd (build mode entered again for this city)
         if (city->GetOwnerPlayerId() == local) {
             OpenTutorialPage("UI_FIRSTSELECT_PLAYERCITY", local, nullptr);
         }

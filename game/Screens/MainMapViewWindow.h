@@ -184,6 +184,11 @@ public:
     void UpdateCrossFade(float seconds) override;
     void InitDXSASEffects() override;
 
+    // ---- City-site markers (MainMapViewTileYields.cpp) ----
+    // One sector's tile-yield markers a frame, round the map, while they
+    // show; the changed icon sets are refilled after it.
+    void RefreshTileYieldSector();
+
     // ---- Map graphics (MainMapViewGraphics.cpp) ----
     HRESULT InitScene() override;
     HRESULT InitMapGfx() override;
@@ -310,6 +315,7 @@ private:
 
     int32_t m_FirstFramePending = 1;
     float m_TotalSeconds = 0.0f;
+    int32_t m_NextTileYieldSector = 0;
     float m_PresetHeading = 5.602f;
     float m_ZoomAccumulator = 0.0f;
     int32_t m_MiniMapRefreshRequested = 0;

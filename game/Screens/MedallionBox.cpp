@@ -151,7 +151,7 @@ void CMedallionBox::SetUnit(CBasicGameObject* object)
         unit = tactical->GetWorldUnit();
     }
     if (unit != nullptr) {
-        // Waits for: PortraitGenerator (the unit's own portrait and its frame by rank)
+        // Waits for: CPortraitGenerator (the unit's own portrait and its frame by rank)
         if (const CUnitType* type = unit->GetUnitType()) {
             const char* picture = type->GetMedallionImage(MEDALLION_UNIT_KIND);
             image = picture != nullptr ? picture : "";

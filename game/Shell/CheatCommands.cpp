@@ -181,7 +181,7 @@ int32_t RunCheatCommandOn(int32_t command, SCheatSubject& subject)
     default:
         // 24 and 38 have no lasting effect; 17 and 25 act through the
         // lighting and the tactical windows.
-        // Waits for: CDecreePopupWnd (command 40 opens the decree popup)
+        // Waits for: CDecreeWnd (command 40 opens the decree popup)
         return 0;
     }
 }

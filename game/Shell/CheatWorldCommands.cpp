@@ -162,9 +162,6 @@ int32_t cheat::BuildAllDynasties(SCheatSubject& subject)
         dynasty.MarryHeadIfSingle(world);
         dynasty.RequestChildForFirstCouple(world);
         dynasty.GrowUpFirstChild(world);
-        // TODO: the unmarried members finding partners needs the dynasty's
-        // matchmaking, which is not built; the head's marriage and the
-        // children are what a tester of dynasties looks for first.
     }
     return 1;
 }

@@ -77,7 +77,7 @@ public:
     void SetMultiplayerHost(bool host) { m_MultiplayerHost = host; }
 
     // ---- Owned objects (borrowed; null when none) ----
-    CGameSettings* GetGameSettings() const { return m_GameSettings; }
+    CGameSettings* GetGameSettings() const override { return m_GameSettings; }
     CMapSettings* GetMapSettings() const { return m_MapSettings; }
     CMapSettings* GetPendingMapSettings() const { return m_PendingMapSettings; }
     // Each takes a reference on the new object (null allowed) and releases

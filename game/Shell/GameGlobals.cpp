@@ -3,14 +3,19 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/SceneNode.h"
 #include "engine/SectorMapper.h"
+#include "game/GameInterfaceIds.h"
 #include "game/Battle/TacticalBattle.h"
 #include "game/Battle/TacticalBattleStart.h"
 #include "game/Map/MapData.h"
+#include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Shell/DefinitionWaves.h"
+#include "game/Shell/DistanceFog.h"
 #include "game/OrvaneShell.h"
 #include "game/Player/Player.h"
+#include "game/SceneNodes/ITerrainGraphic.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameSettings.h"
@@ -19,6 +24,7 @@
 #include "game/Shell/KeyCommandPass.h"
 #include "game/Shell/IGameStartScreens.h"
 #include "game/World/GameText.h"
+#include "game/World/IGameContext.h"
 #include "game/World/SaveWriteHold.h"
 #include "game/World/World.h"
 #include "game/multiplayer/MapManager.h"
@@ -216,6 +222,41 @@ void SetTileRoadAt(int32_t x, int32_t y, bool road)
     if (CWorld* world = GetWorld()) {
         world->SetTileRoad(x, y, road ? 1 : 0);
     }
+}
+
+CTextureWrapper* GetTileGroundTexture(int32_t x, int32_t y)
+{
+    const CSectorMapper* mapper = GetWorldSectorMapper();
+    if (mapper == nullptr || !mapper->IsTileInBounds(x, y)) {
+        return nullptr;
+    }
+    const int32_t column = mapper->GetSectorX(x);
+    const int32_t row = mapper->GetSectorY(y);
+    if (column < 0 || row < 0 || column >= mapper->GetSectorsAcross() || row >= mapper->GetSectorsDown()) {
+        return nullptr;
+    }
+    SmartPtr<CSceneNode> node;
+    switch (GetGameContext().GetGameType()) {
+    case IGameContext::GAME_STANDARD:
+    case IGameContext::GAME_NETWORKED:
+    case IGameContext::GAME_CAMPAIGN:
+        if (const CMainGameWnd* window = GetMainGameWnd()) {
+            node.Attach(window->FindSectorNode(column, row));
+        }
+        break;
+    default:
+        // The editor's sector nodes: Waits for: CMapEditorWnd
+        break;
+    }
+    void* face = nullptr;
+    if (!node || !node->QueryInterface(IID_TERRAIN_GRAPHIC, &face) || face == nullptr) {
+        return nullptr;
+    }
+    auto* terrain = static_cast<ITerrainGraphic*>(face);
+    CTextureWrapper* texture =
+        terrain->GetTileGroundTexture(x - mapper->SectorXToTile(column), y - mapper->SectorYToTile(row));
+    terrain->Release();
+    return texture;
 }
 
 const char* GetActionEntryIcon(int32_t kind)

@@ -7,6 +7,7 @@
 #include <string>
 
 class CSaveArchive;
+class CTextureWrapper;
 
 // The process-wide game services every part of the game reaches through free
 // functions: the version numbers written into every stream, questions about
@@ -65,6 +66,14 @@ int32_t GetTileContinentIDAt(int32_t x, int32_t y);
 bool TileHasRoadAt(int32_t x, int32_t y);
 // Nothing without the map.
 void SetTileRoadAt(int32_t x, int32_t y, bool road);
+// The ground texture that covers most of the tile's middle, as the
+// terrain graphic of its sector draws it: the sector's node comes from the
+// main game window in games of types 0 to 2 (CMainGameWnd::FindSectorNode)
+// and is asked for its terrain face. With a reference for the caller; null
+// without the game's sector mapper, off its sectors, for other game types
+// and while the sector has no graphic. The map editor's node:
+// Waits for: CMapEditorWnd
+CTextureWrapper* GetTileGroundTexture(int32_t x, int32_t y);
 
 // ---- Action entries of the main game screen ----
 // "Action_Scroll.png" for kind 1, null for any other kind.
@@ -128,3 +137,5 @@ void WorldLoadDataCallback(CSaveArchive* archive);
 // The main loading step, run once the world is rebuilt from the settings.
 void WorldLoadGameCallback(CSaveArchive* archive);
 void WorldSaveGameCallback(CSaveArchive* archive);
+// The saved-game listing's callback is the load dialog's own: each file
+// the enumeration finds goes to CLoadWnd::AddSavedGame (LoadWndListings.cpp).

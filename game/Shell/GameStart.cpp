@@ -19,7 +19,6 @@
 #include "game/Map/MapSaver.h"
 #include "game/Map/MapSettings.h"
 #include "game/Map/MapSizeWarning.h"
-#include "game/Objects/Unit.h"
 #include "game/OrvaneShell.h"
 #include "game/Player/Player.h"
 #include "game/Shell/CampaignStart.h"
@@ -195,19 +194,13 @@ void QueueFirstTurnMessage(const CWorld& world)
         GetGameStartScreens().QueuePopup(POPUP_FIRST_TURN_MESSAGE);
     }
 }
-// Step 10: the local player's units take the sight radius their stats give
-// now, so its first look at the map is what its units see.
+// Step 10: the local player's units take the stats and the sight their
+// modifiers give now (CPlayer::RefreshUnits).
 void RefreshLocalPlayerUnits(const CWorld& world)
 {
-    const CPlayer* local = world.GetLocalPlayer();
-    if (local == nullptr) {
-        return;
+    if (const CPlayer* local = world.GetLocalPlayer()) {
+        local->RefreshUnits();
     }
-    local->ForEachUnit([](CUnit* unit) {
-        if (unit->IsRegistered() && !unit->IsDestroyed()) {
-            unit->RefreshSightRadius();
-        }
-    });
 }
 } // namespace
 

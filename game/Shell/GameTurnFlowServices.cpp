@@ -1,16 +1,21 @@
 #include "game/Shell/GameTurnFlowServices.h"
 
+#include "engine/Core/SmartPtr.h"
 #include "engine/GUI/EditFieldWin.h"
+#include "game/OrvanePopupManager.h"
 #include "game/Screens/ChatDialogWnd.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/ScreenTexts.h"
+#include "game/Screens/TurnLimitEndOfGameMessageData.h"
 #include "game/Shell/AutoSaving.h"
+#include "game/Shell/GameStart.h"
 #include "game/Shell/InterfaceSounds.h"
 #include "game/Shell/SceneGraphicsCleanups.h"
 #include "game/World/ITurnFlowServices.h"
 #include "game/World/World.h"
 #include "game/multiplayer/MultiplayerClient.h"
 
+#include <new>
 #include <string>
 
 namespace
@@ -18,8 +23,18 @@ namespace
 class CGameTurnFlowServices : public ITurnFlowServices
 {
 public:
+    // With the game's screens the player is asked; a game without them
+    // (the developer programs') ends at the limit, since no answer could
+    // come and the world ends no turn while it waits for one.
     void ShowTurnLimitPopup() override
     {
+        if (GetOrvanePopupManager() != nullptr && GetMainGameWnd() != nullptr) {
+            SmartPtr<CMessageData> question(new (std::nothrow) CTurnLimitEndOfGameMessageData());
+            if (question) {
+                QueueGamePopup(POPUP_MESSAGE_BOX, question.Get(), false);
+                return;
+            }
+        }
         if (CWorld* world = GetWorld()) {
             world->EndGameAtTurnLimit();
         }

@@ -1,9 +1,10 @@
 #pragma once
 
 // The turn flow's answers for a game the shell plays, in the program's window
-// or headless. No window asks the turn-limit question yet, so the game ends
-// at the turn limit with the outcome the rules give (otherwise the turn
-// flow would wait for an answer that never comes); the turn-end autosave is
+// or headless. At the turn limit the game's screens ask the player whether
+// to play on (CTurnLimitEndOfGameMessageData); a headless game ends there
+// with the outcome the rules give (otherwise the turn flow would wait for
+// an answer that never comes); the turn-end autosave is
 // AutoSaving's and the end of a turn plays the fourth button's click through
 // the presentation (InterfaceSounds.h); the end-of-turn clean-up lets go
 // of the scene nodes nobody holds (SceneGraphicsCleanups.h); the end and the

@@ -431,8 +431,8 @@ public:
     // ---- The map views as the map graphic processes reach them
     // (CMapGraphicInitializationProcess, CTacticalMapGraphicInitializationProcess,
     // CFinishInitMapGfxProcess, CFinishInitTacticalMapGfxProcess,
-    // CFinishMapEditorInitMapGfxProcess). The views and the map editor window
-    // are not built yet: until they are, no view exists.
+    // CFinishMapEditorInitMapGfxProcess). By default no view exists; the
+    // shell's presentation answers for the world map's view.
     static constexpr int32_t MAP_VIEW_WORLD = 0;
     static constexpr int32_t MAP_VIEW_TACTICAL = 1;
     static constexpr int32_t MAP_VIEW_EDITOR = 2;

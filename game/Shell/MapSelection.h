@@ -50,7 +50,7 @@ void SelectCityOfUnit(CUnit* unit);
 // panel's chosen member). Nothing during auto-turn.
 void SelectArmyOfUnit(CUnit* unit);
 // The city's hub, selected and centred on the world map (value: what the
-// hub's own selection is told; no hub reacts to it yet).
+// hub's own selection is told; the hub does nothing with it).
 void SelectCityHub(CCity* city, int32_t value);
 
 // Every city's hub and improvements leave the active map's selection, so

@@ -46,7 +46,7 @@ bool COrvaneShellRestoreResourcesTask::PerformTask()
     // The cloth-map icon batches are refilled, every set: their dynamic
     // buffers came back blank.
     RebuildClothMapIconBatches(0);
-    // Waits for: PortraitGenerator
+    // Waits for: CPortraitGenerator
     // (RegeneratePortraits: the portrait textures are drawn again.)
     // Every HUD texture is drawn again: their render tasks are queued now.
     CHUDManager::RestoreHUDTextures();

@@ -70,13 +70,13 @@ void OpenSpellBookPopup(CMessageData* page)
 
 void OpenCityDetails(CCity* /*city*/, int32_t /*flag*/)
 {
-    // Waits for: CCityDetailsMessageData (the city screen's record)
+    // Waits for: CCityDetailsWndMessageData (the city screen's record)
     QueueGamePopup(POPUP_KIND_CITY_DETAILS, nullptr, false);
 }
 
 void OpenUnitDetails(CUnit* /*unit*/, int32_t /*flag*/, int32_t /*secondFlag*/)
 {
-    // Waits for: CUnitDetailsMessageData (the unit screen's record)
+    // Waits for: CUnitDetailsWndMessageData (the unit screen's record)
     QueueGamePopup(POPUP_KIND_UNIT_DETAILS, nullptr, false);
 }
 

@@ -275,7 +275,7 @@ void CShellPresentation::OnLocalUnitGoing(CBasicGameObject* unit, int32_t select
     if (selected != 0) {
         window->ClearSelectionIf(unit);
     }
-    // Waits for: CEmpireTreeEntry (the unit's entry of the empire tree)
+    // Waits for: CEmpireTreeBaseEntryWnd (the unit's entry of the empire tree)
 }
 
 void CShellPresentation::OnLocalCityGoing(CCity* city)
@@ -289,7 +289,7 @@ void CShellPresentation::OnLocalCityGoing(CCity* city)
     if (hub) {
         window->ClearSelectionIf(hub.Get());
     }
-    // Waits for: CEmpireTreeEntry (the city's entry of the empire tree)
+    // Waits for: CEmpireTreeBaseEntryWnd (the city's entry of the empire tree)
 }
 
 void CShellPresentation::OnLocalUnitAdded(CBasicGameObject* unit)
@@ -298,7 +298,7 @@ void CShellPresentation::OnLocalUnitAdded(CBasicGameObject* unit)
     if (window != nullptr && unit != nullptr) {
         window->RefreshUnitList();
     }
-    // Waits for: CEmpireTreeEntry (the unit's entry of the empire tree)
+    // Waits for: CEmpireTreeBaseEntryWnd (the unit's entry of the empire tree)
 }
 
 void CShellPresentation::RequestObjectPanelRefresh(CBasicGameObject* object, int32_t section)

@@ -55,7 +55,8 @@ public:
     // (CombatTextManagerProcess.h); 0 when no battle has one. From another
     // thread the text is queued for the game thread's frame (1).
     int32_t SpawnCombatText(const SCombatTextRecord& text) override;
-    // Null: the texts run unseen until the tactical map view is built.
+    // Null: the texts run unseen.
+    // Waits for: CTacticalMapViewWindow
     IScene* GetTacticalMapViewScene() const override;
     // The battle's hit-point badges and its combat text manager go with its
     // screen.

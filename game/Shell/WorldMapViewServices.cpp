@@ -75,6 +75,6 @@ void StartWorldMapTransitionFade(float duration, float maxStep)
     if (IsMapOptionOn(MAP_OPTION_FAST_MAP_TRANSITION) && rate >= SLOWEST_FAST_TRANSITION_FPS) {
         return;
     }
-    // Waits for: CFullscreenPopupBackground (the picture the fade starts from)
+    // Waits for: COrvaneFullscreenBackgroundWnd (the picture the fade starts from)
     view->BeginCrossFade(0, duration, maxStep, nullptr);
 }

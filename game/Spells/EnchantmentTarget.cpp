@@ -99,7 +99,7 @@ bool SEnchantmentTarget::Resolve()
         } else if (city != nullptr) {
             instance = city->FindModifierInstance(name);
         } else {
-            instance = world->FindTileModifierInstance(name);
+            instance = world->FindGameModifierInstance(name);
         }
     }
     return instance != nullptr;

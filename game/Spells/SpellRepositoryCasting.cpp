@@ -48,6 +48,23 @@ using CastCodes = STacticalSpellCodes;
 constexpr float WORLD_CAST_IMMEDIATE_DELAY = 0.0001f;
 // Three quarter turns, for a stamp turned on every other tile.
 constexpr float WORLD_CAST_STAMP_ROTATION = 4.712389f;
+// "SpellClass" "ImpResourceBooster": a spell on a city's building.
+constexpr int32_t WORLD_CAST_CLASS_IMP_RESOURCE_BOOSTER = 4;
+
+// The tile a cast's effects play on: the target tile, but for a spell that
+// boosts a city's building the city's hub, where the city shows it.
+void FindWorldCastEffectTile(const CWorld& world, const CSpellDef& spell, int32_t& x, int32_t& y)
+{
+    if (spell.GetSpellClass() != WORLD_CAST_CLASS_IMP_RESOURCE_BOOSTER) {
+        return;
+    }
+    SmartPtr<CCity> city;
+    city.Attach(world.GetCityAtTile(x, y));
+    if (city) {
+        x = city->GetHubTileX();
+        y = city->GetHubTileY();
+    }
+}
 
 // A terraforming spell's stamp, centred on the target tile of the world
 // map; turned three quarters on every other tile when the spell allows it.
@@ -543,7 +560,15 @@ int32_t CSpellRepository::PerformCast(CEventData_UnitCastSpell& event)
     } else if (tileUnit != nullptr) {
         firstTarget = SmartPtr<CUnit>(tileUnit);
     }
-    if (effects != nullptr && world->IsVisibleToLocalPlayer(x, y)) {
+    int32_t effectX = x;
+    int32_t effectY = y;
+    FindWorldCastEffectTile(*world, *spell, effectX, effectY);
+    float effectCentre[3];
+    world->GetTileCentre(effectX, effectY, effectCentre);
+    // An effect stands on the ground only when it snaps to the terrain;
+    // otherwise its local height is taken from 0.
+    effectCentre[1] = 0.0f;
+    if (effects != nullptr && world->IsVisibleToLocalPlayer(effectX, effectY)) {
         for (int32_t index = 0; index < spell->GetEffectCount(); ++index) {
             SmartPtr<CSpellDefEffect> effect;
             effect.Attach(spell->GetEffect(index));
@@ -552,7 +577,7 @@ int32_t CSpellRepository::PerformCast(CEventData_UnitCastSpell& event)
             }
             float position[3];
             for (int axis = 0; axis < 3; ++axis) {
-                position[axis] = tileCentre[axis] + effect->GetLocalPosition()[axis];
+                position[axis] = effectCentre[axis] + effect->GetLocalPosition()[axis];
             }
             if (spell->GetUnitAppSpecifier() == CSpellDef::UNIT_APP_APPLY_TO_FIRST && firstTarget) {
                 float unitCentre[3];
@@ -670,7 +695,7 @@ void CSpellRepository::ApplySpellAtTile(const CSpellDef& spell, CUnit* caster, i
         }
         for (const COrvaneGameModifier* modifier : PickWorldCastModifiers(spell, spell.GetModifiers())) {
             if (!city && spell.CanStack() == 0 &&
-                world->HasTileModifierOfSpell(spell.GetInternalName(), x, y, 0, event.GetCastId())) {
+                world->HasGameModifierInstance(spell.GetInternalName(), x, y, 0, event.GetCastId())) {
                 continue;
             }
             SmartPtr<COrvaneGameModifierInstance> instance;

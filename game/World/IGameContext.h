@@ -3,6 +3,7 @@
 #include <cstdint>
 
 class CCampaignDef;
+class CGameSettings;
 
 // What the world's rules ask of the game being played: its type, whether
 // this machine hosts a networked game, whether cheats are allowed, the
@@ -54,6 +55,10 @@ public:
     // The campaign scenario being played, borrowed (the context holds a
     // reference); null without one. The campaign accessors read it.
     virtual CCampaignDef* GetCampaign() const { return nullptr; }
+    // The set-up of the game being played (its starting resources, its
+    // players' choices), borrowed (the context holds a reference); null
+    // without one.
+    virtual CGameSettings* GetGameSettings() const { return nullptr; }
     // The campaign's rules, each with its answer without a campaign:
     // "IsResearchAllowed" false, "ShowGridOnWater" false,
     // "AllowAIBuildingAndTraining" false, "HunterRange" 25,

@@ -199,7 +199,23 @@ public:
     // The turn-ended flag of every living computer player.
     int32_t HaveComputerPlayersFinished() const;
     void ClearComputerPlayersFinished();
+    // Sums over the living major factions: gold, power ratings, their
+    // cities' cached gold harvest outside sieges, last turn's gold income and
+    // military power as last worked out.
     float GetTotalGold() const;
+    float GetTotalPowerRating() const;
+    float GetTotalCityYield() const;
+    float GetTotalTurnIncome() const;
+    float GetTotalMilitaryPower() const;
+    // The larger of the column and row distances between the two players'
+    // capitals; -1 when either has none.
+    int32_t GetCapitalDistance(const CPlayer* player, const CPlayer* other) const;
+    // The map settings' difficulty index of the wild creatures (the
+    // computer players' difficulty level they play at); 3 without settings.
+    int32_t GetDifficultyIndex() const;
+    // The map type's research rate multiplier the technologies' costs take;
+    // 1.0 without settings or a map type.
+    float GetMapSettingsFactor() const;
     // A major faction: a human or a full computer opponent (controller kind
     // 0, or none of 1 wild creatures, 2 champion NPCs, 3 minor, 5 wildlands).
     static bool IsMajorFactionPlayer(const CPlayer* player);
@@ -241,8 +257,19 @@ public:
     // Borrowed (no reference added).
     CWorldUnit* GetTacticalUnitByID(int32_t id) const;
     // Some unit in the world, on the map or in a tactical battle, is of
-    // the type (WorldUnitTypeUse.cpp). Cities do not queue units yet.
+    // the type, or a city trains or has queued one (WorldUnitTypeUse.cpp).
     bool IsUnitTypeInUse(const CUnitType& type) const;
+    // Starts the iterator over the world-map units as they stand now: it
+    // holds a copy with a reference each rather than the unit lock, so
+    // that the walk may call into the units.
+    void GetUnitIterator(class CObjectListIterator& iterator) const;
+    // Every other unit following the target drops that order and its
+    // destination (CUnit::CancelDestination). Nothing for null.
+    void CancelDestinationsTargeting(const CBasicGameObject* target);
+    // The first unit of Units whose type has the internal name (any case),
+    // of the owner unless it is -1, not destroyed when skipDestroyed is
+    // not 0; with a reference for the caller, or null.
+    CUnit* FindUnitOfType(const char* unitTypeName, int32_t ownerIndex, int32_t skipDestroyed) const;
 
     // ---- Map objects (each under its list's lock); with a reference ----
     int32_t GetNumGoodieHuts() const;
@@ -270,6 +297,9 @@ public:
     CResourceHoard* GetResourceHoardByID(int32_t id) const;
     // Destroyed skipped; with includeShards, a shard when no hoard is there.
     CResourceHoard* FindResourceHoardAtTile(int32_t x, int32_t y, bool includeShards) const;
+    // The resource type of FindResourceHoardAtTile(x, y, true), with a
+    // reference for the caller; null without one.
+    class CResourceType* GetResourceTypeAtTile(int32_t x, int32_t y) const;
     int32_t GetNumImprovements() const;
     CImprovement* GetImprovement(int32_t index) const;
     CImprovement* GetImprovementByID(int32_t id) const;
@@ -298,6 +328,14 @@ public:
                            bool rivers) const;
     // Raises WildlandsCount atomically and returns the value it had (the new
     // instance's id).
+    // The unit meets the first object of the kind on the world-map tile
+    // (the huts' skip destroyed ones) at the tile's centre, as a move's
+    // meeting of the code (CMobileGameObject's COLLISION_ codes) would.
+    // Nothing for a null unit, an empty tile or without the world mapper.
+    void UnitEntersGoodieHutAtTile(int32_t x, int32_t y, CUnit* unit, int32_t code);
+    void UnitEntersImprovementAtTile(int32_t x, int32_t y, CUnit* unit, int32_t code);
+    void UnitEntersDungeonAtTile(int32_t x, int32_t y, CUnit* unit, int32_t code);
+    void UnitBoardsBoatAtTile(int32_t x, int32_t y, CUnit* unit, int32_t code);
     int32_t NextWildlandsID();
     // Raises CastIDCounter atomically and returns the new value: a spell
     // cast's id, counted from 1 for the life of the world object. The saved
@@ -332,8 +370,8 @@ public:
     int32_t GetMapHeight() const;
     bool IsTileOnMap(int32_t x, int32_t y) const;
     // The tile's centre in world units (x, height, z) through the world
-    // sector mapper; the height is 0 (the map keeps no heights for the model
-    // yet), and all three are 0 without a mapper.
+    // sector mapper, the height the terrain's there (GetTerrainHeight); all
+    // three are 0 without a mapper.
     void GetTileCentre(int32_t x, int32_t y, float out[3]) const;
     // The world map's terrain height at a world position; 0 without a map.
     float GetTerrainHeight(float worldX, float worldZ) const;
@@ -570,6 +608,12 @@ public:
     // owner's improvement standing there. 0 without a type.
     int PostBuildWildImprovement(int32_t owner, class CImprovementType* type, int32_t x, int32_t y,
                                  int32_t replace);
+    // The same event for a module of the type on the outpost's tile, named
+    // "OutpostModule" of the table "General". No guard of its own: a
+    // networked guest's request goes to the host, whose listener checks it
+    // as every wild improvement (the sender must own it). 0 without a type
+    // or an outpost.
+    int PostBuildOutpostModule(int32_t owner, class CImprovementType* type, const CBasicGameObject* outpost);
     int PostCreateDynastyMemberChild(int32_t memberId);
     int PostChangeDynastyMemberChildName(int32_t memberId, const std::string& name);
     // "Event_BattleFinished" for a decided battle: the attacking and the
@@ -614,10 +658,10 @@ public:
     CGameItem* CreateItem(CGameItemType* itemType, int32_t id);
     // Takes the item off Items (under ItemLock), giving back the list's
     // reference: 1 when it was listed, else 0.
-    int DropItem(CGameItem* item);
+    int RemoveItem(CGameItem* item);
     // The first listed item of that id, with a reference for the caller;
     // null for -1 or when none has it. Takes ItemLock.
-    CGameItem* FindItem(int32_t id) const;
+    CGameItem* GetItemByID(int32_t id) const;
     // Unit classes of CreateUnitByClass.
     static constexpr int32_t UNIT_CLASS_CODE_UNIT = 0;
     static constexpr int32_t UNIT_CLASS_CODE_CARAVAN = 1;
@@ -626,10 +670,13 @@ public:
     static constexpr int32_t UNIT_CLASS_CODE_BOAT = 4;
     // The factory of the class (any unknown class: CreateUnit); level 0
     // becomes 1; facing -1 leaves the unit's facing alone. The champion
-    // classes are made with notSovereign = skipStartingEquipment.
+    // classes are made with notSovereign = skipStartingEquipment. A grouping
+    // type, when given, replaces the one the unit type names, and the unit
+    // takes its "TroopCount" as troops.
     CWorldUnit* CreateUnitByClass(int32_t unitClass, int32_t owner, const char* name, int32_t x, int32_t y,
                                   class CUnitType* unitType, int32_t skipStartingEquipment, int32_t level,
-                                  int32_t roamRadius, int32_t id, int32_t facing);
+                                  int32_t roamRadius, int32_t id, int32_t facing,
+                                  class CUnitGroupingType* groupingType = nullptr);
 
     // Player kinds of CreatePlayerObject: 0 human CPlayer, 1 wild creatures
     // and 5 wildlands CAICreature, 2 CAIChampNPC, 3 CAIMinor, any other
@@ -1025,11 +1072,11 @@ public:
     // The first hoard (and, with includeShards, shard) of the resource kind
     // (the type's "Type" word, exact) within the radius of the tile, through
     // the world sector mapper; with a reference, or null.
-    CResourceHoard* FindResourceHoardInRadius(const char* kindName, int32_t x, int32_t y, int32_t radius,
-                                              bool includeShards) const;
+    CResourceHoard* FindResourceHoardOfTypeInRadius(const char* kindName, int32_t x, int32_t y, int32_t radius,
+                                                    bool includeShards) const;
     // Runs the helper's Apply on every hoard (then every shard, when asked),
     // each list under its lock; the number of answers 1.
-    int32_t ForEachResourceHoard(class IResourceHoardFunctorHelper& helper, bool includeShards);
+    int32_t CountResourceHoards(class IResourceHoardFunctorHelper& helper, bool includeShards);
     // The tile took the environment (code 0..2): a life or death shard on it
     // gives way to a shard of the environment's own shard type, with the old
     // facing; an improvement that worked the old shard works the new one.
@@ -1048,6 +1095,10 @@ public:
     // made still raises NextGoodieHutID. Game thread only.
     void CreateGoodieHut(const char* name, int32_t x, int32_t y, CGoodieHutType* type, int32_t facing,
                          int32_t* outId, bool tactical, CGoodieHut** out, bool clearUnits);
+    // The first registered, live hut of the type within the radius of the
+    // tile (the world sector mapper's radius search, CFindGoodieHutsOfType);
+    // with a reference, or null without a type, a mapper or such a hut.
+    CGoodieHut* FindGoodieHutOfTypeInRadius(const CGoodieHutType* type, int32_t x, int32_t y, int32_t radius) const;
     // A dungeon of the type on the tile; facing as CDungeon::SetEntranceFacing
     // (anchorX/anchorY: the mountain tile of a "NextToMountain" type, -1 for
     // none). With a reference for the caller; null without a type.
@@ -1234,7 +1285,7 @@ public:
     // player; an answer to an offer to the player of the index (nothing out
     // of range); the quests' removal queues are flushed once a frame.
     void SendQuestEvent(int32_t eventType, const CEventData* record);
-    void RespondToQuestOffer(int32_t playerIndex, int32_t instance, int32_t accept);
+    void UpdatePlayerQuest(int32_t playerIndex, int32_t instance, int32_t accept);
     void FlushQuestRemovals();
     // A road appended to Roads unless it is there already.
     void AddRoadOnce(CRoad* road);
@@ -1348,11 +1399,11 @@ public:
     // An instance the world holds lies on the tile whose source is the spell
     // of that internal name (exact compare) and whose cast id is not
     // exceptCastID (-1: any cast), on the battle map when tactical is set.
-    bool HasTileModifierOfSpell(const char* spellName, int32_t x, int32_t y, int32_t tactical,
-                                int32_t exceptCastID) const;
+    bool HasGameModifierInstance(const char* spellName, int32_t x, int32_t y, int32_t tactical,
+                                 int32_t exceptCastID) const;
     // The held instance of that name (any case), with a reference; null when
     // none.
-    COrvaneGameModifierInstance* FindTileModifierInstance(const char* name) const;
+    COrvaneGameModifierInstance* FindGameModifierInstance(const char* name) const;
     // The turn step: every instance (with tacticalOnly only those of the
     // battle map) counts a turn; expired ones are ended and released, null
     // entries removed with a warning.
@@ -1404,8 +1455,8 @@ public:
     bool IsFairTarget(int32_t player, int32_t targetOwner) const;
     bool HasCreatureFaction(int32_t player) const;
     int32_t GetCreatureType(const CUnit& unit) const;
-    // The unit waits out a spell's cast time (tactical units do not channel
-    // yet).
+    // The unit waits out a spell's cast time on the world map (its
+    // channelling turns).
     bool IsChannelling(const CUnit& unit) const;
     bool CarriesSpell(const CUnit& unit, const std::string& spellName) const;
     int32_t GetSpellCooldown(const CUnit& unit, const std::string& spellName) const;
@@ -1420,7 +1471,7 @@ public:
     bool TileCarriesSpell(int32_t x, int32_t y, const std::string& spellName) const;
     // The city whose hub stands on the tile.
     bool GetCityAtTile(int32_t x, int32_t y, const CSpellDef& spell, SSpellTargetCity& out) const;
-    // Shards do not tell their kind yet: any shard counts.
+    // A shard stands on the tile and is neither a life nor a death shard.
     bool HasRegularShardAt(int32_t x, int32_t y) const;
     int32_t GetTerrainCategory(int32_t x, int32_t y) const;
     bool GetTerrainType(int32_t x, int32_t y, std::string& internalName, std::string& displayName) const;
@@ -1453,8 +1504,9 @@ public:
     int32_t StartTurnForPlayers();
     void RequestNewTurnForPlayers();
     // Named steps of the computer-player thread: every registered, living
-    // goodie hut of the world map takes its turn (respawns, upgrades);
-    // nothing yet for pioneer improvements.
+    // goodie hut of the world map takes its turn (respawns, upgrades); every
+    // pioneer's improvement is flipped, razed or adopted by the land it
+    // stands on.
     void UpdateGoodieHuts();
     void UpdatePioneerImprovements();
     // The world's per-frame update, frameSeconds in seconds.
@@ -2149,6 +2201,13 @@ public:
                                   bool remember);
     // Ends the tile's remembered effect and forgets it.
     void StopTileEffect(int32_t x, int32_t y, bool tactical);
+    // The named effect at the world position (x, z on the ground plane)
+    // raised to the terrain height there on the map of the kind
+    // (GetMapHeightAtPosition's kinds); y is not read. Started in the world
+    // map view's scene when there is one. EFFECT_HANDLE_NONE without the
+    // effect manager or a name.
+    EffectHandle PlayEffectAtPosition(float x, float y, float z, const char* effectName, float scale,
+                                      int32_t mapKind);
     //
     // Stack markers (WorldStackMarkers.cpp): a HUD marker over a world-map
     // tile where several units stand, showing how many. Nothing for a count
@@ -2202,11 +2261,13 @@ public:
     bool IsTileTooCloseToCity(int32_t x, int32_t y, int32_t minDistance, uint32_t& distance) const;
     // 0 when a city cannot stand on the tile's terrain at all: no terrain or
     // a terrain no land unit may enter (terrain types carry no variant
-    // tables yet); 1 otherwise.
+    // tables: passability stands in for one); 1 otherwise.
     int32_t GetTileTerrainVariant(int32_t x, int32_t y) const;
-    // Whether the improvement type may stand on the tile's terrain: a tile
-    // of the land category (improvement types name no terrains of their own
-    // yet). False for a null type or a tile off the map.
+    // Whether the improvement type may stand on the tile's terrain: the
+    // type's preferred and barred terrains (IsTileTerrainAllowed); a type
+    // that names none stands anywhere, so the founding checks refuse water
+    // by its passability first. False for a null type, a definition that is
+    // not a placement definition or a tile off the map.
     bool CanPlaceImprovementOnTerrain(const CDataDefObject* improvementType, int32_t x, int32_t y) const;
     // No registered hoard, shard, dungeon, goodie hut, improvement, city
     // tile or quest location stands on the tile (units, props and rivers do

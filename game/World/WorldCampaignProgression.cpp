@@ -92,7 +92,7 @@ int CWorld::LoadCampaignProgression(CSaveArchive* archive)
             return 0;
         }
     }
-    // Waits for: CEmpireTreeEntry (RefreshEmpireTree: the main game window's empire tree rebuilt)
+    // Waits for: CEmpireTreeBaseEntryWnd (RefreshEmpireTree: the main game window's empire tree rebuilt)
     // The main screen's panels show the carried player meanwhile.
     GetGamePresentation().RequestMainScreenRefresh();
     DebugMessage("Loading campaign data - Complete");

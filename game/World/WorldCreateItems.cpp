@@ -21,7 +21,7 @@ CGameItem* CWorld::CreateItem(CGameItemType* itemType, int32_t id)
     return item;
 }
 
-CGameItem* CWorld::FindItem(int32_t id) const
+CGameItem* CWorld::GetItemByID(int32_t id) const
 {
     if (id == CGameItem::NO_ID) {
         return nullptr;
@@ -36,7 +36,7 @@ CGameItem* CWorld::FindItem(int32_t id) const
     return nullptr;
 }
 
-int CWorld::DropItem(CGameItem* item)
+int CWorld::RemoveItem(CGameItem* item)
 {
     if (item == nullptr) {
         return 0;

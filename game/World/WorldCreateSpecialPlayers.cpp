@@ -9,7 +9,6 @@
 #include "game/AI/AICreature.h"
 #include "game/Defs/Faction.h"
 #include "game/Defs/FactionConfigList.h"
-#include "game/Map/MapSettings.h"
 #include "game/Player/Player.h"
 #include "game/World/GameText.h"
 
@@ -18,8 +17,6 @@
 
 namespace
 {
-constexpr int32_t SPECIAL_DEFAULT_DIFFICULTY_INDEX = 3;
-
 const char* GetFactionsText(const char* key)
 {
     return GetGameTextOrKey("Factions", key);
@@ -63,9 +60,7 @@ int32_t InstallSpecialPlayer(CWorld& world, CAISkeleton* player, const CFactionC
     if (kind >= 0) {
         player->SetControllerKind(kind);
     }
-    const int32_t difficultyIndex =
-        world.MapSettings != nullptr ? world.MapSettings->GetWildCreatureDifficulty() : SPECIAL_DEFAULT_DIFFICULTY_INDEX;
-    player->SetDifficultyLevel(GetAIDifficultyInternalNameByIndex(difficultyIndex));
+    player->SetDifficultyLevel(GetAIDifficultyInternalNameByIndex(world.GetDifficultyIndex()));
     player->SetStartTile(-1, -1);
     return world.AddPlayer(player);
 }

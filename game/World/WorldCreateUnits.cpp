@@ -5,6 +5,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "game/City/City.h"
+#include "game/Defs/UnitGroupingType.h"
 #include "game/Defs/UnitType.h"
 #include "game/Objects/Caravan.h"
 #include "game/Objects/Champion.h"
@@ -200,7 +201,8 @@ CWorldUnit* CWorld::CreateChampion(int32_t owner, const char* name, int32_t x, i
 
 CWorldUnit* CWorld::CreateUnitByClass(int32_t unitClass, int32_t owner, const char* name, int32_t x, int32_t y,
                                       CUnitType* unitType, int32_t skipStartingEquipment, int32_t level,
-                                      int32_t roamRadius, int32_t id, int32_t facing)
+                                      int32_t roamRadius, int32_t id, int32_t facing,
+                                      CUnitGroupingType* groupingType)
 {
     if (level == 0) {
         level = 1;
@@ -227,6 +229,11 @@ CWorldUnit* CWorld::CreateUnitByClass(int32_t unitClass, int32_t owner, const ch
     }
     if (unit != nullptr && facing != -1) {
         unit->SetFacing(facing);
+    }
+    // The grouping first, so that its "TroopCount" is allowed as troops.
+    if (CUnit* grouped = AsUnit(unit); grouped != nullptr && groupingType != nullptr) {
+        grouped->SetGroupingType(groupingType);
+        grouped->SetTroopCount(groupingType->GetTroopCount());
     }
     return unit;
 }

@@ -12,7 +12,6 @@
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Defs/QuestLocationType.h"
-#include "game/Defs/QuestLocationTypeList.h"
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/ResourceTypeList.h"
 #include "game/Defs/Terrain/TerrainType.h"
@@ -27,6 +26,7 @@
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Quests/QuestDefRegistry.h"
+#include "game/Quests/QuestLocationChoice.h"
 #include "game/World/IGameContext.h"
 #include "game/World/ImprovementBuildInfo.h"
 #include "platform/os/CrtRandom.h"
@@ -83,8 +83,7 @@ bool FindQuestPlacement(const CGameObjectCreationParams& params, std::string& qu
     if (quest.empty() || !QuestDefExists(quest)) {
         return false;
     }
-    // Quests name no location type yet: a random one serves.
-    type.Attach(GetRandomQuestLocationType());
+    type.Attach(ChooseQuestLocationType(quest.c_str()));
     return bool(type);
 }
 

@@ -1,5 +1,6 @@
 #include "game/World/World.h"
 
+#include "engine/BasicGameObject.h"
 #include "engine/Core/Event.h"
 #include "engine/Core/EventListener.h"
 #include "game/Battle/BattleResults.h"
@@ -12,6 +13,7 @@
 #include "game/Events/WorldNamedRecords.h"
 #include "game/Player/Player.h"
 #include "game/World/IGameContext.h"
+#include "game/World/GameText.h"
 #include "game/World/ImprovementBuildInfo.h"
 #include "game/World/WorldEventPost.h"
 
@@ -236,6 +238,24 @@ int CWorld::PostBuildWildImprovement(int32_t owner, CImprovementType* type, int3
     request.SetName(type->GetDisplayName().c_str());
     request.SetTile(x, y, SubTileData(), 0);
     request.Replace = replace;
+    return PostWorldEvent(*this, CEventData_BuildWildImprovement::EVENT_NAME, [&]() -> CEventData* {
+        auto* record = new (std::nothrow) CEventData_BuildWildImprovement();
+        if (record != nullptr && record->WriteBuildRequest(request) == 0) {
+            delete record;
+            return nullptr;
+        }
+        return record;
+    });
+}
+
+int CWorld::PostBuildOutpostModule(int32_t owner, CImprovementType* type, const CBasicGameObject* outpost)
+{
+    if (type == nullptr || outpost == nullptr) {
+        return 0;
+    }
+    CImprovementBuildInfo request(owner, type);
+    request.SetName(GetGameText("General", "OutpostModule"));
+    request.SetTile(outpost->GetTileX(), outpost->GetTileY(), SubTileData(), 0);
     return PostWorldEvent(*this, CEventData_BuildWildImprovement::EVENT_NAME, [&]() -> CEventData* {
         auto* record = new (std::nothrow) CEventData_BuildWildImprovement();
         if (record != nullptr && record->WriteBuildRequest(request) == 0) {

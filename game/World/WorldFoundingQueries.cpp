@@ -4,9 +4,9 @@
 #include "game/City/City.h"
 #include "game/Defs/GameObjectKind.h"
 #include "game/Defs/GlobalDefs.h"
+#include "game/Defs/MapObjectPlacementDef.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/OrvaneGameModifier.h"
-#include "game/Defs/Terrain/TerrainCategory.h"
 #include "game/Defs/Terrain/TerrainType.h"
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/Terrain/TerrainTypeEnvironmentData.h"
@@ -136,7 +136,7 @@ int32_t CWorld::GetTileTerrainVariant(int32_t x, int32_t y) const
 
 bool CWorld::CanPlaceImprovementOnTerrain(const CDataDefObject* improvementType, int32_t x, int32_t y) const
 {
-    return improvementType != nullptr && IsTileOnMap(x, y) && GetTerrainCategory(x, y) == TERRAIN_CATEGORY_LAND;
+    return IsTileTerrainAllowed(dynamic_cast<const CMapObjectPlacementDef*>(improvementType), x, y);
 }
 
 bool CWorld::IsTileClearForCity(int32_t x, int32_t y) const

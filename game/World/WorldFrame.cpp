@@ -70,6 +70,11 @@ void CWorld::UpdateWorldForFrame(float frameSeconds)
         // The map generation has no frame step: it runs to its end while
         // the world is made.
         if (GetGameContext().GetGameType() != IGameContext::GAME_EDITOR) {
+            // Land a spell or a cleared wildlands reshaped this frame gets
+            // its mountains before the players' units see it.
+            if (TerrainChanged != 0) {
+                RebuildMountains(-1, -1, -1, -1);
+            }
             UpdatePlayers(frameSeconds);
             // The battles the players' moves started wait here for their turn.
             UpdatePendingBattles(frameSeconds * 1000.0f);

@@ -12,6 +12,7 @@
 #include "game/Objects/Dungeon.h"
 #include "game/Objects/GameObjectManager.h"
 #include "game/Objects/GoodieHut.h"
+#include "game/Objects/GoodieHutFunctors.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/TacticalSectorMapper.h"
 #include "game/Objects/WorldProp.h"
@@ -143,4 +144,23 @@ void CWorld::CountGoodieHuts(int32_t& huts, int32_t& lairs, int32_t& camps) cons
         default: ++huts; break;
         }
     }
+}
+
+CGoodieHut* CWorld::FindGoodieHutOfTypeInRadius(const CGoodieHutType* type, int32_t x, int32_t y,
+                                                int32_t radius) const
+{
+    CSectorMapper* mapper = GetWorldSectorMapper();
+    if (mapper == nullptr || type == nullptr) {
+        return nullptr;
+    }
+    CFindGoodieHutsOfType find(type->GetNameHash(), nullptr);
+    CBasicGameObject* found = nullptr;
+    if (!mapper->FindObjectInRadius(x, y, radius, &find, &found)) {
+        return nullptr;
+    }
+    auto* hut = dynamic_cast<CGoodieHut*>(found);
+    if (hut == nullptr && found != nullptr) {
+        found->Release();
+    }
+    return hut;
 }

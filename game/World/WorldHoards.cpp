@@ -290,8 +290,8 @@ void CWorld::RelinkImprovementToHoard(CResourceHoard* hoard)
     }
 }
 
-CResourceHoard* CWorld::FindResourceHoardInRadius(const char* kindName, int32_t x, int32_t y, int32_t radius,
-                                                  bool includeShards) const
+CResourceHoard* CWorld::FindResourceHoardOfTypeInRadius(const char* kindName, int32_t x, int32_t y,
+                                                        int32_t radius, bool includeShards) const
 {
     CSectorMapper* mapper = GetWorldSectorMapper();
     if (mapper == nullptr) {
@@ -305,7 +305,7 @@ CResourceHoard* CWorld::FindResourceHoardInRadius(const char* kindName, int32_t 
     return AsHoard(found);
 }
 
-int32_t CWorld::ForEachResourceHoard(IResourceHoardFunctorHelper& helper, bool includeShards)
+int32_t CWorld::CountResourceHoards(IResourceHoardFunctorHelper& helper, bool includeShards)
 {
     int32_t count = 0;
     {

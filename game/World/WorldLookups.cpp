@@ -2,14 +2,18 @@
 
 #include "engine/BasicGameObject.h"
 #include "engine/Core/TileGeometry.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/Core/Vector3.h"
 #include "engine/Core/WorkCounts.h"
 #include "engine/SectorMapper.h"
 #include "game/City/City.h"
 #include "game/Objects/Improvement.h"
 #include "game/Defs/GameObjectKind.h"
+#include "game/Defs/ResourceType.h"
+#include "game/Defs/UnitType.h"
 #include "game/Game/ResourceHoard.h"
 #include "game/Map/MapData.h"
+#include "game/Map/MapSettings.h"
 #include "game/Objects/Dungeon.h"
 #include "game/Objects/GoodieHut.h"
 #include "game/Objects/MobileObject.h"
@@ -23,7 +27,9 @@
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldProp.h"
 #include "game/Objects/WorldSectorMapper.h"
+#include "game/Player/ObjectListIterator.h"
 #include "game/Player/Player.h"
+#include "platform/os/AsciiText.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -36,6 +42,8 @@ constexpr int32_t CONTROLLER_WILD_CREATURES = 1;
 constexpr int32_t CONTROLLER_CHAMP_NPC = 2;
 constexpr int32_t CONTROLLER_MINOR_FACTION = 3;
 constexpr int32_t CONTROLLER_WILDLANDS = 5;
+// The wild creatures' difficulty index of a game without map settings.
+constexpr int32_t DEFAULT_DIFFICULTY_INDEX = 3;
 
 CSectorMapper* MapperOf(bool tactical)
 {
@@ -314,6 +322,76 @@ float CWorld::GetTotalGold() const
     return total;
 }
 
+float CWorld::GetTotalPowerRating() const
+{
+    float total = 0.0f;
+    for (const CPlayer* player : Players) {
+        if (IsLivingPlayer(player) && IsMajorFactionPlayer(player)) {
+            total += float(player->GetPowerRating());
+        }
+    }
+    return total;
+}
+
+float CWorld::GetTotalCityYield() const
+{
+    float total = 0.0f;
+    for (const CPlayer* player : Players) {
+        if (IsLivingPlayer(player) && IsMajorFactionPlayer(player)) {
+            total += player->GetCachedCityGoldHarvest();
+        }
+    }
+    return total;
+}
+
+float CWorld::GetTotalTurnIncome() const
+{
+    float total = 0.0f;
+    for (const CPlayer* player : Players) {
+        if (IsLivingPlayer(player) && IsMajorFactionPlayer(player)) {
+            total += player->GetLastTurnGold();
+        }
+    }
+    return total;
+}
+
+float CWorld::GetTotalMilitaryPower() const
+{
+    float total = 0.0f;
+    for (CPlayer* player : Players) {
+        if (IsLivingPlayer(player) && IsMajorFactionPlayer(player)) {
+            total += float(player->GetMilitaryPower(0));
+        }
+    }
+    return total;
+}
+
+int32_t CWorld::GetCapitalDistance(const CPlayer* player, const CPlayer* other) const
+{
+    if (player == nullptr || other == nullptr) {
+        return -1;
+    }
+    SmartPtr<CCity> capital;
+    capital.Attach(player->GetCapitalCity());
+    SmartPtr<CCity> otherCapital;
+    otherCapital.Attach(other->GetCapitalCity());
+    if (!capital || !otherCapital) {
+        return -1;
+    }
+    return TileDistanceChebyshev(capital->GetHubTileX(), capital->GetHubTileY(), otherCapital->GetHubTileX(),
+                                 otherCapital->GetHubTileY());
+}
+
+int32_t CWorld::GetDifficultyIndex() const
+{
+    return MapSettings != nullptr ? MapSettings->GetWildCreatureDifficulty() : DEFAULT_DIFFICULTY_INDEX;
+}
+
+float CWorld::GetMapSettingsFactor() const
+{
+    return MapSettings != nullptr ? MapSettings->GetResearchRateMultiplier() : 1.0f;
+}
+
 // ---- Cities ----
 
 int32_t CWorld::GetNumCities() const
@@ -508,6 +586,47 @@ CWorldUnit* CWorld::GetBoatAtTile(int32_t x, int32_t y) const
     return AtTile(Boats, UnitLock, STileKey(x, y, false), false);
 }
 
+void CWorld::GetUnitIterator(CObjectListIterator& iterator) const
+{
+    std::vector<CUnit*> held = HoldUnits();
+    iterator.Start(held);
+    for (CUnit* unit : held) {
+        unit->Release();
+    }
+}
+
+void CWorld::CancelDestinationsTargeting(const CBasicGameObject* target)
+{
+    if (target == nullptr) {
+        return;
+    }
+    const int32_t targetId = target->GetObjectID();
+    for (CUnit* unit : HoldUnits()) {
+        if (unit != target && targetId != NO_ID && unit->GetFollowedUnitId() == targetId) {
+            unit->CancelDestination();
+        }
+        unit->Release();
+    }
+}
+
+CUnit* CWorld::FindUnitOfType(const char* unitTypeName, int32_t ownerIndex, int32_t skipDestroyed) const
+{
+    if (unitTypeName == nullptr) {
+        return nullptr;
+    }
+    CUnit* found = nullptr;
+    for (CUnit* unit : HoldUnits()) {
+        const CUnitType* type = unit->GetUnitType();
+        if (found == nullptr && type != nullptr && platform::EqualsNoCase(type->GetInternalName(), unitTypeName) &&
+            (ownerIndex == -1 || unit->GetOwner() == ownerIndex) && !(skipDestroyed != 0 && unit->IsDestroyed())) {
+            found = unit;
+            continue;
+        }
+        unit->Release();
+    }
+    return found;
+}
+
 CWorldUnit* CWorld::GetTacticalUnitByID(int32_t id) const
 {
     if (id == NO_ID) {
@@ -647,6 +766,13 @@ CResourceHoard* CWorld::FindResourceHoardAtTile(int32_t x, int32_t y, bool inclu
     return hoard;
 }
 
+CResourceType* CWorld::GetResourceTypeAtTile(int32_t x, int32_t y) const
+{
+    SmartPtr<CResourceHoard> hoard;
+    hoard.Attach(FindResourceHoardAtTile(x, y, true));
+    return hoard ? hoard->GetResourceType() : nullptr;
+}
+
 int32_t CWorld::GetNumImprovements() const
 {
     return CountOf(Improvements, ImprovementLock);
@@ -762,6 +888,60 @@ int32_t CWorld::IsObjectAtTile(int32_t x, int32_t y, bool units, bool cities, bo
     return 0;
 }
 
+// ---- A unit acting on the object of a kind at a tile ----
+
+namespace
+{
+// The first object of the list on the tile meets the unit at the tile's
+// centre with the code; nothing for a null unit, an empty tile or without
+// the world sector mapper.
+template <class Container, class Lock, class Meet>
+void MeetObjectAtTile(const Container& list, Lock& lock, int32_t x, int32_t y, CUnit* unit, bool skipDestroyed,
+                      Meet meet)
+{
+    CSectorMapper* mapper = MapperOf(false);
+    if (unit == nullptr || mapper == nullptr) {
+        return;
+    }
+    SmartPtr<CBasicGameObject> object;
+    object.Attach(AtTile(list, lock, STileKey(x, y, false), skipDestroyed));
+    if (!object) {
+        return;
+    }
+    const SVector3 centre{float(mapper->TileXToWorld(x, true)), float(mapper->TileYToWorld(y, true)), 0.0f};
+    meet(object.Get(), centre);
+}
+} // namespace
+
+void CWorld::UnitEntersGoodieHutAtTile(int32_t x, int32_t y, CUnit* unit, int32_t code)
+{
+    MeetObjectAtTile(GoodieHuts, GoodieHutLock, x, y, unit, true, [&](CBasicGameObject* hut, const SVector3& at) {
+        unit->OnMeetGoodieHut(hut, at, code);
+    });
+}
+
+void CWorld::UnitEntersImprovementAtTile(int32_t x, int32_t y, CUnit* unit, int32_t code)
+{
+    MeetObjectAtTile(Improvements, ImprovementLock, x, y, unit, false,
+                     [&](CBasicGameObject* improvement, const SVector3& at) {
+                         unit->OnMeetImprovement(improvement, at, code);
+                     });
+}
+
+void CWorld::UnitEntersDungeonAtTile(int32_t x, int32_t y, CUnit* unit, int32_t code)
+{
+    MeetObjectAtTile(Dungeons, DungeonLock, x, y, unit, false, [&](CBasicGameObject* dungeon, const SVector3& at) {
+        unit->OnMeetDungeon(dungeon, at, code);
+    });
+}
+
+void CWorld::UnitBoardsBoatAtTile(int32_t x, int32_t y, CUnit* unit, int32_t code)
+{
+    MeetObjectAtTile(Boats, UnitLock, x, y, unit, false, [&](CBasicGameObject* boat, const SVector3& at) {
+        unit->OnMeetUnit(boat, at, code);
+    });
+}
+
 int32_t CWorld::NextWildlandsID()
 {
     return int32_t(WildlandsCount.fetch_add(1));
@@ -790,9 +970,13 @@ bool CWorld::IsTileOnMap(int32_t x, int32_t y) const
 void CWorld::GetTileCentre(int32_t x, int32_t y, float out[3]) const
 {
     const CSectorMapper* mapper = GetWorldSectorMapper();
-    out[0] = mapper != nullptr ? float(mapper->TileXToWorld(x, true)) : 0.0f;
-    out[1] = 0.0f;
-    out[2] = mapper != nullptr ? float(mapper->TileYToWorld(y, true)) : 0.0f;
+    if (mapper == nullptr) {
+        out[0] = out[1] = out[2] = 0.0f;
+        return;
+    }
+    out[0] = float(mapper->TileXToWorld(x, true));
+    out[2] = float(mapper->TileYToWorld(y, true));
+    out[1] = GetTerrainHeight(out[0], out[2]);
 }
 
 float CWorld::GetTerrainHeight(float worldX, float worldZ) const

@@ -42,8 +42,8 @@ using LandStep = int32_t (CWorld::*)(int32_t, int32_t, std::vector<CUnit*>&);
 // "StrVal" by "Value" percent.
 constexpr const char* BOOST_CITY_STOCKS = "BoostCityStocksPercent";
 
-// Monsters of a modifier come at this level for each step of difficulty;
-// the world keeps no difficulty of its own yet, so one step is used.
+// Monsters of a modifier come at this level for each step of the wild
+// creatures' difficulty index (CWorld::GetDifficultyIndex).
 constexpr int32_t MONSTER_LEVEL_PER_DIFFICULTY = 3;
 // Goodie-hut rings widen until their inner radius reaches this far past the
 // asked radius.
@@ -225,7 +225,7 @@ void SpawnMonsters(CWorld& world, const COrvaneGameModifier& modifier, int32_t x
     if (grouping.Get() != nullptr) {
         fields.groupingName = modifier.StrVal2;
     }
-    fields.level = MONSTER_LEVEL_PER_DIFFICULTY;
+    fields.level = MONSTER_LEVEL_PER_DIFFICULTY * world.GetDifficultyIndex();
     const int32_t radius = WorldModifierTruncate(modifier.Radius);
     for (int32_t k = 0; float(k) < modifier.Value; ++k) {
         int32_t tileX = -1;

@@ -15,7 +15,6 @@
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/QuestLocationType.h"
-#include "game/Defs/QuestLocationTypeList.h"
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/ResourceTypeList.h"
 #include "game/Events/SpawnEventRecords.h"
@@ -28,6 +27,7 @@
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
 #include "game/Quests/QuestDefRegistry.h"
+#include "game/Quests/QuestLocationChoice.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/Shell/MapSelection.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
@@ -172,20 +172,13 @@ void SummonForOwner(CWorld& world, COrvaneGameModifierInstance& instance, const 
     world.PostSummonUnit(fields, -1, modifier.GetInternalName());
 }
 
-// Quests do not yet say which location type they want: the type is drawn
-// from the list, as for a quest that names none.
-CQuestLocationType* DrawQuestLocationTypeForQuest()
-{
-    return GetRandomQuestLocationType();
-}
-
 void CreateQuestLocationAtTile(CWorld& world, const COrvaneGameModifier& modifier, int32_t x, int32_t y)
 {
     if (!IsOnWorldMap(world, x, y) || !QuestDefExists(modifier.UnitClass)) {
         return;
     }
     SmartPtr<CQuestLocationType> type;
-    type.Attach(DrawQuestLocationTypeForQuest());
+    type.Attach(ChooseQuestLocationType(modifier.UnitClass.c_str()));
     if (type.Get() == nullptr) {
         return;
     }
@@ -204,7 +197,7 @@ void CreateQuestLocationNearTile(CWorld& world, COrvaneGameModifierInstance& ins
         return;
     }
     SmartPtr<CQuestLocationType> type;
-    type.Attach(DrawQuestLocationTypeForQuest());
+    type.Attach(ChooseQuestLocationType(quest.c_str()));
     int32_t tileX = -1;
     int32_t tileY = -1;
     if (type.Get() == nullptr ||

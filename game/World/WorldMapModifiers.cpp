@@ -81,8 +81,8 @@ void CWorld::PlaceGameModifierOnTile(int32_t x, int32_t y, COrvaneGameModifierIn
     }
 }
 
-bool CWorld::HasTileModifierOfSpell(const char* spellName, int32_t x, int32_t y, int32_t tactical,
-                                    int32_t exceptCastID) const
+bool CWorld::HasGameModifierInstance(const char* spellName, int32_t x, int32_t y, int32_t tactical,
+                                     int32_t exceptCastID) const
 {
     if (spellName == nullptr) {
         return false;
@@ -99,7 +99,7 @@ bool CWorld::HasTileModifierOfSpell(const char* spellName, int32_t x, int32_t y,
     return false;
 }
 
-COrvaneGameModifierInstance* CWorld::FindTileModifierInstance(const char* name) const
+COrvaneGameModifierInstance* CWorld::FindGameModifierInstance(const char* name) const
 {
     if (name == nullptr) {
         return nullptr;

@@ -11,7 +11,6 @@
 #include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/QuestLocationType.h"
-#include "game/Defs/QuestLocationTypeList.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Map/SubTileData.h"
@@ -21,17 +20,14 @@
 #include "game/Objects/WildlandsInstance.h"
 #include "game/Player/Player.h"
 #include "game/Quests/QuestDefRegistry.h"
+#include "game/Quests/QuestLocationChoice.h"
 #include "game/World/IGameContext.h"
 #include "game/World/ImprovementBuildInfo.h"
-#include "platform/os/CrtRandom.h"
 
 #include <cmath>
 
 namespace
 {
-// Random quest location draws before giving up on a quest without a type.
-constexpr int32_t MAP_START_QUEST_LOCATION_DRAWS = 20;
-
 bool IsMapStartClient()
 {
     const IGameContext& context = GetGameContext();
@@ -72,23 +68,6 @@ void StationInOwnCity(CWorld& world, CWorldUnit* character)
     if (city && city->GetOwnerPlayerId() == unit->GetOwner()) {
         unit->SetCity(city.Get());
     }
-}
-
-// A random quest location type: up to MAP_START_QUEST_LOCATION_DRAWS draws over the
-// list, the first that is there.
-CQuestLocationType* DrawQuestLocationType()
-{
-    const int32_t count = GetQuestLocationTypeCount();
-    if (count <= 0) {
-        return nullptr;
-    }
-    for (int32_t draw = 0; draw < MAP_START_QUEST_LOCATION_DRAWS; ++draw) {
-        CQuestLocationType* type = GetQuestLocationTypeByIndex(platform::CrtRand() % count);
-        if (type != nullptr) {
-            return type;
-        }
-    }
-    return nullptr;
 }
 } // namespace
 
@@ -256,9 +235,8 @@ void CWorld::PlaceMapStartQuests()
         if (!QuestDefExists(record.second)) {
             continue;
         }
-        // Quests do not name their location type yet: a random one serves.
         SmartPtr<CQuestLocationType> type;
-        type.Attach(DrawQuestLocationType());
+        type.Attach(ChooseQuestLocationType(record.second.c_str()));
         if (!type) {
             continue;
         }

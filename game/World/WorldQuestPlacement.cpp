@@ -8,12 +8,12 @@
 #include "engine/Core/TileGeometry.h"
 #include "engine/SectorMapper.h"
 #include "game/Defs/QuestLocationType.h"
-#include "game/Defs/QuestLocationTypeList.h"
 #include "game/Map/MapData.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
 #include "game/Quests/QuestDefRegistry.h"
+#include "game/Quests/QuestLocationChoice.h"
 #include "game/World/RandomPlacementSupport.h"
 
 #include <algorithm>
@@ -89,9 +89,8 @@ void CWorld::SpawnInitialQuestLocations()
                 break;
             }
             used.push_back(quest);
-            // Quests name no location type yet: a random one serves.
             SmartPtr<CQuestLocationType> type;
-            type.Attach(GetRandomQuestLocationType());
+            type.Attach(ChooseQuestLocationType(quest.c_str()));
             if (!type) {
                 DebugMessage("WARNING: SpawnInitialQuestLocations trying to place quest %s that does not have a valid "
                              "quest location type",
@@ -127,7 +126,7 @@ void CWorld::SpawnInitialQuestLocations()
             }
             used.push_back(quest);
             SmartPtr<CQuestLocationType> type;
-            type.Attach(GetRandomQuestLocationType());
+            type.Attach(ChooseQuestLocationType(quest.c_str()));
             if (!type) {
                 continue;
             }

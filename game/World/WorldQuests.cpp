@@ -15,7 +15,7 @@ void CWorld::SendQuestEvent(int32_t eventType, const CEventData* record)
     }
 }
 
-void CWorld::RespondToQuestOffer(int32_t playerIndex, int32_t instance, int32_t accept)
+void CWorld::UpdatePlayerQuest(int32_t playerIndex, int32_t instance, int32_t accept)
 {
     CPlayer* player = GetPlayer(playerIndex);
     if (player != nullptr && player->GetQuestManager() != nullptr) {

@@ -272,7 +272,7 @@ int32_t CWorld::PlaceResourceAtTile(int32_t x, int32_t y, int32_t spacing, int32
         // Hoards of one Type keep their distance from each other.
         if (minSpacing > 0) {
             SmartPtr<CResourceHoard> neighbour;
-            neighbour.Attach(FindResourceHoardInRadius(type->GetType().c_str(), x, y, minSpacing, false));
+            neighbour.Attach(FindResourceHoardOfTypeInRadius(type->GetType().c_str(), x, y, minSpacing, false));
             if (neighbour) {
                 continue;
             }

@@ -182,7 +182,7 @@ bool CWorld::IsTileEmpty(int32_t x, int32_t y) const
 
 bool CWorld::TileCarriesSpell(int32_t x, int32_t y, const std::string& spellName) const
 {
-    return HasTileModifierOfSpell(spellName.c_str(), x, y, 0, -1);
+    return HasGameModifierInstance(spellName.c_str(), x, y, 0, -1);
 }
 
 bool CWorld::GetCityAtTile(int32_t x, int32_t y, const CSpellDef& spell, SSpellTargetCity& out) const
@@ -229,7 +229,7 @@ bool CWorld::HasRegularShardAt(int32_t x, int32_t y) const
 {
     SmartPtr<CResourceHoard> shard;
     shard.Attach(FindShardAtTile(x, y));
-    return shard.Get() != nullptr;
+    return shard.Get() != nullptr && !shard->IsLifeShard() && !shard->IsDeathShard();
 }
 
 int32_t CWorld::GetTerrainCategory(int32_t x, int32_t y) const

@@ -9,6 +9,7 @@
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/TacticalSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
+#include "game/Shell/GameGlobals.h"
 #include "game/Shell/WorldMapViewServices.h"
 
 namespace
@@ -44,6 +45,21 @@ EffectHandle CWorld::PlayEffectAtTile(int32_t x, int32_t y, const char* effectNa
         }
     }
     return effect;
+}
+
+EffectHandle CWorld::PlayEffectAtPosition(float x, float /*y*/, float z, const char* effectName, float scale,
+                                          int32_t mapKind)
+{
+    IEffectManager* effects = GetEffectManager();
+    if (effects == nullptr || effectName == nullptr) {
+        return EFFECT_HANDLE_NONE;
+    }
+    // Callers give the ground position as (x, z); the effect stands on the
+    // terrain there whatever height they had in mind.
+    const float position[3] = {x, GetMapHeightAtPosition(x, z, mapKind), z};
+    const float rotation[3] = {0.0f, 0.0f, 0.0f};
+    return effects->StartEffect(position, position, rotation, effectName, GetWorldMapEffectScene(), scale, 0.0f, 0, 0,
+                                EFFECT_HANDLE_NONE, 0);
 }
 
 void CWorld::StopTileEffect(int32_t x, int32_t y, bool tactical)

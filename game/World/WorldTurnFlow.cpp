@@ -180,14 +180,16 @@ void CWorld::EndTurn()
         // The mappers, the players and the lists let go of their destroyed
         // objects, then the objects themselves go.
         PurgeDestroyedObjects();
-        // Terrain painted during the turn (spells, cleared wildlands) gets
-        // its mountains and river pieces again.
+        // Terrain painted since the last frame's refresh (the modifiers that
+        // aged out, the computer players' turns) gets its mountains and
+        // river pieces again.
         RebuildMountains(-1, -1, -1, -1);
         if (MapData != nullptr && MapData->AreRiversChanged() != 0) {
             RebuildRiverObjects();
         }
         GetTurnFlowServices().RunEndOfTurnCleanups();
-        // Player designs deleted this turn go once no unit is of them.
+        // Player designs deleted this turn go once no unit is of them and no
+        // city trains one.
         PurgeDeletedUnitTypes([this](const CUnitType& type) { return IsUnitTypeInUse(type); });
     }
 

@@ -3,10 +3,11 @@
 class CTacticalGUIUpdater;
 
 // The processes the tactical battle screen holds, and its two operations
-// that start them, standing in for the screen until it exists: the shell's
-// presentation calls them when the battle screen is to show the battle
-// anew (RefreshTacticalScreen), and lets them go when the battle is taken
-// down (ClearTacticalScreen).
+// that start them, kept here for the screen: the shell's presentation calls
+// them when the battle screen is to show the battle anew
+// (RefreshTacticalScreen), and lets them go when the battle is taken down
+// (ClearTacticalScreen).
+// Waits for: CTacticalWnd (the screen that is to hold them)
 //
 // Threads: the game thread.
 

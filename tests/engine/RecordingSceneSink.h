@@ -297,17 +297,43 @@ public:
         const auto found = m_Playing.find(node);
         return found != m_Playing.end() ? found->second : -1;
     }
-    // Reports the event as the character would; false when no handler is
-    // registered on the node.
-    bool FireAnimationEvent(CSceneNode* node, int32_t event, const char* text)
+    // Reports the event as the character would, its window opened first
+    // (openWindow false leaves the event's flag as it was); false when no
+    // handler is registered on the node.
+    bool FireAnimationEvent(CSceneNode* node, int32_t event, const char* text, bool openWindow = true)
     {
         const auto found = m_Handlers.find(node);
         if (found == m_Handlers.end() || found->second.first == nullptr) {
             return false;
         }
+        if (openWindow) {
+            m_EventFlags[node][event] = 1;
+        }
         found->second.first(found->second.second, event, node, text);
         return true;
     }
+    // Not recorded: the flags FireAnimationEvent or the test set, and the
+    // values the test set.
+    int32_t GetNodeAnimationEventFlag(CSceneNode* node, int32_t event) override
+    {
+        return FindEventEntry(m_EventFlags, node, event, 0);
+    }
+    int32_t GetNodeAnimationEventValue(CSceneNode* node, int32_t event) override
+    {
+        return FindEventEntry(m_EventValues, node, event, -1);
+    }
+    using EventTable = std::map<const CSceneNode*, std::map<int32_t, int32_t>>;
+    static int32_t FindEventEntry(const EventTable& table, const CSceneNode* node, int32_t event, int32_t fallback)
+    {
+        const auto found = table.find(node);
+        if (found == table.end()) {
+            return fallback;
+        }
+        const auto entry = found->second.find(event);
+        return entry != found->second.end() ? entry->second : fallback;
+    }
+    EventTable m_EventFlags;
+    EventTable m_EventValues;
 
     // Not recorded: m_NodeHeight for every node.
     float GetNodeHeight(CSceneNode* node) override { return node != nullptr ? m_NodeHeight : 0.0f; }

@@ -24,7 +24,7 @@ TEST(CutSceneDrawManagerNode, SortsBackgroundsByTheirValueAndCharactersTogether)
     s.scene.AddNode(back.Get());
     s.scene.AddNode(front.Get());
     SmartPtr<CCutSceneDrawManagerNode> node;
-    node.Attach(CreateCutSceneDrawManagerNode(nullptr, nullptr));
+    node.Attach(CreateCutSceneNode(nullptr, nullptr));
     FillCutSceneDrawManagerNode(node.Get(), &s.scene, nullptr);
     const CCutSceneDrawManagerNode::SLists& lists = node->GetLists();
     ASSERT_EQ(lists.characters.size(), 2u);
@@ -43,7 +43,7 @@ TEST(CutSceneDrawManagerNode, RendersOnlyWithADrawManagerAndAlwaysWithItsOutline
     s.Add("O", {});
     s.AddBatch("mb", IID_ORVANE_MODEL_BATCH);
     SmartPtr<CCutSceneDrawManagerNode> node;
-    node.Attach(CreateCutSceneDrawManagerNode(nullptr, nullptr));
+    node.Attach(CreateCutSceneNode(nullptr, nullptr));
     FillCutSceneDrawManagerNode(node.Get(), &s.scene, nullptr);
     EXPECT_EQ(node->Render(&s.scene), E_FAIL);
     EXPECT_TRUE(s.Take().empty());

@@ -67,7 +67,7 @@ std::vector<std::string> ShownBatches(EDrawNodeKind kind, int32_t mode)
     }
     case EDrawNodeKind::CUT_SCENE: {
         SmartPtr<CCutSceneDrawManagerNode> node;
-        node.Attach(CreateCutSceneDrawManagerNode(nullptr, nullptr));
+        node.Attach(CreateCutSceneNode(nullptr, nullptr));
         node->SetRenderMode(mode);
         node->RenderPasses(&s.scene);
         break;

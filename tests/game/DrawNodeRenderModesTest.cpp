@@ -39,7 +39,7 @@ TEST(DrawNodeRenderModes, TheScriptCommandSetsTheModeOfTheNodeBeingDrawn)
     SmartPtr<CMainMapDrawManagerNode> map;
     map.Attach(CreateMainMapDrawManagerNode(nullptr, nullptr, 0));
     SmartPtr<CCutSceneDrawManagerNode> cutScene;
-    cutScene.Attach(CreateCutSceneDrawManagerNode(nullptr, nullptr));
+    cutScene.Attach(CreateCutSceneNode(nullptr, nullptr));
 
     EXPECT_EQ(SetRenderModeCommand("map_and_icons", HashName("map_and_icons"), nullptr, map.Get()), 1);
     EXPECT_EQ(map->GetRenderMode(), 1);

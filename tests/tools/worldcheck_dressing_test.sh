@@ -110,7 +110,7 @@ for atlas in ForestTiles SwampTiles; do
         fail "cloth: no icons cut from WorldMap_${atlas}_1.png"
 done
 grep -q "^dressing: 0 tile-yield icon sets" "$work/cloth.txt" || fail "cloth: tile-yield icons without --tile-yields"
-yields=$(sed -n 's/^dressing: icon set .*TileYield_.*: kind 2, \([0-9]*\) icons, \([0-9]*\) drawn.*/\1 \2/p' \
+yields=$(sed -n 's/^dressing: icon set HUDTexture_TotalYield_.*: kind 2, \([0-9]*\) icons, \([0-9]*\) drawn.*/\1 \2/p' \
     "$work/yields.txt" | head -1)
 read -r placed drawn <<<"${yields:-0 0}"
 [ "$placed" -gt 0 ] && [ "$placed" = "$drawn" ] || fail "yields: tile-yield icons placed $placed, drawn $drawn"
@@ -162,14 +162,12 @@ for line in "TD_Hamlet on tile 15,8: mask cell 7" "TD_Hamlet on tile 11,8: mask 
     grep -qx "dressing: design $line" "$work/edge.txt" || fail "edge: no line 'dressing: design $line'"
 done
 
-# The broken data: the hamlet's keep model and the food yields' icon gone,
-# and the hamlet's design grown to 253 objects by 248 more huts; the model
-# and the size warned of, the first 200 objects merged, and the rest
-# drawn: the hamlet's other objects, the forest icons and the other yield
-# icons' sites.
+# The broken data: the hamlet's keep model gone, and the hamlet's design
+# grown to 253 objects by 248 more huts; the model and the size warned of,
+# the first 200 objects merged, and the rest drawn: the hamlet's other
+# objects, the forest icons and the sites' yield badges.
 cp -r "$work/hamlet-data" "$work/broken-data"
 find "$work/broken-data/Gfx" -iname "Keep.hkb" -delete
-find "$work/broken-data/Gfx" -iname "TileYield_Food.png" -delete
 huts="$work/huts.xml"
 for hut in $(seq 1 248); do
     printf '\t\t<TileDesignObject InternalName="_hut%d">\n\t\t\t<ObjectType>PropModelType</ObjectType>\n' "$hut"
@@ -185,8 +183,6 @@ wait "${pids[broken]}"
 status=$?
 [ "$status" -eq 0 ] || { cat "$work/broken.txt"; fail "broken: worldcheck exited with $status"; }
 grep "WARNING" "$work/broken.txt" | grep -q "Keep.hkb" || fail "broken: no warning names the keep's model"
-grep "WARNING" "$work/broken.txt" | grep -q "no picture gfx/TacticalIcons/TileYield_Food.png" ||
-    fail "broken: no warning names the missing food yield icon"
 grep -q "ERROR: worldcheck" "$work/broken.txt" && fail "broken: the run failed"
 grep -qE "^dressing: design TD_Hamlet: 1 graphics, [1-9][0-9]* merged objects" "$work/broken.txt" ||
     fail "broken: the hamlet's other objects were not merged"

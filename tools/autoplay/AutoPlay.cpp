@@ -59,8 +59,9 @@
 // program's, as a saved game of an older release is laid out: the fixtures
 // of the loader's version gates.
 // --check-territory checks the territory after every turn against the
-// cities and wildlands that hold it (TerritoryCheck.h): a breach prints an
-// "ERROR: " line per fault and ends the run with 1.
+// cities, standalone outposts and wildlands that hold it (TerritoryCheck.h):
+// a "territory: turn T: sources ..." line counts them, and a breach prints
+// an "ERROR: " line per fault and ends the run with 1.
 // --road plans a road between two tiles of the new game's map instead of
 // playing: it prints the road's tiles, cost and search expansions, raises
 // the road to level 1, saves the game as "Saves/AutoPlay_Road.sav", loads
@@ -719,6 +720,8 @@ int Play(const SOptions& options)
             }
             if (options.checkTerritory) {
                 const std::vector<std::string> breaches = territory.Check(*world);
+                std::printf("territory: turn %d: sources %s, breaches %d\n", int(world->TurnNumber),
+                            territory.GetSourceSummary().c_str(), int(breaches.size()));
                 for (const std::string& breach : breaches) {
                     ReportError("territory at turn " + std::to_string(world->TurnNumber) + ": " + breach);
                 }

@@ -68,11 +68,13 @@ std::vector<std::string> CTerritoryCheck::Check(const CWorld& world)
 
     CoverMap covers;
     std::vector<std::pair<int32_t, int32_t>> positions;
+    int32_t cityCount = 0;
     for (CCity* city : world.HoldCities()) {
         const int32_t owner = city->GetOwnerPlayerId();
         int32_t hubX = 0;
         int32_t hubY = 0;
         if (owner != -1 && !city->IsBeingRemoved() && GetBuiltHub(*city, hubX, hubY)) {
+            ++cityCount;
             const int32_t hubOwner = grid->GetTileOwner(hubX, hubY);
             if (hubOwner != owner) {
                 breaches.push_back("the hub tile " + Tile(hubX, hubY) + " of a city of player " +
@@ -88,14 +90,31 @@ std::vector<std::string> CTerritoryCheck::Check(const CWorld& world)
         }
         city->Release();
     }
+    int32_t outpostCount = 0;
+    {
+        CRecursiveLockGuard hold(world.ImprovementLock);
+        for (const CImprovement* improvement : world.Improvements) {
+            const int32_t owner = improvement != nullptr ? improvement->GetOwner() : -1;
+            if (owner == -1 || !improvement->IsRegistered() || !improvement->ExertsZoneOfControl()) {
+                continue;
+            }
+            ++outpostCount;
+            CoverSquare(CoverOf(covers, owner, tiles), width, height, improvement->GetTileX(),
+                        improvement->GetTileY(), std::max(improvement->GetZOCRadius(), 0));
+        }
+    }
+    int32_t wildlandsTileCount = 0;
     if (world.WildlandsPlayerIndex != -1) {
         std::vector<uint8_t>& cover = CoverOf(covers, world.WildlandsPlayerIndex, tiles);
         for (CWildlandsInstance* area : world.CopyWildlandsInstances()) {
             for (const CWildlandsTileObject* tile : area->GetTiles()) {
                 CoverSquare(cover, width, height, tile->GetTileX(), tile->GetTileY(), 0);
+                ++wildlandsTileCount;
             }
         }
     }
+    m_SourceSummary = "cities " + std::to_string(cityCount) + ", outposts " + std::to_string(outpostCount) +
+                      ", wildlands tiles " + std::to_string(wildlandsTileCount);
 
     std::vector<int32_t> owners(tiles, -1);
     std::map<int32_t, int32_t> gained;

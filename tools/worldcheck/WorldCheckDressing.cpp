@@ -10,11 +10,9 @@
 #include "engine/SceneNodeRegistry.h"
 #include "game/Graphics/MergedTileDesignGraphic.h"
 #include "game/Graphics/TileDesignCharacters.h"
-#include "game/Objects/ITileYieldOverlay.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
-#include "game/Player/Player.h"
 #include "game/SceneNodes/AnimatedLeafBatch.h"
 #include "game/SceneNodes/ClothMapIcons.h"
 #include "game/SceneNodes/CloudGraphic.h"
@@ -30,7 +28,7 @@
 #include "game/TileDesigns/TileDesign.h"
 #include "game/World/World.h"
 #include "tools/common/ToolArguments.h"
-#include "tools/worldcheck/WorldCheckYieldTextures.h"
+#include "tools/worldcheck/WorldCheckYieldHud.h"
 
 #include <cmath>
 #include <cstdio>
@@ -67,60 +65,6 @@ constexpr float WORLD_CHECK_LOD_FARTHEST = 2.0f;
 constexpr float WORLD_CHECK_LOD_SECONDS = 1.0f / 30.0f;
 constexpr int64_t WORLD_CHECK_DRESSING_MAX_TILE = 1023;
 constexpr int64_t WORLD_CHECK_DRESSING_MAX_ID = 0x7FFFFFFF;
-// The tile-yield billboards' texture per the yield that leads a site.
-constexpr const char* WORLD_CHECK_YIELD_FOOD = "gfx/TacticalIcons/TileYield_Food.png";
-constexpr const char* WORLD_CHECK_YIELD_GOLD = "gfx/TacticalIcons/TileYield_Gold.png";
-constexpr const char* WORLD_CHECK_YIELD_MIXED = "gfx/TacticalIcons/TileYield_Mixed.png";
-constexpr float WORLD_CHECK_YIELD_SIZE = 50.0f;
-constexpr float WORLD_CHECK_YIELD_TEXTURE[2] = {64.0f, 32.0f};
-
-// The city-site overlay the HUD would give, with the sample yield icons in
-// place of the HUD's drawn yield texts: the local player's founding check
-// says where a city may stand, and the site's largest yield picks the icon
-// (food, gold, or mixed when neither leads).
-class CWorldCheckYieldOverlay : public ITileYieldOverlay
-{
-public:
-    bool IsCitySiteOverlayOn() const override { return true; }
-    std::string SumTileYieldsAround(int32_t x, int32_t y) override { return WORLD_CHECK_YIELD_MIXED; }
-    bool CheckCityFoundingSite(int32_t player, int32_t x, int32_t y, std::string& yieldText) override
-    {
-        CWorld* world = GetWorld();
-        CPlayer* owner = world != nullptr ? world->GetPlayer(player) : nullptr;
-        if (owner == nullptr) {
-            return false;
-        }
-        std::string message;
-        std::map<std::string, float> yields;
-        if (owner->CheckCityFoundingSite(x, y, message, yields) == 0) {
-            return false;
-        }
-        std::string best;
-        float most = 0.0f;
-        for (const auto& [name, amount] : yields) {
-            if (amount > most) {
-                most = amount;
-                best = name;
-            }
-        }
-        yieldText = best.find("Food") != std::string::npos || best.find("Grain") != std::string::npos
-                        ? WORLD_CHECK_YIELD_FOOD
-                        : best.find("Gold") != std::string::npos ? WORLD_CHECK_YIELD_GOLD : WORLD_CHECK_YIELD_MIXED;
-        return true;
-    }
-    // The text is the texture's name: the marker is placed by name.
-    void* GetYieldTexture(const std::string& yieldText) override
-    {
-        return const_cast<char*>(yieldText.c_str());
-    }
-    void PlaceTileMarker(int32_t x, int32_t y, const float position[3], const float tint[4], void* texture,
-                         float size) override
-    {
-        SetTileYieldIcon(static_cast<const char*>(texture), x, y, WORLD_CHECK_YIELD_TEXTURE[0],
-                         WORLD_CHECK_YIELD_TEXTURE[1], tint, position[1], size > 0.0f ? size : WORLD_CHECK_YIELD_SIZE);
-    }
-};
-
 // Borrowed: the world keeps the unit for the run. The look-up's reference
 // is given back at once, or the unit, and the definitions it holds (its
 // type, formations and grouping), would outlive the game.
@@ -274,7 +218,7 @@ bool CWorldCheckDressing::CheckPathUnit() const
     return true;
 }
 
-bool CWorldCheckDressing::Build(IScene* scene)
+bool CWorldCheckDressing::Build(IScene* scene, const std::string& installFolder)
 {
     const COrvaneSectorMapper* mapper = GetWorldSectorMapper();
     if (scene == nullptr || mapper == nullptr) {
@@ -299,14 +243,11 @@ bool CWorldCheckDressing::Build(IScene* scene)
         RebuildClothMapIconTexture(atlas);
     }
     SetClothMapShown(m_Options.clothMap ? 1 : 0);
-    if (m_Options.tileYields) {
-        const char* const pictures[] = {WORLD_CHECK_YIELD_FOOD, WORLD_CHECK_YIELD_GOLD, WORLD_CHECK_YIELD_MIXED};
-        if (!QueueWorldCheckYieldTextures(pictures, 3)) {
-            return false;
-        }
-        m_Overlay = std::make_unique<CWorldCheckYieldOverlay>();
-        SetTileYieldOverlay(m_Overlay.get());
+    // The markers draw the HUD's total-yield badges, as in the game.
+    if (m_Options.tileYields && !StartWorldCheckYieldHud(installFolder)) {
+        return false;
     }
+    SetCitySiteOverlayOption(m_Options.tileYields ? 1 : 0);
     SetShowTileYieldIcons(m_Options.tileYields ? 1 : 0);
     BuildClouds(scene);
     // Ordered before the first frame, as a player's order stands when the
@@ -495,19 +436,22 @@ void CWorldCheckDressing::PrintReport() const
         std::printf("dressing: %u %s sets\n", GetClothMapIconSetCount(tileYield),
                     tileYield != 0 ? "tile-yield icon" : "cloth-map icon");
     }
-    const char* textures[] = {WORLD_CHECK_ICON_ATLASES[0], WORLD_CHECK_ICON_ATLASES[1], WORLD_CHECK_ICON_ATLASES[2],
-                              WORLD_CHECK_ICON_ATLASES[3], WORLD_CHECK_ICON_ATLASES[4], WORLD_CHECK_ICON_ATLASES[5],
-                              WORLD_CHECK_YIELD_FOOD,      WORLD_CHECK_YIELD_GOLD,      WORLD_CHECK_YIELD_MIXED};
-    for (const char* texture : textures) {
-        for (int32_t tileYield = 0; tileYield <= 1; ++tileYield) {
-            SClothMapIconSetState state;
-            if (GetClothMapIconSetState(texture, tileYield, state) != 0) {
-                uint32_t instances = 0;
-                uint32_t overflows = 0;
-                CountWorldCheckInstances(state.batch, instances, overflows);
-                std::printf("dressing: icon set %s: kind %d, %zu icons, %u drawn, %u overflow batches\n", texture,
-                            state.kind, state.icons.size(), instances, overflows);
-            }
+    // The terrain atlases, then the tile-yield sets (one per HUD badge).
+    std::vector<std::pair<std::string, int32_t>> sets;
+    for (const char* atlas : WORLD_CHECK_ICON_ATLASES) {
+        sets.emplace_back(atlas, 0);
+    }
+    for (const std::string& name : GetClothMapIconSetNames(1)) {
+        sets.emplace_back(name, 1);
+    }
+    for (const auto& [texture, tileYield] : sets) {
+        SClothMapIconSetState state;
+        if (GetClothMapIconSetState(texture.c_str(), tileYield, state) != 0) {
+            uint32_t instances = 0;
+            uint32_t overflows = 0;
+            CountWorldCheckInstances(state.batch, instances, overflows);
+            std::printf("dressing: icon set %s: kind %d, %zu icons, %u drawn, %u overflow batches\n",
+                        texture.c_str(), state.kind, state.icons.size(), instances, overflows);
         }
     }
     if (m_Clouds) {
@@ -531,15 +475,13 @@ void CWorldCheckDressing::Release()
         }
         m_Clouds = nullptr;
     }
-    if (m_Overlay) {
-        SetTileYieldOverlay(nullptr);
-        m_Overlay.reset();
-    }
     if (m_IconsStarted) {
         // As the world map view does when its graphics go.
         ShutdownClothMapIcons();
         m_IconsStarted = false;
     }
+    StopWorldCheckYieldHud();
+    SetCitySiteOverlayOption(1);
     SetPathLineOwner(-1);
     ReleaseTileDesignCharacters();
 }

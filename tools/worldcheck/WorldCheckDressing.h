@@ -3,11 +3,10 @@
 #include "engine/Core/SmartPtr.h"
 
 #include <cstdint>
-#include <memory>
+#include <string>
 
 class CCloudGraphic;
 class IScene;
-class ITileYieldOverlay;
 
 // What the dressing options ask for: the world-map view's cloth-map mode,
 // the tile-yield billboards, the pedestrians, the level-of-detail sweep and
@@ -61,10 +60,12 @@ public:
     // unit the world lacks or a tile off the map.
     bool CheckPathUnit() const;
     // Called with the scene after the map is built: the icons' module, the
-    // switches, the clouds, the path unit ordered. False, with an "ERROR: "
-    // line, when the module cannot start; a cloud group that cannot be made
-    // is only warned of.
-    bool Build(IScene* scene);
+    // switches (with --tile-yields the city-site overlay option and the
+    // HUD its markers draw from, WorldCheckYieldHud.h), the clouds, the
+    // path unit ordered. False, with an "ERROR: " line, when the module or
+    // the HUD cannot start; a cloud group that cannot be made is only
+    // warned of.
+    bool Build(IScene* scene, const std::string& installFolder);
     // Before the scene's update: the designs' characters animated as last
     // frame's draw marked them, the marks cleared, the path lines' clock
     // and stretch for the camera's zoom.
@@ -81,7 +82,7 @@ public:
     // The report's lines: merged tile designs, leaves, icons, path lines
     // and clouds.
     void PrintReport() const;
-    // The clouds, the overlay and the module let go, before the scene.
+    // The clouds, the module and the HUD let go, before the scene.
     void Release();
 
 private:
@@ -92,5 +93,4 @@ private:
     bool m_IconsStarted = false;
     bool m_Ordered = false;
     SmartPtr<CCloudGraphic> m_Clouds;
-    std::unique_ptr<ITileYieldOverlay> m_Overlay;   // installed while built
 };

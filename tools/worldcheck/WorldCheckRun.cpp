@@ -5,6 +5,7 @@
 #include "engine/Core/ThreadChecks.h"
 #include "engine/DrawManager.h"
 #include "engine/DrawManagerNode.h"
+#include "engine/GUI/RenderMWinTextureTask.h"
 #include "engine/ICamera.h"
 #include "engine/Renderer/GFXCaps.h"
 #include "engine/Scene.h"
@@ -362,7 +363,7 @@ bool CWorldCheckRun::BuildMap()
     m_Units.Install(m_Scene.get());
     if (!PlaceWorldCheckCamera(m_Options, m_Graphics.width, m_Graphics.height, *m_Scene->GetCamera(), m_Pose) ||
         !m_Map.Build(m_Scene.get()) || !m_Overlays.Build(m_Scene.get(), m_Pose, m_Output.installFolder) ||
-        !m_Dressing.Build(m_Scene.get())) {
+        !m_Dressing.Build(m_Scene.get(), m_Output.installFolder)) {
         return false;
     }
 
@@ -428,6 +429,9 @@ bool CWorldCheckRun::DrawFrame()
     FillMainMapDrawManagerNode(view, m_Scene.get(), nullptr);
     m_TerrainListed = view->GetLists().terrain.size();
     root->AddChild(view);
+    // The shell's frame: the windows' half of the window-texture tasks
+    // (the HUD's yield badges) before the task pass.
+    CRenderMWinTextureTask::PrepareWindowTextures();
     CDrawManager* drawManager = m_Graphics.drawManager;
     const uint32_t before = drawManager->GetFramesRendered();
     if (!DrawToolFrame(m_Graphics, root)) {

@@ -91,8 +91,7 @@ public:
                           uint32_t firstInstance) override;
     HRESULT EvictManagedResources() override;
 
-    // Resource creation, image files, meshes and animation objects: not
-    // built yet; each answers E_NOTIMPL with an "ERROR: " line.
+    // Resource creation, image files, meshes and animation objects.
     HRESULT CheckDeviceFormat(uint32_t usage, uint32_t resourceType, uint32_t format) override;
     HRESULT CreateInputLayout(IGFXInputLayout** layout, const GFXInputElement* elements,
                               int32_t elementCount) override;

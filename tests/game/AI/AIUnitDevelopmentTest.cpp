@@ -202,6 +202,9 @@ protected:
         SmartPtr<CGameItem> item(new CGameItem(type.Get()));
         item->SetItemID(id);
         unit.AddPersonalItem(item.Get());
+        // A computer owner weighs each item as it arrives; the orders of
+        // that notice are dropped, so a test sees only what it asks for.
+        DeliverOrders();
         return item.Get();
     }
 

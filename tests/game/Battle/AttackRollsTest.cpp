@@ -1,15 +1,61 @@
 #include "game/Battle/AttackRolls.h"
 
 #include "game/Battle/DamageResult.h"
+#include "game/Battle/TacticalUnit.h"
 #include "tests/game/Battle/BattleUnitsTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 
 namespace
 {
 using AttackRolls = CBattleUnitsTest;
+
+// Frees a tactical unit as the object manager does after a battle.
+struct SRollsTacticalFree
+{
+    void operator()(CTacticalUnit* unit) const
+    {
+        unit->SetDestroyed(true, false);
+        unit->SetKeepAlive(0);
+        unit->AddRef();
+        unit->Release();
+    }
+};
+using RollsTacticalPtr = std::unique_ptr<CTacticalUnit, SRollsTacticalFree>;
+
+// On the battle map the rolls count the troops the tactical unit has left,
+// and a ranged or spell attack spends the tactical unit's opening attack.
+TEST_F(AttackRolls, ATacticalUnitGivesTheTroopsAndSpendsItsOpeningAttack)
+{
+    UnitPtr<CUnit> unit = MakeUnit({}, "Six");
+    UnitPtr<CUnit> target = MakeUnit({});
+    SCombatant attacker;
+    BuildCombatant(attacker, unit.get(), 0);
+    EXPECT_EQ(CalcDamageRoll(attacker, 60.0f, "UnitStat_Attack", 0.0f, DAMAGE_ROLL_MAXIMUM), 10) << "six troops";
+
+    RollsTacticalPtr tactical(new CTacticalUnit());
+    tactical->SetWorldUnit(unit.get());
+    ASSERT_EQ(unit->GetTacticalUnit(), tactical.get());
+    // A third of the hit points left: two of the six troops stand.
+    tactical->SetHitPoints(tactical->GetMaxHitPoints() / 3);
+    tactical->UpdateTroopCountFromHitPoints();
+    ASSERT_EQ(tactical->GetTroopCount(), 2);
+    EXPECT_EQ(GetRollTroopCount(unit.get()), 2);
+    EXPECT_EQ(CalcDamageRoll(attacker, 60.0f, "UnitStat_Attack", 0.0f, DAMAGE_ROLL_MAXIMUM), 30) << "two troops";
+
+    ASSERT_EQ(tactical->IsOpeningAttack(), 1);
+    SDamageResult ranged;
+    ranged.hitCount = 1;
+    RollRangedAttack(unit.get(), target.get(), ranged, SpellEffectList(), 0);
+    EXPECT_EQ(tactical->IsOpeningAttack(), 0);
+    EXPECT_EQ(TakeOpeningAttack(unit.get(), 1), 0) << "the tactical unit's flag, not the given one";
+    tactical.reset();
+    EXPECT_EQ(TakeOpeningAttack(unit.get(), 1), 1) << "outside a battle the given flag";
+    EXPECT_EQ(GetRollTroopCount(unit.get()), 6);
+}
 
 TEST_F(AttackRolls, HitChanceStaysWithin3To97)
 {

@@ -577,11 +577,11 @@ TEST_F(TacticalBattleTest, SpellServicesAnswerFromTheBattle)
     EXPECT_EQ(battle->HasTileModifierOfSpell(6, 6, "Spell_Mire", -1), 1);
     EXPECT_EQ(battle->HasTileModifierOfSpell(6, 6, "Spell_Mire", 7), 0) << "the same cast does not count";
     EXPECT_EQ(battle->HasTileModifierOfSpell(6, 7, "Spell_Mire", -1), 0);
-    EXPECT_FALSE(m_World->HasTileModifierOfSpell("Spell_Mire", 6, 6, 0, -1)) << "not on the world map";
+    EXPECT_FALSE(m_World->HasGameModifierInstance("Spell_Mire", 6, 6, 0, -1)) << "not on the world map";
     EXPECT_EQ(map.PeekTile(6, 6)->GetModifierInstances().size(), 1u);
 
     battle->CloseBattle();
-    EXPECT_FALSE(m_World->HasTileModifierOfSpell("Spell_Mire", 6, 6, 1, -1)) << "the effect ends with the battle";
+    EXPECT_FALSE(m_World->HasGameModifierInstance("Spell_Mire", 6, 6, 1, -1)) << "the effect ends with the battle";
     EXPECT_TRUE(map.PeekTile(6, 6)->GetModifierInstances().empty());
 }
 

@@ -3,6 +3,10 @@
 #include "engine/Core/Event.h"
 #include "engine/Core/Hash.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/Data/GenericXMLLoader.h"
+#include "game/Defs/AbilityBonusList.h"
+#include "game/Defs/AllDefinitions.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Objects/Improvement.h"
 #include "game/Events/CityEventRecords.h"
 #include "game/Events/GameEventCenter.h"
@@ -17,7 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
@@ -154,14 +160,8 @@ TEST_F(CityListenerTest, ForgedClientEventsAreRefusedWithAnErrorAndChangeNothing
              Send(m_ClientCity, CEventData_CityAddImprovement::EVENT_NAME,
                   new CEventData_CityAddImprovement(m_ClientCity, HubOf(m_HostCity)));
          }},
-        {"level-up bonuses without a level-up", "no level-up is waiting for its bonuses",
+        {"level-up bonuses without a level-up", "no level-up bonus offer waits for the city",
          [this] {
-             Send(m_ClientCity, CEventData_ApplyCityLevelBonus::EVENT_NAME, new CEventData_ApplyCityLevelBonus());
-         }},
-        // Last: the waiting level-up stays.
-        {"level-up bonuses the host did not offer", "the host keeps no offer to check the bonuses against",
-         [this] {
-             m_ClientCity->SetPendingLevelUp(1);
              Send(m_ClientCity, CEventData_ApplyCityLevelBonus::EVENT_NAME, new CEventData_ApplyCityLevelBonus());
          }},
     };
@@ -182,6 +182,145 @@ TEST_F(CityListenerTest, ForgedClientEventsAreRefusedWithAnErrorAndChangeNothing
             EXPECT_FLOAT_EQ(Gold(player), 50.0f) << player;
         }
     }
+}
+
+namespace
+{
+// Three charters a city may take on levelling up: two at any level, one
+// from level 9.
+const char* const CITY_CHARTER_DEFINITIONS =
+    "<Defs><AbilityBonus InternalName='Charters'><AbilityBonusType>City_Level</AbilityBonusType>"
+    "<AbilityBonusOption InternalName='P_Ward'><Likelihood>1</Likelihood><RequiredLevel>-1</RequiredLevel>"
+    "<GameModifier><ModType>City</ModType><Attribute>ProtectFromSpells</Attribute><Value>1</Value></GameModifier>"
+    "</AbilityBonusOption>"
+    "<AbilityBonusOption InternalName='P_Gate'><Likelihood>1</Likelihood><RequiredLevel>-1</RequiredLevel>"
+    "<GameModifier><ModType>City</ModType><Attribute>RushCostDiscount</Attribute><Value>0.1</Value></GameModifier>"
+    "</AbilityBonusOption>"
+    "<AbilityBonusOption InternalName='P_Late'><Likelihood>1</Likelihood><RequiredLevel>9</RequiredLevel>"
+    "<GameModifier><ModType>City</ModType><Attribute>ProtectFromSpells</Attribute><Value>1</Value></GameModifier>"
+    "</AbilityBonusOption></AbilityBonus></Defs>";
+
+// A bonus as a client's machine makes it: named after an option, carrying
+// whatever modifier that machine chose to put in.
+SmartPtr<COrvaneGameModifierInstance> ClientBonus(const char* option, const char* attribute, const char* value)
+{
+    SmartPtr<COrvaneGameModifier> modifier(new COrvaneGameModifier());
+    modifier->SetKeepAlive(0);
+    modifier->SetField("ModType", "City");
+    modifier->SetField("Attribute", attribute);
+    modifier->SetField("Value", value);
+    SmartPtr<COrvaneGameModifierInstance> bonus;
+    bonus.Attach(CreateGameModifierInstance(modifier.Get()));
+    if (bonus) {
+        bonus->SetSourceName(option);
+    }
+    return bonus;
+}
+} // namespace
+
+// The host draws the bonuses a networked player's city is offered when it
+// levels up and keeps them: that player's choice of one is taken, with the
+// host's own bonuses of the option in place of what the client sent, and
+// spends the offer; anything else is refused and changes nothing.
+TEST_F(CityListenerTest, TheHostTakesOnlyALevelUpBonusItOffered)
+{
+    ASSERT_EQ(GenericLoadXMLBuffer(CITY_CHARTER_DEFINITIONS, std::strlen(CITY_CHARTER_DEFINITIONS), "charters.xml",
+                                   nullptr, nullptr, 0),
+              S_OK);
+    FinishLoadingAllDefinitions();
+    struct SCharterCleanup
+    {
+        ~SCharterCleanup() { DeleteAllAbilityBonuses(); }
+    } cleanup;
+
+    CEventData_CityLevelUp levelUp("Town");
+    ASSERT_FALSE(Deliver(m_ClientCity, CEventData_CityLevelUp::EVENT_NAME, &levelUp).HasFailed());
+    ASSERT_EQ(m_ClientCity->GetLevel(), 2);
+    std::vector<std::string> offer = m_ClientCity->GetLevelUpBonusOffer();
+    std::sort(offer.begin(), offer.end());
+    ASSERT_EQ(offer, (std::vector<std::string>{"P_Gate", "P_Ward"}));
+    const int32_t instancesBefore = m_ClientCity->GetNumModifierInstances();
+
+    auto send = [this](std::vector<SmartPtr<COrvaneGameModifierInstance>> bonuses) {
+        auto* record = new CEventData_ApplyCityLevelBonus();
+        for (const SmartPtr<COrvaneGameModifierInstance>& bonus : bonuses) {
+            record->AddBonus(bonus.Get());
+        }
+        Send(m_ClientCity, CEventData_ApplyCityLevelBonus::EVENT_NAME, record);
+        RunHost();
+    };
+    struct SCase
+    {
+        const char* name;
+        std::vector<SmartPtr<COrvaneGameModifierInstance>> bonuses;
+        std::string error;
+    };
+    const SCase refused[] = {
+        {"an option not offered", {ClientBonus("P_Late", "ProtectFromSpells", "1")},
+         "bonus \"P_Late\", which was not offered"},
+        {"two options at once",
+         {ClientBonus("P_Ward", "ProtectFromSpells", "1"), ClientBonus("P_Gate", "RushCostDiscount", "0.1")},
+         "bonuses of \"P_Ward\" and \"P_Gate\" together"},
+        {"no bonus", {}, "no bonus named"},
+    };
+    for (const SCase& c : refused) {
+        SCOPED_TRACE(c.name);
+        CTestLog log;
+        send(c.bonuses);
+        EXPECT_EQ(log.Count("ERROR: "), 1u);
+        EXPECT_EQ(log.Count(c.error), 1u);
+        EXPECT_EQ(m_ClientCity->GetNumModifierInstances(), instancesBefore);
+        EXPECT_EQ(m_ClientCity->GetLevelUpBonusOffer().size(), 2u) << "the offer stands";
+    }
+
+    // Twice the offered option, each a building discount instead of the
+    // ward: the city gets the ward, once, marked as the option's.
+    {
+        CTestLog log;
+        send({ClientBonus("p_ward", "BuildingDiscount", "0.9"), ClientBonus("P_Ward", "BuildingDiscount", "0.9")});
+        EXPECT_EQ(log.Count("ERROR: "), 0u);
+    }
+    EXPECT_EQ(m_ClientCity->IsProtectedFromSpells(), 1);
+    EXPECT_EQ(m_ClientCity->HasModifierWithAttribute("BuildingDiscount"), 0);
+    EXPECT_FLOAT_EQ(m_ClientCity->GetImprovementCostMultiplier(), 1.0f);
+    EXPECT_EQ(m_ClientCity->GetNumModifierInstances(), instancesBefore + 1);
+    EXPECT_TRUE(m_ClientCity->HasAbilityBonusOptionNamed("P_Ward"));
+    EXPECT_TRUE(m_ClientCity->GetLevelUpBonusOffer().empty());
+
+    CTestLog log;
+    send({ClientBonus("P_Gate", "RushCostDiscount", "0.1")});
+    EXPECT_EQ(log.Count("no level-up bonus offer waits for the city"), 1u) << "the offer was spent";
+    EXPECT_EQ(m_ClientCity->GetNumModifierInstances(), instancesBefore + 1);
+}
+
+// The tiles a queued build covers: a small one its tile, a large one the
+// tiles of its place, each once.
+TEST(CityQueueImprovementRecord, FootprintTilesFollowTheCitysLayout)
+{
+    CTestImprovementTypes types;
+    types.Add("Hut", 1);
+    types.Add("Keep", 15);
+    struct SCase
+    {
+        const char* name;
+        const char* type;
+        uint32_t mask;
+        std::vector<CGridPoint> tiles;
+    };
+    const SCase cases[] = {
+        {"small", "Hut", 2, {{5, 6}}},
+        {"large on a whole tile", "Keep", 15, {{5, 6}}},
+        {"large across two columns", "Keep", CCity::LOT_STRADDLE_COLUMNS, {{5, 6}, {6, 6}}},
+        {"large across two rows, named by its lower row", "Keep", CCity::LOT_STRADDLE_ROWS, {{5, 6}, {5, 5}}},
+        {"large on a corner", "Keep", CCity::LOT_STRADDLE_CORNER, {{5, 6}, {6, 6}, {6, 5}, {5, 5}}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CImprovementBuildInfo request(0, c.type);
+        request.SetTile(5, 6, SubTileData(c.mask), 0);
+        EXPECT_EQ(CEventData_QueueImprovement(request, 1, 1).GetFootprintTiles(), c.tiles);
+    }
+    EXPECT_TRUE(CEventData_QueueImprovement().GetFootprintTiles().empty()) << "no build info";
 }
 
 // The owner's own requests pass the host's checks and reach the city: a

@@ -96,6 +96,30 @@ TEST_F(CityPlotsTest, AnotherCityWithinTheMinimumDistanceRefusesAndMarksTheTile)
     EXPECT_EQ(m_City->CanPlaceImprovement(Type("Hall"), Footprint({{6, 4, 15}})), 1);
 }
 
+TEST_F(CityPlotsTest, AnotherCitysOuterBuildingWithinTheMinimumDistanceRefuses)
+{
+    m_World->LocalPlayerIndex = 0;
+    // Ashford's hub three columns from (6, 4), past the reach of 2; its
+    // hall on (8, 4) two columns away.
+    CCity* ashford = Found(9, 4, "Ashford");
+    ASSERT_NE(ashford, nullptr);
+    EXPECT_EQ(m_City->CanPlaceImprovement(Type("Hall"), Footprint({{6, 4, 15}})), 1) << "the hub alone is out of reach";
+    CImprovementBuildInfo request(0, "Hall");
+    request.SetTile(8, 4, SubTileData(15), 0);
+    request.Founding = 1;
+    request.CostsPaid = 1;
+    request.Built = 1;
+    ASSERT_EQ(ashford->BuildImprovement(&request, 0, 0), 1);
+
+    EXPECT_EQ(m_City->CanPlaceImprovement(Type("Hall"), Footprint({{6, 4, 15}})), 0);
+    CCityTileObject* tile = m_City->FindBuildTile(6, 4, 1);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->GetBlockingCityName(), "Ashford");
+    tile->Release();
+    // One column further west the hall is three columns away.
+    EXPECT_EQ(m_City->CanPlaceImprovement(Type("Farm"), Footprint({{5, 4, 1}})), 1);
+}
+
 TEST_F(CityPlotsTest, DesignWithoutQuartersNeedingAResourceIsRefusedWithAWarning)
 {
     Type("Shrine")->SetField("RequiresResource", "1");
@@ -247,7 +271,15 @@ TEST_F(CityPlotsTest, LimitsAndRequirements)
         SCOPED_TRACE(c.needed);
         Type("Temple")->SetField("RequiresCityImprovement", c.needed);
         EXPECT_EQ(m_City->HasRequiredImprovements(Type("Temple")), c.result);
+        // The build list offers only what the city holds the requirements of.
+        EXPECT_EQ(m_City->AcceptsImprovementType(Type("Temple")), c.result != 0);
     }
+    EXPECT_TRUE(m_City->AcceptsImprovementType(Type("Farm")));
+    for (const char* never : {"Hub", "SmallEmptyLot"}) {
+        SCOPED_TRACE(never);
+        EXPECT_FALSE(m_City->AcceptsImprovementType(Type(never)));
+    }
+    EXPECT_FALSE(m_City->AcceptsImprovementType(nullptr));
 }
 
 TEST_F(CityPlotsTest, RemovingAnImprovementThatJoinsAnotherLeavesAnEmptyLot)
@@ -571,6 +603,27 @@ TEST_F(CityPlotsTest, DroppingADestroyedQueuedImprovementRenumbersTheOrder)
     EXPECT_EQ(queue->GetQueuedImprovement(0, 0), second);
     EXPECT_EQ(m_City->GetProductionQueueLength(), 1);
 }
+TEST_F(CityPlotsTest, ProductionProgressOfATypeIsTheWaitingOnesElseTheWholeCostOfOneBuilt)
+{
+    m_Types.Add("Mill", 1, {{"LaborToBuild", 40.0}});
+    EXPECT_FLOAT_EQ(m_City->GetProductionProgress(nullptr), 0.0f);
+    EXPECT_FLOAT_EQ(m_City->GetProductionProgress(Type("Mill")), 0.0f) << "neither built nor waiting";
+    ASSERT_NE(BuildFinished("Mill", 4, 5, 2), -1);
+    EXPECT_FLOAT_EQ(m_City->GetProductionProgress(Type("Mill")), 40.0f) << "one is built: all of it is done";
+
+    // A farm waits ahead of the second mill; the mill's own labour counts.
+    for (const char* typeName : {"Farm", "Mill"}) {
+        CImprovementBuildInfo request(0, typeName);
+        request.SetTile(6, 5, SubTileData(typeName[0] == 'F' ? 1 : 8), 0);
+        ASSERT_EQ(m_City->BuildImprovement(&request, 0, 0), 1) << typeName;
+    }
+    CImprovement* waiting = m_City->GetBuildingManager()->GetQueuedImprovement(1, 0);
+    ASSERT_NE(waiting, nullptr);
+    waiting->SetConstructionProgress(12.0f);
+    EXPECT_FLOAT_EQ(m_City->GetProductionProgress(Type("Mill")), 12.0f);
+    EXPECT_FLOAT_EQ(m_City->GetProductionProgress(Type("Hall")), 0.0f);
+}
+
 // A finished building replaces the empty lots on and beside its tiles that
 // the city no longer needs to join its buildings to the hub (corner contact
 // joins); lots further off are left alone.

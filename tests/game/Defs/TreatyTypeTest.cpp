@@ -4,6 +4,7 @@
 #include "engine/Data/GenericXMLLoader.h"
 #include "engine/Data/ValueCalculator.h"
 #include "game/Defs/TreatyTypeList.h"
+#include "game/Map/MapSettings.h"
 #include "game/Player/Player.h"
 #include "game/Player/Treaty.h"
 #include "tests/engine/Core/ArchiveBytes.h"
@@ -328,4 +329,53 @@ TEST_F(TreatyTest, WorthFollowsThePowerRatingsOrTheFormula)
     EXPECT_NEAR(m_First->GetTreatyPerceivedValue(Type("GiveTributeTreaty").Get(), m_Second), 300.0f, 0.01f);
     // The listed type keeps no binding to the players asked about.
     EXPECT_DOUBLE_EQ(Type("GoldGift")->GetLastValue(), 0.0);
+}
+
+TEST_F(TreatyTest, ASurrenderIsWorthLessTheReadierTheOpponentsAreToSurrender)
+{
+    m_World->TurnNumber = 10;
+    m_First->SetPowerRating(100);
+    m_Second->SetPowerRating(50);
+    auto* settings = new CMapSettings();
+    settings->AddRef();
+    m_World->MapSettings = settings;
+    for (int32_t threshold = 0; threshold <= 3; ++threshold) {
+        SCOPED_TRACE(threshold);
+        settings->SetOpponentSurrenderThreshold(threshold);
+        EXPECT_NEAR(m_First->GetTreatyPerceivedValue(Type("OfferSurrenderTreaty").Get(), m_Second),
+                    100.0f * 1.5f * 7.5f / (float(threshold) + 0.1f), 0.01f);
+        EXPECT_NEAR(m_First->GetTreatyPerceivedValue(Type("GiveTributeTreaty").Get(), m_Second), 150.0f, 0.01f);
+    }
+    m_World->MapSettings = nullptr;
+    settings->Release();
+}
+
+TEST_F(TreatyTest, TreatiesAreFoundByTheNameOfTheirValueFormula)
+{
+    m_World->TurnNumber = 10;
+    for (const char* name : {"TradeTreaty", "GoldGift", "TechTreaty"}) {
+        ASSERT_EQ(m_First->AddTreaty(m_Second, Type(name).Get(), 1), 1) << name;
+    }
+    const struct
+    {
+        const char* valueName;
+        std::vector<std::string> types;
+    } cases[] = {
+        {"IncomeBonus", {"TradeTreaty", "GoldGift"}},
+        {"ResearchPointsBonus", {"TechTreaty"}},
+        {"incomebonus", {}},     // letter case counts
+        {"PartnerIncome", {}},   // a formula the value reads is not the value
+        {nullptr, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.valueName != nullptr ? c.valueName : "null");
+        std::vector<CTreaty*> treaties;
+        m_First->GetTreatiesByValueName(c.valueName, treaties);
+        std::vector<std::string> types;
+        for (CTreaty* treaty : treaties) {
+            types.emplace_back(treaty->GetType()->GetInternalName());
+            treaty->Release();
+        }
+        EXPECT_EQ(types, c.types);
+    }
 }

@@ -735,16 +735,16 @@ TEST_F(ResourceHoardTest, HoardsOfAKindAreFoundInARadiusAndWalkedWithShardsOnReq
     CResourceHoard* far = Hoard("Resource_IronOre", 7, 7);
     Shard(2, 1);
     SmartPtr<CResourceHoard> near;
-    near.Attach(m_World->FindResourceHoardInRadius("IronOre", 2, 2, 2, false));
+    near.Attach(m_World->FindResourceHoardOfTypeInRadius("IronOre", 2, 2, 2, false));
     ASSERT_NE(near.Get(), nullptr);
     EXPECT_EQ(near->GetTileX(), 1);
     SmartPtr<CResourceHoard> none;
-    none.Attach(m_World->FindResourceHoardInRadius("ironore", 2, 2, 2, false));
+    none.Attach(m_World->FindResourceHoardOfTypeInRadius("ironore", 2, 2, 2, false));
     EXPECT_EQ(none.Get(), nullptr) << "the kind compares with case";
     SmartPtr<CResourceHoard> shard;
-    shard.Attach(m_World->FindResourceHoardInRadius("FireShard", 2, 2, 1, true));
+    shard.Attach(m_World->FindResourceHoardOfTypeInRadius("FireShard", 2, 2, 1, true));
     EXPECT_NE(shard.Get(), nullptr);
-    shard.Attach(m_World->FindResourceHoardInRadius("FireShard", 2, 2, 1, false));
+    shard.Attach(m_World->FindResourceHoardOfTypeInRadius("FireShard", 2, 2, 1, false));
     EXPECT_EQ(shard.Get(), nullptr);
 
     std::vector<CResourceHoard*> found;
@@ -756,11 +756,11 @@ TEST_F(ResourceHoardTest, HoardsOfAKindAreFoundInARadiusAndWalkedWithShardsOnReq
     found[0]->Release();
 
     IResourceHoardFunctorHelper countAll;
-    EXPECT_EQ(m_World->ForEachResourceHoard(countAll, false), 2);
-    EXPECT_EQ(m_World->ForEachResourceHoard(countAll, true), 3);
+    EXPECT_EQ(m_World->CountResourceHoards(countAll, false), 2);
+    EXPECT_EQ(m_World->CountResourceHoards(countAll, true), 3);
     // No improvement type serves the kinds: nothing is built, on own land or not.
     CBuildImprovementOnResourceIfInMyTerritoryFunctor build(LOCAL);
-    EXPECT_EQ(m_World->ForEachResourceHoard(build, true), 0);
+    EXPECT_EQ(m_World->CountResourceHoards(build, true), 0);
 }
 
 // A saved game brings the players (and their improvements) back before the

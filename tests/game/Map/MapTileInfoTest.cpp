@@ -371,3 +371,31 @@ TEST_F(MapTileInfoTest, ModifiersBecomeInstancesAndTravelWithTheTile)
     instance->Release();
     EXPECT_EQ(loaded.GetModifier(0), nullptr);
 }
+
+TEST_F(MapTileInfoTest, CollectKind6ModifierDefsTakesTheResourceModifiersInOrder)
+{
+    CMapTileInfo tile;
+    FillTile(tile);
+    const char* const modTypes[] = {"Resource", "unit", "Resource", "player"};
+    for (const char* modType : modTypes) {
+        CDataDefObject* definition = tile.CreateChild("GameModifier", modType);
+        ASSERT_NE(definition, nullptr);
+        definition->SetField("ModType", modType);
+        ASSERT_EQ(tile.AddChild(definition), 1);
+        definition->Release();
+    }
+    ASSERT_EQ(tile.OnEndLoadData(), 1);
+    ASSERT_EQ(tile.GetNumModifiers(), 4);
+    tile.GetModifierInstances().push_back(nullptr);   // an empty slot is passed over
+
+    std::vector<COrvaneGameModifier*> collected;
+    tile.CollectKind6ModifierDefs(collected);
+    ASSERT_EQ(collected.size(), 2u);
+    EXPECT_EQ(collected[0], tile.GetModifierInstances()[0]->PeekModifier());
+    EXPECT_EQ(collected[1], tile.GetModifierInstances()[2]->PeekModifier());
+    for (COrvaneGameModifier* modifier : collected) {
+        EXPECT_EQ(modifier->GetCategory(), COrvaneGameModifier::CATEGORY_RESOURCE);
+        EXPECT_EQ(modifier->Release(), 1) << "the instance keeps its own reference";
+    }
+    tile.GetModifierInstances().pop_back();
+}

@@ -5,6 +5,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "game/Defs/GoodieHutType.h"
 #include "game/Defs/GoodieHutTypeList.h"
+#include "game/Objects/GoodieHutFunctors.h"
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/Unit.h"
 #include "tests/engine/Core/ArchiveBytes.h"
@@ -356,4 +357,64 @@ TEST_F(GoodieHutTest, OnlyChampionsOfTheLevelTakeTheRewardAndRepeatableHutsStayO
             guardian->Release();
         }
     }
+}
+
+// The mapper's test for huts of one type: registered huts of that type
+// count (and are collected when a list is given), others do not; a hut
+// without a type has the key -1.
+TEST_F(GoodieHutTest, TheTypeFunctorCountsAndCollectsTheHutsOfItsType)
+{
+    ResetDefinitions();
+    ReadXml("<GoodieHutTypes><GoodieHutType InternalName='Cairn'><Rarity>1</Rarity></GoodieHutType>"
+            "<GoodieHutType InternalName='Barrow'><Rarity>1</Rarity></GoodieHutType></GoodieHutTypes>");
+    FinishLoadingAllDefinitions();
+    SmartPtr<CGoodieHutType> cairn;
+    cairn.Attach(FindGoodieHutType("Cairn"));
+    SmartPtr<CGoodieHutType> barrow;
+    barrow.Attach(FindGoodieHutType("Barrow"));
+    ASSERT_TRUE(cairn && barrow);
+    SmartPtr<CGoodieHut> first = MakeHut(cairn.Get());
+    SmartPtr<CGoodieHut> second = MakeHut(cairn.Get());
+    SmartPtr<CGoodieHut> other = MakeHut(barrow.Get());
+    SmartPtr<CGoodieHut> untyped = MakeHut(nullptr);
+    SmartPtr<CTestGuardian> notAHut(new CTestGuardian());
+
+    std::vector<CGoodieHut*> found;
+    CFindGoodieHutsOfType find(cairn->GetNameHash(), &found);
+    EXPECT_TRUE(find.m_RegisteredOnly);
+    EXPECT_EQ(find.m_OwnerFilter, -1);
+    EXPECT_TRUE(find.m_SkipDestroyed);
+    for (CBasicGameObject* object : std::vector<CBasicGameObject*>{first.Get(), other.Get(), untyped.Get(),
+                                                                    notAHut.Get(), second.Get(), nullptr}) {
+        find.Visit(object);
+    }
+    EXPECT_EQ(find.GetCount(), 2);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0], first.Get());
+    EXPECT_EQ(found[1], second.Get());
+    EXPECT_EQ(first->GetRefCount(), 2) << "the list holds a reference";
+    for (CGoodieHut* hut : found) {
+        hut->Release();
+    }
+
+    CFindGoodieHutsOfType typeless(-1, nullptr);
+    EXPECT_FALSE(typeless.Test(first.Get()));
+    EXPECT_TRUE(typeless.Test(untyped.Get()));
+    typeless.Visit(untyped.Get());
+    EXPECT_EQ(typeless.GetCount(), 2);
+}
+
+TEST_F(GoodieHutTest, TheMedallionIsTheTypesForTheHutsSize)
+{
+    SmartPtr<CGoodieHutType> type =
+        LoadHut("<Medallions InternalName='Cairn_Medallions'><All>Gfx/Medallions/M_Cairn.png</All>"
+                "<Border_All>Gfx/Medallions/B_Cairn.png</Border_All></Medallions>");
+    ASSERT_TRUE(type);
+    SmartPtr<CGoodieHut> hut = MakeHut(type.Get());
+    EXPECT_STREQ(hut->GetMedallionImage(), type->GetMedallionImage());
+    EXPECT_STREQ(hut->GetMedallionImage2(), type->GetMedallionBorderImage());
+    EXPECT_STRNE(hut->GetMedallionImage(), "");
+    SmartPtr<CGoodieHut> untyped = MakeHut(nullptr);
+    EXPECT_STREQ(untyped->GetMedallionImage(), "");
+    EXPECT_STREQ(untyped->GetMedallionImage2(), "");
 }

@@ -170,6 +170,38 @@ TEST_F(ImprovementGraphicsTest, TheDesignAndIconFollowTheConstructionState)
                            "gfx/fx/fxo/OrvaneMergedTileDesign.fxo|1"));
 }
 
+TEST_F(ImprovementGraphicsTest, AnIconTakesItsDesignsDepthUnlessItsCityHidesIt)
+{
+    CImprovement& farm = MakeFarm("Timber", 2, 3, 0);
+    ASSERT_EQ(farm.OnConstructionComplete(1, 0), 1);
+    Draw(farm);
+    EXPECT_EQ(m_Scene.m_Sink.CallsStartingWith("Size "),
+              std::vector<std::string>{"Size ImprovementIconNode7|100,100"});
+    EXPECT_EQ(farm.IsIconShown(), 1);
+    EXPECT_EQ(farm.IsIconHidden(), 0);
+
+    // A city's building asked to hide its icon keeps its size; without a
+    // city the icon always shows.
+    farm.SetOwnerCity(9);
+    m_Scene.m_Sink.m_Calls.clear();
+    farm.ApplyIconScale(0);
+    EXPECT_TRUE(m_Scene.m_Sink.CallsStartingWith("Size ").empty());
+    EXPECT_EQ(farm.IsIconShown(), 0);
+    EXPECT_EQ(farm.IsIconHidden(), 1);
+    farm.SetOwnerCity(-1);
+    farm.ApplyIconScale(0);
+    EXPECT_EQ(m_Scene.m_Sink.CallsStartingWith("Size ").size(), 1u);
+    EXPECT_EQ(farm.IsIconShown(), 1);
+
+    // Without an icon (the sample farm has none while it is built) nothing
+    // changes.
+    CImprovement& building = MakeFarm("Timber", 4, 4, 0);
+    Draw(building);
+    building.ApplyIconScale(1);
+    EXPECT_TRUE(m_Scene.m_Sink.CallsStartingWith("Size ").empty());
+    EXPECT_EQ(building.IsIconShown(), 0);
+}
+
 TEST_F(ImprovementGraphicsTest, APlainNodeIsTurnedInPlaceAndAnIconCarriesItsDesignBelow)
 {
     CImprovement& farm = MakeFarm("Timber", 2, 3, 1);

@@ -9,17 +9,19 @@
 #include "game/Defs/GameObjectKind.h"
 #include "game/Events/EventData_OnMoveIntoTile.h"
 #include "game/Events/GameEventCenter.h"
-#include "game/Objects/ITileYieldOverlay.h"
 #include "tests/engine/BasicGameObjectTestDoubles.h"
 #include "tests/engine/Core/TestLog.h"
 #include "game/Objects/UnitListenerHook.h"
 #include "game/Objects/WorldSectorMapper.h"
+#include "game/Player/Player.h"
+#include "game/Shell/GameGlobals.h"
 #include "tests/engine/RecordingSceneSink.h"
 #include "tests/game/City/CityTestDoubles.h"
 #include "tests/game/Map/MapTestGrid.h"
 #include "tests/game/Objects/ObjectsTestWorld.h"
 #include "tests/game/Player/ScopedAbilityTypes.h"
 #include "tests/game/World/LiveWorldTest.h"
+#include "tests/game/hud/LiveWorldHudTest.h"
 
 #include <gtest/gtest.h>
 
@@ -140,38 +142,6 @@ public:
 
 private:
     static CEventListener* Make(const char* name, CUnit*) { return new CMoveListener(name, s_Deliveries); }
-};
-
-// The city-site overlay: refuses the tiles in m_Refused, has a texture for
-// every text but "none", and records the markers placed and removed.
-class CRecordingYieldOverlay : public ITileYieldOverlay
-{
-public:
-    CRecordingYieldOverlay() { SetTileYieldOverlay(this); }
-    ~CRecordingYieldOverlay() override { SetTileYieldOverlay(nullptr); }
-
-    bool IsCitySiteOverlayOn() const override { return m_On; }
-    std::string SumTileYieldsAround(int32_t, int32_t) override { return "sum"; }
-    bool CheckCityFoundingSite(int32_t, int32_t x, int32_t y, std::string& yieldText) override
-    {
-        yieldText = (x == 1 && y == 1) ? "none" : "site";
-        return m_Refused.count({x, y}) == 0;
-    }
-    void* GetYieldTexture(const std::string& yieldText) override
-    {
-        return yieldText == "none" ? nullptr : &m_Texture;
-    }
-    void PlaceTileMarker(int32_t x, int32_t y, const float position[3], const float*, void*, float size) override
-    {
-        m_Placed[{x, y}] = position[0] + size;
-    }
-    void RemoveTileMarker(int32_t x, int32_t y) override { m_Removed.insert({x, y}); }
-
-    bool m_On = true;
-    int m_Texture = 0;
-    std::set<std::pair<int32_t, int32_t>> m_Refused;
-    std::map<std::pair<int32_t, int32_t>, float> m_Placed;
-    std::set<std::pair<int32_t, int32_t>> m_Removed;
 };
 
 bool IsWatched(COrvaneSectorMapper& mapper, int32_t x, int32_t y, int32_t listener)
@@ -650,30 +620,6 @@ TEST_F(COrvaneSectorMapperTest, TerrainFeaturesAreIgnoredByTheMouse)
     EXPECT_FALSE(COrvaneSectorMapper::IsTerrainFeatureKind(20));
 }
 
-TEST_F(COrvaneSectorMapperTest, CitySiteMarkersOnExploredTilesOnly)
-{
-    CRecordingYieldOverlay overlay;
-    See(1, 1);                        // tiles 0..2 x 0..2 in sight
-    overlay.m_Refused.insert({2, 2});
-    m_Mapper.RefreshTileYieldMarkers(0, 0);
-    EXPECT_EQ(overlay.m_Placed.size(), 7u);   // 9 seen, one refused, one without texture
-    EXPECT_FLOAT_EQ(overlay.m_Placed[std::make_pair(0, 0)], 50.0f + 50.0f);   // centre x 50, size 50
-    EXPECT_EQ(overlay.m_Placed.count({2, 2}), 0u);
-    EXPECT_EQ(overlay.m_Removed.count({2, 2}), 1u);
-    EXPECT_EQ(overlay.m_Removed.count({1, 1}), 1u);
-    EXPECT_EQ(overlay.m_Removed.count({3, 3}), 1u);   // unexplored
-    EXPECT_EQ(overlay.m_Placed.count({4, 0}), 0u);    // another sector
-
-    // Overlay off, or an unknown sector: nothing.
-    overlay.m_Placed.clear();
-    overlay.m_Removed.clear();
-    m_Mapper.RefreshTileYieldMarkers(2, 0);
-    overlay.m_On = false;
-    m_Mapper.RefreshTileYieldMarkers(0, 0);
-    EXPECT_TRUE(overlay.m_Placed.empty());
-    EXPECT_TRUE(overlay.m_Removed.empty());
-}
-
 // The world map's roads halve the path estimate of their tiles.
 class COrvaneSectorMapperLiveTest : public CLiveWorldTest
 {
@@ -690,4 +636,181 @@ TEST_F(COrvaneSectorMapperLiveTest, RoadsHalveTheEstimate)
     EXPECT_FLOAT_EQ(mapper->GetHeuristicWeight(x, y), COrvaneSectorMapper::ROAD_HEURISTIC_WEIGHT);
     EXPECT_FLOAT_EQ(mapper->GetHeuristicWeight(x + 1, y), 1.0f);
     EXPECT_FLOAT_EQ(mapper->GetHeuristicWeight(-1, y), 1.0f) << "off the map";
+}
+
+// The city-site markers of the sample game, drawn from the HUD's
+// total-yield badges.
+class COrvaneSectorMapperYieldTest : public CLiveWorldHudTest
+{
+protected:
+    struct SSectorTiles
+    {
+        int32_t sectorX = -1;
+        int32_t sectorY = -1;
+        CGridPoint site{-1, -1};       // explored, the local player may found a city there
+        CGridPoint refused{-1, -1};    // explored, refused
+        CGridPoint unexplored{-1, -1};
+    };
+
+    bool IsExplored(int32_t x, int32_t y) const
+    {
+        return m_Mapper->GetTileFogAlpha(x, y, m_World->LocalPlayerIndex) < 0.9999f;
+    }
+
+    // Whether the local player may found a city on the tile, and the yields.
+    bool IsSite(int32_t x, int32_t y, HUDYieldMap& yields) const
+    {
+        std::string reason;
+        return m_World->GetLocalPlayer()->CheckCityFoundingSite(x, y, reason, yields) != 0;
+    }
+
+    // The first sector, columns first, holding a site, a refused explored
+    // tile and an unexplored tile.
+    bool FindMixedSector(SSectorTiles& found) const
+    {
+        for (int32_t sx = 0; sx < m_Mapper->GetSectorsAcross(); ++sx) {
+            for (int32_t sy = 0; sy < m_Mapper->GetSectorsDown(); ++sy) {
+                SSectorTiles tiles;
+                tiles.sectorX = sx;
+                tiles.sectorY = sy;
+                for (int32_t x = m_Mapper->SectorXToTile(sx); x < m_Mapper->SectorXToTile(sx + 1); ++x) {
+                    for (int32_t y = m_Mapper->SectorYToTile(sy); y < m_Mapper->SectorYToTile(sy + 1); ++y) {
+                        if (!m_World->IsTileOnMap(x, y)) {
+                            continue;
+                        }
+                        HUDYieldMap yields;
+                        CGridPoint& slot = !IsExplored(x, y) ? tiles.unexplored
+                                           : IsSite(x, y, yields) ? tiles.site
+                                                                  : tiles.refused;
+                        if (slot.m_X == -1) {
+                            slot = CGridPoint{x, y};
+                        }
+                    }
+                }
+                if (tiles.site.m_X != -1 && tiles.refused.m_X != -1 && tiles.unexplored.m_X != -1) {
+                    found = tiles;
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // A marker of another texture, as an earlier refresh left it.
+    static void PlaceStaleMarker(const CGridPoint& tile)
+    {
+        const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        ASSERT_EQ(SetTileYieldIcon("Stale", tile.m_X, tile.m_Y, 64.0f, 32.0f, white, 0.0f, 50.0f), 0);
+    }
+
+    // The name of the HUD's total-yield texture for the yields.
+    static std::string YieldTextureName(const HUDYieldMap& yields)
+    {
+        SmartPtr<CTextureWrapper> texture;
+        texture.Attach(CHUDManager::GetTotalYieldHUDTexture(yields));
+        return texture ? texture->GetName() : std::string();
+    }
+};
+
+TEST_F(COrvaneSectorMapperYieldTest, ExploredFoundingSitesGetTheirYieldBadge)
+{
+    SSectorTiles tiles;
+    ASSERT_TRUE(FindMixedSector(tiles));
+    PlaceStaleMarker(tiles.refused);
+    PlaceStaleMarker(tiles.unexplored);
+    m_Mapper->RefreshTileYieldMarkers(tiles.sectorX, tiles.sectorY);
+
+    // Every tile of the sector: a site has its yields' badge at the ground's
+    // height, 50 wide; any other tile has none.
+    int32_t sites = 0;
+    for (int32_t x = m_Mapper->SectorXToTile(tiles.sectorX); x < m_Mapper->SectorXToTile(tiles.sectorX + 1); ++x) {
+        for (int32_t y = m_Mapper->SectorYToTile(tiles.sectorY); y < m_Mapper->SectorYToTile(tiles.sectorY + 1);
+             ++y) {
+            if (!m_World->IsTileOnMap(x, y)) {
+                continue;
+            }
+            SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+            HUDYieldMap yields;
+            SClothMapIconRecord icon;
+            const std::string marker = MarkerAt(x, y, &icon);
+            if (!IsExplored(x, y) || !IsSite(x, y, yields)) {
+                EXPECT_EQ(marker, "");
+                continue;
+            }
+            ++sites;
+            EXPECT_EQ(marker, YieldTextureName(yields));
+            EXPECT_EQ(marker, "HUDTexture_TotalYield_" + CHUDManager::MakeYieldKey(yields));
+            const float centreX = float(m_Mapper->TileXToWorld(x, true));
+            const float centreY = float(m_Mapper->TileYToWorld(y, true));
+            EXPECT_FLOAT_EQ(icon.groundHeight, GetMapHeightAtPosition(centreX, centreY, 0));
+            EXPECT_FLOAT_EQ(icon.width, 50.0f);
+            EXPECT_FLOAT_EQ(icon.colour[0] + icon.colour[1] + icon.colour[2] + icon.colour[3], 4.0f) << "white";
+        }
+    }
+    EXPECT_GT(sites, 0);
+    EXPECT_EQ(MarkerAt(tiles.refused.m_X, tiles.refused.m_Y), "") << "a refused site loses its marker";
+    EXPECT_EQ(MarkerAt(tiles.unexplored.m_X, tiles.unexplored.m_Y), "") << "an unexplored tile loses its marker";
+    // The sector alone: no other sector got a marker.
+    uint32_t markers = 0;
+    for (const std::string& name : GetClothMapIconSetNames(1)) {
+        SClothMapIconSetState state;
+        GetClothMapIconSetState(name.c_str(), 1, state);
+        markers += uint32_t(state.icons.size());
+    }
+    EXPECT_EQ(markers, uint32_t(sites));
+}
+
+TEST_F(COrvaneSectorMapperYieldTest, NothingChangesWithoutTheOptionALocalPlayerOrTheSector)
+{
+    SSectorTiles tiles;
+    ASSERT_TRUE(FindMixedSector(tiles));
+    struct SCase { const char* name; int32_t option; bool local; int32_t sectorX; int32_t sectorY; };
+    const SCase cases[] = {
+        {"the option off", 0, true, tiles.sectorX, tiles.sectorY},
+        {"no local player", 1, false, tiles.sectorX, tiles.sectorY},
+        {"a sector left of the map", 1, true, -1, tiles.sectorY},
+        {"a sector past the map", 1, true, m_Mapper->GetSectorsAcross(), tiles.sectorY},
+    };
+    const int32_t local = m_World->LocalPlayerIndex;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlaceStaleMarker(tiles.unexplored);
+        SetCitySiteOverlayOption(c.option);
+        m_World->LocalPlayerIndex = c.local ? local : -1;
+        m_Mapper->RefreshTileYieldMarkers(c.sectorX, c.sectorY);
+        m_World->LocalPlayerIndex = local;
+        SetCitySiteOverlayOption(1);
+        EXPECT_EQ(MarkerAt(tiles.site.m_X, tiles.site.m_Y), "");
+        EXPECT_EQ(MarkerAt(tiles.unexplored.m_X, tiles.unexplored.m_Y), "Stale") << "left as it stood";
+    }
+}
+
+TEST_F(COrvaneSectorMapperYieldTest, TheMapEditorMarksEveryTileWithTheSummedYields)
+{
+    SSectorTiles tiles;
+    ASSERT_TRUE(FindMixedSector(tiles));
+    const int32_t local = m_World->LocalPlayerIndex;
+    m_World->MapData->SetMapEditorMode(1);
+    m_World->LocalPlayerIndex = -1;
+    m_Mapper->RefreshTileYieldMarkers(tiles.sectorX, tiles.sectorY);
+    m_World->LocalPlayerIndex = local;
+    m_World->MapData->SetMapEditorMode(0);
+    // Explored or not, allowed or not: the sum round the tile, without the
+    // founding rules; a tile whose sum is empty has no badge.
+    int32_t unexploredMarked = 0;
+    for (int32_t x = m_Mapper->SectorXToTile(tiles.sectorX); x < m_Mapper->SectorXToTile(tiles.sectorX + 1); ++x) {
+        for (int32_t y = m_Mapper->SectorYToTile(tiles.sectorY); y < m_Mapper->SectorYToTile(tiles.sectorY + 1);
+             ++y) {
+            if (!m_World->IsTileOnMap(x, y)) {
+                continue;
+            }
+            SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+            HUDYieldMap yields;
+            m_World->SumTileYieldsAround(yields, x, y);
+            const std::string marker = MarkerAt(x, y);
+            EXPECT_EQ(marker, yields.empty() ? std::string() : YieldTextureName(yields));
+            unexploredMarked += !marker.empty() && !IsExplored(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(unexploredMarked, 0);
 }

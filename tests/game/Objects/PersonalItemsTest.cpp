@@ -122,7 +122,7 @@ TEST_F(PersonalItemsTest, WornItemsRoundTripThroughTheWorld)
         EXPECT_EQ(loaded->GetAccessoryCount(), 1u);
         EXPECT_EQ(m_World->Items.size(), 2u);
         EXPECT_EQ(m_World->NextItemID, 8);
-        CGameItem* sword = m_World->FindItem(7);
+        CGameItem* sword = m_World->GetItemByID(7);
         ASSERT_NE(sword, nullptr);
         EXPECT_EQ(sword->GetTypeName(), "Item_Sword");
         EXPECT_EQ(sword->GetRefCount(), 3);   // the world, the champion, this test
@@ -130,7 +130,7 @@ TEST_F(PersonalItemsTest, WornItemsRoundTripThroughTheWorld)
         EXPECT_EQ(SaveToBytes(*loaded, TEST_ARCHIVE_VERSION), expected);
     }
     // The champion gone, its items have left the world with it.
-    EXPECT_EQ(m_World->FindItem(2), nullptr);
+    EXPECT_EQ(m_World->GetItemByID(2), nullptr);
     EXPECT_TRUE(m_World->Items.empty());
 }
 
@@ -266,7 +266,7 @@ TEST_F(PersonalItemsTest, UnitStateRecordCarriesPersonalItems)
     EXPECT_GE(log.Count("ERROR: "), 1u);
     EXPECT_EQ(unit->GetPersonalItemCount(), 1u);
     EXPECT_EQ(m_World->Items.size(), 1u);
-    CGameItem* kept = m_World->FindItem(5);
+    CGameItem* kept = m_World->GetItemByID(5);
     ASSERT_NE(kept, nullptr);
     kept->Release();
 }

@@ -47,18 +47,22 @@ constexpr int32_t FOUNDING_MIN_DISTANCE = 3;
 
 // A 12 x 10 map of land whose tiles yield one grain each, water in the
 // east columns and a beach strip (no yields) along the top; the hub types
-// "CityHub1" and "Outpost"; two players; the event centre delivering to
-// unit listeners.
+// "CityHub1" and "Outpost", which stand on land terrains only; two players;
+// the event centre delivering to unit listeners.
 class UnitFoundingTest : public CDefinitionsTest
 {
 protected:
     void SetUp() override
     {
         CDefinitionsTest::SetUp();
+        // The terrain types first: the hubs' terrain terms resolve against
+        // them at the end of loading.
+        m_Grid = std::make_unique<CTestGrid>();
         ReadXml("<ImprovementTypes>"
                 "<ImprovementType InternalName='CityHub1'><IsCityHub>1</IsCityHub><RequiresCity>0</RequiresCity>"
-                "</ImprovementType>"
-                "<ImprovementType InternalName='Outpost'><IsCityHub>1</IsCityHub></ImprovementType>"
+                "<PreferredTerrain>Category:Land</PreferredTerrain></ImprovementType>"
+                "<ImprovementType InternalName='Outpost'><IsCityHub>1</IsCityHub>"
+                "<PreferredTerrain>Category:Land</PreferredTerrain></ImprovementType>"
                 "</ImprovementTypes>");
         ReadXml("<UnitTypes><UnitType InternalName='Settler'><GameModifier><ModType>Unit</ModType>"
                 "<Attribute>UnlockAction</Attribute><StrVal>BuildTown</StrVal></GameModifier></UnitType>"
@@ -73,7 +77,6 @@ protected:
         defs->PlayerStartingPopulation = 5.0f;
         defs->Release();
 
-        m_Grid = std::make_unique<CTestGrid>();
         m_Grid->Build({
             "BBBBBBBBBBBB",
             "LLLLLLLLLLWW",
@@ -241,7 +244,7 @@ TEST_F(UnitFoundingTest, RefusedFoundingsChangeNothing)
         const char* logged;
     };
     const SCase cases[] = {
-        {"a beach: not land", 5, 0, -1, "WARNING: CUnitListener"},
+        {"a beach: not among the hub's terrains", 5, 0, -1, "WARNING: CUnitListener"},
         {"a rival's forged order", 4, 5, FOUNDING_RIVAL, "ERROR: CUnitListener"},
     };
     for (const SCase& c : cases) {

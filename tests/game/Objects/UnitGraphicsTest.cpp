@@ -48,7 +48,7 @@ const char* const GRAPHICS_DEFINITIONS =
     "</UnitType>"
     "<UnitType InternalName='GfxTest_Plain'><GroupingType>GfxTest_Horde</GroupingType>"
     "<ModelPath>Plain.x</ModelPath><EyeTexture>Eye.png</EyeTexture><AnimationPack>Anim_Plain</AnimationPack>"
-    "</UnitType>"
+    "<OnHitParticleName>GfxTest_Splinters</OnHitParticleName></UnitType>"
     "<UnitType InternalName='GfxTest_NoPack'><GroupingType>GfxTest_Horde</GroupingType>"
     "<ModelPath>Ghost.x</ModelPath><EyeTexture>Eye.png</EyeTexture></UnitType>"
     "<UnitType InternalName='GfxTest_Giant'><GroupingType>GfxTest_Horde</GroupingType>"
@@ -60,6 +60,13 @@ const char* const GRAPHICS_DEFINITIONS =
     "</GameItemTypeModel></GameItemTypeModelPack></GameItemTypeArtDef>"
     "<GameItemType InternalName='GfxTest_Blade'><Type>Weapon</Type><WeaponType>Spear</WeaponType>"
     "<ArtDef>GfxTest_BladeArt</ArtDef></GameItemType>"
+    "<AnimationPack InternalName='Anim_Knight'><AnimationSubPack>GfxTest_KnightStrike</AnimationSubPack>"
+    "<AnimationSubPack>GfxTest_NoSuchSubPack</AnimationSubPack></AnimationPack>"
+    "<AnimationSubPack InternalName='GfxTest_KnightStrike'><Type>Attack</Type>"
+    "<AnimationInSubPack><Animation>GfxTest_Lunge</Animation><Likelihood>1</Likelihood></AnimationInSubPack>"
+    "<AnimationInSubPack><Animation>GfxTest_Missing</Animation><Likelihood>1</Likelihood></AnimationInSubPack>"
+    "</AnimationSubPack>"
+    "<Animation InternalName='GfxTest_Lunge'><FileName>Lunge.hkb</FileName></Animation>"
     "</Defs>";
 
 class UnitGraphicsTest : public ::testing::Test
@@ -442,6 +449,18 @@ TEST_F(UnitGraphicsTest, HitEffectsShowOnlyWhereTheUnitIsSeen)
     EXPECT_EQ(presentation.m_Presentation.m_Calls[0].rfind("StartEffect Generic_OnHit|100,6,200", 0), 0u)
         << presentation.m_Presentation.m_Calls[0];
     EXPECT_EQ(presentation.m_Presentation.m_Calls[1].rfind("StartEffect BtlFX_SwordSlash_1|", 0), 0u);
+    // A type that names its own hit effect plays that one.
+    {
+        UnitPtr<CUnit> plain = Make("GfxTest_Plain", 151);
+        ASSERT_EQ(plain->CreateMainMapSceneNode(), 1);
+        const size_t before = presentation.m_Presentation.m_Calls.size();
+        plain->PlayTypeHitEffect();
+        ASSERT_EQ(presentation.m_Presentation.m_Calls.size(), before + 1);
+        EXPECT_EQ(presentation.m_Presentation.m_Calls.back().rfind("StartEffect GfxTest_Splinters|", 0), 0u)
+            << presentation.m_Presentation.m_Calls.back();
+        plain->RemoveGraphic();
+        presentation.m_Presentation.m_Calls.resize(before);
+    }
     // A character's effect stands at its character; none past the last.
     const float lift[3] = {0.0f, 0.0f, 5.0f};
     unit->PlayCharacterEffect(0, 0.5f, "Sparkle", lift);
@@ -622,6 +641,57 @@ TEST_F(UnitGraphicsTest, CharactersReportTheirAnimationEvents)
         EXPECT_EQ(CountCalls(scene.m_Sink, "Create PARTICLES Sparks"), c.effects);
         EXPECT_EQ(size_t(figure->GetChildCount() - before), c.effects);
     }
+}
+
+// The hit and the camera shake of a world-map character count only while
+// its attack marks the event's window open; the character's marks answer
+// the per-event queries, nothing past the last character.
+TEST_F(UnitGraphicsTest, OnlyTheAttackUnderWayHitsAndShakes)
+{
+    CScopedRecordingSceneSink scene;
+    CScopedRecordingPresentation presentation;
+    UnitPtr<CUnit> unit = Make("GfxTest_Knight", 195);
+    ASSERT_EQ(unit->CreateMainMapSceneNode(), 1);
+    m_World->AddUnit(unit.get());
+    CSceneNode* character = unit->PeekCharacterNode(0);
+    ASSERT_NE(character, nullptr);
+    EXPECT_EQ(unit->FindCharacterIndex(character), 0);
+    EXPECT_EQ(unit->FindCharacterIndex(nullptr), -1);
+
+    scene.m_Sink.m_EventFlags[character][3] = 0;
+    ASSERT_TRUE(scene.m_Sink.FireAnimationEvent(character, 3, nullptr, false));
+    EXPECT_EQ(presentation.m_Presentation.Count("ShakeCamera"), 0u) << "an attack already left";
+    ASSERT_TRUE(scene.m_Sink.FireAnimationEvent(character, 3, nullptr));
+    EXPECT_EQ(presentation.m_Presentation.Count("ShakeCamera"), 1u);
+    EXPECT_EQ(unit->IsCurrentAttackEvent(0, 3), 1);
+
+    scene.m_Sink.m_EventValues[character][1] = 12;
+    EXPECT_EQ(unit->GetCharacterAnimationTime(0, 1), 12);
+    EXPECT_EQ(unit->GetCharacterAnimationTime(0, 2), -1);
+    const uint32_t past = unit->GetCharacterCount();
+    EXPECT_EQ(unit->IsCurrentAttackEvent(past, 3), 0);
+    EXPECT_EQ(unit->GetCharacterAnimationTime(past, 1), -1);
+    unit->RemoveGraphic();
+}
+
+// The pack log names the unit's pack, then the sub packs and animations the
+// definitions hold, passing over the names that define nothing.
+TEST_F(UnitGraphicsTest, TheAnimationPackLogListsWhatThePackHolds)
+{
+    UnitPtr<CUnit> unit = Make("GfxTest_Knight", 196);
+    CTestLog log;
+    unit->LogAnimationPack();
+    const std::string text = log.Read();
+    const size_t head = text.find("Unit GfxTest_Knight is using animation pack: Anim_Knight");
+    const size_t sub = text.find(" + SubPack[GfxTest_KnightStrike]");
+    const size_t animation = text.find("   + Animation[GfxTest_Lunge]");
+    ASSERT_NE(head, std::string::npos) << text;
+    ASSERT_NE(sub, std::string::npos) << text;
+    ASSERT_NE(animation, std::string::npos) << text;
+    EXPECT_LT(head, sub);
+    EXPECT_LT(sub, animation);
+    EXPECT_EQ(text.find("GfxTest_NoSuchSubPack"), std::string::npos);
+    EXPECT_EQ(text.find("GfxTest_Missing"), std::string::npos);
 }
 
 // A fortified unit shows its fortification on its tile and loses it when

@@ -38,3 +38,42 @@ TEST_F(UnitMoveIntoCityTest, TheUnitSetsOutForTheCityOrOnlyStops)
     EXPECT_FALSE(unit->HasDestination());
 }
 } // namespace
+
+namespace
+{
+using UnitMoveIntoCityOrderTest = CArmyTestWorld;
+
+// A move order onto a tile of the unit's own city goes through the listener
+// to MoveIntoCity: the unit remembers the city, walks there and is
+// stationed on arrival. A later order elsewhere forgets the city.
+TEST_F(UnitMoveIntoCityOrderTest, AnOrderOntoACityTileEndsWithTheUnitStationedThere)
+{
+    SmartPtr<CCity> city = MakeCity(0, "Harrowgate");
+    ASSERT_TRUE(city);
+    const int32_t hubX = city->GetHubTileX();
+    const int32_t hubY = city->GetHubTileY();
+    UnitRef unit = MakeUnit(0, hubX - 1, hubY);
+    ASSERT_TRUE(unit);
+    unit->SetMovesLeft(1000);
+
+    ASSERT_EQ(unit->RequestSetDestination(hubX, hubY, nullptr, 0), 1);
+    DeliverEvents();
+    EXPECT_EQ(unit->GetDestinationCity(), city.Get());
+    for (int32_t frame = 0; frame < 400 && !unit->IsInCity(); ++frame) {
+        unit->UpdateMovement(0.05f);
+        DeliverEvents();
+    }
+    EXPECT_TRUE(unit->IsInThisCity(city.Get()));
+    EXPECT_EQ(unit->GetDestinationCity(), nullptr) << "the trip is over";
+
+    UnitRef other = MakeUnit(0, hubX - 1, hubY + 1);
+    ASSERT_TRUE(other);
+    other->SetMovesLeft(1000);
+    ASSERT_EQ(other->RequestSetDestination(hubX, hubY, nullptr, 0), 1);
+    DeliverEvents();
+    ASSERT_EQ(other->GetDestinationCity(), city.Get());
+    ASSERT_EQ(other->RequestSetDestination(hubX - 3, hubY + 1, nullptr, 0), 1);
+    DeliverEvents();
+    EXPECT_EQ(other->GetDestinationCity(), nullptr);
+}
+} // namespace

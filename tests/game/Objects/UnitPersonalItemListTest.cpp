@@ -174,7 +174,7 @@ TEST_F(UnitPersonalItemListTest, HandOverMovesTheItemsThemselves)
             EXPECT_EQ(m_Giver->GetPendingUseItem(), nullptr);
         }
         SmartPtr<CGameItem> found;
-        found.Attach(m_World->FindItem(first->GetItemID()));
+        found.Attach(m_World->GetItemByID(first->GetItemID()));
         EXPECT_EQ(found.Get(), first);
         m_Giver->ClearPendingUseItem();
     }
@@ -197,7 +197,7 @@ TEST_F(UnitPersonalItemListTest, RemovingAndDroppingItems)
     EXPECT_EQ(m_Giver->DropPersonalItem(rockId), 1);
     EXPECT_EQ(TypeNames(*m_Giver), std::vector<std::string>{"Potion"});
     EXPECT_EQ(m_World->Items.size(), listed - 1);
-    EXPECT_EQ(m_World->FindItem(rockId), nullptr);
+    EXPECT_EQ(m_World->GetItemByID(rockId), nullptr);
     EXPECT_EQ(m_Giver->DropPersonalItem(rockId), 0);
     EXPECT_EQ(m_Giver->GetPersonalItemIndex(rockId), -1);
 
@@ -268,7 +268,7 @@ TEST_F(UnitPersonalItemListTest, UsingAnItemAppliesItsModifiersAndConsumesIt)
     EXPECT_EQ(m_Giver->UsePersonalItemById(potionId), 1);
     EXPECT_FLOAT_EQ(m_Giver->GetStoredStat("UnitStat_Attack"), 3.0f);
     EXPECT_EQ(TypeNames(*m_Giver), std::vector<std::string>{"Rock"});
-    EXPECT_EQ(m_World->FindItem(potionId), nullptr) << "used up, out of the game";
+    EXPECT_EQ(m_World->GetItemByID(potionId), nullptr) << "used up, out of the game";
     EXPECT_EQ(m_Giver->GetPendingUseItem(), nullptr);
     EXPECT_EQ(m_Giver->UsePersonalItemByName("Potion"), 0);
 }

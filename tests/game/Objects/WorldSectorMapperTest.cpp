@@ -24,7 +24,7 @@ TEST(WorldSectorMapper, SetUpGivesTheWorldMapValues)
     EXPECT_EQ(mapper->GetMapHeight(), 8);
     EXPECT_EQ(mapper->GetViewMargin(), 50);
     EXPECT_EQ(mapper->GetPathFinderCount(), 8);
-    EXPECT_EQ(mapper->GetInfluenceKinds(), std::set<int32_t>{14});
+    EXPECT_EQ(mapper->GetInfluenceKinds(), (std::set<int32_t>{3, 14}));
     EXPECT_EQ(mapper->GetQuadrantsPerTileAcross(), 2);
     EXPECT_EQ(mapper->GetQuadrantWidth(), 50);
 

@@ -255,7 +255,7 @@ TEST_F(PlayerEnchantmentsTest, SummonEndsWithTheSummonedUnit)
     m_Player->UpdateActiveEnchantments();
     EXPECT_EQ(m_Player->GetNumActiveEnchantments(), 0u);
     SmartPtr<COrvaneGameModifierInstance> kept;
-    kept.Attach(m_World->FindTileModifierInstance(instance->GetName().c_str()));
+    kept.Attach(m_World->FindGameModifierInstance(instance->GetName().c_str()));
     EXPECT_EQ(kept.Get(), nullptr);
 }
 

@@ -2,6 +2,8 @@
 
 #include "engine/BasicGameObject.h"
 #include "engine/Core/SmartPtr.h"
+#include "game/Objects/Unit.h"
+#include "tests/game/Objects/UnitPtr.h"
 #include "tests/game/Player/PlayerTestDoubles.h"
 
 #include <gtest/gtest.h>
@@ -72,3 +74,31 @@ TEST_F(PlayerExplorationTest, PurgeDropsOwnAndDestroyedObjects)
     }
 }
 } // namespace
+
+// The explorers' sectors are the player's claimed exploration targets: a
+// sector is claimed once whoever else heads for it, one release frees it,
+// and an explorer that leaves the player gives its sector back.
+TEST_F(PlayerExplorationTest, ExplorersClaimASectorOnceAndALeavingUnitGivesItBack)
+{
+    m_Player.ReserveExplorationSector(5);
+    m_Player.ReserveExplorationSector(5);
+    m_Player.ReserveExplorationSector(-1);
+    EXPECT_EQ(m_Player.GetClaimedKeys(), std::vector<int32_t>{5}) << "saved with the player";
+    EXPECT_EQ(m_Player.ClaimExplorationTarget(5), 0);
+    m_Player.ReleaseExplorationSector(5);
+    EXPECT_FALSE(m_Player.IsExplorationSectorReserved(5));
+
+    UnitPtr<CUnit> explorer(new CUnit(nullptr, nullptr, nullptr));
+    explorer->SetOwner(0);
+    explorer->SetReservedSector(7);
+    m_Player.ReserveExplorationSector(7);
+    m_Player.ReserveExplorationSector(8);
+    ASSERT_EQ(m_Player.AddUnit(explorer.get()), 1);
+    ASSERT_EQ(m_Player.RemoveUnitOfAnyKind(explorer.get()), 1);
+    EXPECT_FALSE(m_Player.IsExplorationSectorReserved(7));
+    EXPECT_TRUE(m_Player.IsExplorationSectorReserved(8));
+    // A unit the player does not hold releases nothing.
+    explorer->SetReservedSector(8);
+    EXPECT_EQ(m_Player.RemoveUnitOfAnyKind(explorer.get()), 0);
+    EXPECT_TRUE(m_Player.IsExplorationSectorReserved(8));
+}

@@ -32,7 +32,8 @@ constexpr int32_t FOUNDER = 0;
 constexpr int32_t RIVAL = 1;
 
 // A 12 x 12 map whose beaches (rows 0 and 4) each yield one grain, with
-// water, a mountain and forests; a city hub type "CityHub1"; a city of the
+// water, a mountain and forests; a city hub type "CityHub1" that stands on
+// land terrains only; a city of the
 // founder at (4, 6); a goodie hut on (7, 1); the rival's territory around
 // (10, 2); cities at least 3 tiles apart.
 class PlayerFoundingTest : public CDefinitionsTest
@@ -41,8 +42,11 @@ protected:
     void SetUp() override
     {
         CDefinitionsTest::SetUp();
+        // The terrain types first: the hub's terrain terms resolve against
+        // them at the end of loading.
+        m_Grid = std::make_unique<CTestGrid>();
         ReadXml("<ImprovementTypes><ImprovementType InternalName=\"CityHub1\"><IsCityHub>1</IsCityHub>"
-                "</ImprovementType>"
+                "<PreferredTerrain>Category:Land</PreferredTerrain></ImprovementType>"
                 "<ImprovementType InternalName=\"Smithy\"><DisplayName>Smithy Hall</DisplayName></ImprovementType>"
                 "<ImprovementType InternalName=\"Forge\"><AllowedPerFaction>2</AllowedPerFaction>"
                 "<Prereq><Type>BuildingRequirement</Type><Target>Player</Target><Attribute>Smithy</Attribute>"
@@ -54,7 +58,6 @@ protected:
         defs->DisableTileYieldsOnBarrenEnvironment = 0;
         defs->Release();
 
-        m_Grid = std::make_unique<CTestGrid>();
         m_Grid->Build({
             "BBBBBBBBBBBB",
             "LWLMLFLLLLLL",

@@ -155,3 +155,39 @@ TEST_F(QuestThreatTest, CapitalConditionTargetsTheCapitalsHub)
     city->SetCapital(0);
     EXPECT_EQ(capitalKind.GetTargetObject(), nullptr) << "the city is no longer the capital";
 }
+
+// A goodie hut whose clearing the quest asks for rates itself by the quest's
+// threat: truncated, read once and kept while the hut stays linked to that
+// quest; without the quest flag or the link it rates 0.
+TEST_F(QuestThreatTest, AHutLinkedToTheQuestKeepsTheThreatItFirstRead)
+{
+    LoadHunt(Choice("Wolves", Encounter("Pack", "ww") + Encounter("Lone", "w")) +
+             Choice("Bear", Encounter("Den", "b")));
+    const int32_t instance = Accept("Hunt");
+    CQuestData* quest = Manager()->FindActiveQuest(instance);
+    ASSERT_NE(quest, nullptr);
+    const float threat = quest->GetCurrentObjectiveThreat();
+    ASSERT_GT(threat, 1.0f);
+
+    SmartPtr<CGoodieHut> hut(new CGoodieHut(nullptr));
+    EXPECT_EQ(hut->GetQuestRating(), 0);
+    hut->SetQuest(quest);
+    EXPECT_EQ(hut->GetQuestRating(), 0) << "linked, but no quest attached";
+    hut->SetQuestAttached(true);
+    EXPECT_EQ(hut->GetQuestRating(), int32_t(threat));
+    EXPECT_EQ(hut->GetQuestLevel(), int32_t(threat));
+    EXPECT_EQ(hut->PeekQuest(), quest);
+
+    // The flag off and on again: the kept rating, not a new read.
+    hut->SetQuestAttached(false);
+    EXPECT_EQ(hut->GetQuestRating(), 0);
+    hut->SetQuestAttached(true);
+    EXPECT_EQ(hut->GetQuestRating(), int32_t(threat));
+
+    // Unlinked it rates 0, and lets go of the quest.
+    const int32_t held = quest->GetRefCount();
+    hut->SetQuest(nullptr);
+    EXPECT_EQ(quest->GetRefCount(), held - 1);
+    EXPECT_EQ(hut->GetQuestRating(), 0);
+    hut->SetKeepAlive(0);
+}

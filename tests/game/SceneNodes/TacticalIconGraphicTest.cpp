@@ -590,6 +590,10 @@ TEST_F(TacticalIconSinkTest, TheSinkMakesIconsOfTheRequestsSize)
         EXPECT_FLOAT_EQ(icon->GetIconHeight(), c.size);
         EXPECT_EQ(icon->GetLODIndex(), 0);
         EXPECT_EQ(icon->GetTextGraphic(), nullptr);
+        // A size asked later (an improvement's design depth) replaces it.
+        sink.SetNodeSize(node, 80.0f, 60.0f);
+        EXPECT_FLOAT_EQ(icon->GetIconWidth(), 80.0f);
+        EXPECT_FLOAT_EQ(icon->GetIconHeight(), 60.0f);
         sink.ReleaseNode(node);
     }
     // An object without a picture simply has no icon.

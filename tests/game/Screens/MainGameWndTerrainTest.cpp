@@ -149,8 +149,11 @@ protected:
     void SetUp() override
     {
         CDefinitionsTest::SetUp();
+        // The terrain types first: the hub's terrain terms resolve against
+        // them at the end of loading.
+        m_Grid = std::make_unique<CTestGrid>();
         ReadXml("<ImprovementTypes><ImprovementType InternalName=\"CityHub1\"><IsCityHub>1</IsCityHub>"
-                "</ImprovementType></ImprovementTypes>");
+                "<PreferredTerrain>Category:Land</PreferredTerrain></ImprovementType></ImprovementTypes>");
         ReadXml("<ResourceTypes><ResourceType InternalName=\"TileYieldGrain\"><Type>TileYieldGrain</Type>"
                 "<Icon>Icon_TileYieldGrain.png</Icon></ResourceType></ResourceTypes>",
                 "resources.xml");
@@ -161,7 +164,6 @@ protected:
         defs->DisableTileYieldsOnBarrenEnvironment = 0;
         defs->Release();
 
-        m_Grid = std::make_unique<CTestGrid>();
         m_Grid->Build({
             "BBBBBBBB",
             "LLLLLFWL",

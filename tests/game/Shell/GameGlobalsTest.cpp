@@ -34,6 +34,7 @@ TEST(GameGlobals, EveryQueryAnswersItsFallbackWithoutAGame)
     EXPECT_EQ(GetTileContinentIDAt(3, 4), -1);
     EXPECT_FALSE(TileHasRoadAt(3, 4));
     SetTileRoadAt(3, 4, true);
+    EXPECT_EQ(GetTileGroundTexture(3, 4), nullptr);
     EXPECT_FALSE(IsDataFromImage());
     EXPECT_FALSE(AreGameDataLoadersDone());
 

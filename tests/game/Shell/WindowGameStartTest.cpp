@@ -2,11 +2,17 @@
 
 #include "engine/Core/ProcessManager.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/GUI/MWin.h"
+#include "engine/GUI/MWinDeletionList.h"
+#include "engine/GUI/PopupQueue.h"
 #include "engine/ResourceManager.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Map/MapData.h"
 #include "game/Player/Player.h"
 #include "game/Map/MapSettings.h"
+#include "game/OrvanePopupManager.h"
+#include "game/Screens/MainGameWnd.h"
+#include "game/Screens/TurnLimitEndOfGameMessageData.h"
 #include "game/Shell/BeginCampaignProcess.h"
 #include "game/Shell/CarriedPlayer.h"
 #include "game/Shell/CreateWorldProcess.h"
@@ -142,16 +148,40 @@ TEST_F(WindowGameStartTest, AnUnknownScenarioLeavesTheNormalStart)
     EXPECT_FALSE(GetShellGameContext().IsWorldRunning());
 }
 
-TEST_F(WindowGameStartTest, TheTurnLimitEndsTheWindowsGameRatherThanWaitingForAnAnswer)
+// With the game's screens the player is asked at the turn limit and the
+// game runs on until the answer; without them the turn flow would wait for
+// an answer that never comes, so the game ends there.
+TEST_F(WindowGameStartTest, TheTurnLimitAsksOnTheScreensAndEndsAGameWithoutThem)
 {
-    // No window asks the turn-limit question yet: the turn flow must not be
-    // left waiting for an answer that never comes.
     ASSERT_EQ(RequestCampaignStart("Highmoor_Campaign1"), 1);
     ASSERT_EQ(m_Shell.RunFrames(4), 0u);
     CWorld* world = GetWorld();
     ASSERT_NE(world, nullptr);
     ASSERT_EQ(world->GameEndState.load(), CWorld::OUTCOME_RUNNING);
-
+    {
+        MWin root;
+        COrvanePopupManager popups(&root);
+        SetOrvanePopupManager(&popups);
+        new CMainGameWnd(&root);   // the root's child
+        GetTurnFlowServices().ShowTurnLimitPopup();
+        EXPECT_EQ(popups.GetQueueLength(), 1u);
+        auto* question = popups.GetQueueLength() == 1
+                             ? dynamic_cast<CTurnLimitEndOfGameMessageData*>(popups.GetRequestAt(0).GetMessageData())
+                             : nullptr;
+        EXPECT_NE(question, nullptr);
+        EXPECT_EQ(world->GameEndState.load(), CWorld::OUTCOME_RUNNING) << "waits for the answer";
+        if (question != nullptr) {
+            EXPECT_EQ(popups.GetRequestAt(0).m_PopupId, 61);
+            // Esc's answer: play on, with the turns ending again.
+            world->EndTurnState = 1;
+            question->OnMessageBoxResult(nullptr, 0, MESSAGE_BOX_RESULT_CUSTOM1);
+            EXPECT_EQ(world->EndTurnState, 2);
+            EXPECT_EQ(world->GameEndState.load(), CWorld::OUTCOME_RUNNING);
+        }
+        SetOrvanePopupManager(nullptr);
+        root.DeleteAllChildren();
+        RunDeferredDeletion(1);
+    }
     GetTurnFlowServices().ShowTurnLimitPopup();
     EXPECT_NE(world->GameEndState.load(), CWorld::OUTCOME_RUNNING);
 }

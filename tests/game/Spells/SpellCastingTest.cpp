@@ -12,6 +12,7 @@
 #include "game/Player/Player.h"
 #include "game/Spells/ActiveEnchantment.h"
 #include "game/Spells/EnchantmentTarget.h"
+#include "game/World/ImprovementBuildInfo.h"
 #include "game/Shell/EffectDebugText.h"
 #include "engine/EffectManager.h"
 #include "engine/IEffectRenderer.h"
@@ -219,8 +220,8 @@ TEST_F(SpellCastingTest, ALastingCastStaysWithTheWorldAndEachCastTakesTheWorldsN
     ASSERT_EQ(Repository().PerformCast(mire), 1);
     EXPECT_GT(bless.GetCastId(), 0);
     EXPECT_EQ(mire.GetCastId(), bless.GetCastId() + 1);
-    EXPECT_TRUE(m_World->HasTileModifierOfSpell("Mire", 3, 3, 0, -1));
-    EXPECT_FALSE(m_World->HasTileModifierOfSpell("Mire", 3, 3, 0, mire.GetCastId()));
+    EXPECT_TRUE(m_World->HasGameModifierInstance("Mire", 3, 3, 0, -1));
+    EXPECT_FALSE(m_World->HasGameModifierInstance("Mire", 3, 3, 0, mire.GetCastId()));
     EXPECT_EQ(m_World->NextCastID(), mire.GetCastId() + 1);
 }
 
@@ -552,6 +553,50 @@ TEST_F(SpellCastingTest, AnEffectThatSnapsToTheTerrainRisesByItsHeight)
                                 [](const std::string& call) { return call.rfind("StartEffect Fx_Hit|", 0) == 0; });
     ASSERT_NE(started, m_Presentation.m_Calls.end());
     EXPECT_NE(started->find(",7,"), std::string::npos) << *started;
+}
+
+// A spell that boosts a city's building shows its effect at the city's
+// hub, wherever in the city the building stands; any other spell, or a
+// booster aimed where no city builds, shows it at the target.
+TEST_F(SpellCastingTest, ABoostersEffectPlaysAtTheHubOfTheCityOwningTheTargetBuilding)
+{
+    LoadSpells(SpellXml("Boost", "<SpellClass>ImpResourceBooster</SpellClass>"
+                                 "<SpellTargetType>FriendlyCity</SpellTargetType>"
+                                 "<SpellDefEffect><EffectName>Fx_Hit</EffectName></SpellDefEffect>") +
+               SpellXml("Glow", "<SpellTargetType>FriendlyCity</SpellTargetType>"
+                                "<SpellDefEffect><EffectName>Fx_Hit</EffectName></SpellDefEffect>"));
+    CCity* city = FoundCity(CASTING_CASTER_PLAYER, 8, 8);
+    ASSERT_NE(city, nullptr);
+    m_CityTypes->Add("Mill", 15);
+    CImprovementBuildInfo request(CASTING_CASTER_PLAYER, "Mill");
+    request.SetTile(9, 8, SubTileData(15), 0);
+    request.Founding = 1;
+    request.CostsPaid = 1;
+    request.Built = 1;
+    ASSERT_EQ(city->BuildImprovement(&request, 0, 0), 1);
+
+    // The effect line a cast of the spell at the tile records.
+    auto effectOf = [this](const char* spell, int32_t x, int32_t y) {
+        m_Presentation.m_Calls.clear();
+        caster->SetMovesLeft(4);
+        CEventData_UnitCastSpell event = CastEvent(spell, x, y);
+        EXPECT_EQ(Repository().PerformCast(event), 1) << spell;
+        std::string line;
+        for (const std::string& call : m_Presentation.m_Calls) {
+            if (call.rfind("StartEffect Fx_Hit|", 0) == 0) {
+                line = call;
+            }
+        }
+        return line;
+    };
+    const std::string atHub = effectOf("Glow", 8, 8);
+    const std::string atMill = effectOf("Glow", 9, 8);
+    const std::string atOpenGround = effectOf("Glow", 12, 3);
+    ASSERT_FALSE(atHub.empty());
+    ASSERT_NE(atHub, atMill);
+    EXPECT_EQ(effectOf("Boost", 9, 8), atHub);
+    EXPECT_EQ(effectOf("Boost", 8, 8), atHub);
+    EXPECT_EQ(effectOf("Boost", 12, 3), atOpenGround);
 }
 
 // The record rolls, where it is built, the outcome for each unit the spell

@@ -413,7 +413,7 @@ TEST_F(TacticalSpellCastingTest, CastUsesThePendingItemAndEndsTheTargeting)
         EXPECT_EQ(A().CanMoveThisTurn(), c.actionsEnd ? 0 : 1);
         EXPECT_EQ(A().CanAct(), c.actionsEnd ? 0 : 1);
         SmartPtr<CGameItem> listed;
-        listed.Attach(m_World->FindItem(itemID));
+        listed.Attach(m_World->GetItemByID(itemID));
         EXPECT_EQ(listed.Get() == nullptr, c.used) << "a used item leaves the game";
         EXPECT_EQ(caster.GetPersonalItemCount(), c.used ? 0u : 1u);
         SmartPtr<CGameItem> stillPending;

@@ -14,7 +14,10 @@
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
+#include "engine/Core/Event.h"
+#include "engine/Core/SmartPtr.h"
 #include "game/Events/GameEventCenter.h"
+#include "game/Events/WorldNamedRecords.h"
 #include "game/Events/SpawnUnitPlacement.h"
 #include "game/Objects/GameObjectFactories.h"
 #include "game/Objects/GameObjectManager.h"
@@ -22,6 +25,7 @@
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
 #include "game/Player/ResourceQuantity.h"
+#include "game/Shell/GameSettings.h"
 #include "game/Shell/RecordingPresentation.h"
 #include "game/AI/AIDifficultyLevel.h"
 
@@ -683,4 +687,53 @@ TEST(WorldObjectTest, TheGameCameraIsMadeWithTheWorldAndGoesAfterIt)
     DestroyWorldObject();
     EXPECT_EQ(GetWorld(), nullptr);
     EXPECT_EQ(GetGameCamera(), nullptr);
+}
+
+namespace
+{
+// A game of a set-up whose starting resources are the test's.
+class CSettingsGameContext : public CTestGameContext
+{
+public:
+    CGameSettings* GetGameSettings() const override { return m_Settings; }
+
+    CGameSettings* m_Settings = nullptr;
+};
+
+// The resource "Gold" defined; the definitions outlive the world's players.
+class WorldCreationResourcesTest : public WorldCreationTest
+{
+protected:
+    void SetUp() override
+    {
+        WorldCreationTest::SetUp();
+        m_Definitions.AddResource("Gold", {1, 0});
+    }
+
+    CTestPlayerDefinitions m_Definitions;
+};
+} // namespace
+
+// A player that reaches this machine through "Event_CreatePlayer" (the
+// record carries no set-up) starts with the starting resources of the game
+// played here, and with none without a set-up.
+TEST_F(WorldCreationResourcesTest, APlayerCreatedByItsEventTakesTheStartingResourcesOfTheGame)
+{
+    UseMap({"LL"});
+    AddFaction("Aldmark", CFactionConfig::KIND_STANDARD, "Nobody");
+    SmartPtr<CGameSettings> settings(new CGameSettings());
+    settings->SetResourceQuantity("Gold", 250.0f, 0, 0.0f);
+    CSettingsGameContext context;
+    SetGameContext(&context);
+    for (CGameSettings* setUp : {static_cast<CGameSettings*>(nullptr), settings.Get()}) {
+        SCOPED_TRACE(setUp != nullptr ? "with a set-up" : "without a set-up");
+        context.m_Settings = setUp;
+        const int32_t index = m_World->PlayerCount;
+        CEventData_CreatePlayer record("Aldmark", "", 0, 0);
+        CEvent event(CEventData_CreatePlayer::EVENT_NAME, &record);
+        GetGameEventCenter()->DispatchToListener(uint32_t(m_World->GetListenerID()), event);
+        ASSERT_EQ(m_World->PlayerCount, index + 1);
+        EXPECT_FLOAT_EQ(m_World->GetPlayer(index)->GetResourceAmount("Gold"), setUp != nullptr ? 250.0f : 0.0f);
+    }
+    SetGameContext(nullptr);
 }

@@ -6,16 +6,20 @@
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/OrvaneEventData.h"
+#include "game/Defs/ImprovementType.h"
 #include "game/Events/SpawnEventRecords.h"
+#include "game/Events/WorldArchiveRecords.h"
 #include "game/Events/WorldIntRecords.h"
 #include "game/Events/WorldListRecords.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/IGameContext.h"
+#include "game/World/ImprovementBuildInfo.h"
 #include "game/World/WorldEventSenderFilter.h"
 #include "tests/game/Objects/UnitPtr.h"
 #include "tests/game/Player/ScopedAbilityTypes.h"
+#include "tests/game/World/TestTextTables.h"
 
 #include <gtest/gtest.h>
 
@@ -38,11 +42,14 @@ struct SPosted
     std::vector<SEndOfGameEntry> endOfGame;
     SSpawnUnitFields summon;
     std::string summonModifier;
+    std::string buildName;   // a build request's name and tile
+    int32_t buildX = -1;
+    int32_t buildY = -1;
 };
 
 const char* const KNOWN_EVENTS[] = {"Event_KillPlayer", "Event_EndTurn", "Event_StartTurn", "Event_EndOfGame",
                                     "Event_UpdateSpawnRating", "Event_UnitKilled", "Event_SpawnResourceHoard",
-                                    "Event_SpawnUnit_SummonUnit"};
+                                    "Event_SpawnUnit_SummonUnit", "Event_BuildWildImprovement"};
 
 class CWorldRecordingListener : public CEventListener
 {
@@ -55,7 +62,7 @@ public:
 
     void OnEvent(CEvent& event) override
     {
-        SPosted entry{"?", event.GetPayload() != nullptr, {}, {}, {}};
+        SPosted entry{"?", event.GetPayload() != nullptr, {}, {}, {}, {}};
         for (const char* name : KNOWN_EVENTS) {
             if (MakeEventTypeID(name) == event.GetTypeID()) {
                 entry.name = name;
@@ -67,6 +74,13 @@ public:
         if (const auto* summon = dynamic_cast<const CEventData_SpawnUnit_SummonUnit*>(event.GetPayload())) {
             entry.summon = summon->GetFields();
             entry.summonModifier = summon->GetModifierName();
+        }
+        CImprovementBuildInfo request;
+        const auto* build = dynamic_cast<const CEventData_BuildWildImprovement*>(event.GetPayload());
+        if (build != nullptr && build->ReadBuildRequest(request) == 1) {
+            entry.buildName = request.Name;
+            entry.buildX = request.GetTileX();
+            entry.buildY = request.GetTileY();
         }
         m_Posted.push_back(entry);
     }
@@ -340,4 +354,29 @@ TEST_F(WorldEventPostingTest, MapSummonIsPostedForTheCastersOwnerByItsMachine)
             EXPECT_EQ(posted[0].summonModifier, "Mod_CallWolves");
         }
     }
+}
+
+TEST_F(WorldEventPostingTest, OutpostModuleIsBuiltOnTheOutpostsTileUnderItsOwnName)
+{
+    CTestTextTables texts("[TABLEALIAS General]\n[OutpostModule] Outpost Module\n");
+    SmartPtr<CImprovementType> watchtower(new CImprovementType());
+    watchtower->SetInternalName("Imp_Watchtower", 1);
+    SmartPtr<CCountedObject> outpost(new CCountedObject(7, 4, 9));
+    // A guest's module goes to the host like any wild improvement: no guard
+    // holds it back on either side.
+    for (const bool host : {true, false}) {
+        SCOPED_TRACE(host ? "host" : "guest");
+        m_Context.m_GameType = IGameContext::GAME_NETWORKED;
+        m_Context.m_Host = host;
+        ASSERT_EQ(m_World->PostBuildOutpostModule(0, watchtower.Get(), outpost.Get()), 1);
+        const std::vector<SPosted> posted = Deliver();
+        ASSERT_EQ(posted.size(), 1u);
+        EXPECT_EQ(posted[0].name, "Event_BuildWildImprovement");
+        EXPECT_EQ(posted[0].buildName, "Outpost Module");
+        EXPECT_EQ(posted[0].buildX, 4);
+        EXPECT_EQ(posted[0].buildY, 9);
+    }
+    EXPECT_EQ(m_World->PostBuildOutpostModule(0, nullptr, outpost.Get()), 0);
+    EXPECT_EQ(m_World->PostBuildOutpostModule(0, watchtower.Get(), nullptr), 0);
+    EXPECT_TRUE(Deliver().empty());
 }

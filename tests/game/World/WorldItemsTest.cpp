@@ -38,20 +38,20 @@ TEST_F(WorldItemsTest, CreateItemGivesUniqueIdsAndFindItemFindsThem)
     }
     EXPECT_EQ(m_World->Items.size(), made.size());
     for (CGameItem* item : made) {
-        CGameItem* found = m_World->FindItem(item->GetItemID());
+        CGameItem* found = m_World->GetItemByID(item->GetItemID());
         EXPECT_EQ(found, item);
         if (found != nullptr) {
             found->Release();
         }
     }
-    EXPECT_EQ(m_World->FindItem(CGameItem::NO_ID), nullptr);
-    EXPECT_EQ(m_World->FindItem(5), nullptr);
+    EXPECT_EQ(m_World->GetItemByID(CGameItem::NO_ID), nullptr);
+    EXPECT_EQ(m_World->GetItemByID(5), nullptr);
 
     // Dropped from the list, the item is no longer found; the caller's
     // reference keeps it.
-    EXPECT_EQ(m_World->DropItem(made[0]), 1);
-    EXPECT_EQ(m_World->DropItem(made[0]), 0);
-    EXPECT_EQ(m_World->FindItem(0), nullptr);
+    EXPECT_EQ(m_World->RemoveItem(made[0]), 1);
+    EXPECT_EQ(m_World->RemoveItem(made[0]), 0);
+    EXPECT_EQ(m_World->GetItemByID(0), nullptr);
     EXPECT_EQ(made[0]->GetRefCount(), 1);
     for (CGameItem* item : made) {
         item->Release();

@@ -422,17 +422,17 @@ TEST_F(WorldModifierDispatchTest, TileModifiersAreFoundBySpellAndCast)
         {"Spell_Emberstorm", 3, 2, 0, -1, false}, {"Spell_Emberstorm", 2, 3, 1, -1, false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(m_World->HasTileModifierOfSpell(c.spell, c.x, c.y, c.tactical, c.exceptCast), c.expected)
+        EXPECT_EQ(m_World->HasGameModifierInstance(c.spell, c.x, c.y, c.tactical, c.exceptCast), c.expected)
             << c.spell << " " << c.x << "," << c.y << " tactical " << c.tactical << " except " << c.exceptCast;
     }
 
     SmartPtr<COrvaneGameModifierInstance> found;
-    found.Attach(m_World->FindTileModifierInstance(ash->GetName().c_str()));
+    found.Attach(m_World->FindGameModifierInstance(ash->GetName().c_str()));
     EXPECT_EQ(found.Get(), ash.Get());
     found.Reset();
     m_World->RemoveMapModifier(ash.Get());
     EXPECT_EQ(tile->GetNumModifiers(), 0);
-    EXPECT_FALSE(m_World->HasTileModifierOfSpell("Spell_Emberstorm", 2, 3, 0, -1));
+    EXPECT_FALSE(m_World->HasGameModifierInstance("Spell_Emberstorm", 2, 3, 0, -1));
     EXPECT_EQ(ash->GetRefCount(), 1) << "the world let go of its reference";
 }
 

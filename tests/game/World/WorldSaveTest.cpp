@@ -259,7 +259,7 @@ TEST_F(WorldSave, ACastAfterALoadTakesAnIdNoLoadedTileModifierHas)
     const std::vector<uint8_t> bytes = SaveBytes();
 
     ASSERT_EQ(Load(bytes), 1);
-    ASSERT_TRUE(m_World->HasTileModifierOfSpell("Mire", 1, 1, 0, -1));
+    ASSERT_TRUE(m_World->HasGameModifierInstance("Mire", 1, 1, 0, -1));
     EXPECT_EQ(m_World->NextCastID(), 8);
 }
 

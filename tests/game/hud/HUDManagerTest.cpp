@@ -1,6 +1,7 @@
 #include "game/hud/HUDManager.h"
 
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/GridPoint.h"
 #include "engine/Core/ThreadChecks.h"
 #include "engine/GUI/LayoutCache.h"
 #include "engine/GUI/LayoutFileIndex.h"
@@ -16,7 +17,6 @@
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Objects/GameObjectFactories.h"
-#include "game/Objects/ITileYieldOverlay.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
@@ -28,6 +28,7 @@
 #include "game/hud/HUDGraphic.h"
 #include "game/hud/HUDRenderTasks.h"
 #include "tests/engine/GUI/GuiDrawFixture.h"
+#include "tests/game/hud/LiveWorldHudTest.h"
 #include "tests/game/Objects/ImprovementTestTypes.h"
 #include "tests/platform/os/ScratchFolder.h"
 
@@ -35,6 +36,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -579,29 +581,54 @@ TEST_F(HUDManagerTest, AHitPointBadgeForADeadUnitIsRefused)
     EXPECT_TRUE(QueuedHUDTasks().empty());
 }
 
-namespace
+// The world map's city-site markers in the sample game: a founding site's
+// marker shows the HUD's total-yield texture of the site's yields, sized by
+// its pixels, one texture for every site of equal yields; the badge is
+// drawn and gives its window back.
+class HUDCitySiteMarkerTest : public CLiveWorldHudTest
 {
-// The overlay's answers other than the texture do not matter here.
-class CKeyOnlyOverlay : public ITileYieldOverlay
-{
-public:
-    bool IsCitySiteOverlayOn() const override { return true; }
-    std::string SumTileYieldsAround(int32_t, int32_t) override { return ""; }
-    bool CheckCityFoundingSite(int32_t, int32_t, int32_t, std::string&) override { return false; }
-    void PlaceTileMarker(int32_t, int32_t, const float*, const float*, void*, float) override {}
-    void RemoveTileMarker(int32_t, int32_t) override {}
 };
-} // namespace
 
-TEST_F(HUDManagerTest, TheCitySiteOverlayShowsTheTotalYieldTexture)
+TEST_F(HUDCitySiteMarkerTest, AFoundingSiteShowsTheTotalYieldTexture)
 {
-    CHUDManager::Initialize();
-    const HUDYieldMap yields = {{"TileYieldGrain", 3.0f}, {"TileYieldEssence", 1.0f}};
-    CKeyOnlyOverlay overlay;
-    void* shown = overlay.GetYieldTexture(CHUDManager::MakeYieldKey(yields));
-    EXPECT_NE(shown, nullptr);
-    EXPECT_EQ(shown, Hold(CHUDManager::GetTotalYieldHUDTexture(yields)).Get());
-    EXPECT_EQ(overlay.GetYieldTexture(""), nullptr);
+    const CPlayer* local = m_World->GetLocalPlayer();
+    std::map<HUDYieldMap, std::vector<CGridPoint>> sites;
+    for (int32_t x = 0; x < m_World->GetMapWidth(); ++x) {
+        for (int32_t y = 0; y < m_World->GetMapHeight(); ++y) {
+            std::string reason;
+            HUDYieldMap yields;
+            if (m_Mapper->GetTileFogAlpha(x, y, m_World->LocalPlayerIndex) < 0.9999f &&
+                local->CheckCityFoundingSite(x, y, reason, yields) != 0) {
+                sites[yields].push_back(CGridPoint{x, y});
+            }
+        }
+    }
+    ASSERT_FALSE(sites.empty()) << "the local player has explored somewhere to found a city";
+    for (int32_t x = 0; x < m_Mapper->GetSectorsAcross(); ++x) {
+        for (int32_t y = 0; y < m_Mapper->GetSectorsDown(); ++y) {
+            m_Mapper->RefreshTileYieldMarkers(x, y);
+        }
+    }
+    for (const auto& [yields, tiles] : sites) {
+        SCOPED_TRACE(CHUDManager::MakeYieldKey(yields));
+        const SmartPtr<CTextureWrapper> texture = Hold(CHUDManager::GetTotalYieldHUDTexture(yields));
+        ASSERT_TRUE(texture);
+        EXPECT_EQ(texture->GetName(), "HUDTexture_TotalYield_" + CHUDManager::MakeYieldKey(yields));
+        SClothMapIconSetState state;
+        ASSERT_EQ(GetClothMapIconSetState(texture->GetName().c_str(), 1, state), 1);
+        EXPECT_EQ(state.icons.size(), tiles.size()) << "every site of these yields, and no other tile";
+        const float aspect = float(WidthOf(texture)) / float(texture->GetDescription().height);
+        for (const SClothMapIconRecord& icon : state.icons) {
+            EXPECT_FLOAT_EQ(icon.width, 50.0f);
+            EXPECT_FLOAT_EQ(icon.height, 50.0f / aspect);
+        }
+    }
+    EXPECT_EQ(GetClothMapIconSetCount(1), uint32_t(sites.size()));
+    EXPECT_EQ(CHUDManager::GetTotalYieldHUDTexture(HUDYieldMap{}), nullptr) << "no yields, no texture";
+    for (int frame = 0; frame < 2000 && CHUDRenderTask::IsWindowBusy(CHUDRenderTask::FLAG_TILE_YIELD); ++frame) {
+        RunFrames(1);
+    }
+    EXPECT_FALSE(CHUDRenderTask::IsWindowBusy(CHUDRenderTask::FLAG_TILE_YIELD));
 }
 
 // Every combat text gets a texture of its own and its task goes to the

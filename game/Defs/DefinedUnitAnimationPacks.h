@@ -1,0 +1,22 @@
+#pragma once
+
+#include "game/Defs/UnitTypeQuerySeams.h"
+
+// The unit types' animation-pack answers from the loaded "AnimationPack"
+// definitions: a pack is known by its internal name, and its cloth poses
+// are the animations of its first sub pack of type "ClothPose". The pack
+// definitions name no unit model types, so the list of supported model
+// types stays empty.
+//
+// Threads: any thread may ask after definitions are loaded; the pack lists
+// take their own locks.
+class CDefinedUnitAnimationPacks final : public IUnitAnimationPacks
+{
+public:
+    bool FindAnimationPack(const char* name, SUnitAnimationPackInfo& out) const override;
+};
+
+// Installs the answer behind SetUnitAnimationPacks, or puts the default
+// back. Both idempotent; called with the other definition seams.
+void InstallUnitAnimationPackSeam();
+void UninstallUnitAnimationPackSeam();
