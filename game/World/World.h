@@ -228,7 +228,8 @@ public:
     // locks come after it) runs without it.
     std::vector<CCity*> HoldCities() const;
     CCity* GetCityByID(int32_t cityId) const;
-    // The city whose hub (object kind 3) stands on the tile of the world map.
+    // The city one of whose buildings (object kind 3) stands on the tile of
+    // the world map, hub or not.
     CCity* GetCityAtTile(int32_t x, int32_t y) const;
     // Chebyshev distance, +1000 for a city on another continent; the first
     // city wins ties.

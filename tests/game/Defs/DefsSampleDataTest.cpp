@@ -139,8 +139,12 @@ TEST_F(DefsSampleCityData, CityAndWorldArtFilesAnswerTheirLookups)
 }
 
 // A building that raises limited units names a unit type the game has: a
-// misspelt name would give its owner a cap on units that never come.
-TEST_F(DefsSampleCityData, EveryLimitedUnitABuildingRaisesIsAUnitType)
+// misspelt name would give its owner a cap on units that never come. The
+// type is flagged limited, or its spawned units would never be marked as
+// holding a place of the cap: their death would not free it, and a reloaded
+// game (which counts the marked units again) would raise more of them than
+// the game played through.
+TEST_F(DefsSampleCityData, EveryLimitedUnitABuildingRaisesIsALimitedUnitType)
 {
     ReadXml(ReadDataFile("UnitTypes.xml"), "UnitTypes.xml");
     ReadXml(ReadDataFile("ImprovementTypes.xml"), "ImprovementTypes.xml");
@@ -156,7 +160,8 @@ TEST_F(DefsSampleCityData, EveryLimitedUnitABuildingRaisesIsAUnitType)
             }
             SmartPtr<CUnitType> unit;
             unit.Attach(FindUnitTypeByName(modifier->StrVal.c_str()));
-            EXPECT_NE(unit.Get(), nullptr) << type->GetInternalName() << " raises " << modifier->StrVal;
+            ASSERT_NE(unit.Get(), nullptr) << type->GetInternalName() << " raises " << modifier->StrVal;
+            EXPECT_EQ(unit->IsLimitedUnitType(), 1) << type->GetInternalName() << " raises " << modifier->StrVal;
             ++named;
         }
     }
