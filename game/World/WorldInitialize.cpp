@@ -158,8 +158,8 @@ void CWorld::InitializeWorld(CMapSettings* settings, CWorldRecord* mapDefinition
             FinishAppliedMapTerrain(MapData, mapper);
             RebuildTerrainObjects(-1, -1, -1, -1);
         }
-        // No reading of the map definition's own flags exists yet: the
-        // settings' map file flag tells.
+        // The map image carries no set-up flags of its own: the settings'
+        // map file flag tells whether the map brings its own set-up.
         ownSetup = settings->GetMapFileFlag() != 0 ? 1 : 0;
         if (services.IsFogDisabled() && mapper->GetVisibilityGrid() != nullptr) {
             mapper->GetVisibilityGrid()->SetRevealAll(true);

@@ -9,13 +9,13 @@
 # - the cave troll (a clever monster) stands beside the human's sovereign
 #   once monsters may taunt again: it taunts the local human;
 # - the Warmonger's player (Karthuun) is at war with the human, whose
-#   sovereign has left its capital: beside two of Karthuun's Ostrels, the
-#   empty capital is raised to 120 people (the taking halves them, to more
-#   than 50), and Karthuun walks in and razes it; its Ostrels are sent back
-#   to the mainland;
-# - the Manipulator's player (Fenholt) then goes to war with Karthuun:
-#   another player is paid to join that war; Fenholt then makes peace with
-#   Karthuun and has it surrender to it;
+#   sovereign has left its capital: beside Karthuun's army, the empty
+#   capital is raised to 120 people (the taking halves them, to more than
+#   50), and Karthuun walks in and razes it; its army is sent back to the
+#   mainland;
+# - the Manipulator's player (Fenholt) then goes to war with Karthuun,
+#   makes peace with it and has it surrender to it; Fenholt pays another
+#   player to go to war (in this game late, against the human);
 # - a new-game setting no set-up screen offers lets a beaten sovereign's
 #   player give up; after turn 150 a player stands alone against everyone
 #   and its sovereign is beaten into its capital: it surrenders, and is
