@@ -360,6 +360,7 @@ TEST_F(WorldEventPostingTest, OutpostModuleIsBuiltOnTheOutpostsTileUnderItsOwnNa
 {
     CTestTextTables texts("[TABLEALIAS General]\n[OutpostModule] Outpost Module\n");
     SmartPtr<CImprovementType> watchtower(new CImprovementType());
+    watchtower->SetKeepAlive(0);
     watchtower->SetInternalName("Imp_Watchtower", 1);
     SmartPtr<CCountedObject> outpost(new CCountedObject(7, 4, 9));
     // A guest's module goes to the host like any wild improvement: no guard
