@@ -4,9 +4,9 @@
 #include "engine/Core/Event.h"
 #include "game/Events/OrvaneEventData.h"
 #include "game/Events/UnitItemEventRecords.h"
-#include "game/Objects/IMobileObjectWorld.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/UnitListenerHook.h"
+#include "game/World/IGameContext.h"
 
 #include <new>
 
@@ -99,14 +99,13 @@ void CUnitListener::InstallMaker()
 
 bool CUnitListener::IsMultiplayerGame()
 {
-    const IMobileObjectWorld* world = GetMobileObjectWorld();
-    return world != nullptr && world->IsMultiplayerGame();
+    return GetGameContext().IsMultiplayer();
 }
 
 bool CUnitListener::IsMultiplayerClient()
 {
-    const IMobileObjectWorld* world = GetMobileObjectWorld();
-    return world != nullptr && world->IsMultiplayerClient();
+    const IGameContext& context = GetGameContext();
+    return context.IsMultiplayer() && !context.IsHost();
 }
 
 bool CUnitListener::IsDecidingMachine()

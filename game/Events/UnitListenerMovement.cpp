@@ -4,7 +4,6 @@
 #include "game/Events/EventData_OnMoveIntoTile.h"
 #include "game/Events/UnitCityEventRecords.h"
 #include "game/Events/UnitMoveEventRecords.h"
-#include "game/Objects/IMobileObjectWorld.h"
 #include "game/Objects/ObjectMoveStatus.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Unit.h"
@@ -324,8 +323,8 @@ void CUnitListener::OnMoveIntoTile(CEvent& event)
         }
     }
     else if (m_Unit->GetOrderState() == 2) {
-        const IMobileObjectWorld* world = GetMobileObjectWorld();
-        if (world != nullptr && m_Unit->GetOwner() != -1 && world->ArePlayersAtWar(m_Unit->GetOwner(), enteringOwner)) {
+        const CPlayer* owner = m_Unit->GetOwner() != -1 ? PeekWorldPlayer(m_Unit->GetOwner()) : nullptr;
+        if (owner != nullptr && owner->IsAtWarWith(enteringOwner)) {
             m_Unit->SetOrderState(0);
         }
     }

@@ -2,9 +2,10 @@
 
 #include "engine/GameObjectPlayerQueries.h"
 #include "engine/SectorMapper.h"
-#include "game/Objects/IMobileObjectWorld.h"
 #include "game/Objects/ObjectMoveStatus.h"
 #include "game/Player/Player.h"
+#include "game/World/IGameContext.h"
+#include "game/World/World.h"
 
 CMobileGameObject::CMobileGameObject() = default;
 
@@ -165,9 +166,9 @@ void CMobileGameObject::CancelMove()
 
 void CMobileGameObject::EndMovesIfAutomatic()
 {
-    IMobileObjectWorld* world = GetMobileObjectWorld();
+    const CWorld* world = GetWorld();
     const int32_t owner = GetOwner();
-    if (world != nullptr && owner != -1 && (world->IsPlayerAI(owner) || world->IsPlayerAutomatic(owner))) {
+    if (world != nullptr && owner != -1 && world->IsPlayerAI(owner) != 0) {
         SetMovesLeft(0);
     }
 }
@@ -363,8 +364,7 @@ bool CMobileGameObject::IsOwnedByLocalPlayer() const
     if (owner == -1) {
         return false;
     }
-    IMobileObjectWorld* world = GetMobileObjectWorld();
-    return world != nullptr ? world->IsLocalPlayer(owner) : GetGameObjectPlayerQueries().IsLocalPlayer(owner);
+    return GetGameObjectPlayerQueries().IsLocalPlayer(owner);
 }
 
 int32_t CMobileGameObject::GetMoveStatusUnitField() const
@@ -424,20 +424,19 @@ void CMobileGameObject::ReleaseInteractionList()
 
 bool CMobileGameObject::IsMultiplayerClient()
 {
-    IMobileObjectWorld* world = GetMobileObjectWorld();
-    return world != nullptr && world->IsMultiplayerClient();
+    const IGameContext& context = GetGameContext();
+    return context.IsMultiplayer() && !context.IsHost();
 }
 
 bool CMobileGameObject::IsMultiplayerGame()
 {
-    IMobileObjectWorld* world = GetMobileObjectWorld();
-    return world != nullptr && world->IsMultiplayerGame();
+    return GetGameContext().IsMultiplayer();
 }
 
 bool CMobileGameObject::IsMultiplayerHost()
 {
-    IMobileObjectWorld* world = GetMobileObjectWorld();
-    return world != nullptr && world->IsMultiplayerGame() && world->IsMultiplayerHost();
+    const IGameContext& context = GetGameContext();
+    return context.IsMultiplayer() && context.IsHost();
 }
 
 void CMobileGameObject::SendMoveStatus(int32_t flag)

@@ -26,8 +26,9 @@ class CTerrainType;
 // Paths are planned by the A* search on a finder lent by the object's
 // sector mapper, with the object's step-cost function (DefaultStepCost until
 // the unit layer installs its own). The rules of the world (terrain and road
-// costs, war, who is a computer player, whether this machine decides moves)
-// come from IMobileObjectWorld; without one installed, every tile costs 8.
+// costs, war, who is a computer player) come from the program's world
+// (GetWorld), whether this machine decides moves from the game context;
+// without a world every tile costs 8, with no roads and no blocks.
 //
 // In a networked game only the deciding machine plans paths and runs the
 // entry checks; a client asks for steps (RequestStep) and applies the host's
@@ -43,7 +44,6 @@ public:
     // Movement costs of a world tile.
     static constexpr int32_t PLAIN_TILE_COST = 8;
     static constexpr int32_t ROAD_TILE_COST = 2;
-    static constexpr int32_t FOREST_TILE_COST = 16;
     // DefaultStepCost's answer for every step.
     static constexpr uint32_t DEFAULT_STEP_COST = 20;
     // Search flags: cost queries, no "No path" line, and bit 0x1 for the
@@ -126,7 +126,7 @@ public:
     virtual bool HasTargetPosition() const;
     // Destination, next step and path cleared; the object snaps to its tile.
     virtual void CancelMove();
-    // Moves left 0 when the owner is a computer player or automatic.
+    // Moves left 0 when the owner is a computer player.
     virtual void EndMovesIfAutomatic();
     // No destination, or standing on it.
     virtual bool IsAtDestination() const;

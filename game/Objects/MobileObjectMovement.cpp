@@ -5,10 +5,11 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/SectorMapper.h"
 #include "game/Defs/Terrain/TerrainType.h"
-#include "game/Objects/IMobileObjectWorld.h"
 #include "game/Objects/ObjectMoveStatus.h"
 #include "game/Objects/QuickMove.h"
 #include "game/Objects/SelectionCursorNode.h"
+#include "game/Player/Player.h"
+#include "game/World/World.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,8 +93,8 @@ int CMobileGameObject::SetNextStep(int32_t x, int32_t y)
     if (!HasDestination()) {
         m_NextStep = oldStep;
     }
-    IMobileObjectWorld* world = GetMobileObjectWorld();
-    const bool computer = world != nullptr && GetOwner() != -1 && world->IsPlayerAI(GetOwner());
+    const CWorld* world = GetWorld();
+    const bool computer = world != nullptr && GetOwner() != -1 && world->IsPlayerAI(GetOwner()) != 0;
     if (m_MoveMode != MOVE_MODE_NONE || computer) {
         SetMovesLeft(0);
     } else if (IsCaravan()) {
@@ -208,18 +209,19 @@ int CMobileGameObject::UpdateMovement(float elapsedSeconds)
 
 int32_t CMobileGameObject::GetWorldTileMovementCost(int32_t x, int32_t y)
 {
-    IMobileObjectWorld* world = GetMobileObjectWorld();
+    const CWorld* world = GetWorld();
     if (world == nullptr) {
         return PLAIN_TILE_COST;
     }
     const int32_t owner = GetOwner();
     int32_t cost = 0;
     bool roadUsable = false;
-    if (world->TileHasRoad(x, y)) {
+    if (world->TileHasRoad(x, y) != 0) {
         // An enemy's roads give no speed to an invader.
         CSectorMapper* mapper = GetSectorMapper();
         const int32_t tileOwner = mapper != nullptr ? mapper->GetTileOwner(x, y) : -1;
-        const bool atWar = owner != -1 && tileOwner != -1 && world->ArePlayersAtWar(owner, tileOwner);
+        const CPlayer* player = owner != -1 ? world->GetPlayer(owner) : nullptr;
+        const bool atWar = tileOwner != -1 && player != nullptr && player->IsAtWarWith(tileOwner);
         roadUsable = !atWar;
     }
     if (roadUsable) {
@@ -230,16 +232,7 @@ int32_t CMobileGameObject::GetWorldTileMovementCost(int32_t x, int32_t y)
     } else {
         EchoDebugMessage("WARNING: GetWorldTileMovementCost doesn't have a terrain type to work with for tile %d,%d!!",
                          int(x), int(y));
-        cost = world->TileHasForest(x, y) ? FOREST_TILE_COST : PLAIN_TILE_COST;
-    }
-
-    float first = 0.0f;
-    float multiplier = 1.0f;
-    float third = 0.0f;
-    const int32_t acting = int32_t(world->GetTileMovementModifiers(x, y, owner, first, multiplier, third));
-    if (acting != 0) {
-        cost = int32_t(std::ceil(float(cost) * std::max(multiplier, 0.0f)));
-        cost = std::max(cost, 1);
+        cost = PLAIN_TILE_COST;
     }
     return cost;
 }

@@ -5,8 +5,9 @@
 
 #include "engine/SectorMapper.h"
 #include "engine/TileVisibilityGrid.h"
+#include "game/AI/AICreature.h"
 #include "game/City/City.h"
-#include "game/Objects/IMobileObjectWorld.h"
+#include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/World.h"
@@ -56,9 +57,9 @@ int CMobileGameObject::ContinueToDestination()
     }
     // Computer players and creatures end an idle unit's turn so that the
     // turn can end.
-    IMobileObjectWorld* world = GetMobileObjectWorld();
+    const CWorld* world = GetWorld();
     const int32_t owner = GetOwner();
-    if (world != nullptr && owner != -1 && (world->IsPlayerAI(owner) || world->IsWildCreaturesPlayer(owner))) {
+    if (world != nullptr && owner != -1 && (world->IsPlayerAI(owner) != 0 || world->IsWildCreaturesPlayer(owner) != 0)) {
         SetMovesLeft(0);
     }
     return HasDestination() && !m_Path.empty() ? 1 : 0;
@@ -267,10 +268,15 @@ int CMobileGameObject::Roam()
         return 1;
     }
     // A wild creature looks for prey before it wanders on.
-    IMobileObjectWorld* world = GetMobileObjectWorld();
-    if (world != nullptr && GetOwner() != -1 && world->IsWildCreaturesPlayer(GetOwner()) &&
-        world->FindMonsterPrey(*this) == 0) {
-        return 1;
+    // Their owner's computer player gives it prey as its destination (0) or
+    // lets it roam on (1).
+    const CWorld* world = GetWorld();
+    if (world != nullptr && GetOwner() != -1 && world->IsWildCreaturesPlayer(GetOwner()) != 0) {
+        auto* creatures = dynamic_cast<CAICreature*>(world->GetPlayer(GetOwner()));
+        auto* unit = dynamic_cast<CUnit*>(this);
+        if (creatures != nullptr && unit != nullptr && creatures->FindMonsterPrey(unit) == 0) {
+            return 1;
+        }
     }
     const CGridPoint target = PickTileNear(m_RoamCentre.m_X, m_RoamCentre.m_Y, m_RoamRadius, true, false);
     if (target.m_X < 0 || target.m_Y < 0) {
@@ -361,9 +367,9 @@ void CMobileGameObject::SetRoamArea(int32_t x, int32_t y, int32_t radius)
     CancelMove();
     SetRoamAreaFields(x, y, radius);
     m_MoveMode = MOVE_MODE_ROAM;
-    IMobileObjectWorld* world = GetMobileObjectWorld();
+    const CWorld* world = GetWorld();
     const int32_t owner = GetOwner();
-    const bool human = owner != -1 && world != nullptr && !world->IsPlayerAI(owner);
+    const bool human = owner != -1 && world != nullptr && world->IsPlayerAI(owner) == 0;
     if (IsMultiplayerGame() && human) {
         SendMoveStatus(0);
         return;

@@ -4,7 +4,7 @@
 
 #include "engine/AStarPathFinderHandle.h"
 #include "engine/SectorMapper.h"
-#include "game/Objects/IMobileObjectWorld.h"
+#include "game/World/World.h"
 
 namespace
 {
@@ -12,10 +12,10 @@ namespace
 // exists; everyone else walks as close as the search came.
 uint32_t ChoosePathFlags(const CMobileGameObject& object, int32_t goalX, int32_t goalY)
 {
-    IMobileObjectWorld* world = GetMobileObjectWorld();
+    const CWorld* world = GetWorld();
     CSectorMapper* mapper = object.GetSectorMapper();
     const int32_t owner = object.GetOwner();
-    if (world != nullptr && mapper != nullptr && owner != -1 && world->IsMajorFactionPlayer(owner) &&
+    if (world != nullptr && mapper != nullptr && owner != -1 && world->IsMajorPlayer(owner) != 0 &&
         mapper->IsTileExploredByPlayer(goalX, goalY, owner)) {
         return CMobileGameObject::PATH_FLAGS;
     }

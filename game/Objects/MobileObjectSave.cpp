@@ -5,8 +5,8 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
 #include "game/Defs/GameObjectKind.h"
-#include "game/Objects/IMobileObjectWorld.h"
 #include "game/Objects/ObjectMoveStatus.h"
+#include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 
 namespace
@@ -228,7 +228,6 @@ int CMobileGameObject::Load(CSaveArchive* archive)
 
 void CMobileGameObject::ApplyMoveStatus(const CObjectMoveStatus& status)
 {
-    IMobileObjectWorld* world = GetMobileObjectWorld();
     SetPosition(status.GetPosition());
     SetRotation(status.GetRotation());
     m_InterpolatedPosition = status.GetInterpolatedPosition();
@@ -248,9 +247,9 @@ void CMobileGameObject::ApplyMoveStatus(const CObjectMoveStatus& status)
                     takePath = false;
                 } else if (m_MovesLeft > 0) {
                     m_PathPending = true;
-                    const int32_t owner = GetOwner();
-                    if (world != nullptr && owner != -1 && !world->IsPlayerAutomatic(owner)) {
-                        world->OnUnitAwaitingOrders(this);
+                    // The owner shows the unit among those waiting for orders.
+                    if (CPlayer* owner = GetOwnerPlayer()) {
+                        owner->UpdateUnitAwaitingOrders(dynamic_cast<CUnit*>(this));
                     }
                 }
             }
@@ -259,8 +258,6 @@ void CMobileGameObject::ApplyMoveStatus(const CObjectMoveStatus& status)
             m_PathPending = true;
             m_Path = status.GetPath();
         }
-    } else if (GetKind() == GAME_OBJECT_KIND_UNIT && world != nullptr) {
-        world->OnUnitMovedByStatus(this);
     }
 
     if (status.GetMoveMode() == MOVE_MODE_NONE && status.GetOrderState() == ORDER_NONE) {
@@ -283,9 +280,6 @@ void CMobileGameObject::ApplyMoveStatus(const CObjectMoveStatus& status)
     }
 
     SetMovesLeft(status.GetMovesLeft());
-    if (IsSelected() && world != nullptr) {
-        world->RefreshSelectionDisplay();
-    }
     if (status.GetSightRefresh() != 0) {
         UpdateSightSource(false);
     }

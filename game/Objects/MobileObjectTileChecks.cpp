@@ -7,7 +7,11 @@
 #include "engine/SectorMapper.h"
 #include "game/Defs/GameObjectKind.h"
 #include "game/Defs/Terrain/TerrainType.h"
-#include "game/Objects/IMobileObjectWorld.h"
+#include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/WorldSectorMapper.h"
+#include "game/Player/Player.h"
+#include "game/World/IGameContext.h"
+#include "game/World/World.h"
 
 #include <algorithm>
 
@@ -38,6 +42,35 @@ uint32_t TileInteractionPriorityB(int32_t kind)
                                                LAST, 22,   22, 4,  22, 22, 5,  LAST, LAST, 1, LAST};
     return kind >= 0 && kind < GAME_OBJECT_KIND_COUNT ? table[kind] : LAST;
 }
+
+// A boat of the player that is not destroyed stands on the tile.
+bool TileChecksHasOwnBoatAt(const CWorld& world, int32_t x, int32_t y, int32_t player)
+{
+    CSharedReadGuard hold(world.UnitLock);
+    for (const CWorldUnit* boat : world.Boats) {
+        if (boat != nullptr && boat->GetOwner() == player && boat->GetTileX() == x && boat->GetTileY() == y &&
+            !boat->IsDestroyed()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The player's own zone-of-control rule lets its units through the tile; a
+// player the world does not know may not pass. Each refusal is tallied for
+// the developer programs' turn reports.
+bool TileChecksZoneOfControlLetsThrough(const CWorld& world, int32_t player, int32_t x, int32_t y)
+{
+    const CPlayer* found = world.GetPlayer(player);
+    if (found == nullptr) {
+        return false;
+    }
+    if (found->IsZOCTileTraverseable(y, x, GetWorldSectorMapper()) != 0) {
+        return true;
+    }
+    world.AddTurnTally(player, CWorld::TALLY_ZOC_REFUSALS);
+    return false;
+}
 } // namespace
 
 bool CMobileGameObject::CanEnterTile(int32_t x, int32_t y, int32_t checkTerritory)
@@ -46,10 +79,10 @@ bool CMobileGameObject::CanEnterTile(int32_t x, int32_t y, int32_t checkTerritor
     if (mapper == nullptr || !mapper->IsTileInBounds(x, y)) {
         return false;
     }
-    IMobileObjectWorld* world = GetMobileObjectWorld();
+    const CWorld* world = GetWorld();
     const int32_t owner = GetOwner();
     if (world != nullptr && GetMapLayer() != MAP_LAYER_TACTICAL) {
-        const bool ownBoat = owner != -1 && world->HasBoatOfPlayerAtTile(x, y, owner);
+        const bool ownBoat = owner != -1 && TileChecksHasOwnBoatAt(*world, x, y, owner);
         if (CTerrainType* type = world->GetTileTerrainType(x, y)) {
             const bool passable = type->IsPassableBy(m_MovementType) != 0;
             type->Release();
@@ -66,7 +99,7 @@ bool CMobileGameObject::CanEnterTile(int32_t x, int32_t y, int32_t checkTerritor
     if (checkTerritory != 0 && !CanCrossTile(x, y)) {
         return false;
     }
-    if (world != nullptr && owner != -1 && world->IsWildCreaturesPlayer(owner) && !world->IsCampaignGame()) {
+    if (world != nullptr && owner != -1 && world->IsWildCreaturesPlayer(owner) != 0 && !GetGameContext().IsCampaign()) {
         // Creatures keep out of the dungeons and quest sites they guard.
         if (mapper->IsObjectOfKindAtTile(x, y, GAME_OBJECT_KIND_DUNGEON) ||
             mapper->IsObjectOfKindAtTile(x, y, GAME_OBJECT_KIND_QUEST_LOCATION)) {
@@ -82,8 +115,8 @@ bool CMobileGameObject::CanCrossTile(int32_t x, int32_t y)
     if (mapper == nullptr) {
         return false;
     }
-    IMobileObjectWorld* world = GetMobileObjectWorld();
-    if (world != nullptr && world->IsCampaignGame()) {
+    const CWorld* world = GetWorld();
+    if (world != nullptr && GetGameContext().IsCampaign()) {
         return true;
     }
     const int32_t tileOwner = mapper->GetTileOwner(x, y);
@@ -94,15 +127,16 @@ bool CMobileGameObject::CanCrossTile(int32_t x, int32_t y)
     if (owner == -1) {
         return false;
     }
-    return world == nullptr || world->IsTileTraversableBy(owner, x, y);
+    return world == nullptr || TileChecksZoneOfControlLetsThrough(*world, owner, x, y);
 }
 
 int CMobileGameObject::ResolveCollision(int32_t code, int32_t x, int32_t y, int32_t* count)
 {
     CSectorMapper* mapper = GetSectorMapper();
     if (code == COLLISION_BEFORE_STEP) {
-        IMobileObjectWorld* world = GetMobileObjectWorld();
-        const bool blocked = mapper != nullptr && world != nullptr && world->IsTileBlockedOnMap(x, y);
+        // The world map's own blocked flag, whichever layer the object is on.
+        const CWorld* world = GetWorld();
+        const bool blocked = mapper != nullptr && world != nullptr && world->IsTileBlockedOnMap(x, y, nullptr, 0);
         if (blocked || !CanEnterTile(x, y, 0)) {
             CancelMove();
             return 1;

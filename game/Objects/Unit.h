@@ -1470,8 +1470,10 @@ public:
     // dropped.
     virtual bool UpdateFollowTarget();
     // Whether a unit of the wild creatures keeps following the unit, as its
-    // owner decides (IMobileObjectWorld::KeepMonsterInRange); 1 for any
-    // other unit.
+    // owner's computer player decides (CAICreature::KeepMonsterInRange): 1
+    // go on, 0 give up, CHASE_SENT_HOME give up with a move home already
+    // ordered (no cancel must follow it); 1 for any other unit.
+    static constexpr int32_t CHASE_SENT_HOME = 2;
     int32_t KeepChasing(CUnit& followed);
     // A following unit re-plans before each movement update; the animation
     // status follows the movement after it.

@@ -6,7 +6,6 @@
 #include "engine/Core/SmartPtr.h"
 #include "game/Defs/Terrain/TerrainType.h"
 #include "game/Defs/UnitType.h"
-#include "game/Objects/IMobileObjectWorld.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/Shell/MapSelection.h"
@@ -375,7 +374,7 @@ int32_t CUnit::CanArmyMemberEnterTile(int32_t x, int32_t y)
         if (dx < -1 || dx > 1 || dy < -1 || dy > 1) {
             return 0;
         }
-        if (IMobileObjectWorld* world = GetMobileObjectWorld()) {
+        if (const CWorld* world = GetWorld()) {
             if (CTerrainType* type = world->GetTileTerrainType(x, y)) {
                 const bool allows = type->IsPassableBy(GetMovementType()) != 0;
                 type->Release();

@@ -3,7 +3,7 @@
 // references; the world's lookup by id tells when the followed unit is gone.
 #include "game/Objects/Unit.h"
 
-#include "game/Objects/IMobileObjectWorld.h"
+#include "game/AI/AICreature.h"
 #include "game/Player/Player.h"
 #include "game/World/World.h"
 
@@ -110,7 +110,7 @@ bool CUnit::UpdateFollowTarget()
         m_FollowedUnitId = -1;
         StopMove(1);
         changed = true;
-        posted = keep == IMobileObjectWorld::CHASE_SENT_HOME;
+        posted = keep == CHASE_SENT_HOME;
     }
     else {
         const CGridPoint destination = GetDestination();
@@ -142,11 +142,17 @@ bool CUnit::UpdateFollowTarget()
 
 int32_t CUnit::KeepChasing(CUnit& followed)
 {
-    IMobileObjectWorld* world = GetMobileObjectWorld();
-    if (world == nullptr || GetOwner() == -1 || !world->IsWildCreaturesPlayer(GetOwner())) {
+    const CWorld* world = GetWorld();
+    if (world == nullptr || GetOwner() == -1 || world->IsWildCreaturesPlayer(GetOwner()) == 0) {
         return 1;
     }
-    return world->KeepMonsterInRange(*this, &followed);
+    auto* creatures = dynamic_cast<CAICreature*>(world->GetPlayer(GetOwner()));
+    if (creatures == nullptr) {
+        return 1;
+    }
+    bool sentHome = false;
+    const int32_t keep = creatures->KeepMonsterInRange(this, &followed, &sentHome);
+    return keep != 0 ? 1 : sentHome ? CHASE_SENT_HOME : 0;
 }
 
 void CUnit::StopMove(int32_t clearFollow)

@@ -10,7 +10,6 @@
 #include "game/Defs/Terrain/TerrainType.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
-#include "game/Objects/IMobileObjectWorld.h"
 #include "game/Objects/Improvement.h"
 #include "game/Player/Player.h"
 #include "game/World/World.h"
@@ -107,11 +106,11 @@ CGridPoint BoardingTileOf(const CImprovement& harbor)
 
 bool CUnit::BoardsOnStep(const CGridPoint& from, const CGridPoint& to)
 {
-    IMobileObjectWorld* tiles = GetMobileObjectWorld();
-    if (!IsMovementTypeLand() || IsCaravan() || tiles == nullptr) {
+    const CWorld* world = GetWorld();
+    if (!IsMovementTypeLand() || IsCaravan() || world == nullptr) {
         return false;
     }
-    CTerrainType* terrain = tiles->GetTileTerrainType(to.m_X, to.m_Y);
+    CTerrainType* terrain = world->GetTileTerrainType(to.m_X, to.m_Y);
     if (terrain == nullptr) {
         return false;
     }

@@ -16,7 +16,6 @@
 #include "game/Events/UnitItemEventRecords.h"
 #include "game/Events/UnitMoveEventRecords.h"
 #include "game/Objects/GameItem.h"
-#include "game/Objects/IMobileObjectWorld.h"
 #include "game/Objects/ObjectMoveStatus.h"
 #include "game/World/World.h"
 
@@ -122,8 +121,8 @@ void CUnit::PostMove()
     if (!IsMultiplayerGame()) {
         return;
     }
-    IMobileObjectWorld* world = GetMobileObjectWorld();
-    const bool computer = world != nullptr && GetOwner() != -1 && world->IsPlayerAI(GetOwner());
+    const CWorld* world = GetWorld();
+    const bool computer = world != nullptr && GetOwner() != -1 && world->IsPlayerAI(GetOwner()) != 0;
     if (!IsMultiplayerClient() && !computer) {
         return;
     }

@@ -13,7 +13,6 @@
 #include "game/Map/MapTileInfo.h"
 #include "game/Objects/Dungeon.h"
 #include "game/Objects/GoodieHut.h"
-#include "game/Objects/IMobileObjectWorld.h"
 #include "game/Player/Player.h"
 #include "game/World/World.h"
 
@@ -98,7 +97,7 @@ void ResetStepCostDirections(int32_t which)
 
 // -1 without a terrain type on the tile; else whether the movement kind may
 // use it.
-int32_t StepCostTerrainAllows(const IMobileObjectWorld& world, int32_t x, int32_t y, int32_t movementType)
+int32_t StepCostTerrainAllows(const CWorld& world, int32_t x, int32_t y, int32_t movementType)
 {
     CTerrainType* type = world.GetTileTerrainType(x, y);
     if (type == nullptr) {
@@ -173,7 +172,7 @@ uint32_t CUnit::UnitPathStepCostSimple(void* context, CAStarPathFinder* /*finder
 
 bool CUnit::GroupMayUseTerrainAt(int32_t x, int32_t y) const
 {
-    IMobileObjectWorld* world = GetMobileObjectWorld();
+    const CWorld* world = GetWorld();
     if (world == nullptr) {
         return false;
     }
@@ -207,11 +206,10 @@ uint32_t CUnit::GetPathStepCost(int32_t fromX, int32_t fromY, int32_t x, int32_t
         cost = STEP_COST_BLOCKED;
     }
     else {
-        IMobileObjectWorld* tiles = GetMobileObjectWorld();
-        if (tiles != nullptr && StepCostTerrainAllows(*tiles, x, y, movementType) == 0) {
+        if (world != nullptr && StepCostTerrainAllows(*world, x, y, movementType) == 0) {
             const bool differ = StepCostTileValue(world, fromX, fromY) != StepCostTileValue(world, x, y);
             const bool onFoot = IsMovementTypeLand();
-            if (StepCostTerrainAllows(*tiles, fromX, fromY, movementType) != 0) {
+            if (StepCostTerrainAllows(*world, fromX, fromY, movementType) != 0) {
                 // Stepping off ground the unit can use: from its owner's
                 // harbour a boat takes it on; elsewhere it boards a
                 // transport there at most, and the path ends.
@@ -269,15 +267,14 @@ uint32_t CUnit::GetPathStepCostSimple(int32_t fromX, int32_t fromY, int32_t x, i
 {
     ResetStepCostDirections(1);
     m_StepStopMark = 0;
-    IMobileObjectWorld* tiles = GetMobileObjectWorld();
-    if (tiles != nullptr && StepCostTerrainAllows(*tiles, x, y, GetMovementType()) == 0) {
+    CWorld* world = GetWorld();
+    if (world != nullptr && StepCostTerrainAllows(*world, x, y, GetMovementType()) == 0) {
         m_StepStopMark = 1;
     }
     const uint32_t cost = uint32_t(GetWorldTileMovementCost(x, y));
     if (x == fromX && y == fromY && GetDistanceToTile(x, y, 0) > 1) {
         return cost;
     }
-    CWorld* world = GetWorld();
     if (IsMovementTypeLand() && world != nullptr && m_StepStopMark == 0) {
         // The objects on the tile that lie on the unit's way; each answer may
         // end the path there.

@@ -15,7 +15,6 @@
 #include "game/Map/MapStamp.h"
 #include "game/Map/MapStampList.h"
 #include "game/Objects/GameItem.h"
-#include "game/Objects/IMobileObjectWorld.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Objects/Unit.h"
@@ -32,6 +31,7 @@
 #include "game/Spells/SpellWorldTargetRules.h"
 #include "game/Spells/TacticalSpellCodes.h"
 #include "game/World/GameText.h"
+#include "game/World/IGameContext.h"
 #include "game/World/World.h"
 #include "game/Shell/WorldMapViewServices.h"
 #include "platform/os/CrtRandom.h"
@@ -211,8 +211,8 @@ std::vector<SmartPtr<CUnit>> CollectWorldCastCasters(const CEventData_UnitCastSp
 // decided and decides nothing itself.
 bool IsWorldCastClient()
 {
-    const IMobileObjectWorld* world = GetMobileObjectWorld();
-    return world != nullptr && world->IsMultiplayerClient();
+    const IGameContext& context = GetGameContext();
+    return context.IsMultiplayer() && !context.IsHost();
 }
 
 // A personal item the caster chose to use with the cast is used now; the

@@ -6,8 +6,8 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/SectorMapper.h"
 #include "game/Map/MapData.h"
-#include "game/Objects/MapDataMobileWorld.h"
 #include "game/Objects/MobileObject.h"
+#include "game/World/World.h"
 
 #include <cstdio>
 
@@ -48,13 +48,48 @@ SmartPtr<CMobileGameObject> SaveAndLoad(CMobileGameObject& unit, CSectorMapper& 
     }
     return loaded;
 }
+
+// The program's world with the map as its world map while the walk runs,
+// so that the unit moves by the map's terrain, roads and blocked tiles; a
+// world made for the walk goes with it, one that was there gets its map back.
+class CWalkWorld
+{
+public:
+    explicit CWalkWorld(CMapData& map) : m_Map(map)
+    {
+        if (GetWorld() == nullptr) {
+            CreateWorldObject();
+            m_Made = true;
+        }
+        if (CWorld* world = GetWorld()) {
+            m_Previous = world->MapData;
+            m_Map.AddRef();
+            world->MapData = &m_Map;
+        }
+    }
+    ~CWalkWorld()
+    {
+        if (CWorld* world = GetWorld(); world != nullptr && world->MapData == &m_Map) {
+            world->MapData = m_Previous;
+            m_Map.Release();
+        }
+        if (m_Made) {
+            DestroyWorldObject();
+        }
+    }
+    CWalkWorld(const CWalkWorld&) = delete;
+    CWalkWorld& operator=(const CWalkWorld&) = delete;
+
+private:
+    CMapData& m_Map;
+    CMapData* m_Previous = nullptr;
+    bool m_Made = false;
+};
 } // namespace
 
 int WalkUnitOnGrid(CMapData& map, CSectorMapper& mapper, const SWalkRequest& walk)
 {
-    CMapDataMobileWorld rules(&map);
-    IMobileObjectWorld* previousRules = GetMobileObjectWorld();
-    SetMobileObjectWorld(&rules);
+    const CWalkWorld world(map);
 
     SmartPtr<CMobileGameObject> unit = MakeUnit(mapper);
     unit->SetTilePosition(walk.fromX, walk.fromY, 0.0f, 0.0f, false);
@@ -108,6 +143,5 @@ int WalkUnitOnGrid(CMapData& map, CSectorMapper& mapper, const SWalkRequest& wal
         }
     }
     mapper.ClearAllObjects();
-    SetMobileObjectWorld(previousRules);
     return arrived;
 }

@@ -6,7 +6,7 @@
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/UnitCityEventRecords.h"
 #include "game/Events/UnitMoveEventRecords.h"
-#include "game/Objects/IMobileObjectWorld.h"
+#include "game/World/IGameContext.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/UnitListenerHook.h"
 #include "game/Shell/RecordingPresentation.h"
@@ -29,11 +29,11 @@ const SVector3 TILE_6_5{650.0f, 550.0f, 0.0f};
 constexpr int32_t PLAIN_TILE_COST = 8;
 
 // A networked game; the host flag tells which side this machine plays.
-class CNetworkedWorld : public IMobileObjectWorld
+class CNetworkedGameContext : public IGameContext
 {
 public:
-    bool IsMultiplayerGame() const override { return true; }
-    bool IsMultiplayerHost() const override { return m_Host; }
+    int32_t GetGameType() const override { return GAME_NETWORKED; }
+    bool IsHost() const override { return m_Host; }
     bool m_Host = true;
 };
 
@@ -70,7 +70,7 @@ protected:
 
     void TearDown() override
     {
-        SetMobileObjectWorld(nullptr);
+        SetGameContext(nullptr);
         // The world's way of freeing a unit: keep-alive cleared, last
         // reference dropped.
         m_Unit->SetKeepAlive(0);
@@ -183,8 +183,8 @@ TEST_F(UnitListenerTest, ClientForwardsAndHostAppliesOnlyTheOwnersOrders)
         m_Unit->SetMovesLeft(2);
         m_Unit->NoteMoveRefundDue(PLAIN_TILE_COST);
 
-        CNetworkedWorld world;
-        SetMobileObjectWorld(&world);
+        CNetworkedGameContext context;
+        SetGameContext(&context);
         CHostLoopbackTransport loopback(c.sender);
         CGameEventCenter client;
         client.SetMode(GAME_EVENTS_CLIENT, &loopback);
@@ -205,7 +205,7 @@ TEST_F(UnitListenerTest, ClientForwardsAndHostAppliesOnlyTheOwnersOrders)
             EXPECT_EQ(m_Unit->GetMovesLeft(), 2);
             EXPECT_EQ(log.Count("ERROR: CUnitListener"), 1u);
         }
-        SetMobileObjectWorld(nullptr);
+        SetGameContext(nullptr);
     }
 }
 
@@ -214,9 +214,9 @@ TEST_F(UnitListenerTest, ClientReplaysTheHostsOrderWithoutJudgingTheSender)
     // On a client the host's result arrives with the host as sender: it is
     // not a foreign order, and the client takes the host's move status
     // rather than planning its own.
-    CNetworkedWorld world;
-    world.m_Host = false;
-    SetMobileObjectWorld(&world);
+    CNetworkedGameContext context;
+    context.m_Host = false;
+    SetGameContext(&context);
     CEventData_SetDestination record(TILE_6_5, -1, 1, 0);
     record.SetSenderPlayer(OTHER_PLAYER);
     CEvent fromHost(MakeEventTypeID(CEventData_SetDestination::EVENT_NAME), CEvent::RESULT_SUCCEEDED, &record);
@@ -366,8 +366,8 @@ TEST_F(UnitListenerTest, JoinArmyFindsTheLeaderOrWarns)
 // or for another reason to look at a tile is refused with an error.
 TEST_F(UnitListenerTest, TheHostResolvesOnlyTheOwnersNextStepOrArrival)
 {
-    CNetworkedWorld world;
-    SetMobileObjectWorld(&world);
+    CNetworkedGameContext context;
+    SetGameContext(&context);
     struct SCase
     {
         const char* label;

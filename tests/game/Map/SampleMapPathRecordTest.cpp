@@ -9,11 +9,11 @@
 #include "game/Map/MapFolders.h"
 #include "game/Map/MapImageApply.h"
 #include "game/Map/MapSaver.h"
-#include "game/Objects/MapDataMobileWorld.h"
 #include "game/Objects/MobileObject.h"
 #include "platform/os/CrtRandom.h"
 #include "tests/engine/AStarPathRecord.h"
 #include "tests/engine/Core/TestLog.h"
+#include "tests/game/Objects/ObjectsTestWorld.h"
 #include "MapTestTerrain.h"
 #include "tests/TestPaths.h"
 
@@ -75,6 +75,9 @@ TEST(SampleMapPathRecord, SampleMapQueriesGiveTheRecordedResults)
     const SMapCase maps[] = {{"Highmoor_Vale", 0, 30, 40}, {"Tiny_Test", 0, 8, 8}, {"T_Generic_01", 1, 12, 12}};
     CTestLog log;
     std::vector<std::string> lines;
+    // The unit moves by the world map's terrain, roads and blocked tiles.
+    // Made before the seed: making a world draws random numbers.
+    CScopedTestWorld world;
     platform::CrtSrand(77);
     for (const SMapCase& c : maps) {
         SCOPED_TRACE(c.name);
@@ -98,9 +101,8 @@ TEST(SampleMapPathRecord, SampleMapQueriesGiveTheRecordedResults)
                                              outcome));
         }
 
-        CMapDataMobileWorld rules(map.Get());
-        IMobileObjectWorld* previousRules = GetMobileObjectWorld();
-        SetMobileObjectWorld(&rules);
+        map->AddRef();
+        world->MapData = map.Get();
         SmartPtr<CMobileGameObject> unit(new CMobileGameObject());
         unit->SetSectorMapper(&mapper);
         unit->SetOwner(0);
@@ -117,7 +119,7 @@ TEST(SampleMapPathRecord, SampleMapQueriesGiveTheRecordedResults)
                                              outcome));
         }
         mapper.ClearAllObjects();
-        SetMobileObjectWorld(previousRules);
+        world->ReleaseMapData();
     }
     lines.push_back("log no-path-found=" + std::to_string(log.Count("AStar no path found.")) +
                     " no-path-from=" + std::to_string(log.Count("No path from")) +

@@ -1,7 +1,9 @@
 #include "game/Objects/MobileObject.h"
 
+#include "game/AI/AICreature.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
+#include "game/Player/PlayerRelationsType.h"
 #include "tests/engine/RecordingSceneSink.h"
 #include "tests/game/Objects/ObjectsTestWorld.h"
 #include "tests/game/Objects/UnitPtr.h"
@@ -16,7 +18,6 @@
 #include "game/Map/MapFileLoader.h"
 #include "game/Map/MapFolders.h"
 #include "game/Map/MapSaver.h"
-#include "game/Objects/MapDataMobileWorld.h"
 #include "game/Objects/QuickMove.h"
 #include "game/Objects/SelectionCursorNode.h"
 #include "game/SceneNodes/PathLineBatch.h"
@@ -41,59 +42,8 @@ namespace
 constexpr int32_t PLAYER = 0;
 constexpr int32_t ENEMY = 1;
 
-// The map's rules with the player questions a test needs answered.
-class CMobileTestWorld : public CMapDataMobileWorld
-{
-public:
-    using CMapDataMobileWorld::CMapDataMobileWorld;
-
-    bool IsPlayerAI(int32_t player) const override { return player == m_AIPlayer; }
-    bool IsMajorFactionPlayer(int32_t player) const override { return player == m_MajorPlayer; }
-    bool ArePlayersAtWar(int32_t, int32_t) const override { return m_AtWar; }
-    bool TileHasForest(int32_t, int32_t) const override { return m_Forest; }
-    bool TileHasRoad(int32_t x, int32_t y) const override
-    {
-        return m_Road || CMapDataMobileWorld::TileHasRoad(x, y);
-    }
-    CTerrainType* GetTileTerrainType(int32_t x, int32_t y) const override
-    {
-        return m_NoTerrain ? nullptr : CMapDataMobileWorld::GetTileTerrainType(x, y);
-    }
-    float GetTileMovementModifiers(int32_t, int32_t, int32_t, float&, float& multiplier, float&) const override
-    {
-        if (m_Modifiers != 0) {
-            multiplier = m_Multiplier;
-        }
-        return float(m_Modifiers);
-    }
-
-    bool HasBoatOfPlayerAtTile(int32_t x, int32_t y, int32_t player) const override
-    {
-        return player == m_BoatOwner && x == m_BoatTile.m_X && y == m_BoatTile.m_Y;
-    }
-    bool IsTileTraversableBy(int32_t, int32_t, int32_t) const override { return !m_ZoneOfControlShut; }
-    bool IsWildCreaturesPlayer(int32_t player) const override { return player == m_CreaturesPlayer; }
-    int32_t FindMonsterPrey(CMobileGameObject&) override
-    {
-        ++m_PreyAsked;
-        return m_PreyAnswer;
-    }
-
-    int32_t m_BoatOwner = -2;
-    CGridPoint m_BoatTile;
-    bool m_ZoneOfControlShut = false;
-    int32_t m_AIPlayer = -2;
-    int32_t m_MajorPlayer = -2;
-    int32_t m_CreaturesPlayer = -2;
-    int32_t m_PreyAnswer = 1;
-    int32_t m_PreyAsked = 0;
-    bool m_AtWar = false;
-    bool m_Forest = false;
-    bool m_Road = false;
-    bool m_NoTerrain = false;
-    int32_t m_Modifiers = 0;
-    float m_Multiplier = 1.0f;
-};
+// Off the 8 x 8 map: a tile without a terrain type.
+constexpr int32_t OFF_MAP = 20;
 
 // The test's player plays on this machine, so its objects are never hidden.
 class CLocalPlayerQueries : public IGameObjectPlayerQueries
@@ -173,14 +123,19 @@ protected:
         ASSERT_EQ(m_Mapper.Initialize(100, 100, width, height, 1, 1), S_OK);
         m_Mapper.SetPathCostFactors(10, 10, 8, 8, 8);
         ASSERT_EQ(m_Mapper.CreatePathFinders(2), S_OK);
-        m_World = std::make_unique<CMobileTestWorld>(m_Map.Get());
-        SetMobileObjectWorld(m_World.get());
+        // The program's world over the map: the test's player, a minor
+        // faction, and a computer player beside it.
+        m_World = std::make_unique<CScopedTestWorld>();
+        m_Map->AddRef();
+        (*m_World)->MapData = m_Map.Get();
+        m_World->AddPlayer()->SetControllerKind(CPlayer::CONTROLLER_MINOR_FACTION);
+        ASSERT_EQ((*m_World)->AddPlayer(new CAICreature()), ENEMY);
     }
 
     void TearDown() override
     {
         m_Mapper.ClearAllObjects();
-        SetMobileObjectWorld(nullptr);
+        m_World.reset();
         SetGameObjectPlayerQueries(nullptr);
         SetQuickMove(false);
     }
@@ -218,7 +173,7 @@ protected:
     CScopedTerrainTypes m_Types;
     SmartPtr<CMapData> m_Map;
     CSectorMapper m_Mapper;
-    std::unique_ptr<CMobileTestWorld> m_World;
+    std::unique_ptr<CScopedTestWorld> m_World;
 };
 } // namespace
 
@@ -388,7 +343,6 @@ TEST_F(MobileObjectTest, RefusedTileCancelsTheMoveBeforeIt)
         if (c.blockX >= 0) {
             m_Map->SetTileBlocked(uint32_t(c.blockX), uint32_t(c.goalY), 1);
         }
-        m_World->m_AIPlayer = ENEMY;
         SmartPtr<CMobileGameObject> unit = MakeUnit(c.startX, c.startY, 32, c.owner);
         // Straight at the goal, as a search that knows nothing of the tiles
         // would lead it.
@@ -415,40 +369,31 @@ TEST_F(MobileObjectTest, WorldTileMovementCost)
     struct SCase
     {
         const char* name;
-        bool road, atWar, noTerrain, forest;
-        int32_t modifiers;
-        float multiplier;
+        bool road, atWar;
+        int32_t x;
         int32_t cost;
     };
     const SCase cases[] = {
-        {"plain tile", false, false, false, false, 0, 1.0f, 8},
-        {"road", true, false, false, false, 0, 1.0f, 2},
-        {"enemy's road", true, true, false, false, 0, 1.0f, 8},
-        {"no terrain type", false, false, true, false, 0, 1.0f, 8},
-        {"forest without terrain type", false, false, true, true, 0, 1.0f, 16},
-        {"modifier halves", false, false, false, false, 1, 0.5f, 4},
-        {"modifier rounds up", false, false, false, false, 2, 1.3f, 11},
-        {"modifier of zero costs 1", false, false, false, false, 1, 0.0f, 1},
-        {"negative modifier costs 1", true, false, false, false, 1, -2.0f, 1},
-        {"multiplier without modifiers ignored", false, false, false, false, 0, 3.0f, 8},
+        {"plain tile", false, false, 5, 8},
+        {"road", true, false, 5, 2},
+        {"enemy's road", true, true, 5, 8},
+        {"no terrain type", false, false, OFF_MAP, 8},
     };
     ClaimWholeGrid(*m_Mapper.GetTerritoryGrid(), ENEMY);
     SmartPtr<CMobileGameObject> unit = MakeUnit(0, 0, 8);
+    CPlayer* player = (*m_World)->GetPlayer(PLAYER);
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        m_World->m_Road = c.road;
-        m_World->m_AtWar = c.atWar;
-        m_World->m_NoTerrain = c.noTerrain;
-        m_World->m_Forest = c.forest;
-        m_World->m_Modifiers = c.modifiers;
-        m_World->m_Multiplier = c.multiplier;
+        m_Map->SetTileRoad(5, 5, c.road ? 1 : 0);
+        player->SetRelationLevel(ENEMY, c.atWar ? CPlayerRelationsType::LEVEL_WAR : CPlayerRelationsType::LEVEL_NEUTRAL);
         CTestLog log;
-        EXPECT_EQ(unit->GetWorldTileMovementCost(5, 5), c.cost);
-        EXPECT_EQ(log.Count("WARNING: GetWorldTileMovementCost doesn't have a terrain type to work with for tile "
-                            "5,5!!"),
-                  c.noTerrain ? 1u : 0u);
+        EXPECT_EQ(unit->GetWorldTileMovementCost(c.x, 5), c.cost);
+        EXPECT_EQ(log.Count("WARNING: GetWorldTileMovementCost doesn't have a terrain type to work with for tile "),
+                  c.x == OFF_MAP ? 1u : 0u);
     }
-    SetMobileObjectWorld(nullptr);
+    // Without a world every tile is a plain one, the road's too.
+    player->SetRelationLevel(ENEMY, CPlayerRelationsType::LEVEL_NEUTRAL);
+    m_World.reset();
     EXPECT_EQ(unit->GetWorldTileMovementCost(5, 5), CMobileGameObject::PLAIN_TILE_COST);
 }
 
@@ -539,7 +484,7 @@ TEST_F(MobileObjectTest, UnreachableDestination)
         if (c.explored) {
             mapper.GetVisibilityGrid()->AddSightSource(3, 3, 1.0f, PLAYER, 1);
         }
-        m_World->m_MajorPlayer = c.major ? PLAYER : -2;
+        (*m_World)->GetPlayer(PLAYER)->SetControllerKind(c.major ? 0 : CPlayer::CONTROLLER_MINOR_FACTION);
         SmartPtr<CMobileGameObject> unit(new CMobileGameObject());
         unit->SetSectorMapper(&mapper);
         unit->SetOwner(PLAYER);
@@ -613,7 +558,8 @@ TEST_F(MobileObjectTest, MeetsTheObjectsOfATileInPriorityOrder)
 }
 
 // The standing tests: terrain for the movement type, a boat of the owner's,
-// and foreign territory behind a closed zone of control.
+// and foreign territory, which a player the world does not know may not
+// cross (its zone of control is shut).
 TEST_F(MobileObjectTest, TileEntryChecks)
 {
     struct SCase
@@ -622,7 +568,7 @@ TEST_F(MobileObjectTest, TileEntryChecks)
         int32_t movementType;
         int32_t x, y;
         bool ownBoat;          // a boat of the unit's owner on the tile
-        bool zocShut;
+        bool zocShut;          // the unit's owner is no player of the world
         int32_t checkTerritory;
         bool enters;
     };
@@ -633,22 +579,30 @@ TEST_F(MobileObjectTest, TileEntryChecks)
         {"water on sea", 1, 2, 2, false, false, 1, true},
         {"water on land", 1, 5, 5, false, false, 1, false},
         {"water beside its own boat", 1, 2, 2, true, false, 1, false},
-        {"own territory", 0, 4, 6, false, true, 1, true},
-        {"foreign territory, zone open", 0, 5, 6, false, false, 1, true},
+        {"own territory", 0, 4, 6, false, false, 1, true},
+        {"own territory, zone shut", 0, 3, 6, false, true, 1, true},
         {"foreign territory, zone shut", 0, 5, 6, false, true, 1, false},
         {"zone shut, territory not asked", 0, 5, 6, false, true, 0, true},
         {"off the map", 0, 8, 5, false, false, 1, false},
     };
     ClaimTiles(*m_Mapper.GetTerritoryGrid(), PLAYER, {CGridPoint(4, 6)});
     ClaimTiles(*m_Mapper.GetTerritoryGrid(), ENEMY, {CGridPoint(5, 6)});
+    constexpr int32_t STRANGER = 5;
+    ClaimTiles(*m_Mapper.GetTerritoryGrid(), STRANGER, {CGridPoint(3, 6)});
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        m_World->m_BoatOwner = c.ownBoat ? PLAYER : -2;
-        m_World->m_BoatTile = CGridPoint(c.x, c.y);
-        m_World->m_ZoneOfControlShut = c.zocShut;
-        SmartPtr<CMobileGameObject> unit = MakeUnit(6, 6, 8);
+        const int32_t owner = c.zocShut ? STRANGER : PLAYER;
+        if (c.ownBoat) {
+            auto* boat = new CMobileGameObject();
+            boat->SetOwner(owner);
+            boat->SetTilePosition(c.x, c.y, 0.0f, 0.0f, false);
+            (*m_World)->AddBoat(boat);
+        }
+        SmartPtr<CMobileGameObject> unit = MakeUnit(6, 6, 8, owner);
         unit->SetMovementType(c.movementType);
         EXPECT_EQ(unit->CanEnterTile(c.x, c.y, c.checkTerritory), c.enters);
+        CSharedWriteGuard hold((*m_World)->UnitLock);
+        (*m_World)->ClearBoats();
     }
     // Before a step a blocked tile refuses even a tile the unit could stand on.
     SmartPtr<CMobileGameObject> unit = MakeUnit(4, 4, 8);
@@ -747,27 +701,14 @@ TEST_F(MobileObjectTest, RoamStaysInsideItsSquare)
     EXPECT_LE(std::abs(outside->GetTileY() - 1), 1);
 }
 
-// A roaming wild creature asks its owner for prey first: given prey (0)
-// the roam step picks no tile of its own; otherwise it roams as any roamer.
-// Other owners' roamers are never asked.
-TEST_F(MobileObjectTest, RoamingCreatureAsksItsOwnerForPreyFirst)
+// A roaming wild creature that is no unit roams as any roamer: only a unit
+// is its owner's to send after prey (the computer player's own tests).
+TEST_F(MobileObjectTest, RoamingCreatureThatIsNoUnitRoams)
 {
-    struct SCase { const char* name; int32_t owner; int32_t answer; int32_t asked; bool roams; };
-    const SCase cases[] = {
-        {"creature given prey", 1, 0, 1, false},
-        {"creature without prey", 1, 1, 1, true},
-        {"another owner's roamer", PLAYER, 0, 0, true},
-    };
-    m_World->m_CreaturesPlayer = 1;
-    for (const SCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        m_World->m_PreyAnswer = c.answer;
-        m_World->m_PreyAsked = 0;
-        SmartPtr<CMobileGameObject> unit = MakeUnit(5, 5, 2 * CMobileGameObject::PLAIN_TILE_COST, c.owner);
-        unit->SetRoamArea(5, 5, 1);
-        EXPECT_EQ(m_World->m_PreyAsked, c.asked);
-        EXPECT_EQ(unit->HasDestination(), c.roams);
-    }
+    (*m_World)->WildCreaturesPlayerIndex = ENEMY;
+    SmartPtr<CMobileGameObject> unit = MakeUnit(5, 5, 2 * CMobileGameObject::PLAIN_TILE_COST, ENEMY);
+    unit->SetRoamArea(5, 5, 1);
+    EXPECT_TRUE(unit->HasDestination());
 }
 
 // A route is walked tile by tile of the route to its end, where the order
@@ -1002,10 +943,9 @@ TEST_F(MobileObjectTest, PathLineAndDestinationMarker)
 {
     CRecordingSceneSink sink;
     SetSceneSink(&sink);
-    // The program's world draws the owner; the test's map answers the moves.
-    CScopedTestWorld world;
-    SetMobileObjectWorld(m_World.get());
-    world.AddPlayer(0x80112233u);
+    // The program's world draws the owner.
+    CScopedTestWorld& world = *m_World;
+    world->GetPlayer(PLAYER)->SetZoneOfControlColor(int32_t(0x80112233u));
     ASSERT_EQ(world->GetPlayer(PLAYER)->GetPlayerIndex(), PLAYER);
     CHumanLocalPlayerQueries human;
     SetGameObjectPlayerQueries(&human);
@@ -1070,9 +1010,8 @@ TEST_F(MobileObjectTest, ThePathLinesOwnerIsTheLocalObjectLastShowingItsLine)
 {
     CRecordingSceneSink sink;
     SetSceneSink(&sink);
-    CScopedTestWorld world;
-    SetMobileObjectWorld(m_World.get());
-    world.AddPlayer(0x80112233u);
+    CScopedTestWorld& world = *m_World;
+    world->GetPlayer(PLAYER)->SetZoneOfControlColor(int32_t(0x80112233u));
     CLocalPlayerQueries local;
     SetGameObjectPlayerQueries(&local);
     ResetPathLineValues();
@@ -1096,5 +1035,10 @@ TEST_F(MobileObjectTest, ThePathLinesOwnerIsTheLocalObjectLastShowingItsLine)
     EXPECT_EQ(GetPathLineOwner(), second->GetObjectID());
     second->HideSelectionLook();
     EXPECT_EQ(GetPathLineOwner(), -1);
+    // The objects let go of their lines while the sink that made them lives.
+    m_Mapper.ClearAllObjects();
+    first.Reset();
+    second.Reset();
+    enemy.Reset();
     SetSceneSink(nullptr);
 }

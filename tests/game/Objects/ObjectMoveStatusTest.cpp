@@ -2,7 +2,7 @@
 
 #include "engine/Core/MemBuffer.h"
 #include "engine/Core/SmartPtr.h"
-#include "game/Objects/IMobileObjectWorld.h"
+#include "game/World/IGameContext.h"
 #include "game/Objects/MobileObject.h"
 #include "../../engine/Core/TestLog.h"
 
@@ -74,10 +74,10 @@ std::vector<uint8_t> ToBytes(const CObjectMoveStatus& status)
 }
 
 // A client of a networked game: it takes the host's moves and plans nothing.
-class CClientWorld : public IMobileObjectWorld
+class CClientContext : public IGameContext
 {
 public:
-    bool IsMultiplayerGame() const override { return true; }
+    int32_t GetGameType() const override { return GAME_NETWORKED; }
 };
 
 int32_t WordAt(const std::vector<uint8_t>& bytes, size_t index)
@@ -208,11 +208,11 @@ TEST(ObjectMoveStatus, CapturedStatusAppliesTheMoveToAnotherObject)
     CObjectMoveStatus status = captured;
     status.SetDestination(5, 4);
     status.SetMovesLeft(12);
-    CClientWorld client;
-    SetMobileObjectWorld(&client);
+    CClientContext client;
+    SetGameContext(&client);
     SmartPtr<CMobileGameObject> target(new CMobileGameObject());
     target->ApplyMoveStatus(status);
-    SetMobileObjectWorld(nullptr);
+    SetGameContext(nullptr);
     EXPECT_FLOAT_EQ(target->GetPosition().x, 350.0f);
     EXPECT_EQ(target->GetTileX(), 3);
     EXPECT_EQ(target->GetDestination(), CGridPoint(5, 4));

@@ -10,7 +10,7 @@
 #include "game/Events/UnitItemEventRecords.h"
 #include "game/Events/UnitMoveEventRecords.h"
 #include "game/Objects/GameItem.h"
-#include "game/Objects/IMobileObjectWorld.h"
+#include "game/World/IGameContext.h"
 #include "game/Objects/ObjectMoveStatus.h"
 #include "game/Objects/UnitListenerHook.h"
 #include "tests/engine/Core/TestLog.h"
@@ -89,11 +89,11 @@ CEventListener* MakeRecordingOrdersListener(const char* name, CUnit*)
 }
 
 // A networked game; the host flag tells which side this machine plays.
-class COrdersNetworkedWorld : public IMobileObjectWorld
+class COrdersNetworkedContext : public IGameContext
 {
 public:
-    bool IsMultiplayerGame() const override { return true; }
-    bool IsMultiplayerHost() const override { return m_Host; }
+    int32_t GetGameType() const override { return GAME_NETWORKED; }
+    bool IsHost() const override { return m_Host; }
     bool m_Host = true;
 };
 
@@ -116,7 +116,7 @@ protected:
 
     void TearDown() override
     {
-        SetMobileObjectWorld(nullptr);
+        SetGameContext(nullptr);
         m_Unit.reset();
         SetUnitListenerMaker(nullptr);
         DestroyGameEventCenter();
@@ -226,9 +226,9 @@ TEST_F(UnitOrderRequestsTest, UnitWithoutListenerPostsNothing)
 TEST_F(UnitOrderRequestsTest, NetworkedClientPostsOnlyWhatAClientMay)
 {
     ASSERT_EQ(m_Unit->CreateListener(), 1);
-    COrdersNetworkedWorld world;
-    world.m_Host = false;
-    SetMobileObjectWorld(&world);
+    COrdersNetworkedContext context;
+    context.m_Host = false;
+    SetGameContext(&context);
     UnitPtr<CUnit> defender(new CUnit(nullptr, nullptr, nullptr));
     EXPECT_EQ(m_Unit->RequestAttackUnit(defender.get(), 0), 0);
     m_Unit->RequestAddPersonalItem(nullptr, 0, 1, 0);
