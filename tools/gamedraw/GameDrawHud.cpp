@@ -4,9 +4,6 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/DrawManager.h"
 #include "engine/GUI/DeferredTextRenderer.h"
-#include "engine/GUI/FontManager.h"
-#include "engine/GUI/FontsConfig.h"
-#include "engine/GUI/LayoutFileIndex.h"
 #include "engine/GUI/MWinStripEngine.h"
 #include "engine/Renderer/GFXTypes.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
@@ -20,7 +17,7 @@
 #include "game/World/World.h"
 #include "game/hud/HUDGraphic.h"
 #include "game/hud/HUDManager.h"
-#include "platform/font/FontRegistry.h"
+#include "tools/gamedraw/GameDrawGuiStart.h"
 #include "tools/gamedraw/GameDrawScene.h"
 
 #include <cstdlib>
@@ -30,8 +27,6 @@
 namespace
 {
 // As the shell makes them.
-constexpr uint32_t STRIP_ENGINE_CAPACITY = 3000;
-constexpr uint32_t DEFERRED_TEXT_CAPACITY = 100;
 // Founded cities keep this far from each other, in tiles.
 constexpr int32_t CITY_SPACING = 6;
 const char* const LONG_CITY_NAME = "Saint Aldric's Crossing upon the Fenwater";
@@ -135,40 +130,12 @@ CTextureWrapper* ImageTexture(const char* name)
     return resources.Get() != nullptr ? resources.Get()->GetTexture(name, true, true) : nullptr;
 }
 
-// The game's fonts (Data/Fonts.ini) on the draw manager, as the shell
-// loads them: the badges' names and numbers.
-void LoadGameFonts(const std::string& installFolder)
-{
-    CFontManager* fonts = GetDrawManager() != nullptr ? GetDrawManager()->GetFontManager() : nullptr;
-    if (fonts == nullptr) {
-        EchoDebugMessage("ERROR: gamedraw: no font manager, the badges draw no text");
-        return;
-    }
-    std::vector<std::string> folders{installFolder + "/Fonts"};
-    for (const std::string& folder : platform::GetSystemFontFolders()) {
-        folders.push_back(folder);
-    }
-    SFontsConfigResult loaded;
-    LoadFontsConfig(*fonts, installFolder + "/Data/Fonts.ini", folders, loaded);
-}
-
-bool StartGui(const char* installFolder)
-{
-    // The shell's start of what windows draw with.
-    LoadGameFonts(installFolder);
-    ScanLayoutFolder((std::string(installFolder) + "/Screens").c_str(), 0);
-    if (CreateStripEngine(STRIP_ENGINE_CAPACITY) == 0 || FAILED(CreateDeferredTextRenderer(DEFERRED_TEXT_CAPACITY))) {
-        EchoDebugMessage("ERROR: gamedraw: the strip engine or the deferred text renderer could not be made");
-        return false;
-    }
-    return true;
-}
 } // namespace
 
 bool BuildGameDrawHud(const char* installFolder, CScene& scene, SGameDrawHud& hud)
 {
     CWorld* world = GetWorld();
-    if (world == nullptr || world->MapData == nullptr || !StartGui(installFolder)) {
+    if (world == nullptr || world->MapData == nullptr || !StartToolGui(installFolder, "gamedraw")) {
         EchoDebugMessage("ERROR: gamedraw: no world for the HUD");
         return false;
     }
