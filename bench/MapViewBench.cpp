@@ -61,6 +61,23 @@
 //   (frame_rest_ms: the game's update that walks the units, the task pass,
 //   an empty drawn frame); then 60 frames more with the view's Update and
 //   the scene's update timed apart (update_ms, scene_ms).
+// - BM_SelectionRingRebuild: 20 selection rings of a tile over the middle
+//   of the map shown last, each moved and updated every frame, which
+//   builds its mesh on the ground again (us a rebuild, p99_us); 300 frames.
+//
+// Once the program has gone, the mini-map's rows run over worlds of their
+// own on the null device, as the mini-map's tests build theirs: maps of
+// 64 x 64, 128 x 128, 192 x 128 and 256 x 256 tiles (width:W/height:H),
+// every tile known, most owned, a unit every 8 x 8 tiles, the install's
+// layout with a 256 x 256 overlay; 100 calls a row, ms a call. The map data
+// takes no grid over 192 x 128 tiles, so the 256 x 256 world has none: its
+// tiles have no terrain and take the default colour.
+// - BM_MiniMapRedraw: RedrawMiniMap, the whole map painted into a new
+//   picture; between calls, untimed, the window's update and the copies.
+// - BM_MiniMapFrustum: UpdateViewFrustum, the world camera's outline on the
+//   overlay, the camera a tile further east each call (outline_px).
+// - BM_MiniMapCopy: a run of CMiniMapTask and CDrawViewFrustumTask, the
+//   pictures into their textures (map_ms, overlay_ms).
 //
 // The machine counts: llvmpipe draws on every core it finds, so a frame's
 // time follows the cores other work leaves free; a hover and a tick are the
@@ -71,38 +88,63 @@
 //   cmake --build build/bench --target MapViewBench
 //   xvfb-run -a build/bench/bench/MapViewBench
 
+#include "BenchNullDrawManager.h"
+
 #include "engine/BasicGameObject.h"
 #include "engine/BoundingBox.h"
 #include "engine/Core/Prefs.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/Data/DataDefFactory.h"
+#include "engine/Data/GenericXMLLoader.h"
 #include "engine/DrawManager.h"
 #include "engine/DrawManagerNode.h"
+#include "engine/GUI/LayoutCache.h"
+#include "engine/GUI/LayoutFileIndex.h"
+#include "engine/GUI/LayoutRecord.h"
+#include "engine/GUI/MWin.h"
 #include "engine/ICamera.h"
+#include "engine/Renderer/Direct3D9/D3D9RendererDriver.h"
 #include "engine/Renderer/GFXMath.h"
+#include "engine/ResourceManager.h"
 #include "engine/Scene.h"
 #include "engine/SceneNode.h"
+#include "engine/SectorMapper.h"
 #include "engine/Shell/BasicGameShell.h"
 #include "engine/Shell/EntryPoint.h"
+#include "engine/TerritoryGrid.h"
+#include "engine/TileVisibilityGrid.h"
+#include "game/Defs/AllDefinitions.h"
+#include "game/Defs/DataDefTypeRegistry.h"
+#include "game/Defs/GlobalDefs.h"
 #include "game/Defs/Terrain/TerrainCategory.h"
+#include "game/Defs/Terrain/TerrainType.h"
+#include "game/Defs/Terrain/TerrainTypeList.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Map/MapData.h"
 #include "game/Map/MapSettings.h"
 #include "game/Map/MapType.h"
 #include "game/Map/MapTypeStyleData.h"
+#include "game/Objects/GameObjectManager.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/OrvaneDrawManager.h"
 #include "game/OrvaneShell.h"
 #include "game/Player/Player.h"
+#include "game/SceneNodes/SelectionGraphic.h"
 #include "game/Screens/MainMapViewWindow.h"
+#include "game/Screens/MiniMapWnd.h"
 #include "game/Shell/CreateWorldProcess.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameGlobals.h"
 #include "game/Shell/GameSettings.h"
 #include "game/Shell/PlayerSettings.h"
+#include "game/Tasks/DrawViewFrustumTask.h"
+#include "game/Tasks/MiniMapPixels.h"
+#include "game/Tasks/MiniMapTask.h"
 #include "game/World/World.h"
+#include "platform/gfx/NullGfxAdapter.h"
 #include "platform/os/Clock.h"
 #include "platform/os/CrtRandom.h"
 #include "platform/window/Window.h"
@@ -116,9 +158,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <system_error>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace
@@ -834,6 +880,77 @@ BENCHMARK(BM_UpdateTick)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// Selection rings moving every frame, as the rings of 20 walking units do:
+// each frame every ring is placed a little further east (its SetWorldMatrix
+// marks its mesh dirty) and updated, which builds its 1,024 vertices on the
+// ground again (a height sample each) and queues their upload. us a
+// rebuild (Time the mean of a frame's 20 updates, p99_us the 99th
+// percentile of single rebuilds); between frames, untimed, one of the
+// program's frames with the map hidden runs the uploads.
+constexpr size_t MAP_VIEW_BENCH_RINGS = 20;
+constexpr int64_t MAP_VIEW_BENCH_RING_FRAMES = 300;
+constexpr float MAP_VIEW_BENCH_RING_STEP = 2.0f;
+
+void BM_SelectionRingRebuild(benchmark::State& state)
+{
+    CMainMapViewWindow* view = CurrentMainMapView;
+    const COrvaneSectorMapper* mapper = GetWorldSectorMapper();
+    if (!IsMapViewBenchReady() || mapper == nullptr || view->GetScene() == nullptr) {
+        state.SkipWithError("no world map is shown");
+        return;
+    }
+    const float tile = float(mapper->GetTileWidth());
+    const float middleX = tile * float(mapper->GetMapWidth() / 2);
+    const float middleZ = tile * float(mapper->GetMapHeight() / 2);
+    std::vector<SmartPtr<CSelectionGraphic>> rings;
+    for (size_t i = 0; i < MAP_VIEW_BENCH_RINGS; ++i) {
+        SmartPtr<CSelectionGraphic> ring;
+        ring.Attach(CreateSelectionGraphic(view->GetScene(), tile, tile, "gfx/cursor_select_owner.png",
+                                           "gfx/cursor_select_tintable.png", "gfx/cursor_select_owner_anim.png", 5,
+                                           0));
+        if (!ring) {
+            state.SkipWithError("no selection ring could be made");
+            return;
+        }
+        view->GetScene()->AddNode(ring.Get());
+        rings.push_back(ring);
+    }
+    view->Hide();
+    std::vector<double> rebuilds;
+    float offset = 0.0f;
+    for (auto _ : state) {
+        offset += MAP_VIEW_BENCH_RING_STEP;
+        int64_t frameTicks = 0;
+        for (size_t i = 0; i < rings.size(); ++i) {
+            const float matrix[16] = {1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f,
+                                      middleX + offset + tile * float(i % 5), 0.0f,
+                                      middleZ + tile * float(i / 5), 1.0f};
+            const int64_t start = platform::GetPerformanceCounter();
+            rings[i]->SetWorldMatrix(matrix);
+            rings[i]->Update(MAP_VIEW_BENCH_FRAME_SECONDS);
+            const int64_t ticks = platform::GetPerformanceCounter() - start;
+            frameTicks += ticks;
+            rebuilds.push_back(1000.0 * MapViewBenchMs(ticks));
+        }
+        state.SetIterationTime(MapViewBenchSeconds(frameTicks) / double(rings.size()));
+        RunMapViewBenchFrames(1);
+    }
+    for (SmartPtr<CSelectionGraphic>& ring : rings) {
+        if (CSceneNode* parent = ring->GetParent()) {
+            parent->RemoveChild(ring.Get());
+        }
+    }
+    view->Show();
+    RunMapViewBenchFrames(MAP_VIEW_BENCH_SETTLE_FRAMES);
+    state.counters["p99_us"] = MapViewBenchPercentile(rebuilds, 0.99);
+    state.counters["rings"] = double(rings.size());
+    state.SetLabel(DescribeMapViewBenchScene());
+}
+BENCHMARK(BM_SelectionRingRebuild)
+    ->Iterations(MAP_VIEW_BENCH_RING_FRAMES)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
 void ApplyMapViewBenchPacing(CBasicGameShell& shell)
 {
     shell.SetFixedFrameTime(MAP_VIEW_BENCH_FRAME_SECONDS);
@@ -894,6 +1011,428 @@ void RunMapViewBenchPass(CBasicGameShell& shell)
     benchmark::RunSpecifiedBenchmarks();
     CloseMapViewBenchProgram(shell);
 }
+
+// ---- The mini-map over worlds of its own ----
+// The mini-map paints the whole map, and the game takes no grid over
+// 192 x 128, so its rows build their worlds as the mini-map's tests do,
+// on the null device, once the program has gone (its world would clash
+// with theirs): a world sector mapper of the size in sectors of 16 tiles
+// of 100 units, and the map data beside it where the game's grid allows
+// (256 x 256 has none: its tiles have no terrain and take the default
+// colour). The map's terrain: blocks of Terrain_Sea, their land edges
+// Terrain_Strand (coasts), a fifth of the rest Terrain_Woodland (the
+// install's textured colour), else Terrain_Grassland; every tile known to
+// the local player (reveal-all), the land round a seat every 8 tiles
+// (reach 5) owned by one of two players, a unit every 8 x 8 tiles. The
+// game constants and terrain types are the install's, and so is the
+// window's layout, its dialogue and picture frame made 256 x 256 (the
+// overlay's size). The world camera: a main map view over the map's middle
+// at preset 3's pitch and heading, 5,000 away.
+constexpr int32_t MAP_VIEW_BENCH_MINI_SECTOR_TILES = 16;
+constexpr int32_t MAP_VIEW_BENCH_MINI_TILE_SIZE = 100;
+constexpr int32_t MAP_VIEW_BENCH_MINI_OVERLAY_SIDE = 256;
+constexpr int32_t MAP_VIEW_BENCH_MINI_LOCAL = 0;
+constexpr int32_t MAP_VIEW_BENCH_MINI_PLAYERS = 2;
+constexpr int32_t MAP_VIEW_BENCH_MINI_SEA_BLOCK = 16;
+constexpr int32_t MAP_VIEW_BENCH_MINI_SPACING = 8;
+constexpr float MAP_VIEW_BENCH_MINI_SEAT_RADIUS = 5.0f;
+constexpr int64_t MAP_VIEW_BENCH_MINI_CALLS = 100;
+constexpr int64_t MAP_VIEW_BENCH_MINI_SIZES[][2] = {{64, 64}, {128, 128}, {192, 128}, {256, 256}};
+
+bool IsMapViewBenchMiniSea(int32_t x, int32_t y)
+{
+    return (x / MAP_VIEW_BENCH_MINI_SEA_BLOCK + y / MAP_VIEW_BENCH_MINI_SEA_BLOCK) % 3 == 0;
+}
+
+const char* GetMapViewBenchMiniTerrain(int32_t x, int32_t y)
+{
+    if (IsMapViewBenchMiniSea(x, y)) {
+        return "Terrain_Sea";
+    }
+    if (IsMapViewBenchMiniSea(x - 1, y) || IsMapViewBenchMiniSea(x + 1, y) || IsMapViewBenchMiniSea(x, y - 1) ||
+        IsMapViewBenchMiniSea(x, y + 1)) {
+        return "Terrain_Strand";
+    }
+    return (x * 7 + y * 13) % 5 == 0 ? "Terrain_Woodland" : "Terrain_Grassland";
+}
+
+bool LoadMapViewBenchMiniDefinitions(const char* file)
+{
+    std::ifstream stream(std::filesystem::path(SUNDERMOOR_DATA_DIR) / "Data" / file, std::ios::binary);
+    std::stringstream text;
+    text << stream.rdbuf();
+    const std::string xml = text.str();
+    return !xml.empty() && GenericLoadXMLBuffer(xml.data(), xml.size(), file, nullptr, nullptr, 0) == S_OK;
+}
+
+// One mini-map world for one benchmark, taken down again in the order the
+// tests take theirs down.
+class CMapViewBenchMiniWorld
+{
+public:
+    CMapViewBenchMiniWorld(int32_t width, int32_t height)
+    {
+        s_Adapter = new platform::CNullGfxAdapter();
+        CD3D9RendererDriver::SetAdapterFactory([]() -> platform::IGfxAdapter* {
+            s_Adapter->AddRef();
+            return s_Adapter;
+        });
+        SetDrawManager(&m_DrawManager);
+        bool windowed = true;
+        uint32_t samples = 0;
+        if (FAILED(m_DrawManager.Initialize(nullptr, 1024, 768, windowed, samples))) {
+            m_Failure = "the null device did not start";
+            return;
+        }
+        m_MadeResources = CResourceManager::GetGlobal() == nullptr;
+        if (m_MadeResources && FAILED(CResourceManager::CreateGlobal())) {
+            m_MadeResources = false;
+            m_Failure = "no resource manager";
+            return;
+        }
+        // The mini-map's pictures, found by file name as the game finds them.
+        if (m_MadeResources) {
+            SetResourceBaseDirectory(nullptr);
+            AddResourceFilePath((std::filesystem::path(SUNDERMOOR_DATA_DIR) / "Gfx" / "gfx").c_str(), "*.png");
+        }
+        CreateWorldObject();
+        m_World = GetWorld();
+        m_World->LocalPlayerIndex = MAP_VIEW_BENCH_MINI_LOCAL;
+        for (int32_t player = 0; player < MAP_VIEW_BENCH_MINI_PLAYERS; ++player) {
+            m_World->AddPlayer(new CPlayer());
+        }
+        m_PreviousFactory = GetDataDefFactory();
+        m_FactorySet = true;
+        RegisterDataDefTypes();
+        if (!LoadMapViewBenchMiniDefinitions("TerrainTypes.xml") || !LoadMapViewBenchMiniDefinitions("OrvaneDefs.xml")) {
+            m_Failure = "the install's terrain types or game constants could not be read";
+            return;
+        }
+        FinishLoadingAllDefinitions();
+        ScanLayoutFolder((std::filesystem::path(SUNDERMOOR_DATA_DIR) / "Screens").c_str(), 0);
+        const CSectorMapper* mapper =
+            CreateWorldSectorMapper(MAP_VIEW_BENCH_MINI_TILE_SIZE, MAP_VIEW_BENCH_MINI_SECTOR_TILES,
+                                    width / MAP_VIEW_BENCH_MINI_SECTOR_TILES, height / MAP_VIEW_BENCH_MINI_SECTOR_TILES);
+        if (mapper == nullptr || mapper->GetMapWidth() != width || mapper->GetMapHeight() != height) {
+            m_Failure = "no world sector mapper of the size";
+            return;
+        }
+        if (!BuildGround(width, height)) {
+            return;
+        }
+        AddUnits(width, height);
+        PlaceCamera(width, height);
+        MakeWindow();
+    }
+
+    ~CMapViewBenchMiniWorld()
+    {
+        m_Root.DeleteAllChildren();
+        m_Window = nullptr;
+        m_View.reset();
+        if (m_World != nullptr) {
+            m_World->Clear();
+        }
+        DestroyAllGameObjects();
+        DestroyWorldSectorMapper();
+        ReleaseGlobalDefs();
+        UnloadAllDefinitions();
+        if (m_FactorySet) {
+            SetDataDefFactory(m_PreviousFactory);
+        }
+        if (m_World != nullptr) {
+            DestroyWorldObject();
+        }
+        ClearLayoutCache();
+        ClearLayoutFileIndex();
+        GetShellGameContext().ClearCurrentGame();
+        m_DrawManager.ReleaseAllTasks();
+        if (m_MadeResources) {
+            CResourceManager::ReleaseGlobal();
+        }
+        m_DrawManager.Uninitialize();
+        SetDrawManager(nullptr);
+        CD3D9RendererDriver::SetAdapterFactory(nullptr);
+        s_Adapter->Release();
+        s_Adapter = nullptr;
+    }
+
+    CMapViewBenchMiniWorld(const CMapViewBenchMiniWorld&) = delete;
+    CMapViewBenchMiniWorld& operator=(const CMapViewBenchMiniWorld&) = delete;
+
+    // Empty when the world and its mini-map stand.
+    const std::string& GetFailure() const { return m_Failure; }
+    CMiniMapWnd& GetWindow() { return *m_Window; }
+    ICamera& GetCamera() { return *m_View->GetCamera(); }
+    CDrawManager& GetDrawManager() { return m_DrawManager; }
+    size_t GetUnitCount() const { return m_Units; }
+
+    // The world's size, whether its tiles have terrain, the overlay's size.
+    std::string Describe() const
+    {
+        const CSectorMapper* mapper = GetWorldSectorMapper();
+        char text[128] = "";
+        if (mapper != nullptr && m_Window != nullptr) {
+            std::snprintf(text, sizeof(text), "%dx%d tiles%s, %ux%u overlay", mapper->GetMapWidth(),
+                          mapper->GetMapHeight(), m_World->MapData != nullptr ? "" : " without terrain",
+                          m_Window->GetOverlayWidth(), m_Window->GetOverlayHeight());
+        }
+        return text;
+    }
+
+private:
+    bool BuildGround(int32_t width, int32_t height)
+    {
+        CSectorMapper* mapper = GetWorldSectorMapper();
+        // The largest grid the game takes; a larger map has no map data.
+        if (uint32_t(width) <= CMapData::MAX_SIDE_TILES && uint32_t(height) <= CMapData::MAX_SIDE_TILES &&
+            uint32_t(width * height) <= CMapData::MAX_TILES) {
+            auto* map = new CMapData();
+            if (map->Initialize(uint32_t(width), uint32_t(height), 3, 3, 100.0f, 100.0f, 1, 1, 100.0f, 100.0f) != 1) {
+                delete map;
+                m_Failure = "the map data refused the size";
+                return false;
+            }
+            map->AddRef();
+            m_World->MapData = map;
+            for (int32_t y = 0; y < height; ++y) {
+                for (int32_t x = 0; x < width; ++x) {
+                    SmartPtr<CTerrainType> type;
+                    type.Attach(FindTerrainType(GetMapViewBenchMiniTerrain(x, y)));
+                    if (!type) {
+                        m_Failure = "no terrain type " + std::string(GetMapViewBenchMiniTerrain(x, y));
+                        return false;
+                    }
+                    map->ApplyTerrainTypeToTile(uint32_t(x), uint32_t(y), type.Get(), 0, nullptr);
+                }
+            }
+        }
+        mapper->GetVisibilityGrid()->SetRevealAll(true);
+        CTerritoryGrid* territory = mapper->GetTerritoryGrid();
+        for (int32_t y = MAP_VIEW_BENCH_MINI_SPACING / 2; y < height; y += MAP_VIEW_BENCH_MINI_SPACING) {
+            for (int32_t x = MAP_VIEW_BENCH_MINI_SPACING / 2; x < width; x += MAP_VIEW_BENCH_MINI_SPACING) {
+                const int32_t owner = (x / MAP_VIEW_BENCH_MINI_SPACING + y / MAP_VIEW_BENCH_MINI_SPACING) %
+                                      MAP_VIEW_BENCH_MINI_PLAYERS;
+                territory->AddInfluence(x, y, owner, -1, 1.0f, MAP_VIEW_BENCH_MINI_SEAT_RADIUS);
+            }
+        }
+        return true;
+    }
+
+    void AddUnits(int32_t width, int32_t height)
+    {
+        CSectorMapper* mapper = GetWorldSectorMapper();
+        int32_t id = 1;
+        for (int32_t y = 0; y < height; y += MAP_VIEW_BENCH_MINI_SPACING) {
+            for (int32_t x = 0; x < width; x += MAP_VIEW_BENCH_MINI_SPACING) {
+                auto* unit = new CUnit(nullptr, nullptr, nullptr);
+                unit->SetKeepAlive(0);
+                unit->SetObjectID(id++);
+                unit->SetOwner((x + y) / MAP_VIEW_BENCH_MINI_SPACING % MAP_VIEW_BENCH_MINI_PLAYERS);
+                unit->SetSectorMapper(mapper);
+                unit->SetTilePosition(x, y, 0.0f, 0.0f, false);
+                unit->SetRegistered(true);
+                m_World->AddUnit(unit);
+                ++m_Units;
+            }
+        }
+    }
+
+    void PlaceCamera(int32_t width, int32_t height)
+    {
+        m_View = std::make_unique<CMainMapViewWindow>(nullptr);
+        GetShellGameContext().BeginGame();
+        ICamera* camera = m_View->GetCamera();
+        camera->SetZoomRange(CMainMapViewWindow::MIN_ZOOM_DISTANCE, CMainMapViewWindow::MAX_ZOOM_DISTANCE);
+        camera->SetRotation(MAP_VIEW_BENCH_PITCH, MAP_VIEW_BENCH_HEADING);
+        camera->MoveTargetTo(float(width * MAP_VIEW_BENCH_MINI_TILE_SIZE) / 2.0f,
+                             float(height * MAP_VIEW_BENCH_MINI_TILE_SIZE) / 2.0f, true);
+        camera->SetZoom(MAP_VIEW_BENCH_UPDATE_DISTANCE, true);
+        camera->Update(0.0f);
+    }
+
+    // The install's layout, its dialogue and picture frame at the
+    // overlay's size, as the window's own records.
+    void MakeWindow()
+    {
+        m_Window = new CMiniMapWnd(&m_Root);
+        const std::vector<SLayoutRecord>* records = LoadCachedLayout(m_Window->GetLayoutPath().c_str());
+        if (records == nullptr || records->empty()) {
+            m_Failure = "no layout " + m_Window->GetLayoutPath();
+            return;
+        }
+        std::vector<SLayoutRecord> sized = *records;
+        for (SLayoutRecord& record : sized) {
+            if (record.name == "MiniMap_Diologue" || record.name == "MiniMap_Window") {
+                record.width = MAP_VIEW_BENCH_MINI_OVERLAY_SIDE;
+                record.height = MAP_VIEW_BENCH_MINI_OVERLAY_SIDE;
+            }
+        }
+        m_Window->SetOwnsLayout(true);
+        m_Window->SetLayout(&sized);
+        m_Window->Initialize();
+        m_Window->Show();
+        if (m_Window->GetOverlayWidth() != uint32_t(MAP_VIEW_BENCH_MINI_OVERLAY_SIDE) ||
+            m_Window->GetOverlayHeight() != uint32_t(MAP_VIEW_BENCH_MINI_OVERLAY_SIDE)) {
+            m_Failure = "the overlay is not 256 x 256";
+            return;
+        }
+        // The first request makes the textures and asks for the install's
+        // pictures; the task pass reads them in; the second paints.
+        m_Window->RequestUpdate();
+        m_DrawManager.RunTasks();
+        m_Window->RequestUpdate();
+        m_DrawManager.RunTasks();
+        if (!m_Window->GetMapTexture() || !m_Window->GetFrustumTexture()) {
+            m_Failure = "the mini-map made no textures";
+            return;
+        }
+        // A tile of grassland (or the default colour) is never the white
+        // of a picture nothing painted.
+        if (m_Window->GetMapImagePixel(1, 1) == SMiniMapPixel{}) {
+            m_Failure = "the mini-map painted nothing (its fog or background picture was not read)";
+        }
+    }
+
+    inline static platform::CNullGfxAdapter* s_Adapter = nullptr;
+    CBenchNullDrawManager m_DrawManager;
+    MWin m_Root;
+    CMiniMapWnd* m_Window = nullptr;   // a child of m_Root
+    std::unique_ptr<CMainMapViewWindow> m_View;
+    CWorld* m_World = nullptr;
+    DataDefFactoryFn m_PreviousFactory = nullptr;
+    bool m_FactorySet = false;
+    bool m_MadeResources = false;
+    size_t m_Units = 0;
+    std::string m_Failure;
+};
+
+// RedrawMiniMap: the whole map painted into a new picture (the window's
+// slot holds the one before, as it does between the game's updates). Each
+// call, untimed, is followed by the window's full update request and the
+// task pass that copies it, as a turn's update would.
+void BM_MiniMapRedraw(benchmark::State& state)
+{
+    CMapViewBenchMiniWorld world(int32_t(state.range(0)), int32_t(state.range(1)));
+    if (!world.GetFailure().empty()) {
+        state.SkipWithError(world.GetFailure().c_str());
+        return;
+    }
+    CMiniMapWnd& window = world.GetWindow();
+    for (auto _ : state) {
+        const int64_t start = platform::GetPerformanceCounter();
+        window.RedrawMiniMap();
+        state.SetIterationTime(MapViewBenchSeconds(platform::GetPerformanceCounter() - start));
+        window.RequestUpdate();
+        world.GetDrawManager().RunTasks();
+    }
+    state.counters["units"] = double(world.GetUnitCount());
+    state.SetLabel(world.Describe());
+}
+
+// UpdateViewFrustum: the camera's outline on the cleared overlay, the
+// camera moved a tile east before each call (untimed), as a pan's frames
+// move it. The overlay is painted in place: the game's task pass has
+// copied it before the next update.
+void BM_MiniMapFrustum(benchmark::State& state)
+{
+    CMapViewBenchMiniWorld world(int32_t(state.range(0)), int32_t(state.range(1)));
+    if (!world.GetFailure().empty()) {
+        state.SkipWithError(world.GetFailure().c_str());
+        return;
+    }
+    CMiniMapWnd& window = world.GetWindow();
+    ICamera& camera = world.GetCamera();
+    const float startX = camera.GetTargetX();
+    float step = 0.0f;
+    for (auto _ : state) {
+        step = step >= float(state.range(0) / 4) ? 0.0f : step + 1.0f;
+        camera.MoveTargetTo(startX + step * float(MAP_VIEW_BENCH_MINI_TILE_SIZE), camera.GetTargetY(), true);
+        camera.Update(0.0f);
+        const int64_t start = platform::GetPerformanceCounter();
+        window.UpdateViewFrustum();
+        state.SetIterationTime(MapViewBenchSeconds(platform::GetPerformanceCounter() - start));
+    }
+    // The outline's pixels on the last overlay: a few hundred when the
+    // camera's view lies on the map.
+    double lit = 0.0;
+    for (uint32_t x = 0; x < window.GetOverlayImageWidth(); ++x) {
+        for (uint32_t y = 0; y < window.GetOverlayImageHeight(); ++y) {
+            lit += window.GetOverlayImagePixel(x, y).a != 0 ? 1.0 : 0.0;
+        }
+    }
+    state.counters["outline_px"] = lit;
+    state.SetLabel(world.Describe());
+}
+
+// The copy tasks, run as the task pass runs them: CMiniMapTask (the map's
+// picture, 2 x 2 pixels a tile, into its texture) and CDrawViewFrustumTask
+// (the overlay into its own); ms a run of both (map_ms, overlay_ms apart).
+// The pictures are copies of the window's last ones, made once.
+void BM_MiniMapCopy(benchmark::State& state)
+{
+    CMapViewBenchMiniWorld world(int32_t(state.range(0)), int32_t(state.range(1)));
+    if (!world.GetFailure().empty()) {
+        state.SkipWithError(world.GetFailure().c_str());
+        return;
+    }
+    CMiniMapWnd& window = world.GetWindow();
+    const CSectorMapper* mapper = GetWorldSectorMapper();
+    std::shared_ptr<SMiniMapPixels> map = SMiniMapPixels::Make(mapper->GetMapWidth(), mapper->GetMapHeight(),
+                                                               window.GetMapImageWidth(), window.GetMapImageHeight());
+    for (uint32_t x = 0; x < map->GetWidth(); ++x) {
+        for (uint32_t y = 0; y < map->GetHeight(); ++y) {
+            map->Set(x, y, window.GetMapImagePixel(x, y));
+        }
+    }
+    std::shared_ptr<SMiniMapPixels> overlay =
+        SMiniMapPixels::Make(mapper->GetMapWidth(), mapper->GetMapHeight(), window.GetOverlayImageWidth(),
+                             window.GetOverlayImageHeight());
+    for (uint32_t x = 0; x < overlay->GetWidth(); ++x) {
+        for (uint32_t y = 0; y < overlay->GetHeight(); ++y) {
+            overlay->Set(x, y, window.GetOverlayImagePixel(x, y));
+        }
+    }
+    auto slot = std::make_shared<CMiniMapPixelSlot>();
+    slot->SetCurrent(map);
+    std::vector<double> maps;
+    std::vector<double> overlays;
+    for (auto _ : state) {
+        SmartPtr<CMiniMapTask> mapTask(new CMiniMapTask(map, window.GetMapTexture(), slot));
+        SmartPtr<CDrawViewFrustumTask> overlayTask(new CDrawViewFrustumTask(overlay, window.GetFrustumTexture()));
+        const int64_t start = platform::GetPerformanceCounter();
+        mapTask->PerformTask();
+        const int64_t copied = platform::GetPerformanceCounter();
+        overlayTask->PerformTask();
+        const int64_t end = platform::GetPerformanceCounter();
+        if (!mapTask->HasCopied() || !overlayTask->HasCopied()) {
+            state.SkipWithError("a copy task wrote no texture");
+            break;
+        }
+        state.SetIterationTime(MapViewBenchSeconds(end - start));
+        maps.push_back(MapViewBenchMs(copied - start));
+        overlays.push_back(MapViewBenchMs(end - copied));
+    }
+    state.counters["map_ms"] = MapViewBenchMean(maps);
+    state.counters["overlay_ms"] = MapViewBenchMean(overlays);
+    state.SetLabel(world.Describe());
+}
+
+// Registered once the program's rows have run and been cleared.
+void RegisterMapViewBenchMiniMapRows()
+{
+    using SMapViewBenchMiniRow = std::pair<const char*, void (*)(benchmark::State&)>;
+    for (const auto& [name, row] : {SMapViewBenchMiniRow{"BM_MiniMapRedraw", &BM_MiniMapRedraw},
+                                    SMapViewBenchMiniRow{"BM_MiniMapFrustum", &BM_MiniMapFrustum},
+                                    SMapViewBenchMiniRow{"BM_MiniMapCopy", &BM_MiniMapCopy}}) {
+        benchmark::internal::Benchmark* bench = benchmark::RegisterBenchmark(name, row);
+        bench->ArgNames({"width", "height"});
+        for (const auto& size : MAP_VIEW_BENCH_MINI_SIZES) {
+            bench->Args({size[0], size[1]});
+        }
+        bench->Iterations(MAP_VIEW_BENCH_MINI_CALLS)->UseManualTime()->Unit(benchmark::kMillisecond);
+    }
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -930,11 +1469,20 @@ int main(int argc, char** argv)
     SetMessageLoopPassHook(&RunMapViewBenchPass);
     const int status = RunGameProgram(&CreateGameShell, "-W -QUICKSTART", 1);
     SetMessageLoopPassHook(nullptr);
-    benchmark::Shutdown();
     if (!g_Run.started) {
+        benchmark::Shutdown();
         std::fprintf(stderr, "ERROR: MapViewBench: the benchmarks never ran (the program's status %d, its log %s)\n",
                      status, (user / "debug.err").c_str());
         return 1;
     }
+    // The mini-map's worlds of their own, once the program's world is gone.
+    // A second run needs a reporter of its own: the library's default one
+    // does not survive the first run.
+    benchmark::ClearRegisteredBenchmarks();
+    RegisterMapViewBenchMiniMapRows();
+    benchmark::ConsoleReporter reporter(isatty(fileno(stdout)) != 0 ? benchmark::ConsoleReporter::OO_Color
+                                                                     : benchmark::ConsoleReporter::OO_None);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
     return status;
 }

@@ -79,7 +79,7 @@ const char* GetSceneNodeKindName(ESceneNodeKind kind)
     static const char* const NAMES[SCENE_NODE_KIND_COUNT] = {"GROUP",      "CHARACTER",      "PARTICLES", "TILE_DESIGN",
                                                              "HUD_MARKER", "TACTICAL_ICON", "PATH_LINE",
                                                              "GROUND_MARKER", "FAMILY_TREE",
-                                                             "WINDOW_3D",     "DECAL"};
+                                                             "WINDOW_3D",     "DECAL",       "UNIT_MARKER"};
     return kind >= 0 && kind < SCENE_NODE_KIND_COUNT ? NAMES[kind] : "?";
 }
 

@@ -46,6 +46,12 @@ enum ESceneNodeKind : int32_t
     // city's construction grid): resource is its texture; sized through
     // SetNodeSize (width, depth) and tinted through SetNodeColours.
     SCENE_NODE_DECAL,
+    // A unit's game piece on the world map as the view moves out: resource
+    // is the piece model, effect its effect file, scale the unit's size on
+    // the piece; tinted through SetNodeColours. The unit's figure hung on it
+    // (AttachNode with the marker as parent) stands on the piece and the
+    // marker takes the figure's place wherever the figure is hung after.
+    SCENE_NODE_UNIT_MARKER,
     SCENE_NODE_KIND_COUNT
 };
 

@@ -14,6 +14,7 @@
 #include "game/GameInterfaceIds.h"
 #include "game/Graphics/IGroundCoverGraphic.h"
 #include "game/SceneNodes/TerrainGraphic.h"
+#include "game/SceneNodes/UnitMarkerGraphic.h"
 
 namespace
 {
@@ -58,7 +59,10 @@ bool IsBatchShown(ISceneNodeBatch* batch, EDrawNodeKind kind, int32_t mode)
         return kindDrawn && IsOneOf(mode, 0, 1);
     }
     if (BatchAnswers(batch, IID_ORVANE_MODEL_BATCH)) {
-        return mode == 0 || mode == 3 || mode == 4;
+        // The units' game pieces (batch 1) stand on the cloth map, whose
+        // sheet and pieces the map's own pass draws; the units on them
+        // follow in the units' pass.
+        return mode == 0 || mode == 3 || mode == 4 || (mode == 1 && batch->GetID() == UNIT_MARKER_BATCH_ID);
     }
     return false;
 }

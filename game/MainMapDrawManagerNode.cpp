@@ -9,6 +9,7 @@
 #include "game/Graphics/MergedTileDesignGraphic.h"
 #include "game/Graphics/TileDesignGraphicInstance.h"
 #include "game/SceneNodes/DecalGraphicBatchManager.h"
+#include "game/SceneNodes/ISelectionGraphic.h"
 #include "game/SceneNodes/OrvaneModelBatch.h"
 #include "game/SceneNodes/TileHighlightGraphic.h"
 #include "game/hud/HUDGraphic.h"
@@ -57,6 +58,8 @@ public:
             lists.zonesOfControl.push_back(item);
         } else if (Passes::Answers(item, IID_TILE_HIGHLIGHT_GRAPHIC)) {
             lists.tileHighlights.push_back(item);
+        } else if (Passes::Answers(item, IID_SELECTION_GRAPHIC)) {
+            lists.selectionRings.push_back(item);
         } else {
             Passes::AddToBaseOrOtherList(&m_Node, lists.otherItems, item);
         }
@@ -95,7 +98,7 @@ void CMainMapDrawManagerNode::ClearLists()
     for (DrawNodeItemList* list :
          {&m_Lists.terrain, &m_Lists.cliffs, &m_Lists.chasmEdges, &m_Lists.water, &m_Lists.multiCharacters,
           &m_Lists.tileDesigns, &m_Lists.clouds, &m_Lists.hudGraphics, &m_Lists.tacticalIcons,
-          &m_Lists.zonesOfControl, &m_Lists.tileHighlights, &m_Lists.otherItems}) {
+          &m_Lists.zonesOfControl, &m_Lists.tileHighlights, &m_Lists.selectionRings, &m_Lists.otherItems}) {
         list->clear();
     }
     ClearExtraNodes();
@@ -121,6 +124,7 @@ HRESULT CMainMapDrawManagerNode::RenderPasses(IScene* scene)
         Passes::DrawListTwice(scene, m_Lists.chasmEdges, sceneOutlines);
     }
     if (Passes::IsModeIn(m, {0, 1})) {
+        Passes::DrawList(scene, m_Lists.selectionRings, m);
         // The scene's own decals in its pass, the cloth map's in the map's.
         RenderDecalBatches(scene, m == RENDER_MODE_MAP_AND_ICONS ? 1 : 0);
         Passes::DrawListWithOutlines(scene, m_Lists.multiCharacters, m, sceneOutlines);

@@ -12,9 +12,11 @@ class IScene;
 struct CFrustum;
 
 // The draw-manager node of the world map view and of the 3D windows that
-// show the world map's scene. Its fill sorts the scene's items into twelve
-// lists; its passes draw them per render mode: terrain and water in the
-// scene pass, the map with its icons (and the tile highlight, which marks
+// show the world map's scene. Its fill sorts the scene's items into
+// thirteen lists; its passes draw them per render mode: terrain and water in
+// the scene pass, the selection rings right over the ground (under the
+// decals and models, which they would otherwise cover, drawn without the
+// depth test as they are) in the scene pass and on the cloth map, the map with its icons (and the tile highlight, which marks
 // tiles on the cloth map too) in "map_and_icons", the terrain alone
 // for edge detection, model outlines, and the units, icons and HUD quads
 // over the post-processed picture in "render_text_and_units".
@@ -37,6 +39,7 @@ public:
         DrawNodeItemList tacticalIcons;
         DrawNodeItemList zonesOfControl;
         DrawNodeItemList tileHighlights;
+        DrawNodeItemList selectionRings;
         DrawNodeItemList otherItems;
     };
 

@@ -13,6 +13,7 @@
 #include "game/Shell/MapSelection.h"
 #include "game/Spells/SpellDef.h"
 #include "game/Spells/SpellRepository.h"
+#include "game/Spells/SpellWorldTargetRules.h"
 #include "game/World/GameText.h"
 #include "game/World/World.h"
 
@@ -21,13 +22,6 @@
 
 namespace
 {
-// Automatic casts of these target types need no target of the player's
-// choosing, so they float no "AutoCast" text.
-bool AutoCastNeedsNoText(int32_t targetType)
-{
-    return targetType == 2 || targetType == 3 || targetType == 6 || targetType == 7 || targetType == 10;
-}
-
 // One frame of the unit's walk: a turn in progress is finished first.
 void WalkOn(CTacticalUnit& unit, float seconds)
 {
@@ -271,7 +265,9 @@ int32_t CTacticalBattle::PerformAutoCast(float seconds)
         IGamePresentation& presentation = GetGamePresentation();
         if (IsLocalPlayersUnit(*unit)) {
             presentation.RefreshTacticalView();
-            if (!AutoCastNeedsNoText(spell->GetSpellTargetType())) {
+            // A spell that needs no target floats no "AutoCast" text: there
+            // is no target for the player to choose.
+            if (!CSpellWorldTargetRules::NeedsNoTarget(spell->GetSpellTargetType())) {
                 unit->SpawnCombatText(FormatBattleText(BATTLE_TACTICAL_WINDOW_TABLE, "AutoCast", "%s",
                                                        {SFormatArg::Text(spell->GetDisplayName().c_str())}),
                                       COMBAT_TEXT_WHITE, COMBAT_TEXT_WHITE, SCombatTextRecord::STYLE_PLAIN);

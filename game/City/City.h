@@ -661,6 +661,28 @@ public:
     void ClearBlockedTileMarks();
     // Graphic-state marks of the hub, the improvements and the queued ones.
     void SetBuildModeLook(int32_t on);
+    // What the world map's build mode asks of the city. The plot of the
+    // type nearest the map point (x, map y; the height is not read) fills
+    // the footprint when the type may stand on it: 1, else 0 (a plot
+    // refused for another city too close is marked, as the placement test
+    // marks it).
+    int32_t FindImprovementPlacement(float x, float height, float y, const CImprovementType* type,
+                                     CTileFootprint* footprint, int32_t avoidForest);
+    // The construction grid over the type's plots in the terrain's or the
+    // cloth map's texture; null takes the grid away. The walls keep their
+    // display: a grid made while they show the construction state would be
+    // made hidden.
+    void UpdateBuildOverlay(CSceneNode* scene, const CImprovementType* type, int32_t clothMap);
+    // The grid of the chosen type in the city's own cloth-map flag.
+    void ShowBuildOverlay(CSceneNode* scene, const CImprovementType* type)
+    {
+        UpdateBuildOverlay(scene, type, m_ClothMapMode);
+    }
+    void ClearBuildOverlay(CSceneNode* scene) { UpdateBuildOverlay(scene, nullptr, m_ClothMapMode); }
+    // The plots of the type found (again when stale or of another type).
+    void ComputePlacementSites(const CImprovementType* type) { RebuildLotCaches(type); }
+    // The two plot lists the grid draws emptied and marked stale.
+    void ClearPlacementSites();
     void MarkImprovementGraphicsForRedraw();
     void SetImprovementsGraphicStateFlagA();
     // The modifier definitions of the improvements, the hub and the city's
@@ -1014,6 +1036,9 @@ public:
     // reason the player is shown (table "CityActions"). Nothing is
     // available when the hub's owner is not a player of the world.
     int32_t CanPerformAction(int32_t action, std::string* reason) const;
+    // The same for a button of the player's screens: withReason 1 fills the
+    // reason (when given) for the button's tooltip, 0 leaves it alone.
+    int32_t CanPerformUIAction(int32_t action, int32_t withReason, std::string* reason) const;
     int32_t CanTrainUnits(std::string* reason) const;
     // Performs an available action: a screen opens, or the action's request
     // is posted. 0 when the action is not available.

@@ -91,6 +91,11 @@ int32_t CCity::CanTrainUnits(std::string* reason) const
     return 1;
 }
 
+int32_t CCity::CanPerformUIAction(int32_t action, int32_t withReason, std::string* reason) const
+{
+    return CanPerformAction(action, withReason != 0 ? reason : nullptr);
+}
+
 int32_t CCity::CanPerformAction(int32_t action, std::string* reason) const
 {
     const CWorld* world = GetWorld();

@@ -268,3 +268,27 @@ void CCity::SetImprovementsGraphicStateFlagA()
     // The land under them changed: their graphics are made again.
     GridMarkLayout(layout, [](CImprovement& improvement) { improvement.RequestRebuild(true); });
 }
+
+int32_t CCity::FindImprovementPlacement(float x, float /*height*/, float y, const CImprovementType* type,
+                                        CTileFootprint* footprint, int32_t avoidForest)
+{
+    if (footprint == nullptr || FindLotNearPoint(x, y, type, footprint, avoidForest) == 0) {
+        return 0;
+    }
+    return CanPlaceImprovement(type, *footprint) != 0 ? 1 : 0;
+}
+
+void CCity::UpdateBuildOverlay(CSceneNode* scene, const CImprovementType* type, int32_t clothMap)
+{
+    ShowConstructionGrid(scene, type, clothMap);
+}
+
+void CCity::ClearPlacementSites()
+{
+    CRecursiveLockGuard tiles(m_TileObjectLock);
+    CRecursiveLockGuard buildTiles(m_BuildTileLock);
+    m_SmallLots.clear();
+    m_LargeLots.clear();
+    m_SmallLotsDirty = 1;
+    m_LargeLotsDirty = 1;
+}

@@ -656,7 +656,9 @@ void COrvaneDefs::AddListValue(int syntax, int32_t code, const char* value)
     case SYNTAX_MINI_MAP_TYPE_COLOR: {
         SplitDefTokens(value, ":", tokens);
         if (tokens.size() < 2) {
-            EchoDebugMessage("Warning: Invalid minimap terrain appearance info trying to be read in from defs xml");
+            // Left out: its terrain takes its category's or the default colour.
+            EchoDebugMessage("WARNING: COrvaneDefs: the mini-map terrain colour '%s' has no colon; it is left out",
+                             value);
             break;
         }
         SMiniMapTerrainAppearance appearance;

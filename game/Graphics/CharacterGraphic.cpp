@@ -468,8 +468,9 @@ HRESULT CCharacterGraphic::Render(IRenderContext* context)
     }
     const HRESULT hr = COrvaneAnimationNode::Render(context);
     // A masked model stands on a tile cut away for something else: its
-    // shadows would show where the model does not.
-    if (!masked && pass == 0 && m_ShadowDecal && !m_ShadowDecal->IsHidden()) {
+    // shadows would show where the model does not. On its game piece the
+    // figure stands above the ground: the piece covers its shadow.
+    if (!masked && m_DrawnOnMarker == 0 && pass == 0 && m_ShadowDecal && !m_ShadowDecal->IsHidden()) {
         m_ShadowDecal->SetFOWTransparency(GetTransparency());
         m_ShadowDecal->PreRender(context);
         m_ShadowDecal->Render(context);

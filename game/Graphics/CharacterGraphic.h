@@ -166,6 +166,12 @@ public:
     virtual void SetTileMaskExclusion(int32_t maskFilter) = 0;
     virtual void SetHideWhileFullScreen(int32_t hide) = 0;
     virtual IScene* GetScene() const = 0;
+    // The unit marker that carries the model (borrowed: the marker holds
+    // the model and clears this before it lets go); null for none.
+    virtual void SetMarkerGraphic(CSceneNode* marker) = 0;
+    // Set by the marker for each draw: on, the model stands on its game
+    // piece and its ground shadow is not drawn (the piece stands there).
+    virtual void SetDrawnOnMarker(int32_t onMarker) = 0;
 };
 
 // The scene node of one animated character model (a unit, hero, monster or
@@ -335,6 +341,11 @@ public:
     void SetTileMaskExclusion(int32_t maskFilter) override { m_TileMaskFilter = maskFilter; }
     void SetHideWhileFullScreen(int32_t hide) override { m_HideWhileFullScreen = hide; }
     IScene* GetScene() const override { return m_Scene; }
+    void SetMarkerGraphic(CSceneNode* marker) override { m_MarkerGraphic = marker; }
+    void SetDrawnOnMarker(int32_t onMarker) override { m_DrawnOnMarker = onMarker; }
+    // Borrowed; null while no marker carries the model.
+    CSceneNode* GetMarkerGraphic() const { return m_MarkerGraphic; }
+    int32_t IsDrawnOnMarker() const { return m_DrawnOnMarker; }
 
     // A flying model's vertical sine motion: the bob switch goes on.
     void SetBobAmplitude(float amplitude);
@@ -536,6 +547,10 @@ private:
     int32_t m_HeldBone = 0;
     GFXMatrix m_HeldMatrix;
     int32_t m_StackIndex = 0;
+
+    // The unit marker carrying the model (borrowed, see SetMarkerGraphic).
+    CSceneNode* m_MarkerGraphic = nullptr;
+    int32_t m_DrawnOnMarker = 0;
 
     // The pedestrians' least form.
     std::string m_AnimationPack;

@@ -3,11 +3,13 @@
 #include "engine/Animation/IAnimationNode.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SceneMatrix.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/IScene.h"
 #include "engine/Renderer/RenderStateManager.h"
 #include "engine/SceneNodeRegistry.h"
 #include "game/Graphics/CharacterGraphic.h"
 #include "game/Objects/SelectionCursorNode.h"
+#include "game/SceneNodes/UnitMarkerGraphic.h"
 #include "game/Shell/GameGlobals.h"
 
 #include <algorithm>
@@ -141,6 +143,32 @@ void CMultiCharacterGraphic::RemoveMember(uint32_t index)
     SetBoundsDirty();
 }
 
+void CMultiCharacterGraphic::ReplaceMember(uint32_t index, CSceneNode* node)
+{
+    if (index >= m_Members.size() || node == nullptr || node == m_Members[index].node) {
+        return;
+    }
+    node->AddRef();
+    if (auto* character = QueryMemberFace<ICharacterGraphic>(node, IID_CHARACTER_GRAPHIC)) {
+        character->SetStackIndex(int32_t(index));
+        character->Release();
+    }
+    CSceneNode* former = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(m_MemberLock);
+        former = m_Members[index].node;
+        m_Members[index].node = node;
+        BuildMemberMatrix(m_Members[index]);
+    }
+    if (auto* selectable = QueryMemberFace<CSelectableObjectNode>(node, IID_SELECTABLE_OBJECT_NODE)) {
+        selectable->SetObjectID(GetObjectID());
+        selectable->SetObjectKind(GetObjectKind());
+        node->Release();
+    }
+    former->Release();
+    SetBoundsDirty();
+}
+
 void CMultiCharacterGraphic::SetMemberOffset(uint32_t index, const float offset[3])
 {
     if (index >= m_Members.size() || offset == nullptr) {
@@ -238,9 +266,14 @@ void CMultiCharacterGraphic::RemoveAllMembers(bool release, bool stop)
             if (stop) {
                 animated->ClearAnimationQueue();
             }
-            member.node->Release();
+            // A marker answers for its figure: the reference is the figure's.
+            animated->Release();
         }
-        // Waits for: CUnitMarkerGraphic (its marker reset, SetCharacterNode with none).
+        // A game piece lets go of its figure with the stack.
+        if (auto* marker = QueryMemberFace<IUnitMarkerGraphic>(member.node, IID_UNIT_MARKER_GRAPHIC)) {
+            marker->SetUnitGraphic(nullptr);
+            marker->Release();
+        }
         member.node->Release();
     }
     if (!members.empty()) {
@@ -452,7 +485,16 @@ void CMultiCharacterGraphic::DetachExtras(CSceneNode* node)
         character->SetHUDGraphic(nullptr);
         character->Release();
     }
-    // Waits for: CUnitMarkerGraphic (a marker stops the particle effects on its character).
+    // The figure on a game piece stops the particle effects on its bones.
+    if (auto* marker = QueryMemberFace<IUnitMarkerGraphic>(node, IID_UNIT_MARKER_GRAPHIC)) {
+        SmartPtr<CSceneNode> figure;
+        figure.Attach(marker->GetUnitGraphic());
+        if (auto* figureCharacter = QueryMemberFace<ICharacterGraphic>(figure.Get(), IID_CHARACTER_GRAPHIC)) {
+            figureCharacter->SetAttachmentsHidden(1);
+            figureCharacter->Release();
+        }
+        marker->Release();
+    }
 }
 
 CMultiCharacterGraphic* CreateMultiCharacterGraphic(IScene* scene, int32_t mapKind)

@@ -32,6 +32,11 @@ public:
     // offset, no rotation and its level.
     virtual void AddMembersFrom(CSceneNode* other, const float offset[3]) = 0;
     virtual void RemoveMember(uint32_t index) = 0;
+    // The member at index becomes node at the same offset, turn and level,
+    // learning its place and the group's object as AddMember says; the
+    // node there before is let go of with what hangs on it (a game piece
+    // taking in its figure keeps the figure's). Null: nothing.
+    virtual void ReplaceMember(uint32_t index, CSceneNode* node) = 0;
     virtual void SetMemberOffset(uint32_t index, const float offset[3]) = 0;
     virtual void SetMemberRotation(uint32_t index, float radians) = 0;
     virtual void ScaleMemberOffsets(float factor) = 0;
@@ -86,6 +91,7 @@ public:
     void AddMember(CSceneNode* node, const float offset[3], float rotation, int32_t lodLevel) override;
     void AddMembersFrom(CSceneNode* other, const float offset[3]) override;
     void RemoveMember(uint32_t index) override;
+    void ReplaceMember(uint32_t index, CSceneNode* node) override;
     void SetMemberOffset(uint32_t index, const float offset[3]) override;
     void SetMemberRotation(uint32_t index, float radians) override;
     void ScaleMemberOffsets(float factor) override;

@@ -59,7 +59,7 @@ public:
     void ApplyGraphicState(CDrawContext* drawContext, void* unused = nullptr) override;
 
     // ---- New operations ----
-    // Builds the ring when a draw context has been applied; the old one goes.
+    // Builds the ring once the object's graphic is built; the old one goes.
     virtual void BuildSelectionCursor();
     virtual void CreateSelectionParticle();
     // 1 when the object joined; 0 for null, a member already, or another

@@ -113,8 +113,11 @@ void CSelectableObject::BuildSelectionCursor()
     std::string tintable;
     std::string animated;
     GetSelectionCursorTextures(texture, tintable, animated);
+    // A ring joins an object whose graphic is in the scene: the factory the
+    // world graphics install knows the scene (the world map's frame pass
+    // hands the objects no draw context).
     const SelectionCursorFactory factory = GetSelectionCursorFactory();
-    if (m_DrawContext == nullptr || factory == nullptr) {
+    if (!IsGraphicBuilt() || factory == nullptr) {
         return;
     }
     const COrvaneDefs* defs = GetGlobalDefs();

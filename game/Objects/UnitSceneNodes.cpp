@@ -105,6 +105,28 @@ void BuildPlacement(float x, float height, float y, float scale, float yaw, floa
     matrix[15] = 1.0f;
 }
 
+// The unit's game piece: the stand model through the pewter effect, the
+// figure standing on it at its type's size (scale). The piece takes the
+// figure in and its place in the unit's stack.
+void MakeUnitMarkerNode(const char* name, const std::string& stand, float scale, const float (*colours)[4],
+                        CSceneNode* figure)
+{
+    SSceneNodeRequest request;
+    request.kind = SCENE_NODE_UNIT_MARKER;
+    request.name = name;
+    request.resource = stand.c_str();
+    request.effect = MARKER_EFFECT;
+    request.scale = scale;
+    ISceneSink& sink = GetSceneSink();
+    CSceneNode* marker = sink.CreateNode(request);
+    if (marker == nullptr) {
+        return;
+    }
+    sink.SetNodeColours(marker, &colours[0][0], NODE_COLOUR_TABLE_SIZE);
+    sink.AttachNode(marker, figure);
+    marker->Release();
+}
+
 bool IsHeldWeapon(const CGameItemType& item)
 {
     return item.GetWeaponType() >= 0 && item.GetWeaponType() <= LAST_HELD_WEAPON_KIND;
@@ -306,18 +328,10 @@ int32_t CUnit::CreateMainMapSceneNode()
         GetStanceAnimations(record.stance, record.idleAnimation, record.walkAnimation);
         DressCharacter(container, character, colours, mounted ? 1 : 0, &record);
         if (record.first != 0) {
-            char iconName[256];
-            std::snprintf(iconName, sizeof(iconName), "UnitIconNode_%s_%lu", GetName().c_str(),
+            char markerName[256];
+            std::snprintf(markerName, sizeof(markerName), "UnitIconNode_%s_%lu", GetName().c_str(),
                           static_cast<unsigned long>(uint32_t(GetObjectID())));
-            SSceneNodeRequest marker;
-            marker.kind = SCENE_NODE_TACTICAL_ICON;
-            marker.name = iconName;
-            marker.resource = m_UnitType->GetIcon().c_str();
-            marker.effect = MARKER_EFFECT;
-            if (CSceneNode* icon = sink.CreateNode(marker)) {
-                sink.AttachNode(character, icon);
-                icon->Release();
-            }
+            MakeUnitMarkerNode(markerName, GetStandFile(), m_UnitType->GetModelScale(), colours, record.character);
         }
         m_AnimationQueue.push_back(record);
         character->Release();

@@ -7,6 +7,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/IScene.h"
 #include "engine/Renderer/GFXMath.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
 #include "engine/ResourceManager.h"
 #include "engine/SceneNode.h"
@@ -17,8 +18,10 @@
 #include "game/SceneNodes/IFOWColorFadeNode.h"
 #include "game/SceneNodes/IFOWTransparencyFadeNode.h"
 #include "game/SceneNodes/SceneGraphicFactory.h"
+#include "game/SceneNodes/SelectionGraphic.h"
 #include "game/SceneNodes/SelectableObjectNode.h"
 #include "game/SceneNodes/TacticalIconGraphic.h"
+#include "game/SceneNodes/UnitMarkerGraphic.h"
 #include "game/hud/HUDGraphic.h"
 #include "game/hud/HUDManager.h"
 
@@ -49,6 +52,8 @@ constexpr float SINK_ICON_DEFAULT_SIZE = 100.0f;
 constexpr int32_t SINK_ICON_LOD_INDEX = 0;
 constexpr float SINK_ICON_WHITE[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 constexpr float SINK_ICON_TEXT_HEIGHT = 1.0f;
+// The tag the game's ground markers carry (kept by the ring, read by none).
+constexpr int32_t SINK_GROUND_MARKER_TAG = 5;
 
 // The logs' name of a node asked for without one.
 const char* LoggedName(const char* name)
@@ -83,6 +88,46 @@ CSceneNode* MakeTacticalIcon(IScene* scene, const SSceneNodeRequest& request)
         icon->SetName(request.name);
     }
     return icon;
+}
+
+// A unit's game piece: the request's piece model through its effect,
+// following the scene's first level of detail as the icons do, the unit
+// on it at the request's scale; white until SetNodeColours.
+CSceneNode* MakeUnitMarker(IScene* scene, const SSceneNodeRequest& request)
+{
+    if (scene == nullptr) {
+        return nullptr;
+    }
+    CUnitMarkerGraphic* marker =
+        CreateUnitMarkerGraphic(scene, request.resource, request.effect, SINK_ICON_LOD_INDEX, nullptr, 0);
+    if (marker != nullptr) {
+        marker->SetName(request.name);
+        marker->SetPlacementScale(request.scale);
+    }
+    return marker;
+}
+
+// A figure hung on a marker without one is the unit the marker carries;
+// false when nothing was taken in.
+bool WrapMarkerUnit(CSceneNode* parent, CSceneNode* child)
+{
+    ICoreUnknown* face = QueryFace(parent, IID_UNIT_MARKER_GRAPHIC);
+    if (face == nullptr) {
+        return false;
+    }
+    auto* marker = static_cast<IUnitMarkerGraphic*>(face);
+    CSceneNode* held = marker->GetUnitGraphic();
+    ICoreUnknown* character = held == nullptr ? QueryFace(child, IID_CHARACTER_GRAPHIC) : nullptr;
+    if (character != nullptr) {
+        marker->SetUnitGraphic(child);
+        static_cast<ICharacterGraphic*>(character)->SetMarkerGraphic(parent);
+        character->Release();
+    }
+    if (held != nullptr) {
+        held->Release();
+    }
+    face->Release();
+    return character != nullptr;
 }
 
 // The callers hang an object's model on its icon: the first pickable node
@@ -197,11 +242,15 @@ CSceneNode* CGameSceneSink::CreateNode(const SSceneNodeRequest& request)
     case SCENE_NODE_HUD_MARKER:
         node = CreateHUDMarker(request);
         break;
+    case SCENE_NODE_UNIT_MARKER:
+        node = MakeUnitMarker(m_Scene, request);
+        break;
+    case SCENE_NODE_GROUND_MARKER:
+        node = CreateGroundMarker(request);
+        break;
     // ---- Kinds whose graphics belong to later work. ----
     case SCENE_NODE_PARTICLES:
         // Waits for: CParticleEffectNode
-    case SCENE_NODE_GROUND_MARKER:
-        // Waits for: CSelectionGraphic
     case SCENE_NODE_WINDOW_3D:
         // Waits for: CMWin3DGraphic
     default:
@@ -216,6 +265,7 @@ CSceneNode* CGameSceneSink::CreateNode(const SSceneNodeRequest& request)
         // whatever had this address before.
         m_Characters.erase(node);
         m_StackOf.erase(node);
+        m_CarriedBy.erase(node);
         if (request.kind != SCENE_NODE_TILE_DESIGN) {
             ForgetTileDesignNode(node);
         }
@@ -246,6 +296,10 @@ CSceneNode* CGameSceneSink::CreateGroup(const SSceneNodeRequest& request)
 
 IMultiCharacterGraphic* CGameSceneSink::FindStack(CSceneNode* member, uint32_t& index) const
 {
+    // A figure on a game piece stands in its stack as its marker.
+    if (const auto carried = m_CarriedBy.find(member); member != nullptr && carried != m_CarriedBy.end()) {
+        member = carried->second;
+    }
     const auto found = m_StackOf.find(member);
     if (member == nullptr || found == m_StackOf.end()) {
         return nullptr;
@@ -337,6 +391,48 @@ CTextureWrapper* CGameSceneSink::FindMarkerImage(const char* image, const char* 
     return texture;
 }
 
+CSceneNode* CGameSceneSink::CreateGroundMarker(const SSceneNodeRequest& request)
+{
+    if (m_Scene == nullptr) {
+        return nullptr;
+    }
+    // Only the pictures at hand reach the ring: a ring that has none would
+    // be drawn as a plain band, which no caller asks for.
+    const char* names[3] = {request.resource, request.effect, request.overlay};
+    bool any = false;
+    {
+        CResourceManagerRef resources;
+        for (const char*& name : names) {
+            if (name == nullptr || name[0] == '\0') {
+                name = nullptr;
+                continue;
+            }
+            SmartPtr<CTextureWrapper> texture;
+            if (resources.Get() != nullptr) {
+                texture.Attach(resources.Get()->GetTexture(name, true, true));
+            }
+            if (!texture) {
+                if (m_WarnedImages.insert(name).second) {
+                    EchoDebugMessage("WARNING: CGameSceneSink: no picture %s for ground marker %s", name,
+                                     LoggedName(request.name));
+                }
+                name = nullptr;
+                continue;
+            }
+            any = true;
+        }
+    }
+    if (!any) {
+        return nullptr;
+    }
+    CSelectionGraphic* marker = CreateSelectionGraphic(m_Scene, request.scale, request.scale, names[0], names[1],
+                                                       names[2], SINK_GROUND_MARKER_TAG, SINK_WORLD_MAP_KIND);
+    if (marker != nullptr) {
+        marker->SetName(request.name);
+    }
+    return marker;
+}
+
 void CGameSceneSink::WarnKindWithoutNode(ESceneNodeKind kind)
 {
     const uint32_t bit = kind >= 0 && kind < 32 ? 1u << uint32_t(kind) : 0u;
@@ -354,6 +450,16 @@ void CGameSceneSink::AttachNode(CSceneNode* parent, CSceneNode* child)
         return;
     }
     if (WrapIconModel(parent, child)) {
+        return;
+    }
+    if (WrapMarkerUnit(parent, child)) {
+        // The piece stands in the figure's place in its stack.
+        uint32_t index = 0;
+        if (IMultiCharacterGraphic* stack = FindStack(child, index)) {
+            stack->ReplaceMember(index, parent);
+            m_StackOf[parent] = m_StackOf[child];
+        }
+        m_CarriedBy[child] = parent;
         return;
     }
     // A figure joins its stack as a member at the offset of its matrix;
@@ -450,6 +556,7 @@ void CGameSceneSink::ReleaseNode(CSceneNode* node)
         stack->RemoveMember(index);
     }
     m_StackOf.erase(node);
+    m_CarriedBy.erase(node);
     ForgetTileDesignNode(node);
     if (CSceneNode* parent = node->GetParent()) {
         parent->RemoveChild(node);
@@ -553,6 +660,12 @@ void CGameSceneSink::SetNodeColours(CSceneNode* node, const float* rgba, int32_t
         face->Release();
         return;
     }
+    // Asked before the model's colours: a marker hands those on to its unit.
+    if (ICoreUnknown* face = QueryFace(node, IID_UNIT_MARKER_GRAPHIC)) {
+        static_cast<IUnitMarkerGraphic*>(face)->SetColors(rgba, uint32_t(count));
+        face->Release();
+        return;
+    }
     if (ICoreUnknown* face = QueryFace(node, IID_ORVANE_ANIMATION_NODE)) {
         auto* model = static_cast<IOrvaneAnimationNode*>(face);
         for (int32_t slot = 0; slot < count && slot < MATERIAL_ID_COUNT; ++slot) {
@@ -563,6 +676,11 @@ void CGameSceneSink::SetNodeColours(CSceneNode* node, const float* rgba, int32_t
     }
     if (ICoreUnknown* face = QueryFace(node, IID_DECAL_GRAPHIC)) {
         static_cast<IDecalGraphic*>(face)->SetDecalColor(rgba[0], rgba[1], rgba[2], rgba[3]);
+        face->Release();
+        return;
+    }
+    if (ICoreUnknown* face = QueryFace(node, IID_SELECTION_GRAPHIC)) {
+        static_cast<ISelectionGraphic*>(face)->SetColor(rgba[0], rgba[1], rgba[2], rgba[3]);
         face->Release();
     }
 }

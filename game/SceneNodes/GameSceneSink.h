@@ -130,6 +130,10 @@ private:
     // A marker's image file, with a reference for the caller; null for none
     // (a missing file is logged once a name, with the node asking).
     CTextureWrapper* FindMarkerImage(const char* image, const char* nodeName);
+    // A flat ring on the ground (a destination, a wall's outline) of the
+    // request's pictures that can be had (a missing one logged once a
+    // name); null without a scene or when none of them can be had.
+    CSceneNode* CreateGroundMarker(const SSceneNodeRequest& request);
     // A tile design's merged graphic (the design found by the request's
     // resource name), counted as an instance of the design.
     CSceneNode* CreateTileDesign(const SSceneNodeRequest& request);
@@ -152,6 +156,9 @@ private:
     // Each member the sink added to a stack, with its stack; no references
     // (the stack holds its members), cleared as the record above is.
     std::map<CSceneNode*, CSceneNode*> m_StackOf;
+    // Each figure the sink hung on a game piece, with its marker; no
+    // references (the marker holds its figure), cleared as the record above.
+    std::map<CSceneNode*, CSceneNode*> m_CarriedBy;
     uint32_t m_WarnedKinds = 0;   // a bit per kind that made no node
     std::set<std::string> m_WarnedImages;   // marker images found missing
     // The design of each tile-design node the sink made (no references:

@@ -6,9 +6,12 @@
 #include "engine/SectorMapper.h"
 #include "engine/Core/PrefsOptionTable.h"
 #include "game/Defs/DefValueTypes.h"
+#include "game/Graphics/CharacterGraphic.h"
 #include "game/Graphics/MergedTileDesignGraphic.h"
+#include "game/SceneNodes/SelectionGraphic.h"
 #include "game/SceneNodes/TacticalIconGraphic.h"
 #include "game/SceneNodes/TerrainGraphic.h"
+#include "game/SceneNodes/UnitMarkerGraphic.h"
 #include "game/TileDesigns/TileDesign.h"
 #include "game/Shell/WorldLighting.h"
 
@@ -174,4 +177,82 @@ CTacticalIconGraphic* CreateTacticalIconGraphicForObject(IScene* scene, const ch
         icon->SetModelNode(model);
     }
     return icon;
+}
+
+CUnitMarkerGraphic* CreateUnitMarkerGraphic(IScene* scene, const char* modelFile, const char* effectFile,
+                                            int32_t lodIndex, const float* colours, uint32_t colourCount)
+{
+    if (scene == nullptr || modelFile == nullptr || modelFile[0] == '\0' || effectFile == nullptr ||
+        effectFile[0] == '\0') {
+        EchoDebugMessage("WARNING: CreateUnitMarkerGraphic - invalid parameters");
+        return nullptr;
+    }
+    auto* marker = new (std::nothrow) CUnitMarkerGraphic();
+    if (marker == nullptr) {
+        EchoDebugMessage("WARNING: CreateUnitMarkerGraphic - failed. out of memory");
+        return nullptr;
+    }
+    marker->AddRef();
+    marker->SetModelName(modelFile);
+    marker->SetEffectName(effectFile);
+    marker->SetLODCalculator(lodIndex);
+    marker->SetColors(colours, colourCount);
+    if (FAILED(marker->Initialize(scene))) {
+        EchoDebugMessage("WARNING: CreateUnitMarkerGraphic - failed to initialize model %s and effect %s", modelFile,
+                         effectFile);
+        marker->Release();
+        return nullptr;
+    }
+    RegisterSceneNode(marker);
+    return marker;
+}
+
+CUnitMarkerGraphic* CreateUnitMarkerGraphicForObject(IScene* scene, const char* modelFile, const char* effectFile,
+                                                     int32_t lodIndex, const float* colours, uint32_t colourCount,
+                                                     CSceneNode* unitGraphic, float placementScale,
+                                                     CSceneNode* markerNode)
+{
+    CUnitMarkerGraphic* marker = CreateUnitMarkerGraphic(scene, modelFile, effectFile, lodIndex, colours, colourCount);
+    if (marker == nullptr || unitGraphic == nullptr) {
+        return marker;
+    }
+    marker->SetUnitGraphic(unitGraphic);
+    marker->SetPlacementScale(placementScale);
+    void* out = nullptr;
+    if (unitGraphic->QueryInterface(IID_CHARACTER_GRAPHIC, &out) && out != nullptr) {
+        auto* character = static_cast<ICharacterGraphic*>(out);
+        character->SetMarkerGraphic(markerNode != nullptr ? markerNode : marker);
+        character->Release();
+    }
+    return marker;
+}
+
+CSelectionGraphic* CreateSelectionGraphic(IScene* scene, float width, float depth, const char* diffuseTexture,
+                                          const char* tintableTexture, const char* animatedTexture, int32_t tag,
+                                          int32_t heightMapKind)
+{
+    if (scene == nullptr) {
+        EchoDebugMessage("WARNING: CreateSelectionGraphic - invalid parameters");
+        return nullptr;
+    }
+    auto* ring = new (std::nothrow) CSelectionGraphic();
+    if (ring == nullptr) {
+        EchoDebugMessage("WARNING: CreateSelectionGraphic - failed to create graphic - out of memory");
+        return nullptr;
+    }
+    ring->AddRef();
+    ring->SetWidth(width);
+    ring->SetDepth(depth);
+    ring->SetDiffuseTexture(scene, diffuseTexture);
+    ring->SetTintableTexture(scene, tintableTexture);
+    ring->SetAnimatedTexture(scene, animatedTexture);
+    ring->SetTag(tag);
+    ring->SetHeightMapKind(heightMapKind);
+    if (FAILED(ring->Initialize(scene))) {
+        EchoDebugMessage("WARNING: CreateSelectionGraphic - failed to initialize");
+        ring->Release();
+        return nullptr;
+    }
+    RegisterSceneNode(ring);
+    return ring;
 }

@@ -6,10 +6,12 @@ class CMapData;
 class CMergedTileDesignGraphic;
 class CSceneNode;
 class CSectorMapper;
+class CSelectionGraphic;
 class CTacticalIconGraphic;
 class CTerrainGraphic;
 class CTextureWrapper;
 class CTileDesign;
+class CUnitMarkerGraphic;
 class IScene;
 struct SDefColor;
 
@@ -76,3 +78,35 @@ CTacticalIconGraphic* CreateTacticalIconGraphicForObject(IScene* scene, const ch
                                                          int32_t labelSize, int32_t labelValue1,
                                                          int32_t labelValue2, const float* colour,
                                                          float textHeight, CSceneNode* model);
+
+// A unit's game piece (UnitMarkerGraphic.h): the piece model drawn with
+// effectFile, fading in on the scene's level-of-detail value lodIndex,
+// coloured by the first colourCount of colours (four floats each, at most
+// 18; null keeps them white), initialised in the scene and registered.
+// "WARNING: CreateUnitMarkerGraphic - invalid parameters" without a scene,
+// a model or an effect name, "WARNING: CreateUnitMarkerGraphic - failed.
+// out of memory", and "WARNING: CreateUnitMarkerGraphic - failed to
+// initialize model <model> and effect <effect>" (the marker let go) when no
+// piece batch can be had.
+CUnitMarkerGraphic* CreateUnitMarkerGraphic(IScene* scene, const char* modelFile, const char* effectFile,
+                                            int32_t lodIndex, const float* colours, uint32_t colourCount);
+// The same, then the unit's graphic taken in (the marker takes its place),
+// the unit's size on the piece set to placementScale, and the unit graphic
+// told its marker: markerNode, or the marker itself when null. A null
+// unitGraphic makes a plain marker.
+CUnitMarkerGraphic* CreateUnitMarkerGraphicForObject(IScene* scene, const char* modelFile, const char* effectFile,
+                                                     int32_t lodIndex, const float* colours, uint32_t colourCount,
+                                                     CSceneNode* unitGraphic, float placementScale,
+                                                     CSceneNode* markerNode);
+
+// A selection ring (SelectionGraphic.h) of width x depth world units, its
+// diffuse, tintable and animated textures (each may be null or empty: the
+// ring's technique follows the ones it has), its tag and the height-map
+// kind whose ground it lies on, initialised in the scene and registered.
+// "WARNING: CreateSelectionGraphic - invalid parameters" without a scene,
+// "WARNING: CreateSelectionGraphic - failed to create graphic - out of
+// memory", and "WARNING: CreateSelectionGraphic - failed to initialize"
+// (the ring let go) without the resource manager.
+CSelectionGraphic* CreateSelectionGraphic(IScene* scene, float width, float depth, const char* diffuseTexture,
+                                          const char* tintableTexture, const char* animatedTexture, int32_t tag,
+                                          int32_t heightMapKind);

@@ -14,7 +14,14 @@ void CClothMapModeUnitUpdater::Visit(CBasicGameObject* object)
     if (unit == nullptr) {
         return;
     }
-    // Waits for: CUnitMarkerGraphic (a selected unit's two markers go first)
+    // A selected unit's two markers (its selection cursor and destination
+    // marker) are laid for the look it leaves: hidden first, the cursor made
+    // again and both shown for the new one.
+    if (unit->IsSelected()) {
+        unit->HideSelectionLook();
+        unit->RemoveSelectionCursor();
+        unit->ShowSelectionLook();
+    }
     // The rebuild shows the unit again as its sight and place say.
     unit->RequestRebuild(true);
 }

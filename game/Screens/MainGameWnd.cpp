@@ -20,6 +20,7 @@
 #include "game/Screens/ExtraLayoutResources.h"
 #include "game/Screens/MainMapViewWindow.h"
 #include "game/Screens/MedallionBox.h"
+#include "game/Screens/MiniMapWnd.h"
 #include "game/Screens/ScreenTexts.h"
 #include "game/Screens/TerrainWndEntry.h"
 #include "game/Shell/DeferredPanelUpdates.h"
@@ -166,7 +167,8 @@ CMainGameWnd::CMainGameWnd(MWin* parent) : classEditFieldWin(parent)
     // Waits for: CMainResourcesSubWnd
     // Waits for: CMainActionsContextWnd
     // Waits for: CMainUnitVitalsSubWnd
-    // Waits for: CMiniMapWnd
+    // The mini-map: hidden until the display option shows it.
+    SetMiniMapWnd(new CMiniMapWnd(this));
     // Waits for: CFactionPowerWnd
     // Waits for: CMPPlayerStatusWnd
     g_MainGameWnd = this;
@@ -180,6 +182,9 @@ CMainGameWnd::~CMainGameWnd()
     DeleteNoticeRows();
     DeleteResourceRows();
     HoldSelected(nullptr);
+    // The tree deletes the mini-map: nothing reaches it through the global
+    // from here on.
+    SetMiniMapWnd(nullptr);
     if (g_MainGameWnd == this) {
         g_MainGameWnd = nullptr;
     }
@@ -237,6 +242,9 @@ void CMainGameWnd::LoadResources()
         QueueExtraLayout(NOTICE_ROW_LAYOUT);
         QueueExtraLayout(NOTICE_CATEGORY_LAYOUT);
         QueueExtraLayout(RESOURCE_ROW_LAYOUT);
+        if (CMiniMapWnd* miniMap = GetMiniMapWnd()) {
+            miniMap->LoadResources();
+        }
     }
     classEditFieldWin::LoadResources();
 }
@@ -263,12 +271,14 @@ int CMainGameWnd::AreResourcesReady()
 {
     PumpShellMessage();
     // The sub-windows of the screen count as ready while they do not exist.
-    // Waits for: CMiniMapWnd
     PumpShellMessage();
     if (!HasLayout()) {
         return 0;
     }
     Initialize();
+    if (CMiniMapWnd* miniMap = GetMiniMapWnd()) {
+        miniMap->Initialize();
+    }
     CMainMapViewWindow* view = GetMapView();
     if (view == nullptr) {
         return 0;
@@ -435,6 +445,11 @@ void CMainGameWnd::SetupControls()
     }
     SetControlMouseTransparent(CONTROL_TUTORIAL_NOTICE, false, false);
     HideControl(CONTROL_TUTORIAL_NOTICE, true, false);
+    // Made before the layout's controls: brought over them, the map view
+    // first of all.
+    if (CMiniMapWnd* miniMap = GetMiniMapWnd(); miniMap != nullptr && miniMap->GetParent() == this) {
+        MoveChildToFront(miniMap);
+    }
 }
 
 void CMainGameWnd::Refresh()
@@ -447,7 +462,9 @@ void CMainGameWnd::Refresh()
     }
     UpdateResearchDock();
     RefreshResourceBar();
-    // Waits for: CMiniMapWnd
+    if (CMiniMapWnd* miniMap = GetMiniMapWnd()) {
+        miniMap->RequestUpdate();
+    }
     const CTriggerManager* triggers = GetTriggerManager();
     const bool spellsRestricted =
         triggers != nullptr && triggers->IsUIElementDisabled("MainGameWnd", "SpellsTab") != 0;
@@ -471,6 +488,11 @@ void CMainGameWnd::OnFirstShow()
     m_ThreatNoticeValue = 1;
     // Waits for: CMPPlayerStatusWnd (shown in a multiplayer game)
     ApplyPanelVisibility(0);
+    if (CMiniMapWnd* miniMap = GetMiniMapWnd()) {
+        // Sized for this game's map, then painted.
+        miniMap->OnFirstShow();
+        miniMap->RequestUpdate();
+    }
     SetShowTileYieldIcons(AreTileYieldsShown() ? 1 : 0);
     if (context.IsMultiplayer()) {
         SetTurnButtonDisabled(true);
@@ -591,8 +613,37 @@ void CMainGameWnd::ApplyPanelVisibility(int32_t hidden)
         }
     }
     HideControl(CONTROL_WORLD_CONTROLS, hidden != 0 || !IsMiniMapWindowShown(), false);
-    // Waits for: CMiniMapWnd
+    ApplyMiniMapVisibility(hidden == 0 && IsMiniMapWindowShown());
     LayoutRightColumn();
+}
+
+void CMainGameWnd::ApplyMiniMapVisibility(bool shown)
+{
+    CMiniMapWnd* miniMap = GetMiniMapWnd();
+    if (miniMap == nullptr || miniMap->GetParent() != this) {
+        return;
+    }
+    if (!shown) {
+        miniMap->Hide();
+        return;
+    }
+    // In the middle of the world controls' well.
+    if (MWin* well = GetControl(CONTROL_MINI_MAP_CONTAINER)) {
+        int32_t x = 0;
+        int32_t y = 0;
+        well->LocalToScreen(x, y);
+        int32_t ownX = 0;
+        int32_t ownY = 0;
+        LocalToScreen(ownX, ownY);
+        x += (int32_t(well->GetWidth()) - int32_t(miniMap->GetWidth())) / 2 - ownX;
+        y += (int32_t(well->GetHeight()) - int32_t(miniMap->GetHeight())) / 2 - ownY;
+        miniMap->SetPosition(x, y);
+        miniMap->RecalculateRects();
+    }
+    if (miniMap->IsHidden(false)) {
+        miniMap->Show();
+        miniMap->RequestUpdate();
+    }
 }
 
 void CMainGameWnd::LayoutRightColumn()

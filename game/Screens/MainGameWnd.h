@@ -179,6 +179,9 @@ public:
     bool IsHUDHidden() const { return m_HUDHidden != 0; }
     // The docks and panels the display options choose, then the right column.
     void ApplyPanelVisibility(int32_t hidden);
+    // The mini-map shown in the world controls' well (painted when it was
+    // hidden) or hidden.
+    void ApplyMiniMapVisibility(bool shown);
     // Lays the notice list (and the faction power and player status panels)
     // out below the top tray and the research dock.
     void LayoutRightColumn();
@@ -217,6 +220,10 @@ public:
     void OpenSelectedDetails();
     void CentreOnSelection(int32_t flag);
     void OpenSpellBook();
+    // The player chooses which of the units of the tile the spell takes is
+    // its target (CCastSpellOnArmyMsgData); nothing without a caster or
+    // with no such unit.
+    void AskCastSpellOnArmy(CUnit* caster, const char* spellName, int32_t x, int32_t y, int32_t armyFlag);
     void CentreMapOnTile(int32_t x, int32_t y, int32_t flag);
     // The sovereign of player (-1: the local one) selected; its tile.
     void FocusSovereign(int32_t player, int32_t& x, int32_t& y);

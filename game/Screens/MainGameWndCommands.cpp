@@ -12,16 +12,21 @@
 #include "game/City/City.h"
 #include "game/Defs/TaxRateDef.h"
 #include "game/Objects/Improvement.h"
+#include "game/Objects/IsUnitValidSpellTarget.h"
 #include "game/OrvanePopupManager.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
+#include "game/Screens/CastSpellOnArmyMsgData.h"
 #include "game/Screens/MainMapViewWindow.h"
+#include "game/Screens/MiniMapWnd.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/MapSelection.h"
 #include "game/Shell/ScreenOpeners.h"
 #include "game/Shell/TutorialSteps.h"
+#include "game/Spells/SpellDef.h"
+#include "game/Spells/SpellRepository.h"
 #include "game/Triggers/TutorialPages.h"
 #include "game/World/World.h"
 
@@ -111,7 +116,10 @@ intptr_t CMainGameWnd::HandleMessage(MWin* window, uint32_t message, uintptr_t p
         }
         break;
     case MWIN_DRAG_DROP:
-        // Waits for: CMiniMapWnd (a dragged mini-map goes back to its owner)
+        // A dragged mini-map goes back to its owner.
+        if (CMiniMapWnd* miniMap = GetMiniMapWnd(); miniMap != nullptr && MWin::GetDraggedWindow() == miniMap) {
+            miniMap->SetDragging(false, true);
+        }
         return 0;
     case CCustomListBox::MSG_ROW_CLICKED: {
         // The list reports through its parent with the row's own id: the
@@ -285,6 +293,31 @@ void CMainGameWnd::OpenSpellBook()
         }
     }
     OpenSpellBookPopup(nullptr);
+}
+
+void CMainGameWnd::AskCastSpellOnArmy(CUnit* caster, const char* spellName, int32_t x, int32_t y, int32_t armyFlag)
+{
+    CSpellRepository* repository = GetSpellRepository();
+    COrvaneSectorMapper* mapper = GetWorldSectorMapper();
+    if (caster == nullptr || repository == nullptr || mapper == nullptr || spellName == nullptr) {
+        return;
+    }
+    SmartPtr<CSpellDef> spell;
+    spell.Attach(repository->FindSpell(spellName));
+    if (!spell) {
+        return;
+    }
+    std::vector<CBasicGameObject*> found;
+    CIsUnitValidSpellTarget valid(caster, spell.Get(), &found);
+    mapper->VisitObjectsAtTile(x, y, &valid);
+    std::vector<SmartPtr<CUnit>> candidates;
+    for (CBasicGameObject* object : found) {
+        if (auto* unit = dynamic_cast<CUnit*>(object)) {
+            candidates.emplace_back(unit);
+        }
+        object->Release();
+    }
+    QueueCastSpellOnArmyChooser(caster, spellName, x, y, armyFlag, candidates, 0);
 }
 
 void CMainGameWnd::CentreMapOnTile(int32_t x, int32_t y, int32_t flag)

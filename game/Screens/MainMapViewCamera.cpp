@@ -34,6 +34,7 @@
 #include "game/SceneNodes/PathLineBatch.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MapViewOptions.h"
+#include "game/Screens/MiniMapWnd.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameGlobals.h"
 #include "game/Shell/MapSelection.h"
@@ -140,7 +141,9 @@ void CMainMapViewWindow::OnUpdateTick(uint32_t elapsedMs)
         UpdateDistanceFog();
     }
     if (m_MiniMapRefreshRequested != 0) {
-        // Waits for: CMiniMapWnd (its redraw)
+        if (CMiniMapWnd* miniMap = GetMiniMapWnd()) {
+            miniMap->RequestUpdate();
+        }
         m_MiniMapRefreshRequested = 0;
     }
     if (m_Mode == MODE_AUTO_PAN) {
@@ -228,6 +231,12 @@ void CMainMapViewWindow::SteerCamera()
         return;
     }
     if (m_Mode == MODE_CITY_BUILD && camera->IsPathFinished()) {
+        // The flight down to the city is over: its way of looking is kept
+        // (towards the eye) for the flight back.
+        GFXVector3 eye;
+        GFXVector3 direction;
+        camera->GetFreePose(&eye, &direction);
+        m_BuildFlight.buildDirection = GFXVec3Scale(direction, -1.0f);
         camera->SetFreeMode(false);
         return;
     }
@@ -279,7 +288,9 @@ void CMainMapViewWindow::UpdateAfterCameraMove()
 void CMainMapViewWindow::UpdateView()
 {
     UpdateViewport();
-    // Waits for: CMiniMapWnd (the view's outline drawn again)
+    if (CMiniMapWnd* miniMap = GetMiniMapWnd()) {
+        miniMap->RequestFrustumUpdate();
+    }
     ICamera* camera = GetCamera();
     CScene* scene = GetScene();
     if (camera == nullptr || scene == nullptr) {
@@ -390,6 +401,7 @@ HRESULT CMainMapViewWindow::Update(float seconds)
         m_LastZoomFraction = zoom;
         SetPathLineVertScale(CalcPathLineVertScale(zoom));
     }
+    FollowPlacementCursor();
     if (const CWorld* world = GetWorld(); world != nullptr && scene != nullptr) {
         for (int32_t index = 0; index < world->GetNumCities(); ++index) {
             SmartPtr<CCity> city;

@@ -32,6 +32,7 @@
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MainMapViewBackdrop.h"
 #include "game/Screens/MapViewOptions.h"
+#include "game/Screens/MiniMapWnd.h"
 #include "game/Screens/SelectObjectFunctor.h"
 #include "game/Shell/WorldMapViewServices.h"
 #include "game/World/World.h"
@@ -303,7 +304,9 @@ void CMainMapViewWindow::SnapHeadingBack()
 void CMainMapViewWindow::OnDrop(int32_t /*x*/, int32_t /*y*/)
 {
     // Waits for: CMainImageScrollItemEntry (an item dropped on a unit)
-    // Waits for: CMiniMapWnd (the dragged mini-map goes back to its owner)
+    if (CMiniMapWnd* miniMap = GetMiniMapWnd(); miniMap != nullptr && MWin::GetDraggedWindow() == miniMap) {
+        miniMap->SetDragging(false, true);
+    }
 }
 
 void CMainMapViewWindow::ScreenToGround(float* out, int16_t x, int16_t y, GFXVector3* rayOrigin,
@@ -461,13 +464,6 @@ void CMainMapViewWindow::RotateByMouse(int16_t horizontal, int16_t vertical)
     CMapViewWindow::RotateByMouse(horizontal, vertical);
 }
 
-int CMainMapViewWindow::OnMouseMove(int32_t /*code*/, MWin* /*source*/, int32_t /*x*/, int32_t /*y*/)
-{
-    // Waits for: CUnitToolTipData (the cursor and the hover tooltip of what a
-    // click would do)
-    return 0;
-}
-
 void CMainMapViewWindow::UpdateHoverTile()
 {
     CSectorMapper* mapper = GetSectorMapper();
@@ -613,7 +609,7 @@ void CMainMapViewWindow::OnMouseWheel(int32_t /*x*/, int32_t /*y*/, uint32_t fla
     const int16_t wheel = int16_t(uint16_t(flags >> 16));
     const int32_t notches = int32_t(float(wheel) / WHEEL_NOTCH);
     if (m_Mode == MODE_CITY_BUILD && (flags & SHIFT_FLAG) != 0) {
-        // Waits for: CDestroyImprovementMsg (the city build mode, whose placement preview this turns)
+        TurnPlacementPreview(wheel);
         return;
     }
     if (m_Mode != MODE_DEFAULT && m_Mode != MODE_ORDER && m_Mode != MODE_SPELL_TARGET && m_Mode != MODE_CITY_BUILD) {

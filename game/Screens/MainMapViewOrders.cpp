@@ -105,7 +105,7 @@ int32_t PerformCityUIAction(CBasicGameObject* picked, int32_t action)
         return 0;
     }
     std::string reason;
-    if (city->CanPerformAction(action, &reason) == 0) {
+    if (city->CanPerformUIAction(action, 1, &reason) == 0) {
         return 0;
     }
     return city->PerformUIAction(action);
@@ -125,11 +125,25 @@ int CMainMapViewWindow::OnLeftClick(int32_t x, int32_t y, uint32_t /*flags*/)
         return 1;
     case MODE_SPELL_TARGET:
         if (m_HoverTileValid != 0) {
-            // Waits for: CSpellBookWnd (the held spell cast at the tile)
+            // The tile the hover tested: the one under the highlight.
+            int32_t tileX = 0;
+            int32_t tileY = 0;
+            GetTileHighlightTile(&tileX, &tileY);
+            CMainGameWnd* screen = GetMainGameWnd();
+            if (screen != nullptr && (screen->IsArmyPanelShown() || m_Caster)) {
+                CastSpellAt(tileX, tileY);
+            }
             EndSpellTargeting();
         }
         return 1;
-    case MODE_CITY_BUILD:
+    case MODE_CITY_BUILD: {
+        SmartPtr<CBasicGameObject> under;
+        under.Attach(PickObjectAt(int16_t(x), int16_t(y), 1));
+        float ground[3] = {0.0f, 0.0f, 0.0f};
+        GetGroundPoint(ground, int16_t(x), int16_t(y));
+        OnCityBuildModeClick(ground, under.Get());
+        return 1;
+    }
     case MODE_AUTO_PAN:
         return 1;
     default:
@@ -197,10 +211,17 @@ int CMainMapViewWindow::OnRightClick(int32_t x, int32_t y, uint32_t /*flags*/)
     case MODE_SPELL_TARGET:
         EndSpellTargeting();
         return 1;
-    case MODE_ROAD_TARGET:
-        // Waits for: CBuildRoadMsg (the road's target city chosen)
-        EndBuildRoadMode();
+    case MODE_ROAD_TARGET: {
+        // The object on the ground point's tile names the road's target.
+        float ground[3] = {0.0f, 0.0f, 0.0f};
+        GetGroundPoint(ground, int16_t(x), int16_t(y));
+        SmartPtr<CBasicGameObject> under;
+        if (COrvaneSectorMapper* mapper = GetWorldSectorMapper()) {
+            under.Attach(mapper->GetObjectAtPosition(SMapPosition{ground[0], ground[1], 0.0f}));
+        }
+        OnRoadTargetClick(under.Get());
         return 1;
+    }
     case MODE_AUTO_PAN:
         return 1;
     default:
@@ -461,7 +482,11 @@ void CMainMapViewWindow::SelectObject(CBasicGameObject* object, int32_t centre, 
             screen->ShowCityPanel(city.Get());
         }
         SetCityKeysTarget(city.Get());
-        // Waits for: CBuildListWnd (build mode entered again for this city)
+        if (m_Mode == MODE_CITY_BUILD) {
+            UpdateCityBuildMode();
+            BeginCityBuildMode(city.Get());
+            // Waits for: CBuildListWnd (its build-panel flags, the city handed over, shown)
+        }
         if (city->GetOwnerPlayerId() == local) {
             OpenTutorialPage("UI_FIRSTSELECT_PLAYERCITY", local, nullptr);
         }

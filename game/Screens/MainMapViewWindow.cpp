@@ -6,10 +6,13 @@
 #include "engine/Shell/BasicGameShell.h"
 #include "engine/Renderer/IGFXLine.h"
 #include "game/City/City.h"
+#include "game/Defs/ImprovementType.h"
+#include "game/Graphics/MergedTileDesignGraphic.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
+#include "game/SceneNodes/TacticalIconGraphic.h"
 #include "game/Shell/CheatCommands.h"
 #include "game/Shell/Main3DMapKeyHandler.h"
 #include "game/Shell/MapKeyTables.h"
@@ -184,57 +187,15 @@ void CMainMapViewWindow::SetImprovementKeysTarget(CImprovement* improvement)
 
 void CMainMapViewWindow::ReleaseModeState()
 {
-    // Waits for: CUnitToolTipData (the hover tooltip the view holds)
+    SetToolTipData(nullptr);
     CMapViewWindow::ReleaseTileHighlight();
     UpdateCityBuildMode();
     m_Caster.Reset();
     m_HoverTileValid = 0;
     m_SpellName.clear();
+    m_SpellReason.clear();
     m_RoadSource.Reset();
     m_RoadTarget.Reset();
-}
-
-void CMainMapViewWindow::UpdateCityBuildMode()
-{
-    if (m_Mode != MODE_CITY_BUILD) {
-        return;
-    }
-    // Leaving: the main sets again in place of the build mode's.
-    m_Mode = MODE_DEFAULT;
-    if (CKeyMapManager* keyMaps = GetKeyMapManager()) {
-        keyMaps->DeactivateKeyMap(KEYS_CITY_BUILD);
-        keyMaps->ActivateKeyMap(KEYS_MAIN, false);
-        keyMaps->DeactivateKeyMap(KEYS_CHEAT);
-        keyMaps->ActivateKeyMap(KEYS_CHEAT, false);
-    }
-    UpdateClothMapMode(0);
-}
-
-void CMainMapViewWindow::EndBuildRoadMode()
-{
-    if (m_Mode == MODE_ROAD_TARGET) {
-        m_Mode = MODE_DEFAULT;
-    }
-    m_RoadSource.Reset();
-    m_RoadTarget.Reset();
-}
-
-void CMainMapViewWindow::EndSpellTargeting()
-{
-    if (m_Mode == MODE_SPELL_TARGET) {
-        m_Mode = MODE_DEFAULT;
-    }
-    m_Caster.Reset();
-    m_SpellName.clear();
-    m_HoverTileValid = 0;
-}
-
-bool CMainMapViewWindow::TestSpellTarget(int32_t /*x*/, int32_t /*y*/)
-{
-    // Every tile fails the test while the view aims no spell.
-    // Waits for: CCastSpellOnArmyMsgData (the spell targeting of the view)
-    m_HoverTileValid = 0;
-    return false;
 }
 
 void CMainMapViewWindow::PanCamera(const float v[2])

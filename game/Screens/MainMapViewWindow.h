@@ -2,6 +2,8 @@
 
 #include "engine/Core/SmartPtr.h"
 #include "engine/Core/Vector3.h"
+#include "engine/Renderer/GFXMath.h"
+#include "game/Objects/TileFootprint.h"
 #include "game/Screens/MapViewWindow.h"
 #include "game/processes/MapGraphicInitData.h"
 
@@ -16,7 +18,11 @@ class CBasicGameObject;
 class CCity;
 class CCloudGraphic;
 class CImprovement;
+class CImprovementType;
+class CMergedTileDesignGraphic;
 class CSceneNode;
+class CSpellDef;
+class CTacticalIconGraphic;
 class CUnit;
 class IGFXLine;
 class IScene;
@@ -28,10 +34,11 @@ struct SKeyBinding;
 //
 // Its parts, each in a file of its own: the class and its key sets
 // (MainMapViewWindow.cpp), mouse input and picking (MainMapViewInput.cpp),
-// selection and orders (MainMapViewOrders.cpp), the cloth map, post effects
-// and distance fog (MainMapViewClothMap.cpp), the map graphics' set-up and
-// teardown (MainMapViewGraphics.cpp), the camera and the per-frame update
-// (MainMapViewCamera.cpp).
+// selection and orders (MainMapViewOrders.cpp), the cursor and hover
+// tooltip (MainMapViewCursors.cpp), spell targeting (MainMapViewSpells.cpp),
+// the cloth map, post effects and distance fog (MainMapViewClothMap.cpp),
+// the map graphics' set-up and teardown (MainMapViewGraphics.cpp), the
+// camera and the per-frame update (MainMapViewCamera.cpp).
 //
 // Input modes: 0 default (selecting, orders by right click), 1 city build
 // mode, 2 the road's target city, 3 auto pan (a tour over the local
@@ -158,15 +165,105 @@ public:
     void SelectObject(CBasicGameObject* object, int32_t centre, int32_t skipFeedback, int32_t atOnce);
     void DeselectObject(CBasicGameObject* object);
 
-    // ---- City build and road modes: the modes' entries and exits ----
+    // ---- City build and road modes (MainMapViewBuildMode.cpp) ----
+    // The build eye stands this far from the hub (scene axes: x, height,
+    // map y); a flight shorter than FLIGHT_SHORT_DISTANCE takes
+    // FLIGHT_SHORT_SECONDS, a longer one FLIGHT_SECONDS_PER_1000 each 1000.
+    static constexpr float BUILD_EYE_OFFSET_X = 0.0f;
+    static constexpr float BUILD_EYE_OFFSET_HEIGHT = 850.0f;
+    static constexpr float BUILD_EYE_OFFSET_Y = -50.0f;
+    static constexpr float FLIGHT_SHORT_DISTANCE = 1000.0f;
+    static constexpr float FLIGHT_SHORT_SECONDS = 1.2f;
+    static constexpr float FLIGHT_SECONDS_PER_1000 = 0.4f;
+    static float GetBuildFlightSeconds(float distance);
+    // The preview's orientation (0 to 3) a wheel turn gives: a step of 2
+    // for a footprint of two quarters, else 1; up adds it (past 3 is 0),
+    // down takes it away (below 0 is 3). A harbour is not turned.
+    static int32_t TurnPlacementOrientation(int32_t orientation, int32_t quarterCount, int32_t wheel, bool harbor);
+    // A harbour's orientation is its plot's water side (the world's harbour
+    // facing): true with the facing taken; false for a plot without water
+    // (-1), the orientation kept, and then nothing may be placed there.
+    static bool TakeHarborFacing(int32_t facing, int32_t& orientation);
+    // The camera's flight into build mode and back.
+    struct SCityBuildFlight
+    {
+        GFXVector3 savedEye{0.0f, 0.0f, 0.0f};
+        GFXVector3 savedDirection{0.0f, 0.0f, 0.0f};   // from the look-at to the eye
+        GFXVector3 savedLookAt{0.0f, 0.0f, 0.0f};
+        GFXVector3 buildEye{0.0f, 0.0f, 0.0f};
+        GFXVector3 buildDirection{0.0f, 0.0f, 0.0f};   // from the hub to the build eye
+        GFXVector3 hub{0.0f, 0.0f, 0.0f};
+        float seconds = 0.0f;                        // the last flight's
+    };
+
+    // The city's build mode: its keys, the build-mode look, the flight
+    // (with "ZoomCityBuildMode") and the construction music.
+    void BeginCityBuildMode(CCity* city);
+    // Leaves build mode; nothing without a build-mode city.
     void UpdateCityBuildMode();
+    // The type follows the cursor as a preview (null: none, the grid goes).
+    void ChooseImprovement(CImprovementType* type);
+    void ReleasePlacementPreview();
+    // Only in build mode. A null entry demolishes, an entry clears forests.
+    void BeginDemolishMode(const MWin* entry);
+    void EndDemolishMode();
+    // Only for a city of the local player.
+    void BeginBuildRoadMode(CCity* city);
     void EndBuildRoadMode();
-    // ---- Spell targeting ----
-    void EndSpellTargeting();
-    // Whether the tile is the held spell's valid target (false without a
-    // spell).
+    // The preview at the ground under the last mouse position, each update.
+    void FollowPlacementCursor();
+    // Shift and the wheel in build mode: the preview turns.
+    void TurnPlacementPreview(int32_t wheel);
+    // The left click in build mode at the ground point (x, map y, height)
+    // on the picked object (may be null).
+    void OnCityBuildModeClick(const float ground[3], CBasicGameObject* picked);
+    // The right click in road mode on the object at the ground point.
+    void OnRoadTargetClick(CBasicGameObject* picked);
+    CCity* GetBuildCity() const { return m_BuildCity.Get(); }
+    CImprovementType* GetChosenImprovement() const { return m_ChosenImprovement.Get(); }
+    bool IsDemolishMode() const { return m_DemolishMode != 0; }
+    const MWin* GetClearEntry() const { return m_ClearEntry; }
+    int32_t GetPlacementOrientation() const { return m_PlacementOrientation; }
+    bool IsPlacementFound() const { return m_PlacementFound != 0; }
+    const CTileFootprint& GetPlacementFootprint() const { return m_PlacementFootprint; }
+    CTacticalIconGraphic* GetPlacementPreview() const { return m_PlacementPreview.Get(); }
+    const SCityBuildFlight& GetBuildFlight() const { return m_BuildFlight; }
+    CCity* GetRoadSource() const { return m_RoadSource.Get(); }
+    CCity* GetRoadTarget() const { return m_RoadTarget.Get(); }
+    // ---- Cursors and hover tooltips (MainMapViewCursors.cpp) ----
+    // The cursor of demolish and clear mode over the point (window pixels)
+    // and the object there (null for none); nothing outside those modes.
+    void UpdateDemolishCursor(int32_t x, int32_t y, CBasicGameObject* object);
+    // The tooltip the hover shows: a map object's card gives its title and
+    // lines, a plain tooltip its text as the title; empty without one.
+    void GetHoverToolTip(std::string* title, std::vector<std::string>* lines) const;
+
+    // ---- Spell targeting (MainMapViewSpells.cpp) ----
+    // From the spell book or a unit panel: a spell that needs no target is
+    // cast at once on the caster's tile; one with a range enters spell
+    // target mode; one of range 0 is cast on the caster's tile when the main
+    // screen shows an army panel. caster null: the main screen's unit.
+    void BeginSpellCast(CSpellDef* spell, CUnit* caster);
+    // The held caster, else the army member chosen in the main screen's army
+    // panel, else its selected unit; with a reference, or null. armyFlag
+    // (may be null) becomes 1 when the army as a whole casts.
+    CUnit* GetCastingUnit(const CSpellDef* spell, int32_t* armyFlag);
+    // The spell's scope and radius and whether it needs a unit target; null
+    // zeroes scope and radius only.
+    void SetSpellTargetInfo(const CSpellDef* spell);
+    // Spell target mode with the caster's range shown; 0.
+    int32_t BeginSpellTargeting();
+    // Whether the tile is the held spell's valid target; also kept with the
+    // spell's reason (false and unchanged without a known spell).
     bool TestSpellTarget(int32_t x, int32_t y);
+    // Nothing unless the last tested tile was valid: on the one unit of the
+    // tile the spell takes, the chooser for several, else at the tile.
+    void CastSpellAt(int32_t x, int32_t y);
+    void EndSpellTargeting();
     bool IsHoveredTileValidTarget() const { return m_HoverTileValid != 0; }
+    bool NeedsUnitTarget() const { return m_NeedsUnitTarget != 0; }
+    const std::string& GetSpellTargetReason() const { return m_SpellReason; }
+    const std::string& GetSpellName() const { return m_SpellName; }
 
     // ---- Cloth map, post effects, distance fog (MainMapViewClothMap.cpp) ----
     bool IsClothMapMode() const { return m_ClothMapMode != 0; }
@@ -278,14 +375,30 @@ private:
     IGFXLine* m_BoxLine = nullptr;   // one reference, set by its draw task
     int32_t m_GfxSetUpRunning = 0;
 
-    // Spell targeting.
+    // Spell targeting (MainMapViewSpells.cpp).
     SmartPtr<CUnit> m_Caster;
     std::string m_SpellName;
     int32_t m_HoverTileValid = 0;
+    int32_t m_SpellScope = 0;        // the spell's "UnitAppSpecifier": 1 a single target
+    int32_t m_SpellRadius = 0;       // its area radius, whole tiles
+    int32_t m_NeedsUnitTarget = 0;
+    std::string m_SpellReason;       // why the last tested tile was refused; "" for none
 
-    // Road target mode.
+    // ---- City build and road modes (MainMapViewBuildMode.cpp) ----
+    SmartPtr<CCity> m_BuildCity;
+    int32_t m_DemolishMode = 0;
+    const MWin* m_ClearEntry = nullptr;   // borrowed: the build list's row; null demolishes
+    SmartPtr<CImprovementType> m_ChosenImprovement;
+    SmartPtr<CTacticalIconGraphic> m_PlacementPreview;
+    SmartPtr<CMergedTileDesignGraphic> m_PreviewModel;
+    CTileFootprint m_PlacementFootprint;
+    float m_PlacementPosition[3] = {0.0f, 0.0f, 0.0f};   // x, height, map y
+    int32_t m_PlacementOrientation = 0;
+    int32_t m_PlacementFound = 0;   // the footprint holds a place the type may take
+    SCityBuildFlight m_BuildFlight;
     SmartPtr<CCity> m_RoadSource;
     SmartPtr<CCity> m_RoadTarget;
+    // ---- End of the city build and road modes ----
 
     // Auto pan.
     int32_t m_AutoPanState = 0;
@@ -340,6 +453,12 @@ struct SMainMapViewShared
     int32_t closeZoomAllowed = 0;
 };
 SMainMapViewShared& GetMainMapViewShared();
+
+// The hover tooltip's refresh request, for code whose change the tooltip
+// shows: two words, -1 each when none is asked for; any other value makes
+// the next hover build its tooltip anew even when the content is the same.
+// The hover reads and resets both. Main thread.
+void RequestMapToolTipRefresh(int32_t first, int32_t second);
 
 // ---- The world map's free functions ----
 // The terrain's passes and the units' look for the cloth map (1) or the

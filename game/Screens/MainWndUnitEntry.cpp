@@ -1,8 +1,10 @@
 #include "game/Screens/MainWndUnitEntry.h"
 
 #include "engine/BasicGameObject.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/GUI/CustomListBox.h"
 #include "game/Objects/Unit.h"
+#include "game/Screens/InfoCards/MapObjectToolTips.h"
 #include "game/Screens/MedallionBox.h"
 #include "game/World/World.h"
 
@@ -65,7 +67,11 @@ void CMainWndUnitEntry::RefreshUnit()
         return;
     }
     m_Portrait->SetUnit(m_Object);
-    // Waits for: CUnitToolTipData (the unit's card on the portrait)
-    m_Portrait->SetToolTipText(m_Name.c_str(), 0);
+    if (unit != nullptr) {
+        SmartPtr<CToolTipData> card(new (std::nothrow) CUnitToolTipData(unit, unit->IsArmy() ? 1 : 0));
+        m_Portrait->SetToolTipData(card.Get());
+    } else {
+        m_Portrait->SetToolTipText(m_Name.c_str(), 0);
+    }
     // Waits for: CMainImageScrollItemEntry (an item row dropped on the row hands the item over)
 }

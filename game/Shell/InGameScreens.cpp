@@ -4,6 +4,7 @@
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MainMapViewSetup.h"
 #include "game/Screens/MedallionBox.h"
+#include "game/Screens/MiniMapWnd.h"
 
 void RegisterGameControls()
 {
@@ -23,5 +24,6 @@ void CreateInGameScreens(MWin* root)
 void ClearScreenPointers()
 {
     // The main game window's global is its own: it forgets it as it goes.
-    // Waits for: CMiniMapWnd (the in-game screens' globals of their own)
+    // The mini-map is reached only through its owner from here on.
+    SetMiniMapWnd(nullptr);
 }

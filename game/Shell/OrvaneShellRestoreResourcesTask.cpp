@@ -9,6 +9,8 @@
 #include "engine/Shell/BasicGameShell.h"
 #include "game/SceneNodes/ClothMapIcons.h"
 #include "game/SceneNodes/DecalGraphicBatchManager.h"
+#include "game/Screens/MainGameWnd.h"
+#include "game/Screens/MiniMapWnd.h"
 #include "game/World/World.h"
 #include "game/hud/HUDManager.h"
 
@@ -56,9 +58,12 @@ bool COrvaneShellRestoreResourcesTask::PerformTask()
     // Completed before the mini-map is asked: its rebuild queues a task of
     // its own that must find this one done.
     Complete();
-    // Waits for: CMiniMapWnd
-    // (with the main game window and the mini-map window shown, the mini-map
-    // rebuilds its texture.)
+    // The mini-map's textures came back blank: shown, it paints them again.
+    const CMainGameWnd* mainGame = GetMainGameWnd();
+    CMiniMapWnd* miniMap = GetMiniMapWnd();
+    if (mainGame != nullptr && !mainGame->IsHidden(false) && miniMap != nullptr && !miniMap->IsHidden(false)) {
+        miniMap->RequestUpdate();
+    }
     return true;
 }
 

@@ -3,13 +3,31 @@
 #include "engine/ISceneSink.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
+#include "game/Objects/SelectionCursorNode.h"
 #include "game/SceneNodes/GameSceneSink.h"
+#include "game/SceneNodes/SelectionGraphic.h"
 
 #include <memory>
 
 namespace
 {
 std::unique_ptr<CGameSceneSink> g_WorldSceneSink;
+
+// The selection rings of the map objects, made in the sink's scene: a
+// ring lies on the ground of its object's map layer (the world map's 0,
+// the tactical map's 1, as GetMapHeightAtPosition takes them) and keeps
+// its size however the camera zooms.
+CSelectionCursorNode* MakeWorldSelectionRing(const SSelectionCursorRequest& request)
+{
+    IScene* scene = g_WorldSceneSink ? g_WorldSceneSink->GetScene() : nullptr;
+    CSelectionGraphic* ring =
+        CreateSelectionGraphic(scene, request.width, request.height, request.texture, request.tintableTexture,
+                               request.animatedTexture, request.style, request.mapLayer);
+    if (ring != nullptr) {
+        ring->SetScaleWithZoom(0);
+    }
+    return ring;
+}
 } // namespace
 
 void InstallWorldSceneSink(IScene* scene)
@@ -20,6 +38,7 @@ void InstallWorldSceneSink(IScene* scene)
     }
     g_WorldSceneSink = std::make_unique<CGameSceneSink>(scene);
     SetSceneSink(g_WorldSceneSink.get());
+    SetSelectionCursorFactory(&MakeWorldSelectionRing);
     // The definitions hand their zoom-scale curve to whatever sink stands
     // when they are read, mostly the default one that keeps nothing: the
     // new sink takes it again, or the characters never scale with the zoom.
@@ -36,6 +55,7 @@ void UninstallWorldSceneSink()
     // The default goes back before the sink does: nobody reaches a sink
     // being destroyed.
     SetSceneSink(nullptr);
+    SetSelectionCursorFactory(nullptr);
     g_WorldSceneSink.reset();
 }
 

@@ -7,7 +7,9 @@ class IScene;
 // map view draws when that scene exists, installed as the process's scene
 // sink (engine/ISceneSink.h), and uninstalled and destroyed before the
 // scene goes. From then on the game's objects put their nodes into that
-// scene; before and after, the default sink makes none.
+// scene, their selection rings among them (the objects' ring factory,
+// game/Objects/SelectionCursorNode.h); before and after, the default sink
+// makes none, and no ring is built.
 //
 // Threads: the game thread, while no other thread asks the sink for nodes.
 

@@ -115,6 +115,12 @@ bool CSpellWorldTargetRules::IsUnitTargetType(int32_t targetType)
            (targetType >= SWT_FRIENDLY_CHAMPION_OR_SOV && targetType <= SWT_FRIENDLY_TRAINED);
 }
 
+bool CSpellWorldTargetRules::NeedsNoTarget(int32_t targetType)
+{
+    return targetType == SWT_ALL_FRIENDLY || targetType == SWT_ALL_FRIENDLY_SUMMONED || targetType == SWT_ALL_ENEMY ||
+           targetType == SWT_RANDOM_ENEMY || targetType == SWT_SELF;
+}
+
 float CSpellWorldTargetRules::GetRange(const CUnit* caster) const
 {
     if (m_Spell.UsesWeaponRange() && caster != nullptr) {
@@ -446,7 +452,10 @@ int32_t CSpellWorldTargetRules::ValidateTileTargetType(const CUnit* caster, int3
     const int32_t type = m_Spell.GetSpellTargetType();
     const int32_t owner = caster->GetOwner();
     int32_t result = 0;
-    if (type == SWT_ENEMY_IGNORE_FRIENDLY) {
+    // The units on the caster's tile are not the targets of such a spell:
+    // it finds its own (an army's, the enemies within its radius).
+    const bool ownTile = caster->GetTileX() == x && caster->GetTileY() == y;
+    if (type == SWT_ENEMY_IGNORE_FRIENDLY || (NeedsNoTarget(type) && ownTile)) {
         result = 1;
     } else if (IsUnitTargetType(type)) {
         std::vector<CUnit*> units;

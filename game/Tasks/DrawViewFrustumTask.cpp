@@ -34,7 +34,7 @@ bool CDrawViewFrustumTask::PerformTask()
     CheckGraphicsThread("MiniMapTask", 120);
     GFXSurfaceDesc desc;
     if (m_Pixels && SUCCEEDED(texture->GetLevelDesc(0, &desc)) &&
-        IsMiniMapTextureSizeFor(desc.width, desc.height, *m_Pixels)) {
+        IsPictureTextureSizeFor(desc.width, desc.height, *m_Pixels)) {
         m_Copied = SUCCEEDED(CopyMiniMapPixels(*texture, *m_Pixels));
     }
     return true;

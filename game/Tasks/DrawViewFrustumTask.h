@@ -7,9 +7,10 @@ class CTextureWrapper;
 
 // Copies the mini-map window's view-frustum overlay (the outline of what the
 // main view shows) into the overlay texture. It waits until the texture and
-// its device texture exist; then it copies once and completes. Like the
-// mini-map's own copy it writes only a texture twice the map's size in both
-// directions, so an overlay texture of another size is never overrun.
+// its device texture exist; then it copies once and completes. The overlay
+// has the mini-map window's size, not the map's: it writes only a texture of
+// the overlay's own size, so a texture made for an earlier size is left
+// alone.
 //
 // Threads: made on the main thread; performed by the draw-task pass, which
 // should be the graphics thread: elsewhere it logs the warning and goes on.

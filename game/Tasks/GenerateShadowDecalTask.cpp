@@ -22,6 +22,7 @@
 #include "game/Graphics/MergedTileDesignGraphic.h"
 #include "game/SceneNodes/SceneGraphicFactory.h"
 #include "game/SceneNodes/OrvaneModelBatch.h"
+#include "game/SceneNodes/SelectionGraphic.h"
 #include "game/Tasks/ShadowDecalPixels.h"
 #include "game/TileDesigns/TileDesign.h"
 #include "game/TileDesigns/TileDesignManager.h"
@@ -43,6 +44,8 @@ constexpr float HALF_PI = 1.57079633f;
 // Half of 1.25 x pi/4: the view of 100 units from 200 above.
 constexpr float FIELD_OF_VIEW = 0.4908739f;
 constexpr float SHADOW_CAMERA_HEIGHT = 200.0f;
+constexpr float SHADOW_RING_SIZE = 100.0f;
+constexpr int32_t SHADOW_RING_TAG = -1;
 constexpr uint32_t TEXTURE_FORMAT = GFXFMT_A8R8G8B8;
 
 // Only the design's last path part, made safe for any file system: a name
@@ -218,8 +221,15 @@ bool CGenerateShadowDecalTask::BuildScene()
         return false;
     }
     scene->AddNode(graphic);
-    // Waits for: CSelectionGraphic
-    // (a 100 x 100 selection graphic joins the scene, detail 3.)
+    // A plain ring on flat ground joins the design, as it does under a
+    // selected object; at the animation's start its pulse is clear, so the
+    // silhouette is the design's alone.
+    SmartPtr<CSelectionGraphic> ring;
+    ring.Attach(CreateSelectionGraphic(scene.get(), SHADOW_RING_SIZE, SHADOW_RING_SIZE, nullptr, nullptr, nullptr,
+                                       SHADOW_RING_TAG, CSelectionGraphic::FLAT_HEIGHT_MAP_KIND));
+    if (ring) {
+        scene->AddNode(ring.Get());
+    }
 
     ICamera* camera = scene->GetCamera();
     if (camera == nullptr) {

@@ -18,6 +18,22 @@ MiniMapPixelsPtr CMiniMapPixelSlot::GetCurrent() const
     return m_Current;
 }
 
+std::shared_ptr<SMiniMapPixels> SMiniMapPixels::Make(int32_t mapWidth, int32_t mapHeight, uint32_t width,
+                                                     uint32_t height)
+{
+    auto pixels = std::make_shared<SMiniMapPixels>();
+    pixels->mapWidth = mapWidth;
+    pixels->mapHeight = mapHeight;
+    pixels->columns.assign(width, std::vector<uint8_t>(size_t(height) * 4, uint8_t(255)));
+    return pixels;
+}
+
+bool IsPictureTextureSizeFor(uint32_t textureWidth, uint32_t textureHeight, const SMiniMapPixels& pixels)
+{
+    return pixels.GetWidth() > 0 && pixels.GetHeight() > 0 && textureWidth == pixels.GetWidth() &&
+           textureHeight == pixels.GetHeight();
+}
+
 bool IsMiniMapTextureSizeFor(uint32_t textureWidth, uint32_t textureHeight, const SMiniMapPixels& pixels)
 {
     return pixels.mapWidth > 0 && pixels.mapHeight > 0 && textureWidth == 2u * uint32_t(pixels.mapWidth) &&

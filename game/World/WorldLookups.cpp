@@ -43,7 +43,7 @@ constexpr int32_t CONTROLLER_CHAMP_NPC = 2;
 constexpr int32_t CONTROLLER_MINOR_FACTION = 3;
 constexpr int32_t CONTROLLER_WILDLANDS = 5;
 // The wild creatures' difficulty index of a game without map settings.
-constexpr int32_t DEFAULT_DIFFICULTY_INDEX = 3;
+constexpr int32_t LOOKUPS_DEFAULT_DIFFICULTY_INDEX = 3;
 
 CSectorMapper* MapperOf(bool tactical)
 {
@@ -384,7 +384,7 @@ int32_t CWorld::GetCapitalDistance(const CPlayer* player, const CPlayer* other) 
 
 int32_t CWorld::GetDifficultyIndex() const
 {
-    return MapSettings != nullptr ? MapSettings->GetWildCreatureDifficulty() : DEFAULT_DIFFICULTY_INDEX;
+    return MapSettings != nullptr ? MapSettings->GetWildCreatureDifficulty() : LOOKUPS_DEFAULT_DIFFICULTY_INDEX;
 }
 
 float CWorld::GetMapSettingsFactor() const

@@ -7,6 +7,7 @@
 #include "game/Graphics/MultiCharacterGraphic.h"
 #include "game/Graphics/MergedTileDesignGraphic.h"
 #include "game/Graphics/TileDesignGraphicInstance.h"
+#include "game/SceneNodes/ISelectionGraphic.h"
 #include "game/SceneNodes/TileHighlightGraphic.h"
 #include "game/TacticalMapDrawManagerNode.h"
 #include "tests/game/DrawNodeTestScene.h"
@@ -34,6 +35,7 @@ struct SMainMapFixture : SDrawNodeScene
         Add("I", {IID_TACTICAL_ICON_GRAPHIC});
         Add("Z", {IID_ZOC_GRAPHIC});
         Add("L", {IID_TILE_HIGHLIGHT_GRAPHIC});
+        Add("S", {IID_SELECTION_GRAPHIC});
         Add("O", {});
         Add("B", {}, nullptr, true);
         Add("R", {IID_BORDER_GRAPHIC}, nullptr, true);
@@ -88,6 +90,7 @@ TEST(MainMapDrawManagerNode, FillSortsTheSceneByTheFirstIdEachItemAnswers)
     EXPECT_EQ(names(lists.water), (std::vector<std::string>{"W"}));
     EXPECT_EQ(names(lists.tileDesigns), (std::vector<std::string>{"D", "G"}));
     EXPECT_EQ(names(lists.hudGraphics), (std::vector<std::string>{"H"}));
+    EXPECT_EQ(names(lists.selectionRings), (std::vector<std::string>{"S"}));
     // The root and the plain item; the deferred ones are the base list.
     EXPECT_EQ(names(lists.otherItems), (std::vector<std::string>{"Root", "O"}));
     ASSERT_EQ(f.node->GetExtraNodeCount(), 2u);
@@ -130,10 +133,11 @@ TEST(MainMapDrawManagerNode, EachModeDrawsItsListsInThePassOrder)
     };
     const SCase cases[] = {
         {0,
-         {"T/9", "T/9", "C/9", "C/9", "E/9", "E/9", "M/0", "M/3o", "G/0", "G/3o", "D/0", "D/3o", "O/0", "L/0", "W/9",
+         {"T/9", "T/9", "C/9", "C/9", "E/9", "E/9", "S/0", "M/0", "M/3o", "G/0", "G/3o", "D/0", "D/3o", "O/0", "L/0", "W/9",
           "R/0", "B/0", "I/0", "mb L0 p0", "K/9", "mb L1 p0", "mb L2 p0", "mb L2 p3", "fx", "Z/0", "H/9"}},
-        // The cloth map: the highlight over the sheet, under the icons.
-        {1, {"T/9", "C/9", "M/1", "G/1", "D/1", "L/1", "I/1"}},
+        // The cloth map: the rings and the highlight over the sheet, under
+        // the icons.
+        {1, {"T/9", "C/9", "S/1", "M/1", "G/1", "D/1", "L/1", "I/1"}},
         // Edge detection: the terrain family alone, no batch.
         {2, {"T/9", "C/9"}},
         {3, {"mb L0 p3", "mb L1 p3", "mb L2 p3"}},
@@ -151,8 +155,8 @@ TEST(MainMapDrawManagerNode, WithOutlinesOffNothingIsDrawnTwiceAndNoOutlineLayer
 {
     SMainMapFixture f;
     SetDrawNodeOptions(SDrawNodeOptions{1, 0});
-    EXPECT_EQ(f.DrawMode(0), (Trace{"T/9", "C/9", "E/9", "M/0", "G/0", "D/0", "O/0", "L/0", "W/9", "R/0", "B/0",
-                                    "I/0", "mb L0 p0", "K/9", "mb L1 p0", "mb L2 p0", "fx", "Z/0", "H/9"}));
+    EXPECT_EQ(f.DrawMode(0), (Trace{"T/9", "C/9", "E/9", "S/0", "M/0", "G/0", "D/0", "O/0", "L/0", "W/9", "R/0",
+                                    "B/0", "I/0", "mb L0 p0", "K/9", "mb L1 p0", "mb L2 p0", "fx", "Z/0", "H/9"}));
     // Particle effects off: the effect renderer is not asked.
     SetDrawNodeOptions(SDrawNodeOptions{0, 1});
     const Trace drawn = f.DrawMode(0);

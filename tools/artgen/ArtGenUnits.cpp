@@ -3,7 +3,8 @@
 // materials the character effect colours: FACTION, SKIN, HAIR, EYES and
 // CREST), the one skeleton they share in a file of its own (a model file
 // holds its skin alone), a hull with a sail for the boats and a wolf; the
-// animations their animation packs name; the shovel a worker holds; and the
+// animations their animation packs name; the shovel a worker holds; the
+// game pieces (stands) the units stand on as the view moves out; and the
 // textures under tools/artgen/units (the cloth map's shadow, the eyes in
 // their three frames). The figures below are the readable sources of the
 // models.
@@ -716,6 +717,139 @@ anim::CAnimRootContainer* MakeUnitForgedBlade(const char* modelName, float width
     return file;
 }
 
+// ---- The game pieces the units stand on as the world map's view moves
+// out (the unit markers): low pewter stands, their top at the "UnitPlacement"
+// locator where the figure stands. The marker reads the locator's height
+// downward (it is given as minus the top's height) and draws the stand 1.3
+// times its size: some 30 units across at the default unit size for a
+// figure of 85. ----
+
+constexpr float UNIT_STAND_HEIGHT = 5.0f;
+constexpr float UNIT_STAND_RIM = 1.5f;
+
+// A round disc of radius r from y0 to y1 as three overlapping boxes (a
+// sixteen-sided outline, near enough a circle at the piece's size).
+void AddUnitStandDisc(std::vector<std::vector<float>>& boxes, float r, float y0, float y1)
+{
+    const float narrow = 0.414f * r;
+    const float corner = 0.707f * r;
+    boxes.push_back({-r, y0, -narrow, r, y1, narrow});
+    boxes.push_back({-narrow, y0, -r, narrow, y1, r});
+    boxes.push_back({-corner, y0, -corner, corner, y1, corner});
+}
+
+// A stand file: the base in the stand's metal (PRIMARY), the trim in the
+// owner's colour (FACTION), the locator at the top's centre.
+anim::CAnimRootContainer* MakeUnitStandFile(const char* modelName, const std::vector<std::vector<float>>& base,
+                                            const std::vector<std::vector<float>>& trim, float top)
+{
+    auto* scene = new anim::CAnimScene;
+    anim::CAnimMaterial* metal = AddUnitMaterial(scene, "PRIMARY", "Gfx\\Props\\Lantern_Iron.png");
+    anim::CAnimMaterial* colour = AddUnitMaterial(scene, "FACTION", UNIT_SKIN_TEXTURE);
+    std::vector<anim::CAnimMeshSection*> sections = {MakeUnitRigidSection(base, metal)};
+    if (!trim.empty()) {
+        sections.push_back(MakeUnitRigidSection(trim, colour));
+    }
+    anim::CAnimRootContainer* file = MakeUnitRigidFile(scene, modelName, sections);
+    anim::CAnimNode* root = file->scene->rootNode;
+    auto* placement = new anim::CAnimNode;
+    placement->name = "UnitPlacement";
+    anim::SAnimMatrix at = anim::IdentityAnimMatrix();
+    at[13] = -top;
+    placement->keyFrames.push_back(at);
+    placement->parent = root;
+    root->children.push_back(placement);
+    return file;
+}
+
+// A round stand of radius r; army stands step up in two tiers, a
+// sovereign's carries a ring of crenels, a creature's three claws.
+enum EUnitStandTrim
+{
+    UNIT_STAND_PLAIN,
+    UNIT_STAND_CROWN,
+    UNIT_STAND_CLAW,
+};
+
+anim::CAnimRootContainer* MakeUnitRoundStand(const char* modelName, float r, bool army, EUnitStandTrim trim)
+{
+    std::vector<std::vector<float>> base;
+    std::vector<std::vector<float>> colour;
+    float top = UNIT_STAND_HEIGHT;
+    if (army) {
+        AddUnitStandDisc(base, r, 0.0f, UNIT_STAND_HEIGHT);
+        AddUnitStandDisc(base, 0.75f * r, UNIT_STAND_HEIGHT, 2.0f * UNIT_STAND_HEIGHT);
+        top = 2.0f * UNIT_STAND_HEIGHT;
+    } else {
+        AddUnitStandDisc(base, r, 0.0f, UNIT_STAND_HEIGHT);
+    }
+    // The owner's colour as a band round the foot.
+    AddUnitStandDisc(colour, r + 0.5f, 0.0f, UNIT_STAND_RIM);
+    const float edge = army ? 0.75f * r : r;
+    if (trim == UNIT_STAND_CROWN) {
+        const float c = 0.12f * edge;
+        for (int i = 0; i < 8; ++i) {
+            const float angle = UNIT_ART_PI * float(i) / 4.0f;
+            const float x = 0.85f * edge * std::cos(angle);
+            const float z = 0.85f * edge * std::sin(angle);
+            colour.push_back({x - c, top, z - c, x + c, top + 2.0f * c, z + c});
+        }
+    } else if (trim == UNIT_STAND_CLAW) {
+        const float c = 0.1f * r;
+        for (int i = 0; i < 3; ++i) {
+            const float angle = 2.0f * UNIT_ART_PI * float(i) / 3.0f + UNIT_ART_PI / 2.0f;
+            const float x = (r + c) * std::cos(angle);
+            const float z = (r + c) * std::sin(angle);
+            base.push_back({x - c, 0.0f, z - c, x + c, top + 3.0f * c, z + c});
+        }
+    }
+    return MakeUnitStandFile(modelName, base, colour, top);
+}
+
+// A grouping's stand: a block of width (x) and depth (z) with a foot in the
+// owner's colour.
+anim::CAnimRootContainer* MakeUnitBlockStand(const char* modelName, float width, float depth)
+{
+    const float w = width / 2.0f;
+    const float d = depth / 2.0f;
+    const std::vector<std::vector<float>> base = {{-w, 0.0f, -d, w, UNIT_STAND_HEIGHT, d}};
+    const std::vector<std::vector<float>> colour = {{-w - 0.5f, 0.0f, -d - 0.5f, w + 0.5f, UNIT_STAND_RIM, d + 0.5f}};
+    return MakeUnitStandFile(modelName, base, colour, UNIT_STAND_HEIGHT);
+}
+
+struct SUnitRoundStand
+{
+    const char* file;
+    float radius;
+    bool army;
+    EUnitStandTrim trim;
+};
+
+// The stands CUnit::GetStandFile names for owners' units.
+const SUnitRoundStand UNIT_ROUND_STANDS[] = {
+    {"Stand_Circle_01", 22.0f, false, UNIT_STAND_PLAIN},
+    {"Stand_Army_Circle_01", 28.0f, true, UNIT_STAND_PLAIN},
+    {"Stand_Sovereign_01", 24.0f, false, UNIT_STAND_CROWN},
+    {"Stand_Sovereign_Circle_01", 28.0f, true, UNIT_STAND_CROWN},
+    {"Stand_Claw_01", 22.0f, false, UNIT_STAND_CLAW},
+    {"Stand_Army_Claw_01", 28.0f, true, UNIT_STAND_CLAW},
+};
+
+struct SUnitBlockStand
+{
+    const char* file;
+    float width;
+    float depth;
+};
+
+// The groupings' stands (UnitGroupings.xml names them ".x": the animation
+// core reads a model by its contents), as wide as their troops stand.
+const SUnitBlockStand UNIT_BLOCK_STANDS[] = {
+    {"Stand_Single", 36.0f, 36.0f}, {"Stand_Pair", 48.0f, 36.0f},    {"Stand_Trio", 54.0f, 40.0f},
+    {"Stand_Squad", 48.0f, 48.0f},  {"Stand_Band", 56.0f, 52.0f},    {"Stand_Company", 64.0f, 56.0f},
+    {"Stand_Platoon", 68.0f, 60.0f}, {"Stand_Column", 40.0f, 70.0f},
+};
+
 bool WriteUnitArtFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
 {
     std::error_code error;
@@ -785,5 +919,13 @@ int RunArtGenUnits(const SArtGenFolders& folders)
     // reads a model by its contents.
     keep("Items/ForgedBlade.x", MakeUnitForgedBlade("ForgedBlade", 1.0f));
     keep("Items/ForgedBlade_Broad.x", MakeUnitForgedBlade("ForgedBlade_Broad", 1.6f));
+    for (const SUnitRoundStand& stand : UNIT_ROUND_STANDS) {
+        keep(std::filesystem::path("HKB/Stands") / (std::string(stand.file) + ".hkb"),
+             MakeUnitRoundStand(stand.file, stand.radius, stand.army, stand.trim));
+    }
+    for (const SUnitBlockStand& stand : UNIT_BLOCK_STANDS) {
+        keep(std::filesystem::path("Units") / (std::string(stand.file) + ".x"),
+             MakeUnitBlockStand(stand.file, stand.width, stand.depth));
+    }
     return ok ? result : 1;
 }

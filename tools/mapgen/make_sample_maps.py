@@ -6,7 +6,7 @@ The maps are drawn from a few shapes so the output stays small and readable:
 every tile record is a run of equal tiles in row order, as the game writes
 them. Run from the repository root:
 
-    python3 tools/mapgen/make_sample_maps.py [marchlands]
+    python3 tools/mapgen/make_sample_maps.py [marchlands | highmoor_vale]
 
 Terrain indexes refer to the terrain types of data/Data/TerrainTypes.xml,
 one per terrain category, in the order of the TERRAIN table below.
@@ -122,11 +122,17 @@ def section(writer, title, element, records):
 # Pasture patches of Highmoor Vale (x0, y0, x1, y1, inclusive): a city needs
 # grain within a tile of its hub; the patches make sure of it where the
 # vale's grassland is crowded by woods, highlands and barren land.
-# One patch lies around each assigned start, one where the first player's
-# sovereign ends its walk in questlab's sample script and founds a city.
-# The patches reach one tile from their centres: the grassland beyond still
-# takes the camp placed near each start.
-VALE_PASTURES = [(19, 23, 21, 25), (43, 39, 45, 41), (19, 38, 21, 40)]
+# One patch lies around each assigned start and each random one, one where
+# the first player's sovereign ends its walk in questlab's sample script and
+# founds a city. The patches reach one tile from their centres: the
+# grassland beyond still takes the camp placed near each start.
+VALE_PASTURES = [(19, 23, 21, 25), (43, 39, 45, 41), (19, 38, 21, 40), (35, 15, 37, 17), (11, 39, 13, 41),
+                 (49, 51, 51, 53)]
+# By the first start, where the quick start's kingdom is founded (the world
+# map tools' shellplay script): a pond two tiles east of the hub, whose
+# shore takes a harbour, and a wood next to the hub that the city may clear.
+VALE_START_POND = (23, 23, 25, 25)
+VALE_START_WOOD = (21, 25)
 
 
 def highmoor_vale():
@@ -157,6 +163,10 @@ def highmoor_vale():
                 t = tile(TOWN)
             elif y == 30 and 32 <= x < 50:
                 t = tile(GRASS, GRASSLAND, road=1)
+            elif VALE_START_POND[0] <= x <= VALE_START_POND[2] and VALE_START_POND[1] <= y <= VALE_START_POND[3]:
+                t = tile(SEA)
+            elif (x, y) == VALE_START_WOOD:
+                t = tile(WOOD, GRASSLAND, second=GRASS)
             elif (x, y) == (26, 50):
                 # The swamp forest's tile: a swamp stands on swamp terrain.
                 t = tile(MARSH, DEAD)
@@ -207,7 +217,8 @@ def highmoor_vale():
     section(w, "CITIES", "Improvement", ["29,29,Vale Keep,Improvement_CityHall,0,1,2,-1,2,29,29,0,30,29,15"])
     section(w, "IMPROVEMENTS", "Improvement", ["34,30,,Improvement_Farm,0,0,-1,-1,0"])
     section(w, "NPCs", "NPCSpawn", ["24,36,NPC_Hermit,0,-1,-1,-1,1"])
-    section(w, "QUESTS", "QuestSpawn", ["38,20,RandomQuest,0,2"])
+    # The second in sight of the first start.
+    section(w, "QUESTS", "QuestSpawn", ["38,20,RandomQuest,0,2", "17,21,Quest_GrowingRealm,0,1"])
     section(w, "CREATURES AND RUFFIANS", "CreatureSpawn",
             ["9,52,Monster_WolfPack,0,30,-1,-1,1,1,", "44,52,Monster_Brigands,0,45,2,-1,1,1,Brigand_Leader"])
     section(w, "RANDOM RESOURCES", "RandomResource", ["22,14", "48,44"])
@@ -865,6 +876,10 @@ if __name__ == "__main__":
     # other maps as they are.
     if sys.argv[1:] == ["marchlands"]:
         marchlands()
+        sys.exit(0)
+    # "highmoor_vale" rewrites that map and its triggers alone.
+    if sys.argv[1:] == ["highmoor_vale"]:
+        highmoor_vale()
         sys.exit(0)
     highmoor_vale()
     tiny_test()

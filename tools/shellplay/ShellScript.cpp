@@ -40,6 +40,9 @@ const SCommandShape COMMANDS[] = {
     {"frontend", 0, 0},     {"quickstart", 0, 0}, {"loading", 0, 0},    {"open", 1, 2},
     // The title road (ShellTitleRoad.h).
     {"title", 0, 0},        {"waitscreen", 1, 1}, {"pref", 2, 2},       {"waitexit", 0, 0},
+    // The world map's tools (ShellWorldTools.h); "found" is above.
+    {"cast", 2, 2},         {"build", 1, 2},      {"demolish", 1, 1},   {"road", 1, 1},
+    {"minimap", 1, 1},
 };
 
 const SCommandShape* FindShape(const std::string& name)
@@ -148,6 +151,8 @@ int ReadShellScript(const std::string& path, const std::string& userFolder, SShe
                          lineNumber, command.name.c_str(), shape->minWords, shape->maxWords, command.words.size());
             return 0;
         }
+        // The mini-map's images are written with the png prefix too.
+        script.pictures = script.pictures || command.name == "minimap";
         script.commands.push_back(command);
     }
     bool atFirst = true;

@@ -59,6 +59,10 @@
 //                          whose first command other than input is "login"
 //                          starts the program without the quick start, and
 //                          its world is built when the online game starts
+//   found, print hover, print city CITY, cast UNIT SPELL, build CITY [TYPE],
+//   demolish CITY, road CITY, minimap NAME
+//                          the world map's tools (ShellWorldTools.h); in
+//                          an online script "found" is the online one
 //   frontend, quickstart, loading, open WHAT [ARG]
 //                          the front end's commands (ShellFrontEnd.h); a script
 //                          whose first command other than input is "frontend"

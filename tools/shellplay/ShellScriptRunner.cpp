@@ -148,7 +148,7 @@ bool IsGamePlaying(const CBasicGameShell& shell)
 } // namespace
 
 CShellScriptRunner::CShellScriptRunner(const SShellScript& script, const SShellRunOptions& options)
-    : m_Script(script), m_Options(options)
+    : m_Script(script), m_Options(options), m_WorldTools(options.pngPrefix)
 {
     if (m_Script.online) {
         m_Online = std::make_unique<CShellMultiplayer>(options.seed);
@@ -279,6 +279,7 @@ bool CShellScriptRunner::NeedsPlayingGame(const SScriptCommand& command)
     static const char* const PLAYING_GAME_COMMANDS[] = {
         "turn",   "endturn", "quicksave",   "save",        "select",   "cheat", "digest",
         "mappng", "battle",  "waitbattles", "digest-again", "waitview", "at",
+        "found",  "cast",    "build",       "demolish",     "road",     "minimap",
     };
     for (const char* name : PLAYING_GAME_COMMANDS) {
         if (command.name == name) {
@@ -288,7 +289,7 @@ bool CShellScriptRunner::NeedsPlayingGame(const SScriptCommand& command)
     const std::string word = command.words.empty() ? std::string() : command.words[0];
     // "print view" tells of no view, "report settings" of the screens' choices.
     if (command.name == "print") {
-        return word == "unit" || word == "selection";
+        return word == "unit" || word == "selection" || word == "hover" || word == "city";
     }
     if (command.name == "report") {
         return word == "cities" || word == "units" || word == "players" || word == "diplomacy";
@@ -375,6 +376,24 @@ bool CShellScriptRunner::RunTitleRoadCommand(const SScriptCommand& command)
         return true;
     }
     Wait(EWait::TitleRoad);
+    return true;
+}
+
+bool CShellScriptRunner::RunWorldToolCommand(const SScriptCommand& command)
+{
+    std::vector<std::string> lines;
+    std::string error;
+    const bool done = m_WorldTools.Run(command, lines, error);
+    for (const std::string& line : lines) {
+        PrintRawLine("%s", line.c_str());
+    }
+    if (!done) {
+        Fail("line %d: %s", command.line, error.c_str());
+        return false;
+    }
+    if (m_WorldTools.IsWaiting()) {
+        Wait(EWait::WorldTools);
+    }
     return true;
 }
 
@@ -587,6 +606,19 @@ bool CShellScriptRunner::IsWaitOver(CBasicGameShell& shell)
         }
         break;
     }
+    case EWait::WorldTools: {
+        std::vector<std::string> lines;
+        std::string error;
+        over = m_WorldTools.IsWaitOver(lines, error);
+        for (const std::string& line : lines) {
+            PrintRawLine("%s", line.c_str());
+        }
+        if (!error.empty()) {
+            Fail("line %d: %s", m_Current != nullptr ? m_Current->line : 0, error.c_str());
+            return true;
+        }
+        break;
+    }
     case EWait::FrontEnd: {
         std::string line;
         std::string error;
@@ -656,6 +688,10 @@ bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand
     const std::string& name = command.name;
     const std::string word = command.words.empty() ? std::string() : command.words[0];
     CWorld* world = GetWorld();
+    // "found" is the online one in an online script.
+    if (CShellWorldTools::IsWorldToolCommand(command) && !(name == "found" && m_Online)) {
+        return RunWorldToolCommand(command);
+    }
     // Outside a game an online script's picture is the shown screen.
     const bool screenPicture = name == "screenshot" && m_Online && !m_Online->HasBegunWorld();
     if ((CShellMultiplayer::IsOnlineCommand(name) && name != "screenshot") || screenPicture) {

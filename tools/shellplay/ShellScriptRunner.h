@@ -5,6 +5,7 @@
 #include "ShellScript.h"
 #include "ShellSocialSnapshot.h"
 #include "ShellTitleRoad.h"
+#include "ShellWorldTools.h"
 #include "../autoplay/TurnReport.h"
 #include "tools/common/ToolFrameWait.h"
 #include "tools/common/ToolInputPlayer.h"
@@ -85,6 +86,7 @@ private:
         ClientReady, // an online script: the multiplayer client initialised
         Online,      // the online command's wait (ShellMultiplayer.h)
         Social,      // the social-posting command's wait (ShellSocialSnapshot.h)
+        WorldTools,  // a world-map tool's wait (ShellWorldTools.h)
         Frames,      // an input command's, a picture's (m_FrameWait)
         Shown,       // "do shown WINDOW": m_ShownWindow shows
         ViewReady,   // "waitview": the world map view's graphics and effects set up
@@ -161,6 +163,7 @@ private:
     bool RunOnlineCommand(const SScriptCommand& command);
     bool RunFrontEndCommand(const SScriptCommand& command);
     bool RunTitleRoadCommand(const SScriptCommand& command);
+    bool RunWorldToolCommand(const SScriptCommand& command);
     // A title-road script's command that reads the game being played (its
     // turn, units, digest): it waits for the game the screens start.
     static bool NeedsPlayingGame(const SScriptCommand& command);
@@ -200,6 +203,7 @@ private:
     SCheatState m_CheatBefore;
     CShellProcessWatch m_ProcessWatch;
     CShellSocialSnapshot m_Social;
+    CShellWorldTools m_WorldTools;
     std::unique_ptr<CShellMultiplayer> m_Online;   // online scripts only
     CShellFrontEnd m_FrontEnd;
     CShellTitleRoad m_TitleRoad;

@@ -273,5 +273,6 @@ TEST(OrvaneDefsLists, PlainListsFillAndAnswer)
     ASSERT_NE(ash, nullptr);
     EXPECT_EQ(*ash, (SMiniMapTerrainAppearance{"", "Terrain_Ashlands", 0, 0, 0, "gfx/minimap_ash.png"}));
     EXPECT_EQ(defs->GetMiniMapTerrainAppearance(2), nullptr);
-    EXPECT_EQ(log.Count("Warning: Invalid minimap terrain appearance info trying to be read in from defs xml"), 1u);
+    EXPECT_EQ(log.Count("WARNING: COrvaneDefs: the mini-map terrain colour 'Lonely' has no colon; it is left out"),
+              1u);
 }

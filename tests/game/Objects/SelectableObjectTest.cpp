@@ -69,10 +69,7 @@ protected:
         g_Cursors.clear();
     }
 
-    CDrawContext* FakeDrawContext() { return reinterpret_cast<CDrawContext*>(&m_DrawContextStandIn); }
-
     CScopedTestWorld m_World;
-    int m_DrawContextStandIn = 0;
 };
 }
 
@@ -240,12 +237,18 @@ TEST(SelectableObject, SaveLoadKeepsWaterFlagAndMapLayer)
     EXPECT_EQ(saved->Load(nullptr), 0);
 }
 
-TEST_F(CSelectionCursorTest, NoRingBeforeADrawContext)
+TEST_F(CSelectionCursorTest, NoRingBeforeTheGraphicIsBuilt)
 {
     SmartPtr<CTestSelectable> object = MakeSelectable(2, 1);
     object->ShowSelectionLook();
     EXPECT_TRUE(g_Cursors.empty());
     EXPECT_EQ(object->PeekSelectionCursor(), nullptr);
+    // Built while selected: the ring comes with the graphic.
+    object->SetSelectedLook(true);
+    object->BuildGraphic(nullptr);
+    EXPECT_EQ(g_Cursors.size(), 1u);
+    EXPECT_EQ(object->PeekSelectionCursor(), g_Cursors[0]);
+    object->RemoveGraphic();
 }
 
 TEST_F(CSelectionCursorTest, RingHeightTintAndName)
@@ -265,7 +268,7 @@ TEST_F(CSelectionCursorTest, RingHeightTintAndName)
         object->SetName("Scout");
         object->SetWaterObject(c.water);
         object->SetPosition(250.0f, 350.0f, 7.0f);
-        object->ApplyGraphicState(FakeDrawContext());
+        object->BuildGraphic(nullptr);
         object->ShowSelectionLook();
         ASSERT_FALSE(g_Cursors.empty());
         const CRecordingCursor* cursor = g_Cursors.back();
@@ -286,7 +289,7 @@ TEST_F(CSelectionCursorTest, RingHeightTintAndName)
 TEST_F(CSelectionCursorTest, OwnerlessRingIsDarkRedAndHidingKeepsIt)
 {
     SmartPtr<CTestSelectable> object = MakeSelectable(2, -1);
-    object->ApplyGraphicState(FakeDrawContext());
+    object->BuildGraphic(nullptr);
     object->ShowSelectionLook();
     ASSERT_EQ(g_Cursors.size(), 1u);
     EXPECT_FLOAT_EQ(g_Cursors[0]->m_Tint[0], 154.0f / 255.0f);
@@ -311,7 +314,7 @@ TEST_F(CSelectionCursorTest, RingHangsUnderItsSectorNode)
         object->SetSectorMapper(&mapper);
         object->SetTilePosition(5, 5, 0.0f, 0.0f, false);
         ASSERT_EQ(object->GetSectorIndex(), 3);
-        object->ApplyGraphicState(FakeDrawContext());
+        object->BuildGraphic(nullptr);
         object->ShowSelectionLook();
         ASSERT_EQ(g_Cursors.size(), 1u);
         EXPECT_EQ(g_Cursors[0]->GetParent(), sector.Get());

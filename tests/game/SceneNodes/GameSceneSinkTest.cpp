@@ -8,6 +8,7 @@
 #include "game/Graphics/MultiCharacterGraphic.h"
 #include "game/SceneNodes/FOWColorFadeNode.h"
 #include "game/SceneNodes/SceneAnimationChoice.h"
+#include "game/SceneNodes/SelectionGraphic.h"
 #include "game/hud/HUDGraphic.h"
 #include "platform/anim/AnimAnimation.h"
 #include "platform/anim/AnimBindings.h"
@@ -132,8 +133,24 @@ TEST_F(GameSceneSinkTest, EachKindMakesItsGraphicOrNoneWithOneWarningAKind)
     EXPECT_STREQ(character.node->GetName(), "UnitNode_Test_1");
     EXPECT_FLOAT_EQ(AsCharacter(character.node)->GetModelScale(), 1.5f);
     EXPECT_NE(dynamic_cast<CDecalGraphic*>(decal.node), nullptr);
+    // A ground marker is a ring of the pictures at hand as wide as the
+    // request's scale, tinted by the sink's colours; without any picture
+    // there is none, said once a picture.
+    EXPECT_EQ(Make(SCENE_NODE_GROUND_MARKER, "Outline_Test", "gfx/no_such_outline.png"), nullptr);
+    EXPECT_EQ(Make(SCENE_NODE_GROUND_MARKER, "Outline_Test", "gfx/no_such_outline.png"), nullptr);
+    EXPECT_EQ(log.Count("WARNING: CGameSceneSink: no picture gfx/no_such_outline.png for ground marker"), 1u);
+    SSinkNode marker{sink, Make(SCENE_NODE_GROUND_MARKER, "DestinationCursor_Test", "gfx/cursor_destination.png")};
+    auto* ring = dynamic_cast<CSelectionGraphic*>(marker.node);
+    ASSERT_NE(ring, nullptr);
+    EXPECT_STREQ(ring->GetName(), "DestinationCursor_Test");
+    EXPECT_FLOAT_EQ(ring->GetWidth(), 1.5f);
+    EXPECT_FLOAT_EQ(ring->GetDepth(), 1.5f);
+    EXPECT_NE(ring->GetDiffuseTexture(), nullptr);
+    const float tint[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    sink.SetNodeColours(marker.node, tint, 1);
+    EXPECT_FLOAT_EQ(ring->GetColor()[1], 0.5f);
 
-    const ESceneNodeKind without[] = {SCENE_NODE_PARTICLES, SCENE_NODE_GROUND_MARKER, SCENE_NODE_WINDOW_3D};
+    const ESceneNodeKind without[] = {SCENE_NODE_PARTICLES, SCENE_NODE_WINDOW_3D};
     for (ESceneNodeKind kind : without) {
         SCOPED_TRACE(GetSceneNodeKindName(kind));
         EXPECT_EQ(Make(kind, "x", "y"), nullptr);

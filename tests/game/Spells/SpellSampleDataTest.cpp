@@ -35,7 +35,7 @@ TEST_F(SpellSampleDataTest, SpellsAndTheBookLoadAsTheRulesNeedThem)
     ReadXml(ReadDataFile("Spells.xml"), "Spells.xml");
     FinishLoadingAllDefinitions();
     EXPECT_EQ(log.Read().find("WARNING: Spell"), std::string::npos) << log.Read();
-    ASSERT_EQ(GetSpellRepository()->GetSpellCount(), 27);
+    ASSERT_EQ(GetSpellRepository()->GetSpellCount(), 29);
 
     // The unit spells: channelled with a cooldown, the bow's ranged attack,
     // a summon lasting five turns.

@@ -144,21 +144,26 @@ TEST_F(MiniMapTaskTest, AReplacedPictureIsNotCopiedAndAMissingTextureIsWaitedFor
     drawManager.ReleaseAllTasks();
 }
 
-TEST_F(MiniMapTaskTest, TheFrustumOverlayTakesTheSameSizeGuard)
+TEST_F(MiniMapTaskTest, TheFrustumOverlayIsCopiedOnlyIntoATextureOfItsOwnSize)
 {
-    // The overlay texture of an earlier, smaller map must not be written
-    // past its end with a larger map's columns.
-    SmartPtr<CTextureWrapper> small = MakeTexture(64, 64);
-    SmartPtr<CDrawViewFrustumTask> guarded(new CDrawViewFrustumTask(MakePixels(128, 128), small.Get()));
+    // The overlay has the window's size, whatever the map: 64 x 64 pictures
+    // of a 128 x 128 and a 32 x 32 map both fit a 64 x 64 texture; a
+    // texture of an earlier, smaller overlay is not written.
+    SmartPtr<CTextureWrapper> small = MakeTexture(32, 32);
+    SmartPtr<CDrawViewFrustumTask> guarded(new CDrawViewFrustumTask(MakePixels(32, 32), small.Get()));
     drawManager.AddTask(guarded.Get());
     EXPECT_TRUE(guarded->IsCompleted());
     EXPECT_FALSE(guarded->HasCopied());
-    EXPECT_EQ(ReadPixel(*small, 63, 63)[0], 0xEE);
+    EXPECT_EQ(ReadPixel(*small, 31, 31)[0], 0xEE);
 
-    SmartPtr<CTextureWrapper> fitting = MakeTexture(64, 64);
-    SmartPtr<CDrawViewFrustumTask> copied(new CDrawViewFrustumTask(MakePixels(32, 32), fitting.Get()));
-    drawManager.AddTask(copied.Get());
-    EXPECT_TRUE(copied->HasCopied());
-    EXPECT_EQ(ReadPixel(*fitting, 63, 62), (std::array<uint8_t, 4>{7, 62, 63, 200}));
+    for (int32_t mapSide : {128, 32}) {
+        SCOPED_TRACE(mapSide);
+        MiniMapPixelsPtr overlay = SMiniMapPixels::Make(mapSide, mapSide, 64, 64);
+        SmartPtr<CTextureWrapper> fitting = MakeTexture(64, 64);
+        SmartPtr<CDrawViewFrustumTask> copied(new CDrawViewFrustumTask(overlay, fitting.Get()));
+        drawManager.AddTask(copied.Get());
+        EXPECT_TRUE(copied->HasCopied());
+        EXPECT_EQ(ReadPixel(*fitting, 63, 62), (std::array<uint8_t, 4>{255, 255, 255, 255}));
+    }
 }
 } // namespace

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "engine/Core/SmartPtr.h"
+#include "game/Screens/MessageBoxData.h"
+
+#include <cstdint>
+
+class CCity;
+class CImprovement;
+class CRoad;
+
+// The questions the world map's city build and road modes put to the
+// player, each a box of popup 61 titled from "UnitDialogMessages".
+//
+// Ownership: the cities, the planned road and the improvement by counted
+// references, let go of when the box is answered.
+//
+// Threads: main thread.
+
+// A road from one city of the player to another: the road is planned at
+// once; with a path the player is told its way ("BuildRoadMsg", a Yes/No
+// box), without one only that there is none ("Warnings" "NoRoadPath", an
+// OK box). Trade builds the road up: the answer starts nothing.
+class CBuildRoadMsg : public CMessageBoxData
+{
+public:
+    CBuildRoadMsg(CCity* start, CCity* end);
+    ~CBuildRoadMsg() override;
+
+    void OnMessageBoxResult(const char* text, int32_t checkboxState, int32_t result) override;
+
+    bool HasPath() const { return m_HasPath; }
+
+private:
+    SmartPtr<CCity> m_Start;
+    SmartPtr<CCity> m_End;
+    CRoad* m_Road = nullptr;   // one reference
+    bool m_HasPath = false;
+};
+
+// The demolition of an improvement ("DestroyImprovementMsg" with the type's
+// name, and the fee when there is one); Yes asks its city to take it down.
+class CDestroyImprovementMsg : public CMessageBoxData
+{
+public:
+    explicit CDestroyImprovementMsg(CImprovement* improvement);
+
+    void OnMessageBoxResult(const char* text, int32_t checkboxState, int32_t result) override;
+
+private:
+    SmartPtr<CImprovement> m_Improvement;
+};
+
+// The clearing of the forest of a tile ("DestroyForestMsg", and the cost);
+// Yes posts "Event_DestroyForest" paid by the local player.
+class CDestroyForestMsg : public CMessageBoxData
+{
+public:
+    CDestroyForestMsg(int32_t column, int32_t row);
+
+    void OnMessageBoxResult(const char* text, int32_t checkboxState, int32_t result) override;
+
+    int32_t GetColumn() const { return m_Column; }
+    int32_t GetRow() const { return m_Row; }
+
+private:
+    int32_t m_Column;
+    int32_t m_Row;
+};
+
+// Each queues its box behind the popups waiting; the first two do nothing
+// without their subject.
+void AskBuildRoad(CCity* start, CCity* end);
+void AskDestroyImprovement(CImprovement* improvement);
+void AskDestroyForest(int32_t column, int32_t row);
