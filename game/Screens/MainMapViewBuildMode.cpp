@@ -334,6 +334,9 @@ void CMainMapViewWindow::ChooseImprovement(CImprovementType* type)
     if (!preview) {
         return;
     }
+    // As a placed improvement's: the icon lies unturned over the plot and
+    // only the building below it takes the preview's turn.
+    preview->SetSeparateModelTransform(1);
     std::string previewName = BUILD_PREVIEW_ICON_NAME;
     AppendUniqueSuffix(previewName);
     preview->SetName(previewName.c_str());
@@ -421,19 +424,6 @@ void CMainMapViewWindow::FollowPlacementCursor()
         m_PreviewModel->SetWorldMatrix(world);
     }
     m_PlacementPreview->SetHidden(false);
-    { // TEMPDEBUG
-        static int tick = 0;
-        if ((tick++ % 10) == 0) {
-            CScene* sc = GetScene();
-            GFXMatrix iw; m_PlacementPreview->GetWorldMatrix(&iw);
-            GFXMatrix mw; if (m_PreviewModel) m_PreviewModel->GetWorldMatrix(&mw);
-            EchoDebugMessage("TEMPDEBUG preview hidden %d parent %p root %p model %p mhidden %d mparent %p trans %f lod0 %f icon %f,%f,%f model %f,%f,%f ground %f,%f,%f",
-                int(m_PlacementPreview->IsHidden()), (void*)m_PlacementPreview->GetParent(), sc? (void*)sc->GetRoot():nullptr,
-                (void*)m_PreviewModel.Get(), m_PreviewModel? int(m_PreviewModel->IsHidden()):-1, m_PreviewModel? (void*)m_PreviewModel->GetParent():nullptr,
-                m_PreviewModel? m_PreviewModel->GetFOWTransparency():-1.0f, sc? sc->GetLODValue(0):-1.0f,
-                iw.m[12], iw.m[13], iw.m[14], mw.m[12], mw.m[13], mw.m[14], ground[0], ground[1], ground[2]);
-        }
-    }
 }
 
 void CMainMapViewWindow::TurnPlacementPreview(int32_t wheel)

@@ -240,6 +240,13 @@ int CMainMapViewWindow::OnMouseMove(int32_t /*code*/, MWin* /*source*/, int32_t 
             result = 1;
         }
     } else {
+        // The card of what was under the mouse goes with it: left up, it
+        // would name a unit the cursor has left.
+        if (current) {
+            if (CToolTipManager* toolTips = GetToolTipManager()) {
+                toolTips->HideToolTip();
+            }
+        }
         SetToolTipData(nullptr);
     }
 

@@ -24,9 +24,9 @@ set -- $mana
 [ $# -ge 3 ] && [ "$(awk -v a="$1" -v b="$2" 'BEGIN { print a - b }')" = 0 ] &&
     [ "$(awk -v b="$2" -v c="$3" 'BEGIN { print c - b }')" = 2 ] ||
     fail "Mana did not fall by the upkeep less the sovereign's yield, then rise by the yield ($mana)"
-grep -q 'unit Friend (hit points [0-9]*): Spell_WardOfClarity: Mana 4, turns left 2' "$work/buff.txt" ||
+grep -q 'unit Friend (hit points [0-9]*, heals [0-9]* a turn): Spell_WardOfClarity: Mana 4, turns left 2' "$work/buff.txt" ||
     fail "the friend does not carry the buff's instance"
-grep -q 'unit Friend (hit points [0-9]*): Spell_WardOfClarity: Mana 4, turns left 1' "$work/buff.txt" ||
+grep -q 'unit Friend (hit points [0-9]*, heals [0-9]* a turn): Spell_WardOfClarity: Mana 4, turns left 1' "$work/buff.txt" ||
     fail "the buff's instance does not count its turns down"
 
 "$spellcast" --install "$install" --user "$work/dispel" --spell Spell_WardOfClarity --turns 2 --dispel 2 \
@@ -39,14 +39,25 @@ grep -q '^dispelled' "$work/dispel.txt" || fail "nothing was dispelled"
 
 # The firebolt is rolled against the enemy's magic resistance when it is
 # cast: the outcome is printed, and a resisted bolt leaves the enemy whole
-# while one that takes hold takes 4 to 7 of its hit points. A caster whose
-# magic power beats any roll always strikes.
+# while one that takes hold takes 4 to 7 of its hit points. The report
+# follows the frames that deliver the cast, in which the computer players
+# may end the turn: a wounded unit heals its amount a turn at each turn's
+# end, so the enemy shows the bolt's 4 to 7 less that amount for every turn
+# passed. A caster whose magic power beats any roll always strikes.
 bolt_damage() {
     # The second enemy, of the same make and untouched, shows the full hit points.
     local hit full
-    hit="$(grep -o 'unit Enemy (hit points [0-9]*)' "$1" | tail -1 | grep -o '[0-9]*')"
-    full="$(grep -o 'unit SecondEnemy (hit points [0-9]*)' "$1" | tail -1 | grep -o '[0-9]*')"
+    hit="$(grep -o 'unit Enemy (hit points [0-9]*' "$1" | tail -1 | grep -o '[0-9]*$')"
+    full="$(grep -o 'unit SecondEnemy (hit points [0-9]*' "$1" | tail -1 | grep -o '[0-9]*$')"
     [ -n "$hit" ] && [ -n "$full" ] && echo $((full - hit))
+}
+bolt_healed() {
+    # The enemy's heal a turn times the turns between the cast and the report.
+    local heal cast delivered
+    heal="$(grep -o 'unit Enemy (hit points [0-9]*, heals [0-9]*' "$1" | tail -1 | grep -o '[0-9]*$')"
+    cast="$(sed -n 's/^turn \([0-9]*\)$/\1/p' "$1" | head -1)"
+    delivered="$(sed -n 's/^cast delivered by turn \([0-9]*\)$/\1/p' "$1")"
+    [ -n "$heal" ] && [ -n "$cast" ] && [ -n "$delivered" ] && echo $((heal * (delivered - cast)))
 }
 for power in 0 200; do
     "$spellcast" --install "$install" --user "$work/bolt$power" --spell Spell_Firebolt --turns 0 \
@@ -59,17 +70,20 @@ for power in 0 200; do
         [ "$damage" = 0 ] || fail "the resisted firebolt took $damage hit points"
     else
         grep -q '^  outcome: .* rolled Normal (0)' "$work/bolt$power.txt" || fail "the firebolt's outcome is not a hit"
-        [ -n "$damage" ] && [ "$damage" -ge 4 ] && [ "$damage" -le 7 ] ||
-            fail "the firebolt that took hold did not take 4 to 7 hit points ($damage, power $power)"
+        healed="$(bolt_healed "$work/bolt$power.txt")"
+        [ -n "$damage" ] && [ -n "$healed" ] && [ $((damage + healed)) -ge 4 ] && [ $((damage + healed)) -le 7 ] ||
+            fail "the firebolt that took hold did not take 4 to 7 hit points ($damage shown, $healed healed since, power $power)"
     fi
 done
 
-# Every world-map sample spell is cast; the two city spells are refused
+# Every world-map sample spell cast at a unit, a city or a tile is cast (the
+# kinds that take no target, such as Spell_Dread on the enemies around the
+# caster, are left out); the two city spells are refused
 # while cities yield no essence, and the spells for champions and on enemy
 # cities, which the scene has none of, are refused for their target.
 "$spellcast" --install "$install" --user "$work/all" --turns 1 >"$work/all.txt" 2>&1
-[ "$(grep -c '^spell ' "$work/all.txt")" = 17 ] || fail "not every world-map sample spell was tried"
-[ "$(grep -c '^cast: requested' "$work/all.txt")" = 12 ] || fail "a unit or tile spell was refused"
+[ "$(grep -c '^spell ' "$work/all.txt")" = 18 ] || fail "not every world-map sample spell was tried"
+[ "$(grep -c '^cast: requested' "$work/all.txt")" = 13 ] || fail "a unit or tile spell was refused"
 grep -q 'target refused: InvalidCityNotEnoughEssence' "$work/all.txt" || fail "the city spell was not refused for essence"
 for reason in InvalidTargetTypeFriendlyChampion InvalidCityEnemy InvalidTargetTypeFriendlyChampionOrSov; do
     grep -q "target refused: $reason)" "$work/all.txt" || fail "a spell was not refused for its target ($reason)"

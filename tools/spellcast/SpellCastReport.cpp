@@ -40,7 +40,10 @@ void DescribeSpellReportUnit(CUnit* unit, std::vector<std::string>& lines)
     if (unit == nullptr) {
         return;
     }
+    // With what the unit heals at each turn's end: a report after a turn
+    // boundary shows a wound less that much.
     const std::string who = "  unit " + unit->GetName() + " (hit points " + std::to_string(unit->GetHitPoints()) +
+                            ", heals " + std::to_string(unit->GetHealAmountPerTurn()) + " a turn" +
                             (unit->IsDestroyed() ? ", destroyed)" : ")");
     std::vector<COrvaneGameModifierInstance*> instances = unit->GetModifierInstances();
     if (instances.empty()) {

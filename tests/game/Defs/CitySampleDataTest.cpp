@@ -13,11 +13,15 @@
 #include "game/Defs/Terrain/TerrainTypeList.h"
 #include "game/Defs/UnitGroupingLookup.h"
 #include "game/Defs/UnitGroupingType.h"
+#include "game/TileDesigns/TileDesign.h"
+#include "game/TileDesigns/TileDesignManager.h"
 #include "tests/engine/Core/TestLog.h"
+#include "tests/TestPaths.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace
@@ -97,6 +101,28 @@ TEST_F(CitySampleDataTest, BuildingsCoverTheirQuartersAndCarryTheirRules)
     shrine.Attach(FindImprovementTypeByName("Shrine"));
     ASSERT_NE(shrine.Get(), nullptr);
     EXPECT_EQ(shrine->GetAllowedPerCity(), 1);
+}
+
+// City build mode shows the croft under the pointer: its design must hold
+// something to draw, and its cloth-map icon must be a picture of the install
+// (looked up by file name, as the textures are).
+TEST_F(CitySampleDataTest, TheCroftHasABuildingToShowAndAnIcon)
+{
+    SmartPtr<CImprovementType> croft;
+    croft.Attach(FindImprovementTypeByName("Croft"));
+    ASSERT_NE(croft.Get(), nullptr);
+    SmartPtr<CTileDesign> design;
+    design.Attach(FindTileDesign(croft->GetTileDesignName(nullptr).c_str()));
+    ASSERT_NE(design.Get(), nullptr);
+    EXPECT_GT(design->GetObjectCount(), 0u) << "an empty design draws nothing";
+    const std::string icon = croft->GetDrawnIcon(nullptr);
+    ASSERT_FALSE(icon.empty());
+    bool found = false;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(std::string(GetTestDataDir()) + "/Gfx")) {
+        found = found || entry.path().filename() == icon;
+    }
+    EXPECT_TRUE(found) << icon;
 }
 
 TEST_F(CitySampleDataTest, SitesYieldTheirResourcesAndCitiesHaveTheirTerrain)

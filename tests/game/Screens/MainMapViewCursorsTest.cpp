@@ -1,6 +1,8 @@
 // The world map view's hover: the cursor tells what a click would do, the
 // tooltip what lies under the mouse, on the small real world.
 
+#include "engine/GUI/ToolTipManager.h"
+#include "engine/GUI/ToolTipWin.h"
 #include "game/Screens/MainMapViewWindow.h"
 
 #include "engine/GUI/ToolTipData.h"
@@ -150,10 +152,21 @@ TEST_F(MainMapViewCursorsTest, ATooltipThatReadsTheSameIsKeptUnlessARefreshIsAsk
     Hover();
     EXPECT_NE(Shown().Get(), refreshed.Get()) << "other content: a new tooltip";
 
+    // On screen: the card goes up at once, and comes down with its unit.
+    CToolTipManager* toolTips = CreateToolTipManager();
+    classToolTipWin generic(nullptr, classToolTipWin::GENERIC_CONTROL_ID);
+    toolTips->RegisterToolTipWindow(generic.GetWindowKind(), &generic);
+    SetToolTipsDelay(0);
+    RequestMapToolTipRefresh(1, -1);
+    EXPECT_EQ(Hover(), 1);
+    EXPECT_EQ(toolTips->GetShownWindow(), &generic) << "the unit's card is up";
+
     second->SetDestroyed(true, false);
     GetWorldSectorMapper()->RemoveObject(second);
-    Hover();
+    EXPECT_EQ(Hover(), 0);
     EXPECT_FALSE(Shown()) << "nothing under the mouse: no tooltip";
+    EXPECT_EQ(toolTips->GetShownWindow(), nullptr) << "the card of the unit that went is taken down";
+    ReleaseToolTipManager();
 }
 
 // Aiming a spell, the reason the hovered tile was refused is the tooltip,
