@@ -182,8 +182,12 @@ CMainGameWnd::~CMainGameWnd()
     DeleteNoticeRows();
     DeleteResourceRows();
     HoldSelected(nullptr);
-    // The tree deletes the mini-map: nothing reaches it through the global
-    // from here on.
+    // The tree's shut-down deletes the children first; a window deleted
+    // alone (a test's, a failed start's) takes its mini-map with it. Nothing
+    // reaches the mini-map through the global from here on.
+    if (CMiniMapWnd* miniMap = GetMiniMapWnd(); miniMap != nullptr && miniMap->GetParent() == this) {
+        delete miniMap;
+    }
     SetMiniMapWnd(nullptr);
     if (g_MainGameWnd == this) {
         g_MainGameWnd = nullptr;
