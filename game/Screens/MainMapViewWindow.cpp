@@ -16,6 +16,7 @@
 #include "game/Shell/CheatCommands.h"
 #include "game/Shell/Main3DMapKeyHandler.h"
 #include "game/Shell/MapKeyTables.h"
+#include "game/Shell/WorldSceneSink.h"
 #include "game/Shell/ObjectKeyHandlers.h"
 #include "game/Shell/WorldMapViewServices.h"
 
@@ -85,6 +86,10 @@ CMainMapViewWindow::CMainMapViewWindow(MWin* parent) : CMapViewWindow(parent)
 CMainMapViewWindow::~CMainMapViewWindow()
 {
     ReleaseModeState();
+    // The objects' nodes and rings go into the sink's scene, which is this
+    // view's: a view deleted without the shell's teardown (a test's) must
+    // not leave the sink pointing at it.
+    UninstallWorldSceneSinkOf(GetScene());
     if (CurrentMainMapView == this) {
         CurrentMainMapView = nullptr;
     }

@@ -47,6 +47,13 @@ void InstallWorldSceneSink(IScene* scene)
     }
 }
 
+void UninstallWorldSceneSinkOf(const IScene* scene)
+{
+    if (scene != nullptr && g_WorldSceneSink && g_WorldSceneSink->GetScene() == scene) {
+        UninstallWorldSceneSink();
+    }
+}
+
 void UninstallWorldSceneSink()
 {
     if (!g_WorldSceneSink) {

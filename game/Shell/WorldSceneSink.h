@@ -19,5 +19,8 @@ void InstallWorldSceneSink(IScene* scene);
 // Nothing when none is installed. The nodes made keep their owners; their
 // animation events reach nobody from now on.
 void UninstallWorldSceneSink();
+// Only when the installed sink is over this scene: a view that goes takes
+// its own sink with it, never another view's.
+void UninstallWorldSceneSinkOf(const IScene* scene);
 // Borrowed; null while none is installed.
 CGameSceneSink* GetWorldSceneSink();

@@ -37,7 +37,9 @@ if [ "$part" = play ]; then
     sed -e '/^digest-loaded$/d' -e "s|^prefs |prefs $tests/tools/|" "$script" >"$work/play.txt"
     script=$work/play.txt
 fi
-"$shellplay" "$script" --install "$data" --user "$user" --seed 3 >"$work/out.txt" 2>&1
+# On the 20 ms step the frames and the water's waves in the last picture
+# come out the same however fast the machine draws.
+"$shellplay" "$script" --install "$data" --user "$user" --seed 3 --time-step 20 >"$work/out.txt" 2>&1
 status=$?
 cat "$work/out.txt"
 [ "$status" -eq 0 ] || fail "shellplay exited with $status"
