@@ -82,7 +82,7 @@ public:
     void ReturnToOwner(bool keepPosition) override;
     // While dragging on the picture: the camera follows; the window stays.
     void SetPositionRelative(int32_t x, int32_t y) override;
-    // Data with its flag set initialises a window not yet initialised.
+    // Data with its flag set initialises a window that has never been initialised.
     void SetMessageData(CMessageData* data) override;
     // ResetMiniMap when initialised, once per first show.
     void OnFirstShow() override;
