@@ -159,6 +159,22 @@ void CGuiViewRunner::OnPass(CBasicGameShell& shell)
         if (!IsWaitOver()) {
             return;
         }
+        // On the graphics thread a picture may reach the device some frames
+        // after the screen shows: the script starts on the screen whole. A
+        // picture that never loads holds it no longer than the start's limit.
+        if (!m_PicturesLoaded) {
+            if (!AreGuiViewScreenPicturesLoaded(*m_Screen) && ++m_PictureFrames <= MAX_START_FRAMES) {
+                m_Wait.WaitFrames(1);
+                return;
+            }
+            m_PicturesLoaded = true;
+            // Pictures that came late are drawn in the frames after; a
+            // screen whole at once starts on its first frame as before.
+            if (m_PictureFrames > 0) {
+                m_Wait.WaitFrames(SETTLE_FRAMES);
+                return;
+            }
+        }
         ReportChanges();
         m_Phase = EPhase::Playing;
     }
@@ -218,23 +234,12 @@ bool CGuiViewRunner::PlayTexture()
     return true;
 }
 
+
 bool CGuiViewRunner::IsSplashPictureLoaded(CBasicGameShell& shell)
 {
     MWin* root = shell.GetRootWindow();
     MWin* splash = root != nullptr ? root->FindDescendantByName("SplashScreen") : nullptr;
-    CTexturePainter* painter = splash != nullptr ? splash->GetPainter() : nullptr;
-    if (painter == nullptr) {
-        return true;
-    }
-    CTextureWrapper* texture = painter->GetStateTexture(LAYOUT_STATE_NORMAL);
-    if (texture == nullptr) {
-        return true;
-    }
-    SmartPtr<IGFXTexture> held;
-    held.Attach(texture->GetTexture());
-    const bool loaded = bool(held);
-    texture->Release();
-    return loaded;
+    return splash == nullptr || IsGuiViewPictureLoaded(*splash);
 }
 
 bool CGuiViewRunner::StartScreen(CBasicGameShell& shell)

@@ -95,6 +95,8 @@ private:
     SGuiViewOptions m_Options;
     EPhase m_Phase = EPhase::Starting;
     CGuiViewScreen* m_Screen = nullptr;                 // owned by the window tree once made
+    bool m_PicturesLoaded = false;
+    int32_t m_PictureFrames = 0;
     std::unique_ptr<CGuiViewPopups> m_Popups;
     std::unique_ptr<CGuiViewTexture> m_Texture;
     size_t m_Next = 0;

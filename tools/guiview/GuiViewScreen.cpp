@@ -12,8 +12,10 @@
 #include "engine/GUI/MWin.h"
 #include "engine/GUI/MovieWindow.h"
 #include "engine/GUI/PushButton.h"
+#include "engine/GUI/TexturePainter.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
+#include "engine/Renderer/IGFXTexture.h"
 #include "engine/ResourceManager.h"
 
 #include <cstdio>
@@ -222,6 +224,49 @@ bool ShowGuiViewScreenWhenReady(CGuiViewScreen& screen)
     screen.SetLayoutPictures();
     screen.Show();
     return !screen.IsHidden(false);
+}
+
+// Whether the window's own picture, when it has one, is on the device.
+bool IsGuiViewPictureLoaded(MWin& window)
+{
+    // A frame that names a picture waits for it to be handed to its painter.
+    const auto* frame = dynamic_cast<const classEFFrame*>(&window);
+    const bool named = frame != nullptr && !frame->GetPictureFile().empty();
+    CTexturePainter* painter = window.GetPainter();
+    if (painter == nullptr) {
+        return !named;
+    }
+    CTextureWrapper* texture = painter->GetStateTexture(LAYOUT_STATE_NORMAL);
+    if (texture == nullptr) {
+        return !named;
+    }
+    SmartPtr<IGFXTexture> held;
+    held.Attach(texture->GetTexture());
+    const bool loaded = bool(held);
+    texture->Release();
+    return loaded;
+}
+
+namespace
+{
+bool AreGuiViewPicturesLoaded(MWin& window)
+{
+    if (!IsGuiViewPictureLoaded(window)) {
+        return false;
+    }
+    for (uint32_t i = 0; i < window.GetChildCount(); ++i) {
+        MWin* child = window.GetChild(i);
+        if (child != nullptr && !AreGuiViewPicturesLoaded(*child)) {
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
+bool AreGuiViewScreenPicturesLoaded(CGuiViewScreen& screen)
+{
+    return AreGuiViewPicturesLoaded(screen);
 }
 
 void TickGuiViewScreen(CGuiViewScreen& screen)

@@ -23,6 +23,10 @@ class MWin;
 CGuiViewScreen* CreateGuiViewScreen(MWin* parent, const std::string& layout, CGuiViewRunner& runner);
 // Shows it once its textures are in; true once shown.
 bool ShowGuiViewScreenWhenReady(CGuiViewScreen& screen);
+// Whether the window's own picture, when it has one, is on the device.
+bool IsGuiViewPictureLoaded(MWin& window);
+// Whether every picture of the screen and its controls is on the device.
+bool AreGuiViewScreenPicturesLoaded(CGuiViewScreen& screen);
 // Each frame of the script: what the screen's own timer would do (the
 // gallery's crawling text).
 void TickGuiViewScreen(CGuiViewScreen& screen);
