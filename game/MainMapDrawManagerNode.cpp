@@ -9,7 +9,7 @@
 #include "game/Graphics/MergedTileDesignGraphic.h"
 #include "game/Graphics/TileDesignGraphicInstance.h"
 #include "game/SceneNodes/DecalGraphicBatchManager.h"
-#include "game/SceneNodes/ISelectionGraphic.h"
+#include "game/SceneNodes/SelectionGraphic.h"
 #include "game/SceneNodes/OrvaneModelBatch.h"
 #include "game/SceneNodes/TileHighlightGraphic.h"
 #include "game/hud/HUDGraphic.h"

@@ -7,7 +7,7 @@
 #include "game/Graphics/MultiCharacterGraphic.h"
 #include "game/Graphics/MergedTileDesignGraphic.h"
 #include "game/Graphics/TileDesignGraphicInstance.h"
-#include "game/SceneNodes/ISelectionGraphic.h"
+#include "game/SceneNodes/SelectionGraphic.h"
 #include "game/SceneNodes/TileHighlightGraphic.h"
 #include "game/TacticalMapDrawManagerNode.h"
 #include "tests/game/DrawNodeTestScene.h"
