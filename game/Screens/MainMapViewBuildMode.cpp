@@ -51,7 +51,6 @@ namespace
 constexpr int32_t BUILD_OPTION_ZOOM_CITY_BUILD_MODE = 19;
 constexpr int32_t BUILD_OPTION_MANUAL_PLACEMENT = 20;
 
-constexpr const char* BUILD_HARBOR_TYPE = "Harbor";
 constexpr const char* BUILD_CURSOR_ARROW = "Arrow.png";
 constexpr const char* BUILD_CURSOR_ROAD = "Edit_Pointer.png";
 constexpr const char* BUILD_PREVIEW_DESIGN_NAME = "TempCityConstruction_TileDesignInstance";
@@ -88,12 +87,6 @@ void NoteBuildListMissing()
 bool IsBuildOptionOn(int32_t option)
 {
     return IsMapOptionOn(option, false);
-}
-
-bool IsHarborType(const CImprovementType* type)
-{
-    return type != nullptr && type->GetInternalName() != nullptr &&
-           std::strcmp(type->GetInternalName(), BUILD_HARBOR_TYPE) == 0;
 }
 
 SDefColor BuildColourFromARGB(uint32_t argb)

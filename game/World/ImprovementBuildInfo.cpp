@@ -12,14 +12,14 @@
 
 #include <cstring>
 
-namespace
-{
-// Only an exact "Harbor" faces the water.
 bool IsHarborType(const CImprovementType* type)
 {
-    return type != nullptr && std::strcmp(type->GetInternalName(), "Harbor") == 0;
+    return type != nullptr && type->GetInternalName() != nullptr &&
+           std::strcmp(type->GetInternalName(), "Harbor") == 0;
 }
 
+namespace
+{
 int32_t TileHalf(uint32_t half)
 {
     return half == CImprovementBuildInfo::NO_TILE_HALF ? -1 : int32_t(half);

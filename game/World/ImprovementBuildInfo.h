@@ -10,6 +10,9 @@
 class CImprovementType;
 class CSaveArchive;
 
+// Only a type named exactly "Harbor" is a harbour: it faces the water.
+bool IsHarborType(const CImprovementType* type);
+
 // A request to build one improvement: whose, of which type, where and how.
 // Cities queue it, a player's building outside cities consumes it, the
 // saved-game readers rebuild improvements from it and the build events carry
