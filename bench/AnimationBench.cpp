@@ -8,7 +8,10 @@
 // - a frame of K skinned characters against an empty frame (the ratio, and
 //   how many characters fit a 33 ms frame);
 // - a frame of 1,000 model-batch instances, hardware against shader
-//   instancing (the ratio).
+//   instancing (the ratio);
+// - the unit animation driver: a status change of a 20-member unit and of
+//   30 units at once (µs a member), and a frame of 30 units fighting over
+//   one of the same 30 idle (the ratio).
 // The models are written by the bench (bench/BenchAnimationModels.h) to a
 // folder of its own and found through the resource index.
 #include "BenchAnimationModels.h"
@@ -21,12 +24,24 @@
 #include "engine/Batching/SceneNodeBatch.h"
 #include "engine/Camera.h"
 #include "engine/Animation/IAnimationCore.h"
+#include "engine/Animation/IAnimationNode.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/DrawManager.h"
 #include "engine/Renderer/Direct3D9/D3D9RendererDriver.h"
 #include "engine/Renderer/IRenderer.h"
 #include "engine/ResourceManager.h"
 #include "engine/Scene.h"
+#include "engine/SceneNodeRegistry.h"
+#include "game/Defs/GlobalDefs.h"
+#include "game/Defs/OrvaneDefs.h"
+#include "game/Graphics/CharacterGraphic.h"
+#include "game/Graphics/CharacterGraphicFactory.h"
+#include "game/Graphics/MultiCharacterGraphic.h"
+#include "game/Objects/CharacterGfxData.h"
+#include "game/Objects/Unit.h"
+#include "game/SceneNodes/CharacterGraphicSettings.h"
+#include "game/SceneNodes/DecalGraphic.h"
+#include "game/SceneNodes/UnitAnimationDriver.h"
 #include "platform/gfx/NullGfxAdapter.h"
 #include "platform/os/Clock.h"
 #include "tools/animcheck/AnimCheckModelBatch.h"
@@ -486,6 +501,276 @@ void BM_ModelBatchFrame1000(benchmark::State& state)
     CSceneNodeBatch::ForgetSharedDeviceCaps();
 }
 BENCHMARK(BM_ModelBatchFrame1000)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// ---- The unit animation driver.
+
+const char* const UNIT_MODEL = "Gfx\\Units\\Human_Male.hkb";
+const char* const UNIT_SKELETON = "Gfx\\Units\\Unit_Skeleton.hkb";
+const char* const UNIT_EFFECT = "gfx/fx/fxo/OrvaneAnimationNode.fxo";
+
+// The clips a bench figure knows: the install's humanoid clips under the
+// types the idle, battle-idle and attack statuses play.
+struct SBenchUnitClip
+{
+    int32_t type;
+    const char* file;
+};
+constexpr SBenchUnitClip UNIT_CLIPS[] = {
+    {0, "Gfx\\Units\\Unit_Idle.hkb"},
+    {3, "Gfx\\Units\\Unit_BattleIdle.hkb"},
+    {17, "Gfx\\Units\\Unit_Attack.hkb"},
+};
+
+// The figure's animation node has the clips under their types (the
+// figure and the clips share a skeleton): otherwise the driver would only
+// fall back and warn.
+bool KnowsEveryBenchClip(CSceneNode* figure)
+{
+    void* out = nullptr;
+    if (!figure->QueryInterface(IID_ANIMATION_NODE, &out) || out == nullptr) {
+        return false;
+    }
+    SmartPtr<IAnimationNode> node;
+    node.Attach(static_cast<IAnimationNode*>(out));
+    for (const SBenchUnitClip& clip : UNIT_CLIPS) {
+        if (node->GetAnimationCountOfType(clip.type) == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A world unit as the world frees it: keep-alive cleared, last reference
+// dropped.
+struct SBenchUnitFree
+{
+    void operator()(CUnit* unit) const
+    {
+        unit->SetKeepAlive(0);
+        unit->AddRef();
+        unit->Release();
+    }
+};
+
+// The scene-node registry and the game constants the driver reads, for as
+// long as the bench's units live.
+class CBenchUnitServices
+{
+public:
+    CBenchUnitServices()
+    {
+        InitializeSceneNodeRegistry();
+        m_Defs = CreateGlobalDefs();
+    }
+
+    ~CBenchUnitServices()
+    {
+        if (m_Defs != nullptr) {
+            m_Defs->Release();
+        }
+        ReleaseGlobalDefs();
+        ReleaseDecalIndexBuffers();
+        ShutdownSceneNodeRegistry();
+        ResetCharacterGraphicSettings();
+    }
+
+private:
+    COrvaneDefs* m_Defs = nullptr;
+};
+
+// A world unit of `members` humanoid figures in a group at (x, 0, z) of the
+// scene, one living record a figure, as a unit shows its members.
+class CBenchUnitCompany
+{
+public:
+    CBenchUnitCompany(CScene& scene, uint32_t members, float x, float z)
+        : m_Unit(new CUnit(nullptr, nullptr, nullptr))
+    {
+        m_Group.Attach(CreateMultiCharacterGraphic(&scene, 0));
+        if (!m_Group) {
+            return;
+        }
+        float colours[18][4];
+        for (auto& colour : colours) {
+            colour[0] = colour[1] = colour[2] = colour[3] = 1.0f;
+        }
+        for (uint32_t i = 0; i < members; ++i) {
+            SmartPtr<CCharacterGraphic> figure;
+            // A pack name makes the figure animated; the clips are queued here.
+            figure.Attach(CreateCharacterGraphic(&scene, UNIT_MODEL, UNIT_SKELETON, "Gfx/Models/Walker_Skin.png", nullptr,
+                                                 nullptr, 1.0f, "BenchUnitPack", UNIT_EFFECT, 0, colours, 18, 0,
+                                                 0.0f, 0, 1, 0, nullptr, 1, "Game/Gfx/Decals/UnitShadow.png", -1,
+                                                 nullptr, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0));
+            if (!figure) {
+                return;
+            }
+            for (const SBenchUnitClip& clip : UNIT_CLIPS) {
+                figure->QueueAnimationFile(clip.type, 0, clip.file, 0, 100, nullptr);
+            }
+            if (FAILED(figure->LoadQueuedAnimationFiles()) || !KnowsEveryBenchClip(figure.Get())) {
+                return;
+            }
+            const float offset[3] = {float(i % 5) * 0.6f, 0.0f, float(i / 5) * 0.6f};
+            m_Group->AddMember(figure.Get(), offset, 0.0f, 0);
+            m_Figures.push_back(figure);
+            m_Records.push_back(std::make_unique<CharacterGfxData>());
+            m_Records.back()->target = 0;
+        }
+        GFXMatrix place;
+        place.m[12] = x;
+        place.m[14] = z;
+        m_Group->SetLocalMatrix(&place);
+        scene.AddNode(m_Group.Get());
+        m_Ready = true;
+    }
+
+    bool IsReady() const { return m_Ready; }
+
+    // The types the first figure plays now.
+    std::vector<int32_t> GetPlayingTypes() const
+    {
+        std::vector<int32_t> types;
+        void* out = nullptr;
+        if (m_Figures.empty() || !m_Figures[0]->QueryInterface(IID_ANIMATION_NODE, &out) || out == nullptr) {
+            return types;
+        }
+        SmartPtr<IAnimationNode> node;
+        node.Attach(static_cast<IAnimationNode*>(out));
+        std::vector<ISkeletalAnimation*> playing;
+        node->GetActiveAnimations(playing);
+        for (ISkeletalAnimation* animation : playing) {
+            types.push_back(animation->GetAnimationType());
+            animation->Release();
+        }
+        return types;
+    }
+
+    // The status to every member, as the unit hands a status change over.
+    void Dispatch(int32_t status)
+    {
+        UnitAnimationRequest request;
+        request.unit = m_Unit.get();
+        request.status = status;
+        request.memberData = &m_Records;
+        request.sceneNode = m_Group.Get();
+        request.characters = m_Group.Get();
+        for (uint32_t i = 0; i < m_Records.size(); ++i) {
+            request.memberIndex = i;
+            DoUnitAnimation(request);
+        }
+    }
+
+private:
+    std::unique_ptr<CUnit, SBenchUnitFree> m_Unit;
+    SmartPtr<CMultiCharacterGraphic> m_Group;
+    std::vector<SmartPtr<CCharacterGraphic>> m_Figures;
+    CharacterGfxDataList m_Records;
+    bool m_Ready = false;
+};
+
+// range(0) units, range(1) members each. Every iteration all the units
+// change status at once, alternating an attack loop and the battle idle
+// (each change clears the queues the last one filled). us_per_member is
+// the driver's time over every member dispatched.
+void BM_DoUnitAnimation(benchmark::State& state)
+{
+    const uint32_t units = uint32_t(state.range(0));
+    const uint32_t members = uint32_t(state.range(1));
+    CAnimationBenchDevice device;
+    if (!device.IsReady()) {
+        state.SkipWithError("no null device");
+        return;
+    }
+    CBenchUnitServices services;
+    std::unique_ptr<CScene> scene = MakeBenchScene();
+    std::vector<std::unique_ptr<CBenchUnitCompany>> companies;
+    for (uint32_t u = 0; u < units; ++u) {
+        companies.push_back(std::make_unique<CBenchUnitCompany>(*scene, members, float(u % 6) * 4.0f,
+                                                                float(u / 6) * 4.0f));
+        if (!companies.back()->IsReady()) {
+            state.SkipWithError("the unit's figures did not load");
+            return;
+        }
+    }
+    const int32_t statuses[2] = {UnitAnimationStatus::AttackLoop, UnitAnimationStatus::BattleIdle};
+    uint32_t turn = 0;
+    double dispatching = 0.0;
+    for (auto _ : state) {
+        const int32_t status = statuses[turn++ % 2];
+        const int64_t start = platform::GetPerformanceCounter();
+        for (const std::unique_ptr<CBenchUnitCompany>& company : companies) {
+            company->Dispatch(status);
+        }
+        const double seconds = Seconds(platform::GetPerformanceCounter() - start);
+        dispatching += seconds;
+        state.SetIterationTime(seconds);
+    }
+    state.counters["us_per_member"] = 1e6 * dispatching / (double(state.iterations()) * double(units * members));
+    state.SetLabel(units == 1 ? "one unit" : "units at once");
+    companies.clear();
+    scene.reset();
+}
+BENCHMARK(BM_DoUnitAnimation)->Args({1, 20})->Args({30, 6})->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// 30 units of 6 figures: one scene where every unit fights (attack loops),
+// one where the same units stand idle. Each iteration draws one frame of
+// each; the fighting frame's time is reported, x_idle is it over the idle
+// one.
+void BM_UnitsFightingFrame(benchmark::State& state)
+{
+    constexpr uint32_t UNITS = 30;
+    constexpr uint32_t MEMBERS = 6;
+    CAnimationBenchDevice device;
+    if (!device.IsReady()) {
+        state.SkipWithError("no null device");
+        return;
+    }
+    SmartPtr<IRenderer> renderer;
+    renderer.Attach(device.DrawManager().GetRenderer());
+    CBenchUnitServices services;
+    std::unique_ptr<CScene> idle = MakeBenchScene();
+    std::unique_ptr<CScene> fighting = MakeBenchScene();
+    std::vector<std::unique_ptr<CBenchUnitCompany>> companies;
+    for (uint32_t u = 0; u < UNITS; ++u) {
+        for (CScene* scene : {idle.get(), fighting.get()}) {
+            companies.push_back(std::make_unique<CBenchUnitCompany>(*scene, MEMBERS, float(u % 6) * 4.0f,
+                                                                    float(u / 6) * 4.0f));
+            if (!companies.back()->IsReady()) {
+                state.SkipWithError("the unit's figures did not load");
+                return;
+            }
+            companies.back()->Dispatch(scene == idle.get() ? UnitAnimationStatus::Idle
+                                                            : UnitAnimationStatus::AttackLoop);
+        }
+    }
+    // Past every start delay and blend.
+    for (int frame = 0; frame < 20; ++frame) {
+        RunSceneFrame(device, *idle, *renderer);
+        RunSceneFrame(device, *fighting, *renderer);
+    }
+    // The companies alternate: idle, fighting, idle, ...
+    const std::vector<int32_t> idling = companies[0]->GetPlayingTypes();
+    const std::vector<int32_t> attacking = companies[1]->GetPlayingTypes();
+    if (idling.size() != 1 || idling[0] != 0 || attacking.size() != 1 || attacking[0] != 17) {
+        state.SkipWithError("the figures do not play what the driver queued");
+        return;
+    }
+    double idleSeconds = 0.0;
+    double fightingSeconds = 0.0;
+    for (auto _ : state) {
+        idleSeconds += RunSceneFrame(device, *idle, *renderer);
+        const double seconds = RunSceneFrame(device, *fighting, *renderer);
+        fightingSeconds += seconds;
+        state.SetIterationTime(seconds);
+    }
+    const double frames = double(state.iterations());
+    state.counters["idle_us"] = 1e6 * idleSeconds / frames;
+    state.counters["x_idle"] = idleSeconds > 0.0 ? fightingSeconds / idleSeconds : 0.0;
+    companies.clear();
+    fighting.reset();
+    idle.reset();
+}
+BENCHMARK(BM_UnitsFightingFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -598,6 +598,7 @@ void CBasicGameObject::PlaySound(const char* name, uint32_t flags)
     if (!IsMobile() || IsDestroyed() || name == nullptr || name[0] == '\0') {
         return;
     }
+    NoteSoundAsked(name);
     CreateSoundEmitter();
     if (m_SoundEmitter == nullptr) {
         return;
@@ -640,6 +641,9 @@ void CBasicGameObject::SetSoundDistances(float maximum, float minimum)
 
 void CBasicGameObject::PlaySoundIfInView(const char* name, uint32_t flags)
 {
+    if (name != nullptr && name[0] != '\0') {
+        NoteSoundAsked(name);
+    }
     CreateSoundEmitter();
     if (m_SoundEmitter == nullptr || m_SectorMapper == nullptr) {
         return;

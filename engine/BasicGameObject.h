@@ -217,6 +217,10 @@ public:
     virtual void SetSoundPosition(float x, float y, float z);
     virtual void SetSoundDistances(float maximum, float minimum);
     virtual void PlaySoundIfInView(const char* name, uint32_t flags);
+    // The last sound the object was asked to play, whether a device played
+    // it or not (developer tools print it); empty before the first.
+    const std::string& GetLastSoundAsked() const { return m_LastSoundAsked; }
+    void NoteSoundAsked(const char* name) { m_LastSoundAsked = name != nullptr ? name : ""; }
 
     // The tile of the position: truncated toward zero, -1 when negative,
     // then divided by the tile size (-0.5 lies on tile 0).
@@ -377,6 +381,7 @@ private:
     CSectorMapper* m_SectorMapper = nullptr;
     std::vector<CCoreRefCount*> m_AttachedObjects;   // one reference each
     std::unique_ptr<CSoundEmitter> m_SoundEmitter;
+    std::string m_LastSoundAsked;
     CSceneNode* m_Graphic = nullptr;                 // one reference
     bool m_GraphicBuilt = false;
     bool m_LeavesMapperOnRemoval = true;

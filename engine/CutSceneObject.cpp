@@ -1,6 +1,7 @@
 #include "engine/CutSceneObject.h"
 
 #include "engine/Animation/AnimationNode.h"
+#include "engine/Core/SceneMatrix.h"
 #include "engine/CutScene.h"
 #include "engine/GUI/SceneViewWindow.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
@@ -142,11 +143,24 @@ HRESULT CCutSceneObjectCharacter::CreateSceneNode(CCutScene* cutScene, CSceneVie
     return S_OK;
 }
 
-HRESULT CCutSceneObjectParticles::CreateSceneNode(CCutScene*, CSceneViewWindow*)
+HRESULT CCutSceneObjectParticles::CreateSceneNode(CCutScene*, CSceneViewWindow* window)
 {
-    // The particle-effect node of the effect, translated to the position
-    // and sized by the scale. Waits for: CParticleEffectNode
-    return E_FAIL;
+    DetachSceneNode();
+    CScene* scene = window != nullptr ? window->GetScene() : nullptr;
+    CutSceneParticleFactory factory = GetCutSceneParticleFactory();
+    if (scene == nullptr || factory == nullptr) {
+        return E_FAIL;
+    }
+    SmartPtr<CSceneNode> node;
+    node.Attach(factory(scene, m_EffectName.c_str(), m_Scale));
+    if (!node) {
+        return E_FAIL;
+    }
+    GFXMatrix world;
+    SetTranslationMatrix(world.m, m_Position.x, m_Position.y, m_Position.z);
+    node->SetWorldMatrix(world.m);
+    SetSceneNode(node.Get());
+    return S_OK;
 }
 
 CCutSceneObjectTileDesign::CCutSceneObjectTileDesign()
@@ -203,7 +217,18 @@ namespace
 {
 // Read where cut scenes are built, set once by the game at start.
 std::atomic<CutSceneTileDesignFactory> g_CutSceneTileDesignFactory{nullptr};
+std::atomic<CutSceneParticleFactory> g_CutSceneParticleFactory{nullptr};
 } // namespace
+
+void SetCutSceneParticleFactory(CutSceneParticleFactory factory)
+{
+    g_CutSceneParticleFactory.store(factory);
+}
+
+CutSceneParticleFactory GetCutSceneParticleFactory()
+{
+    return g_CutSceneParticleFactory.load();
+}
 
 void SetCutSceneTileDesignFactory(CutSceneTileDesignFactory factory)
 {

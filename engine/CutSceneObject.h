@@ -139,8 +139,10 @@ public:
     const SVector3& GetPosition() const { return m_Position; }
     float GetScale() const { return m_Scale; }
 
-    // E_FAIL: the object shows its effect through a particle-effect node.
-    // Waits for: CParticleEffectNode
+    // The game's particle-effect node of the effect at the scale (through
+    // the installed factory below), placed by a translation to the
+    // position; any earlier node is let go first. E_FAIL without a window,
+    // its scene, a factory or a node.
     HRESULT CreateSceneNode(CCutScene* cutScene, CSceneViewWindow* window) override;
 
 private:
@@ -169,6 +171,15 @@ struct SCutSceneTileDesignRequest
 using CutSceneTileDesignFactory = CSceneNode* (*)(const SCutSceneTileDesignRequest& request);
 void SetCutSceneTileDesignFactory(CutSceneTileDesignFactory factory);
 CutSceneTileDesignFactory GetCutSceneTileDesignFactory();
+
+// Makes a particle effect of the named sequence at the scale in the scene,
+// with one reference for the caller, its effect placed by the node's world
+// position; null when it cannot (the maker says why). The engine has no
+// particle node of its own: the game installs its node's factory; null
+// removes it.
+using CutSceneParticleFactory = CSceneNode* (*)(CScene* scene, const char* effectName, float scale);
+void SetCutSceneParticleFactory(CutSceneParticleFactory factory);
+CutSceneParticleFactory GetCutSceneParticleFactory();
 
 class CCutSceneObjectTileDesign : public CCutSceneObjectStaticModel
 {

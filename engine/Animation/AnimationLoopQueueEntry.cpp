@@ -91,3 +91,15 @@ void CAnimationLoopQueueEntry::OnLoopOverflow(IAnimationController* controller, 
         controller->SetPlaybackSpeed(0.0f);
     }
 }
+
+void CAnimationLoopQueueEntry::Describe(SAnimationQueueEntryInfo& out) const
+{
+    CAnimationQueueEntry::Describe(out);
+    out.kind = m_StopAtEnd != 0 ? "once-hold" : "once";
+    out.type = m_Type;
+    out.typeIndex = m_TypeIndex;
+    out.blendIn = m_EaseInTime;
+    out.blendOut = m_EaseOutTime;
+    out.speed = m_PlaybackSpeed;
+    out.plays = int32_t(m_LoopCount);
+}

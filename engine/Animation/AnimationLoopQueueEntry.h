@@ -20,6 +20,7 @@ public:
     float GetDuration() override;
     void OnInitialize() override;
     void OnStart() override;
+    void Describe(SAnimationQueueEntryInfo& out) const override;
     void OnUpdate(float dt) override;
     void OnLoopOverflow(IAnimationController* controller, float dt, uint32_t overflowCount) override;
 

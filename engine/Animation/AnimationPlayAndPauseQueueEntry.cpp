@@ -58,3 +58,13 @@ void CAnimationPlayAndPauseQueueEntry::OnLoopOverflow(IAnimationController*, flo
     // Finish drops the listeners, the one telling us included.
     Finish();
 }
+
+void CAnimationPlayAndPauseQueueEntry::Describe(SAnimationQueueEntryInfo& out) const
+{
+    CAnimationQueueEntry::Describe(out);
+    out.kind = "pause";
+    out.type = m_Type;
+    out.typeIndex = m_TypeIndex;
+    out.blendIn = m_EaseInTime;
+    out.speed = m_PlaybackSpeed;
+}

@@ -17,6 +17,7 @@ public:
                                      float easeInTime, float playbackSpeed);
 
     void OnStart() override;
+    void Describe(SAnimationQueueEntryInfo& out) const override;
     void OnLoopOverflow(IAnimationController* controller, float dt, uint32_t overflowCount) override;
 
     // Loop ends still to hear before the pause: the number of controllers

@@ -32,3 +32,13 @@ void CAnimationPlayAndStayQueueEntry::OnStart()
     }
     Finish();
 }
+
+void CAnimationPlayAndStayQueueEntry::Describe(SAnimationQueueEntryInfo& out) const
+{
+    CAnimationQueueEntry::Describe(out);
+    out.kind = "stay";
+    out.type = m_Type;
+    out.typeIndex = m_TypeIndex;
+    out.blendIn = m_EaseInTime;
+    out.speed = m_PlaybackSpeed;
+}

@@ -14,6 +14,7 @@ public:
                                     float easeInTime, float playbackSpeed);
 
     void OnStart() override;
+    void Describe(SAnimationQueueEntryInfo& out) const override;
 
     // Callers scale the speed after construction.
     void SetPlaybackSpeed(float speed) { m_PlaybackSpeed = speed; }

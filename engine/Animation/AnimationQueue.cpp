@@ -3,6 +3,17 @@
 #include "engine/Animation/AnimationQueueEntry.h"
 
 #include <algorithm>
+#include <atomic>
+
+namespace
+{
+std::atomic<IAnimationQueueObserver*> g_AnimationQueueObserver{nullptr};
+} // namespace
+
+void SetAnimationQueueObserver(IAnimationQueueObserver* observer)
+{
+    g_AnimationQueueObserver.store(observer);
+}
 
 CAnimationQueue::~CAnimationQueue()
 {
@@ -16,6 +27,9 @@ void CAnimationQueue::Add(CAnimationQueueEntry* entry)
     }
     CRecursiveLockGuard hold(m_Lock);
     m_Entries.emplace_back(entry);
+    if (IAnimationQueueObserver* observer = g_AnimationQueueObserver.load()) {
+        observer->OnEntryQueued(this, entry);
+    }
 }
 
 void CAnimationQueue::Clear()
@@ -24,6 +38,9 @@ void CAnimationQueue::Clear()
     // Taken out first: an entry stopped here may reach the queue again.
     std::vector<SmartPtr<CAnimationQueueEntry>> entries;
     entries.swap(m_Entries);
+    if (IAnimationQueueObserver* observer = g_AnimationQueueObserver.load()) {
+        observer->OnQueueCleared(this);
+    }
     for (const SmartPtr<CAnimationQueueEntry>& entry : entries) {
         if (!entry->IsFinished()) {
             entry->OnStop();

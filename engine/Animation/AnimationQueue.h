@@ -8,7 +8,23 @@
 #include <cstdint>
 #include <vector>
 
+class CAnimationQueue;
 class CAnimationQueueEntry;
+
+// Told of every entry a queue takes and of every clear: how a developer tool
+// prints what a node was last told to play, entries that have long finished
+// included. Called with the queue's lock held, on the thread that queues.
+class IAnimationQueueObserver
+{
+public:
+    virtual ~IAnimationQueueObserver() = default;
+    virtual void OnEntryQueued(const CAnimationQueue* queue, CAnimationQueueEntry* entry) = 0;
+    virtual void OnQueueCleared(const CAnimationQueue* queue) = 0;
+};
+
+// Borrowed; null takes it away. One for the program, set by a tool before
+// any node animates and taken away before the observer goes.
+void SetAnimationQueueObserver(IAnimationQueueObserver* observer);
 
 // What one animation node has been told to play: entries in the order they
 // were queued, each waiting for its delay, then starting, cross-fading and

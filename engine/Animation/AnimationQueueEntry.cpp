@@ -15,6 +15,12 @@ CAnimationQueueEntry::CAnimationQueueEntry(CSceneNode* target, float delay) : m_
 
 CAnimationQueueEntry::~CAnimationQueueEntry() = default;
 
+void CAnimationQueueEntry::Describe(SAnimationQueueEntryInfo& out) const
+{
+    out.kind = "entry";
+    out.delay = m_Delay;
+}
+
 void CAnimationQueueEntry::Update(float dt)
 {
     m_Delay -= dt;

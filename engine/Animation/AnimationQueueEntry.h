@@ -4,11 +4,31 @@
 #include "engine/Core/SmartPtr.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CSceneNode;
 class IAnimationController;
 class IAnimationNode;
+
+// What an entry was told, as developer tools print it: its kind, the
+// animation (type and index; -1 for none or for a choice among
+// candidates), the blends in seconds, the playback speed, the plays, the
+// candidates of a random choice and, for the game's own entries, a name
+// (an effect's).
+struct SAnimationQueueEntryInfo
+{
+    std::string kind;
+    float delay = 0.0f;
+    int32_t type = -1;
+    int32_t typeIndex = -1;
+    float blendIn = 0.0f;
+    float blendOut = 0.0f;
+    float speed = 1.0f;
+    int32_t plays = 0;
+    int32_t candidates = 0;
+    std::string name;
+};
 
 // One step of an animation node's queue. The delay counts down at every
 // update and keeps counting after the start, so minus the delay is the time
@@ -48,6 +68,9 @@ public:
     virtual void OnStop() {}
     // The entry's whole duration had passed before it could start.
     virtual void OnSkip() {}
+    // The base fills the kind "entry" and the delay left; each kind adds its
+    // own.
+    virtual void Describe(SAnimationQueueEntryInfo& out) const;
 
     // dt in seconds. Starts the entry once its delay is below 0.00001; an
     // entry whose whole duration lies behind it by then finishes unstarted.

@@ -27,3 +27,10 @@ void CAnimationStopAllQueueEntry::OnStart()
     }
     Finish();
 }
+
+void CAnimationStopAllQueueEntry::Describe(SAnimationQueueEntryInfo& out) const
+{
+    CAnimationQueueEntry::Describe(out);
+    out.kind = "stop";
+    out.blendOut = m_EaseOutTime;
+}

@@ -13,6 +13,7 @@ public:
     CAnimationStopAllQueueEntry(CSceneNode* target, float delay, float easeOutTime);
 
     void OnStart() override;
+    void Describe(SAnimationQueueEntryInfo& out) const override;
 
 private:
     float m_EaseOutTime;

@@ -116,3 +116,10 @@ void CRandomAnimationLoopQueueEntry::StartAnimation(IAnimationController* contro
 {
     StartController(controller, m_EaseInTime, m_PlaybackSpeed, int32_t(m_LoopCount));
 }
+
+void CRandomAnimationLoopQueueEntry::Describe(SAnimationQueueEntryInfo& out) const
+{
+    CRandomAnimationPlayAndStayQueueEntry::Describe(out);
+    out.kind = "random-loop";
+    out.plays = int32_t(m_LoopCount);
+}

@@ -2,7 +2,7 @@
 
 #include "engine/Animation/IAnimationNode.h"
 #include "engine/Core/DebugLog.h"
-#include "platform/os/CrtRandom.h"
+#include "engine/Core/RandomHelpers.h"
 
 #include <algorithm>
 
@@ -132,8 +132,8 @@ int32_t CRandomAnimationPlayAndStayQueueEntry::DrawCandidate() const
     }
     // Both numbers are drawn whatever the walk finds, so the game's random
     // stream moves by two for every choice.
-    int64_t r = int64_t(platform::CrtRand()) % int64_t(m_TotalLikelihood);
-    const int32_t fallBack = int32_t(int64_t(platform::CrtRand()) % int64_t(m_Candidates.size()));
+    int64_t r = int64_t(PresentationRand()) % int64_t(m_TotalLikelihood);
+    const int32_t fallBack = int32_t(int64_t(PresentationRand()) % int64_t(m_Candidates.size()));
     for (size_t i = 0; i < m_Candidates.size(); ++i) {
         r -= int64_t(m_Candidates[i].likelihood);
         if (r <= 0) {
@@ -151,4 +151,16 @@ void CRandomAnimationPlayAndStayQueueEntry::PickNext()
     }
     // The same again: no cross-fade, the current one keeps looping.
     m_Next = chosen == m_Current ? -1 : chosen;
+}
+
+void CRandomAnimationPlayAndStayQueueEntry::Describe(SAnimationQueueEntryInfo& out) const
+{
+    CAnimationQueueEntry::Describe(out);
+    out.kind = "random";
+    // The candidates share their type where the driver queues them.
+    out.type = m_Candidates.empty() ? -1 : m_Candidates.front().type;
+    out.blendIn = m_EaseInTime;
+    out.blendOut = m_EaseOutTime;
+    out.speed = m_PlaybackSpeed;
+    out.candidates = int32_t(m_Candidates.size());
 }

@@ -12,8 +12,9 @@
 // animation has been eased out by someone else (or at once when it does not
 // listen to loops, after the first choice).
 //
-// The draws use the game's C-runtime generator (platform/os) on the calling
-// thread, so a seeded game repeats its choices.
+// The draws use the calling thread's presentation stream (PresentationRand,
+// engine/Core/RandomHelpers.h), so a seeded game repeats its choices and
+// never moves the numbers of its rules.
 class CRandomAnimationPlayAndStayQueueEntry : public CAnimationListeningQueueEntry
 {
 public:
@@ -26,6 +27,7 @@ public:
     void AddCandidate(int32_t type, int32_t typeIndex, uint32_t likelihood);
 
     void OnStart() override;
+    void Describe(SAnimationQueueEntryInfo& out) const override;
     void OnUpdate(float dt) override;
     void OnLoopOverflow(IAnimationController* controller, float dt, uint32_t overflowCount) override;
     // Starts the controller with no cycle limit.

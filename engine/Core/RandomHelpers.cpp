@@ -5,10 +5,36 @@
 
 #include <cmath>
 
+namespace
+{
+thread_local platform::CCrtRandomStream t_PresentationRandom;
+} // namespace
+
 float RandomFloatInRange(float min, float max)
 {
     const float draw = float(platform::CrtRand());
     return min + (max - min) * draw / float(platform::CRT_RAND_MAX);
+}
+
+int PresentationRand()
+{
+    return t_PresentationRandom.Next();
+}
+
+float PresentationRandomFloatInRange(float min, float max)
+{
+    const float draw = float(PresentationRand());
+    return min + (max - min) * draw / float(platform::CRT_RAND_MAX);
+}
+
+void SeedPresentationRandom(uint32_t seed)
+{
+    t_PresentationRandom.Seed(seed);
+}
+
+uint32_t GetPresentationRandomState()
+{
+    return t_PresentationRandom.GetState();
 }
 
 double RoundToDecimals(double value, int decimals)

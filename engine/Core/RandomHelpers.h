@@ -1,10 +1,24 @@
 #pragma once
 
+#include <cstdint>
+
 // Small numeric helpers the text formatting and the GUI share.
 
 // min + (max - min) * r / 32767 for one draw r of this thread's classic C
 // runtime generator, so a seeded run repeats.
 float RandomFloatInRange(float min, float max);
+
+// What is drawn only for the eye (which animation of several plays, a
+// member's start delay, an idle's pace): the same 15-bit generator with a
+// state of its own per thread, seed 1 until seeded. A game shown on screen
+// then draws the same numbers for its rules as the same game played without
+// a scene, and peers that see different parts of the map stay in step.
+int PresentationRand();
+// min + (max - min) * r / 32767 for one PresentationRand draw r.
+float PresentationRandomFloatInRange(float min, float max);
+void SeedPresentationRandom(uint32_t seed);
+// SeedPresentationRandom of it continues the sequence where it was taken.
+uint32_t GetPresentationRandomState();
 
 // Rounds half away from zero at the given number of decimals (negative counts
 // round to tens, hundreds, ...). The scaled value passes through a signed

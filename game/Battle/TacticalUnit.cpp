@@ -263,6 +263,7 @@ void CTacticalUnit::MarkStateShown()
 {
     RequestLookUpdate(true);
     m_GraphicsDirty = 1;
+    m_StatusChanged = 1;
 }
 
 void CTacticalUnit::SetKnockedProne(int32_t value)
@@ -322,6 +323,7 @@ void CTacticalUnit::UsePersonalItem(const CGameItem* item, int32_t asAction)
 void CTacticalUnit::ResetForTurn()
 {
     m_MaulActiveBefore = m_MaulActive;
+    m_ProneAtTurnStart = m_KnockedProne;
     const int32_t moves = m_WorldUnit ? int32_t(m_WorldUnit->GetUnitStat("UnitStat_Moves")) : 0;
     SetMovesPerTurn(moves);
     SetMovesLeft(moves);

@@ -6,6 +6,7 @@
 #include "game/Battle/TacticalCastPlay.h"
 #include "game/Battle/TacticalObject.h"
 #include "game/Battle/TacticalTroop.h"
+#include "game/Objects/CharacterGfxData.h"
 
 #include <cstdint>
 #include <map>
@@ -274,6 +275,27 @@ public:
                          int32_t extra2);
     // 0 when none was set.
     int32_t GetDeathFlyback(float values[4], int32_t extras[2]) const;
+    // ---- The troops as the unit animation driver reads them
+    //      (TacticalUnitAnimation.cpp) ----
+    // One record per troop model, in model order, made with the models; the
+    // dead are marked from the front as the troop records are.
+    CharacterGfxDataList* GetCharacterGfxDataList() { return &m_CharacterGfxData; }
+    const CharacterGfxDataList* GetCharacterGfxDataList() const { return &m_CharacterGfxData; }
+    void RebuildCharacterGfxData();
+    // The dead marks and formation places of the records from the troops.
+    void RefreshCharacterGfxData();
+    // A member's place for the exchange (relative to the unit): farther
+    // than 2.0 from its formation place it walks there; then the unit's
+    // target position becomes the offset.
+    void SetMemberTargetPosition(uint32_t index, const float offset[3]);
+    // The action state to every troop model through the unit animation
+    // driver, the unit's sound stopped first. The number of models reached.
+    int32_t DispatchAnimationStatus();
+    // The knocked-prone flag as this turn began.
+    int32_t WasProneAtTurnStart() const { return m_ProneAtTurnStart; }
+    // The animation type of the override states (22, 25); -1 none.
+    int32_t GetOverrideAnimationType() const { return m_OverrideAnimationType; }
+    void SetOverrideAnimationType(int32_t type) { m_OverrideAnimationType = type; }
     // Releases every troop's attached effect.
     void DetachTroopEffects();
     // Forgets the pending spell effect process and the cast state.
@@ -598,6 +620,10 @@ public:
     // The effect at every troop's place (its offset from the unit, at the
     // terrain height there plus dy, moved by dx and dz), turned as the unit.
     void PlayEffectOnAllTroops(const char* name, float value, float dx, float dy, float dz);
+    // The named particle effect once at the unit's place, offset (x, height,
+    // z in scene order) from it on the terrain, at scale; nothing for a
+    // null or empty name or without an effect manager.
+    void PlayParticleEffect(const char* name, float scale, float offsetX, float offsetY, float offsetZ);
     // The unit type's on-hit effect ("Generic_OnHit" without one) at the
     // troop, 0.6 of its model's height up.
     void PlayOnHitEffect(int32_t troop);
@@ -766,6 +792,9 @@ private:
     std::map<std::string, int32_t, SNoCaseLess> m_SpellCooldowns;
     int32_t m_OpeningAttack = 1;
     int32_t m_KnockedProne = 0;
+    int32_t m_ProneAtTurnStart = 0;
+    int32_t m_OverrideAnimationType = -1;
+    CharacterGfxDataList m_CharacterGfxData;
     int32_t m_TroopScaleDirty = 0;
     int32_t m_InMelee = 0;
     std::vector<STacticalTroop> m_Troops;
@@ -792,6 +821,10 @@ private:
     float m_WalkSampleDistance = 0.0f;
     // Graphics: the troop models of the scene node, one reference each.
     std::vector<CSceneNode*> m_TroopNodes;
+    // Per troop model: it was laid down dead (its death played once).
+    std::vector<int32_t> m_TroopDeathPlayed;
+    // The action state changed since the driver last played it.
+    int32_t m_StatusChanged = 0;
     std::vector<COrvaneGameModifierInstance*> m_TemporaryModifiers;   // one reference each
     int32_t m_TurnCounter = 0;
 };

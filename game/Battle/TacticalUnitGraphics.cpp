@@ -34,9 +34,9 @@ constexpr const char* GENERIC_ON_HIT = "Generic_OnHit";
 constexpr const char* GENERIC_WEAPON_HIT = "BtlFX_SwordSlash_1";
 constexpr int32_t COLOUR_ENTRIES = 18;
 constexpr int32_t WEAPON_SLOT = 7;
-// The animations a troop model shows: standing, and its death (the unit
-// animation driver's dying state).
-constexpr int32_t IDLE_ANIMATION = 17;
+// A troop model that falls while its unit lives on lies down with the
+// unit animation driver's death (the scene's 1000 + dying state); the
+// living ones play the unit's state through the driver.
 constexpr int32_t DYING_ANIMATION = 1000 + CTacticalUnit::STATE_DYING;
 // Effects stand this share of the model's height above the troop's feet.
 constexpr float EFFECT_HEIGHT_FACTOR = 0.6f;
@@ -143,6 +143,8 @@ int32_t CTacticalUnit::CreateSceneNode(CDrawContext* /*scene*/)
         sink.PlaceNode(troop, matrix);
     }
     ShowTroopStates();
+    // The new models show the state the unit is in.
+    m_StatusChanged = 1;
     return 1;
 }
 
@@ -171,6 +173,7 @@ void CTacticalUnit::ReleaseTroopNodes()
         }
     }
     m_TroopNodes.clear();
+    m_TroopDeathPlayed.clear();
 }
 
 CSceneNode* CTacticalUnit::GetTroopNode(int32_t index) const
@@ -182,17 +185,27 @@ void CTacticalUnit::ShowTroopStates()
 {
     RefreshTroopModels();
     ISceneSink& sink = GetSceneSink();
+    m_TroopDeathPlayed.resize(m_TroopNodes.size(), 0);
     for (size_t i = 0; i < m_TroopNodes.size() && i < m_Troops.size(); ++i) {
-        const int32_t animation = m_Troops[i].shownDead != 0 ? DYING_ANIMATION : IDLE_ANIMATION;
-        sink.PlayNodeAnimation(m_TroopNodes[i], animation, int32_t(i), 0.0f);
+        const int32_t dead = m_Troops[i].shownDead != 0 ? 1 : 0;
+        // Once: the driver leaves dead members as they lie.
+        if (dead != 0 && m_TroopDeathPlayed[i] == 0) {
+            sink.PlayNodeAnimation(m_TroopNodes[i], DYING_ANIMATION, int32_t(i), 0.0f);
+        }
+        m_TroopDeathPlayed[i] = dead;
     }
 }
 
 void CTacticalUnit::UpdateGraphicLook()
 {
     CTacticalObject::UpdateGraphicLook();
-    if (PeekGraphic() != nullptr) {
-        ShowTroopStates();
+    if (PeekGraphic() == nullptr) {
+        return;
+    }
+    ShowTroopStates();
+    if (m_StatusChanged != 0) {
+        m_StatusChanged = 0;
+        DispatchAnimationStatus();
     }
 }
 
@@ -251,6 +264,13 @@ void CTacticalUnit::PlayEffectOnAllTroops(const char* name, float value, float d
         const float y = position.y + troop.position.y;
         StartEffectAt(name, x + dx, y + dz, GetTerrainHeight(x, y) + dy, value);
     }
+}
+
+void CTacticalUnit::PlayParticleEffect(const char* name, float scale, float offsetX, float offsetY, float offsetZ)
+{
+    const SVector3& position = GetPosition();
+    StartEffectAt(name, position.x + offsetX, position.y + offsetZ,
+                  GetTerrainHeight(position.x, position.y) + offsetY, scale);
 }
 
 void CTacticalUnit::PlayEffectAtTroop(const char* name, int32_t troop)

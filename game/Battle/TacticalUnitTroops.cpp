@@ -25,6 +25,7 @@ void CTacticalUnit::SetTroopModelCount(int32_t count)
     }
     m_Troops.resize(size_t(count));
     m_TroopModels = count;
+    RefreshCharacterGfxData();
 }
 
 STacticalTroop* CTacticalUnit::GetTroop(int32_t index)
@@ -104,6 +105,7 @@ void CTacticalUnit::RefreshTroopModels()
         }
     }
     m_TroopScaleDirty = 0;
+    RefreshCharacterGfxData();
 }
 
 void CTacticalUnit::OnRotationChanged()
@@ -140,6 +142,7 @@ void CTacticalUnit::LayOutTroops()
         troop.position.x = place->GetX() * c + place->GetY() * s;
         troop.position.y = -place->GetX() * s + place->GetY() * c;
     }
+    RefreshCharacterGfxData();
 }
 
 void CTacticalUnit::SetTroopTargetPosition(int32_t index, const SVector3& position)

@@ -50,6 +50,13 @@ std::string GetAnimationTypeName(int32_t type)
     return ANIMATION_TYPE_NAMES[type];
 }
 
+void GetAnimationTypeName(int32_t type, std::string& out)
+{
+    if (type >= 0 && type < ANIMATION_TYPE_COUNT) {
+        out = ANIMATION_TYPE_NAMES[type];
+    }
+}
+
 int32_t GetAnimationTypeByName(const char* name)
 {
     if (name == nullptr || name[0] == '\0') {

@@ -18,6 +18,8 @@ constexpr int32_t CLOTH_POSE_ANIMATION_TYPE = 11;
 
 // The type's name; empty for an index outside 0..160.
 std::string GetAnimationTypeName(int32_t type);
+// The same into out; for an index outside 0..160 out keeps what it held.
+void GetAnimationTypeName(int32_t type, std::string& out);
 // The index of the exact name (letter case counts); NO_ANIMATION_TYPE for a
 // null, empty or unknown name and for the unused type's name.
 int32_t GetAnimationTypeByName(const char* name);

@@ -18,6 +18,7 @@ bool CDefinedUnitAnimationPacks::FindAnimationPack(const char* name, SUnitAnimat
         return false;
     }
     SUnitAnimationPackInfo info;
+    info.supportedUnitModelTypes = pack->GetSupportedUnitModelTypes();
     for (int32_t i = 0; i < pack->GetNumSubPacks(); ++i) {
         SmartPtr<COrvaneAnimationSubPack> subPack;
         subPack.Attach(FindAnimationSubPack(pack->GetSubPackName(i)));

@@ -3,10 +3,9 @@
 #include "game/Defs/UnitTypeQuerySeams.h"
 
 // The unit types' animation-pack answers from the loaded "AnimationPack"
-// definitions: a pack is known by its internal name, and its cloth poses
-// are the animations of its first sub pack of type "ClothPose". The pack
-// definitions name no unit model types, so the list of supported model
-// types stays empty.
+// definitions: a pack is known by its internal name, it supports the unit
+// model types it names ("SupportedUnitModelType"), and its cloth poses are
+// the animations of its first sub pack of type "ClothPose".
 //
 // Threads: any thread may ask after definitions are loaded; the pack lists
 // take their own locks.

@@ -21,9 +21,10 @@
 
 namespace
 {
-// The first stream version whose image carries the index of its blocks;
-// an older image is refused and built anew.
-constexpr int32_t FIRST_INDEXED_IMAGE_VERSION = 232;
+// The oldest image read: 232 added the index of the blocks, 233 the longer
+// animation and pack records, which an older image would be misread by. An
+// older image is refused and built anew.
+constexpr int32_t OLDEST_READ_IMAGE_VERSION = 233;
 
 // The threads that read the blocks, the loading thread among them: the
 // largest block takes a fifth of the read, so more gain little.
@@ -139,7 +140,7 @@ int LoadDefinitionImage(const std::string& dataFolder)
     }
     // Older images have no index and are refused whole; the game builds the
     // image anew for a new program.
-    archive.SetMinimumVersion(FIRST_INDEXED_IMAGE_VERSION);
+    archive.SetMinimumVersion(OLDEST_READ_IMAGE_VERSION);
     if (archive.CheckHeader() == 0) {
         EchoDebugMessage("ERROR: LoadDefinitionImage: '%s' holds stream version %d of build %d; this program "
                          "reads version %d of build %d",

@@ -6,7 +6,7 @@ class CSaveArchive;
 
 // The definition image "Data.zip" in the data folder: a ZIP archive whose
 // entry "Save.tmp" (stored; a deflated one is read too) holds a definition
-// stream (header of version 232 on and the program's build number), two
+// stream (header of version 233 on and the program's build number), two
 // texts that readers pass over, the offset of the block index (uint32), the
 // all-definitions stream (AllDefinitions.h), then the index
 // (DefinitionBlocks.h): the offsets of the stream's begin and end, a count

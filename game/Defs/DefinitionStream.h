@@ -7,6 +7,7 @@
 // the stored version against thresholds of their own. 231 added the
 // conditions of flavour texts that older images lack; 232 the index of the
 // definition image's blocks (DefinitionImage.h), which the stream of saved
-// games does not carry.
-constexpr int32_t DEFINITION_STREAM_VERSION = 232;
+// games does not carry; 233 the thumbnail and camera of animations and the
+// display name, icon, model types and availability of animation packs.
+constexpr int32_t DEFINITION_STREAM_VERSION = 233;
 constexpr int32_t DEFINITION_STREAM_BUILD_NUMBER = 1983;

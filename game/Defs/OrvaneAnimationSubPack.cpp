@@ -1,11 +1,13 @@
 #include "game/Defs/OrvaneAnimationSubPack.h"
 
+#include "engine/Core/BasicProfiler.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
 #include "game/Defs/AnimationTypeNames.h"
 #include "game/Defs/DefArchiveFields.h"
 #include "game/Defs/DefChildList.h"
 #include "game/Defs/DefTextParsing.h"
+#include "game/Defs/OrvaneAnimation.h"
 #include "game/Defs/OwnedDefChild.h"
 #include "game/Defs/Terrain/NamedDefList.h"
 #include "platform/os/AsciiText.h"
@@ -26,6 +28,7 @@ public:
     CAnimationSubPackDefList() : CForwardingDefTypeList(&GetAnimationSubPackList()) {}
 
     CDataDefObject* Obtain(const char* name) override { return NewAnimationSubPack(name); }
+    void DestroyPass() override { UnloadAnimationDefs(); }
 };
 
 // An entry's record: its name (4 bytes at least) and its likelihood.
@@ -158,9 +161,11 @@ COrvaneAnimationSubPack* FindAnimationSubPack(const char* name)
     if (name == nullptr) {
         return nullptr;
     }
+    CountNameHashLookup();
     const int32_t hash = HashDefName(name);
-    return GetAnimationSubPackList().FindIf([hash](const COrvaneAnimationSubPack* subPack) {
-        return subPack->GetNameHash() == hash;
+    // The hash only narrows the walk: names of one hash are told apart.
+    return GetAnimationSubPackList().FindIf([hash, name](const COrvaneAnimationSubPack* subPack) {
+        return subPack->GetNameHash() == hash && platform::EqualsNoCase(subPack->GetInternalName(), name);
     });
 }
 
@@ -171,6 +176,11 @@ COrvaneAnimationSubPack* NewAnimationSubPack(const char* name)
         EchoDebugMessage("WARNING: NewAnimationSubPack failed to allocate memory - out of memory");
     }
     return subPack;
+}
+
+void DestroyAllAnimationSubPacks()
+{
+    GetAnimationSubPackList().DestroyPass();
 }
 
 std::unique_ptr<IDataDefTypeList> CreateAnimationSubPackDefList()

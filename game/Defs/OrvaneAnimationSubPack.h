@@ -93,11 +93,16 @@ private:
 // each.
 
 // The first sub pack whose name matches in any letter case, with a
-// reference for the caller; null for a null name or when none matches.
+// reference for the caller; null for a null name or when none matches. Two
+// names of one hash are told apart.
 COrvaneAnimationSubPack* FindAnimationSubPack(const char* name);
 // A new sub pack of that name appended, with a reference for the caller;
 // null (logged) when memory runs out.
 COrvaneAnimationSubPack* NewAnimationSubPack(const char* name);
+
+// Deletes every sub pack, whatever references remain, and empties the
+// list: the second step of UnloadAnimationDefs (OrvaneAnimation.h).
+void DestroyAllAnimationSubPacks();
 
 // The list for the definition registry (tag "AnimationSubPack").
 std::unique_ptr<IDataDefTypeList> CreateAnimationSubPackDefList();

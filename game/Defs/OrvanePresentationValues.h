@@ -84,7 +84,7 @@ struct SOrvanePresentationValues
     float PlaybackSpeedModifier_Attack = 1.0f;
     float PlaybackSpeedModifierTactical_Attack = 1.0f;
     float PlaybackSpeedModifier_AttackKill = 1.0f;
-    float PlaybackSpeedModifierTactical_AttackKill = 1.0f;   // stored and carried only
+    float PlaybackSpeedModifierTactical_AttackKill = 1.0f;
     float PlaybackSpeedModifier_OnHit = 1.0f;
     float PlaybackSpeedModifierTactical_OnHit = 1.0f;
     float PlaybackSpeedModifier_Dodge = 1.0f;

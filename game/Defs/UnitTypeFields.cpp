@@ -2,12 +2,14 @@
 
 #include "engine/Core/DebugLog.h"
 #include "game/Defs/Allegiance.h"
+#include "game/Defs/AnimationTypeNames.h"
 #include "game/Defs/DefTextParsing.h"
 #include "game/Defs/MaterialSlots.h"
 #include "game/Defs/MonsterClass.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "platform/os/AsciiText.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -93,6 +95,25 @@ struct SUnitTypeTagRule
     float CUnitType::*real;
     std::vector<std::string> CUnitType::*list;
 };
+
+// "AnimationParticleEffect": animation type name, effect name, offset x,
+// y, z, scale and event type, split at commas and spaces; missing trailing
+// pieces give offsets 0, scale 1 and empty names. A name outside the
+// animation types (or none) stores nothing.
+void ReadUnitTypeAnimationParticleEffect(CUnitType& type, const char* text)
+{
+    std::vector<std::string> pieces;
+    SplitDefTokens(text, ", ", pieces);
+    if (pieces.empty()) {
+        return;
+    }
+    pieces.resize(std::max<size_t>(pieces.size(), 7));
+    const auto real = [&pieces](size_t at, const char* missing) {
+        return ParseDefFloat(pieces[at].empty() ? missing : pieces[at].c_str());
+    };
+    type.AddAnimationParticleEffect(GetAnimationTypeByName(pieces[0].c_str()), pieces[1], real(5, "1.0"),
+                                    pieces[6].c_str(), real(2, "0.0"), real(3, "0.0"), real(4, "0.0"));
+}
 } // namespace
 
 // The rules of the plain tags; SetField handles the others by name.
@@ -303,9 +324,9 @@ int CUnitType::SetField(const char* name, const char* value)
         SetColorText(UnitTypeMaterialSlot(name + 6), text);
     } else if (std::strcmp(name, "NPCRecruitmentText_WhenFree") == 0) {
         return 0;
+    } else if (std::strcmp(name, "AnimationParticleEffect") == 0) {
+        ReadUnitTypeAnimationParticleEffect(*this, text);
     } else {
-        // "AnimationParticleEffect": kept as text until the animation names
-        // are known to the definitions.
         m_KeptFields.emplace_back(name, text);
     }
     return 1;

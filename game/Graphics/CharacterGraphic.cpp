@@ -64,6 +64,8 @@ constexpr float CHARACTER_TILE_SIZE = 100.0f;
 // Hidden with a transparency below this, the particle effects on the bones
 // stop too.
 constexpr float CHARACTER_ATTACHMENTS_SHOWN_BELOW = 0.99999f;
+// The effects on the bones are drawn this much larger than the figure.
+constexpr float CHARACTER_EFFECT_SCALE_LEAD = 0.25f;
 
 // The play-sound tag; the sound's name is what follows it.
 constexpr const char CHARACTER_SOUND_TAG[] = "hkplaysfx";
@@ -201,12 +203,12 @@ HRESULT CCharacterGraphic::Update(float seconds)
         const float transparency = GetFOWTransparency();
         if (m_HideWhenFadedOut != 0 && transparency > CHARACTER_FADED_OUT) {
             SetHidden(true);
+            // Hiding a faded-out figure hands its attachments "shown" (see
+            // SetHidden): the effects flagged to stop with it stop here.
+            StopFlaggedParticleEffects(this);
         } else if (m_ShowWhenFading != 0) {
             SetHidden(false);
         }
-        // Waits for: CParticleEffectNode
-        // The particle effects of the attachment tree flagged to stop with
-        // their owner are stopped here.
         SetFOWTransparency(transparency);
     }
     if (GetFOWColorFadeState() != FOW_COLOR_FADE_IDLE) {
@@ -313,8 +315,11 @@ float CCharacterGraphic::UpdateZoomScale()
         m_ZoomScale *= CHARACTER_UNIT_SCALE_FACTORS[option];
     }
     m_ZoomScale = std::min(m_ZoomScale, m_MaximumScale);
-    // Waits for: CParticleEffectNode
-    // Attached particle effects take the scale zoom scale + 0.25.
+    // The effects on the bones grow with the figure, a little ahead of it;
+    // as their factor, so each keeps the size its attachment gives it.
+    const float effectFactor = m_ZoomScale + CHARACTER_EFFECT_SCALE_LEAD;
+    ForEachAttachedParticleEffect(
+        [effectFactor](IParticleEffectNode& effect) { effect.SetEffectScaleFactor(effectFactor); });
     return distance;
 }
 
@@ -551,9 +556,19 @@ void CCharacterGraphic::SetHidden(bool hidden)
         return;
     }
     SetAttachmentsHidden(hidden && GetFOWTransparency() < CHARACTER_ATTACHMENTS_SHOWN_BELOW ? 1 : 0);
-    // Waits for: CParticleEffectNode
-    // The particle-effect children are stopped when hidden and started when
-    // shown.
+    for (int32_t i = 0; i < GetChildCount(); ++i) {
+        void* face = nullptr;
+        CSceneNode* child = GetChild(i);
+        if (child != nullptr && child->QueryInterface(IID_PARTICLE_EFFECT_NODE, &face) && face != nullptr) {
+            SmartPtr<IParticleEffectNode> effect;
+            effect.Attach(static_cast<IParticleEffectNode*>(face));
+            if (hidden) {
+                effect->Stop();
+            } else {
+                effect->Start();
+            }
+        }
+    }
     COrvaneAnimationNode::SetHidden(hidden);
 }
 

@@ -12,9 +12,9 @@
 #include "game/Defs/OrvaneAnimationPack.h"
 #include "game/Defs/OrvaneAnimationSubPack.h"
 #include "game/Graphics/CharacterGraphic.h"
+#include "game/Graphics/RotatingCharacterGraphic.h"
 #include "game/Shell/WorldLighting.h"
 
-#include <atomic>
 #include <cmath>
 #include <new>
 #include <string>
@@ -23,8 +23,6 @@ namespace
 {
 // A rotation this small in each of the first three values is none.
 constexpr float CHARACTER_FACTORY_NO_SPIN = 0.001f;
-
-std::atomic<bool> s_CharacterFactorySpinWarned{false};
 
 struct SCharacterWorldLights
 {
@@ -110,9 +108,8 @@ CCharacterGraphic* CreateCharacterGraphic(IScene* scene, const char* modelFile, 
                                           const SCharacterMaterialTexture* materialTextures, int32_t blinkEnabled,
                                           const char* shadowTexture, int32_t userValue,
                                           const std::vector<CEffectAttachment*>* attachments, float rotation0,
-                                          float rotation1, float rotation2, float /*rotation3*/,
-                                          float /*rotation4*/, float /*rotation5*/, float /*rotation6*/,
-                                          int32_t ignoreUnitScale)
+                                          float rotation1, float rotation2, float rotation3, float rotation4,
+                                          float rotation5, float rotation6, int32_t ignoreUnitScale)
 {
     if (scene == nullptr) {
         EchoDebugMessage("WARNING: CreateCharacterGraphic - invalid parameters");
@@ -122,13 +119,12 @@ CCharacterGraphic* CreateCharacterGraphic(IScene* scene, const char* modelFile, 
     const bool spins = std::fabs(rotation0) >= CHARACTER_FACTORY_NO_SPIN ||
                        std::fabs(rotation1) >= CHARACTER_FACTORY_NO_SPIN ||
                        std::fabs(rotation2) >= CHARACTER_FACTORY_NO_SPIN;
-    if (spins && !s_CharacterFactorySpinWarned.exchange(true)) {
-        // Waits for: CRotatingCharacterGraphic
-        EchoDebugMessage("WARNING: CreateCharacterGraphic - turning characters are not available, a plain "
-                         "character is made");
-    }
+    // A display model that turns in place: speeds, start angles and scale.
     CCharacterGraphic* node =
-        new (std::nothrow) CCharacterGraphic(modelFile, secondFile, effectFile, noPack ? 1 : 0);
+        spins ? new (std::nothrow) CRotatingCharacterGraphic(modelFile, secondFile, effectFile, noPack ? 1 : 0,
+                                                             rotation0, rotation1, rotation2, rotation3, rotation4,
+                                                             rotation5, rotation6)
+              : new (std::nothrow) CCharacterGraphic(modelFile, secondFile, effectFile, noPack ? 1 : 0);
     if (node == nullptr) {
         EchoDebugMessage("WARNING: CreateCharacterGraphic - could not create character - out of memory");
         return nullptr;

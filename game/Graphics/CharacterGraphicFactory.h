@@ -32,9 +32,10 @@ struct SCharacterMaterialTexture
 //  null); shadowHeightMapKind; bobAmplitude (0: no bob); scaleOnZoom;
 //  shadowsEnabled; materialTextureCount and materialTextures; blinkEnabled;
 //  shadowTexture; userValue (stored for the caller); attachments (effects on
-//  bones, may be null); the seven rotation values of a turning preview
-//  (all of the first three below 0.001 for a plain character);
-//  ignoreUnitScale.
+//  bones, may be null); the seven values of a turning preview: spin
+//  speeds x, y, z (radians per second), start angles x, y, z (radians) and
+//  scale, making a CRotatingCharacterGraphic when one of the speeds is
+//  0.001 or more in magnitude, else a plain character; ignoreUnitScale.
 //
 // Threads: the thread that owns the scene.
 CCharacterGraphic* CreateCharacterGraphic(IScene* scene, const char* modelFile, const char* secondFile,

@@ -4,6 +4,7 @@
 #include "engine/Animation/AnimationInterfaceIds.h"
 #include "engine/Animation/ISkeleton.h"
 #include "engine/Batching/ISceneNodeBatch.h"
+#include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/Renderer/RenderStateManager.h"
 #include "game/Graphics/CharacterGraphicInternal.h"
@@ -334,9 +335,15 @@ void CCharacterGraphic::SetOwnLighting(int32_t own)
 
 void CCharacterGraphic::SetAttachmentsHidden(int32_t hidden)
 {
-    // Waits for: CParticleEffectNode
-    // A particle effect on a bone is stopped when hidden with its
-    // stop-with-owner flag set, and started otherwise.
+    // An effect without the stop-with-owner flag keeps running while its
+    // owner hides.
+    ForEachAttachedParticleEffect([hidden](IParticleEffectNode& effect) {
+        if (hidden == 0) {
+            effect.Start();
+        } else if (effect.GetEffectTag() != 0) {
+            effect.Stop();
+        }
+    });
     PassOnToCharacters(false, [hidden](CCharacterGraphic& character) { character.SetAttachmentsHidden(hidden); });
 }
 

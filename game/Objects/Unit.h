@@ -2,6 +2,7 @@
 
 #include "engine/Core/RecursiveLock.h"
 #include "engine/Data/IPropertyBucket.h"
+#include "game/Objects/CharacterGfxData.h"
 #include "game/Objects/GameObjectFactories.h"
 #include "game/Objects/MobileObject.h"
 
@@ -175,8 +176,16 @@ public:
     // computer players leave it out of the units awaiting orders.
     virtual bool IsAutomated() const { return false; }
     // The step, then what the unit's owner sees for the first time around
-    // the tile it arrived on (and who sees the unit).
+    // the tile it arrived on (and who sees the unit). A step that ends the
+    // move re-applies the unit's sight shortly after (QueueSightUpdate).
     int MoveToTile(int32_t x, int32_t y) override;
+    // The sight re-applied at the unit's tile after a short delay
+    // (CUpdateFOWProcess, 350 ms), so a unit that stops and sets out again
+    // at once does not redo its sight twice. stopWhenInPlace: the update is
+    // dropped when the sight stands at the unit's tile by then. 0 without
+    // the shell's process list (headless play, tools): the caller applies
+    // the sight itself when it must.
+    int32_t QueueSightUpdate(int32_t stopWhenInPlace);
     // The unit stepped onto its tile while a game runs: the map's triggers
     // for a unit entering a tile are offered it.
     void OnEnterTile();
@@ -1453,7 +1462,8 @@ public:
     void ClearFollowTarget();
     // Ends the move where the unit stands (destination, path and pending
     // path gone); clearFollow also drops the followed unit's id. A unit
-    // whose sight lags behind its tile sees from there. The walking look
+    // whose sight lags behind its tile sees from there shortly after
+    // (QueueSightUpdate with the stop flag). The walking look
     // goes, unless the unit follows a route and still has moves.
     void StopMove(int32_t clearFollow);
     // Stops the move and drops the follow order, unless the unit is
@@ -1979,9 +1989,10 @@ public:
     // swing, 3 the camera shake, 5 a named sound of the unit's pack (text).
     void OnMainMapAnimationEvent(int32_t event, const char* text);
     // The animation events of a temporary node's characters, registered
-    // with the unit type's name hash: at event 1 an animation whose type
-    // entry is an "EffectAttach" starts the entry's particle effect on the
-    // character. Nothing for another event, an unknown type or animation.
+    // with the unit type's name hash: the event that the type's entry for
+    // the playing animation names ("EffectAttach", "AttackHit", ...)
+    // starts the entry's particle effect on the character. Nothing for
+    // another event, an unknown type or animation.
     static void OnTemporaryNodeAnimationEvent(int32_t typeNameHash, int32_t event, CSceneNode* node,
                                               const char* text);
 
@@ -2028,11 +2039,15 @@ public:
     void PlayCharacterEffect(uint32_t index, float delaySeconds, const char* name, const float* offset);
     // Every character back to its idle animation (a quick battle ended).
     void ResetCharacterAnimations();
-    // A named particle effect node hung on a character at a position
-    // (AttachParticleEffect), and an effect node of the unit found by its id
-    // (GetEffectNode); PlayCharacterEffect starts the effect through the
-    // effect manager meanwhile.
-    // Waits for: CParticleEffectNode
+    // The named particle effect at the first character, offset (x, height,
+    // z in scene order, world units) from it, at scale; started through the
+    // effect manager like PlayCharacterEffect, so it needs no node of its
+    // own. Nothing for a null or empty name, without the character or
+    // without an effect manager.
+    void PlayParticleEffect(const char* name, float scale, float offsetX, float offsetY, float offsetZ);
+    // How large the characters are drawn (the model scale); 1 without a
+    // graphic.
+    float GetCharacterScale() const;
     // What the character's animation marks for the event (the kinds of the
     // animation events above): nonzero while the event's window is open in
     // the attack it plays now, and the event's value (its time). 0 (and -1
@@ -2050,6 +2065,66 @@ public:
     {
         return index < m_AnimationQueue.size() ? &m_AnimationQueue[index] : nullptr;
     }
+
+    // ---- The members as the unit animation driver reads them
+    //      (UnitAnimationRecords.cpp) ----
+    // One record per character record, in the same order, made with them
+    // and dropped with them; the dead are marked from the front.
+    CharacterGfxDataList* GetCharacterGfxDataList() { return &m_CharacterGfxData; }
+    const CharacterGfxDataList* GetCharacterGfxDataList() const { return &m_CharacterGfxData; }
+    // The weapon's variant of every action for a weapon stance 0..8 (the
+    // plain types for any other); the other fields are left alone.
+    static void ApplyStanceAnimationTypes(int32_t stance, CharacterGfxData& record);
+    // The records for the character records as they stand now.
+    void RebuildCharacterGfxData();
+    // The first (records - living) records are marked dead, the others
+    // living: losses take the front of the file.
+    void MarkDeadCharacterGfxData(int32_t living);
+    // With the status-changed flag set: the status to every character of
+    // the graphic through the unit animation driver (the death-shown flag
+    // raised for status 5); then, dispatched or not, a one-shot status
+    // (9..13, 15, 16, 24) falls back to 0 and the flag is cleared.
+    void DispatchAnimationStatus();
+    // The status reached the characters as a death.
+    int32_t IsDeathShown() const { return m_DeathShown; }
+    // The fly-back of a death or a knock-back: distances and times of the
+    // flight and the tile it ends on (-1, -1: the unit stays where it is);
+    // setting raises the request, which the death's dispatch takes.
+    void SetFlybackParameters(float minDistance, float maxDistance, float minTime, float maxTime, int32_t tileX,
+                              int32_t tileY);
+    int32_t HasFlybackRequest() const { return m_FlybackSet; }
+    void GetFlybackParameters(float& minDistance, float& maxDistance, float& minTime, float& maxTime,
+                              int32_t& tileX, int32_t& tileY) const;
+    void ClearFlybackRequest() { m_FlybackSet = 0; }
+    // The animation type a death plays: 15 ("Death") unless set.
+    int32_t GetDeathAnimationType() const { return m_DeathAnimationType; }
+    void SetDeathAnimationType(int32_t type) { m_DeathAnimationType = type; }
+    // The animation type statuses 22 and 25 play (their argument); -1 none.
+    int32_t GetOverrideAnimationType() const { return m_AnimationArgument; }
+    // The "ClothPose" animation the unit shows on the cloth map.
+    int32_t GetClothPoseIndex() const { return m_ClothPoseIndex; }
+    void SetClothPoseIndex(int32_t index) { m_ClothPoseIndex = index; }
+    // Set when the unit's sounds go through its own emitter.
+    int32_t HasSoundEmitter() const { return m_HasSoundEmitter; }
+    void SetHasSoundEmitter(int32_t has) { m_HasSoundEmitter = has != 0 ? 1 : 0; }
+    // Where the battle set-up sends the whole unit for an exchange: an
+    // offset from its position (world units, height 0). Get answers 0
+    // (out untouched) when none is set.
+    void SetBattleTargetOffset(const float offset[3]);
+    int32_t GetBattleTargetOffset(float out[3]) const;
+    void ClearBattleTargetOffset() { m_BattleTargetSet = 0; }
+    // The effect the animation-event handling starts on a character when
+    // its animation reaches its effect event (SetPendingEffect's parts).
+    // The event is the one the unit type's "AnimationParticleEffect" entry
+    // for this effect names ("EffectAttach" when none names it); every
+    // member's character starts it once, at its own event.
+    void SetPendingAnimationEffect(const char* name, float scale, int32_t valueB, float valueC, int32_t valueD,
+                                   int32_t valueE, const float* offset);
+    // The animation event (GetAnimationEventKind's kinds) reached by the
+    // character node: starts the pending animation effect on it when the
+    // event is the effect's and the node has not started it yet. 1 when
+    // an effect was started.
+    int32_t StartPendingAnimationEffect(int32_t event, CSceneNode* node);
 
     // ---- Control ids of the unit screens' layouts (UnitScreenControls.cpp) ----
     // The tables by equipment slot kind (0-8): the slot's own control, its
@@ -2287,6 +2362,11 @@ private:
         float position[3] = {0.0f, 0.0f, 0.0f};
     };
     SAttackAnimation m_AttackAnimation;
+    // The event kind the pending animation effect waits for, and the
+    // character nodes that started it already (compared, never followed:
+    // a node may be gone by the next event).
+    int32_t m_PendingEffectEvent = 1;
+    std::vector<const CSceneNode*> m_PendingEffectStarted;
     int32_t m_Channeling = 0;
     std::unique_ptr<CEventData_UnitCastSpell> m_PendingCastSpell;
     int32_t m_Casting = 0;
@@ -2313,6 +2393,18 @@ private:
     int32_t m_GraphicsDirty = 1;
     // The world-map node's characters (UnitSceneNodes.cpp).
     std::vector<SCharacterRecord> m_AnimationQueue;
+    // The driver's records of the same characters (UnitAnimationRecords.cpp).
+    CharacterGfxDataList m_CharacterGfxData;
+    int32_t m_DeathShown = 0;
+    int32_t m_DeathAnimationType = 15;
+    int32_t m_ClothPoseIndex = 0;
+    int32_t m_HasSoundEmitter = 0;
+    int32_t m_BattleTargetSet = 0;
+    // The attack under way reached its hit mark: its end sets no second
+    // reaction on the target.
+    int32_t m_HitEventSeen = 0;
+    // The last status reached the characters through the driver.
+    int32_t m_StatusDispatched = 0;
     // A character and what it wears, for the world-map and the temporary
     // nodes alike; the node with the caller's reference, or null.
     CSceneNode* CreateCharacterNode(const char* name, float scale, const float (*colours)[4]);

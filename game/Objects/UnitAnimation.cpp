@@ -3,6 +3,7 @@
 // animation events of its world-map characters.
 #include "game/Objects/Unit.h"
 
+#include "engine/Animation/IAnimationNode.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SceneMatrix.h"
 #include "engine/Core/SmartPtr.h"
@@ -28,8 +29,10 @@
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/World.h"
 #include "game/Shell/WorldMapViewServices.h"
+#include "game/SceneNodes/UnitAnimationDriver.h"
 #include "platform/os/CrtRandom.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -42,10 +45,21 @@ constexpr long THREAD_LINE_LOOK = 2934;
 // The order flag of automatic exploring, which the explore move mode
 // carries to the screens.
 constexpr int32_t ORDER_FLAG_AUTO_EXPLORE = 6;
-// Statuses other than idle and moving go to the characters as this plus
-// the status; the unit animation driver maps them onto its animations.
-constexpr int32_t STATUS_ANIMATION_BASE = 1000;
-constexpr float STATUS_BLEND_SECONDS = 0.2f;
+// The unit's own names of its statuses are the driver's numbers.
+static_assert(CUnit::ANIMATION_IDLE == UnitAnimationStatus::Idle);
+static_assert(CUnit::ANIMATION_MOVING == UnitAnimationStatus::Run);
+static_assert(CUnit::ANIMATION_STEPPING == UnitAnimationStatus::MoveOrIdle);
+static_assert(CUnit::ANIMATION_MOVING_OTHER == UnitAnimationStatus::Walk);
+static_assert(CUnit::ANIMATION_DYING == UnitAnimationStatus::Death);
+static_assert(CUnit::ANIMATION_FORTIFIED == UnitAnimationStatus::BattleIdle);
+static_assert(CUnit::ANIMATION_WORKING == UnitAnimationStatus::WorkerDig);
+static_assert(CUnit::ANIMATION_CAST_RANGED == UnitAnimationStatus::RangedAttackOnce);
+static_assert(CUnit::ANIMATION_HIT == UnitAnimationStatus::OnHitOnce);
+static_assert(CUnit::ANIMATION_CAST_TARGETED == UnitAnimationStatus::CastSpellRanged);
+static_assert(CUnit::ANIMATION_CAST_MELEE == UnitAnimationStatus::CastSpellMelee);
+static_assert(CUnit::ANIMATION_CAST_AREA == UnitAnimationStatus::CastSpellGlobal);
+static_assert(CUnit::ANIMATION_WITH_ARGUMENT == UnitAnimationStatus::OverrideHold);
+static_assert(CUnit::ANIMATION_WITH_ARGUMENT_FLAG == UnitAnimationStatus::OverrideOnce);
 // The colour-table entry that carries the owner's colour, and the faction
 // configuration's entry that stands in without an owner.
 constexpr int32_t OWNER_COLOUR_ENTRY = 6;
@@ -70,6 +84,14 @@ constexpr int32_t ANIM_LAST_WEAPON_KIND = 8;
 // sequence: the weapon's art variant draws from a generator of its own.
 // Game thread only.
 platform::CCrtRandomStream g_ArtVariantRandom;
+
+// Statuses the characters play once; the unit then stands again.
+bool IsOneShotStatus(int32_t status)
+{
+    return (status >= UnitAnimationStatus::AttackOnce && status <= UnitAnimationStatus::CastSpellRanged) ||
+           status == UnitAnimationStatus::CastSpellGlobal || status == UnitAnimationStatus::Greeting ||
+           status == UnitAnimationStatus::Awaken;
+}
 
 bool IsMovingStatus(int32_t status)
 {
@@ -159,23 +181,37 @@ void CUnit::ApplyMoveStatus(const CObjectMoveStatus& status)
 
 void CUnit::ResetAnimationStatusAfterUpdate()
 {
+    DispatchAnimationStatus();
+}
+
+void CUnit::DispatchAnimationStatus()
+{
     if (m_GraphicsDirty == 0) {
         return;
     }
-    ISceneSink& sink = GetSceneSink();
-    platform::CCrtRandomStream random(uint32_t(GetObjectID()) + uint32_t(m_AnimationStatus));
-    for (const SCharacterRecord& record : m_AnimationQueue) {
-        int32_t animation = STATUS_ANIMATION_BASE + m_AnimationStatus;
-        if (m_AnimationStatus == ANIMATION_IDLE || m_AnimationStatus == ANIMATION_FORTIFIED) {
-            animation = record.idleAnimation;
-        } else if (IsMovingStatus(m_AnimationStatus)) {
-            animation = record.walkAnimation;
-        }
-        sink.PlayNodeAnimation(record.rider != nullptr ? record.rider : record.character, animation, random.Next(),
-                               STATUS_BLEND_SECONDS);
+    const int32_t status = m_AnimationStatus;
+    // A unit on its way runs where the status leaves the choice to the
+    // members (stepping along a path).
+    const int32_t moving = IsMovingAlongPath() || HasTargetPosition() ? 1 : 0;
+    // Outside a fight on the map (a spell's hit, a greeting), and in a
+    // fight with no pairing (an opponent without members), every member
+    // acts; else the pairing of the battle set-up decides.
+    bool paired = false;
+    for (const std::unique_ptr<CharacterGfxData>& record : m_CharacterGfxData) {
+        paired = paired || (record != nullptr && record->target != CharacterGfxData::NO_TARGET);
     }
-    // A hit plays once; the unit then stands again.
-    if (m_AnimationStatus == ANIMATION_HIT) {
+    const int32_t active = m_InBattle == 0 || !paired ? 1 : 0;
+    for (const std::unique_ptr<CharacterGfxData>& record : m_CharacterGfxData) {
+        if (record != nullptr) {
+            record->moving = moving;
+            record->active = active;
+        }
+    }
+    m_StatusDispatched = DispatchUnitAnimationStatus(this, status, &m_CharacterGfxData, PeekGraphic()) > 0 ? 1 : 0;
+    if (status == ANIMATION_DYING) {
+        m_DeathShown = 1;
+    }
+    if (IsOneShotStatus(status)) {
         m_AnimationStatus = ANIMATION_IDLE;
     }
     m_GraphicsDirty = 0;
@@ -212,6 +248,9 @@ void CUnit::PlaceCharacters()
         }
         for (float& angle : record.turn) {
             angle = 0.0f;
+        }
+        if (i < m_CharacterGfxData.size() && m_CharacterGfxData[i] != nullptr) {
+            std::copy(record.offset, record.offset + 3, m_CharacterGfxData[i]->position);
         }
     }
     RequestPositionUpdate(true);
@@ -341,6 +380,12 @@ void CUnit::PlayCharacterEffect(uint32_t index, float delaySeconds, const char* 
 
 void CUnit::ResetCharacterAnimations()
 {
+    // The members stand again as the animation driver shows a unit at rest;
+    // a node without its characters (a scene that records) hears the idle
+    // of each figure.
+    if (DispatchUnitAnimationStatus(this, UnitAnimationStatus::Idle, &m_CharacterGfxData, PeekGraphic()) > 0) {
+        return;
+    }
     ISceneSink& sink = GetSceneSink();
     for (const SCharacterRecord& record : m_AnimationQueue) {
         sink.PlayNodeAnimation(record.rider != nullptr ? record.rider : record.character, record.idleAnimation, 0,
@@ -402,7 +447,20 @@ void CUnit::LogAnimationPack() const
 bool CUnit::IsAnimationDone() const
 {
     CSceneNode* first = PeekCharacterNode(0);
-    return first == nullptr || GetSceneSink().IsNodeAnimationDone(first);
+    if (first == nullptr) {
+        return true;
+    }
+    // What the driver queued has played out once nothing but lasting
+    // entries (the idle it settles in) is left on the first character.
+    void* face = nullptr;
+    CSceneNode* member = m_AnimationQueue.front().character;
+    if (m_StatusDispatched != 0 && member != nullptr && member->QueryInterface(IID_ANIMATION_NODE, &face)) {
+        auto* animations = static_cast<IAnimationNode*>(face);
+        const bool idle = animations->IsAnimationQueueIdle() != 0;
+        animations->Release();
+        return idle;
+    }
+    return GetSceneSink().IsNodeAnimationDone(first);
 }
 
 // ---- Animation events of a fight on the world map ----
@@ -458,6 +516,9 @@ void CUnitSceneNodeCallback(int32_t objectId, int32_t event, CSceneNode* node, c
     if (!unit) {
         return;
     }
+    // A member's effect comes at its own character's moment, whichever
+    // animation reached it.
+    unit->StartPendingAnimationEffect(event, node);
     // The hit and the camera shake count only from the attack the
     // character plays now, not from one it has left.
     if (event == CUNIT_EVENT_ATTACK_HIT || event == CUNIT_EVENT_CAMERA_SHAKE) {
@@ -480,25 +541,21 @@ void CUnit::OnMainMapAnimationEvent(int32_t event, const char* text)
         if (target == nullptr) {
             return;
         }
+        // The struck unit reacts at the blow: it dies (flung back by a far
+        // stronger attacker) or flinches.
         if (target->m_CombatDeathPending != 0) {
             const COrvaneDefs* defs = GetGlobalDefs();
             if (defs != nullptr &&
                 GetPowerRatingUpdated(1) >= target->GetPowerRatingUpdated(1) + FLYBACK_RATING_MARGIN) {
-                target->m_FlybackMinDistance = defs->DeathFlybackMinDistance;
-                target->m_FlybackMaxDistance = defs->DeathFlybackMaxDistance;
-                target->m_FlybackMinTime = defs->DeathFlybackMinTime;
-                target->m_FlybackMaxTime = defs->DeathFlybackMaxTime;
-                target->m_FlybackSet = 1;
-                target->m_FlybackValueA = -1;
-                target->m_FlybackValueB = -1;
-                target->m_DeathAnimationCount = 0;
-            } else {
-                target->SetAnimationStatus(ANIMATION_HIT);
-                ++target->m_DeathAnimationCount;
+                target->SetFlybackParameters(defs->DeathFlybackMinDistance, defs->DeathFlybackMaxDistance,
+                                             defs->DeathFlybackMinTime, defs->DeathFlybackMaxTime, -1, -1);
             }
+            ++target->m_DeathAnimationCount;
+            target->SetAnimationStatus(ANIMATION_DYING);
         } else {
             target->SetAnimationStatus(ANIMATION_HIT);
         }
+        m_HitEventSeen = 1;
         std::string sound = weaponPack.empty() ? std::string() : PickNamedPackSound(weaponPack.c_str(),
                                                                                     "Attack_Hit_Generic");
         if (sound.empty()) {
@@ -513,9 +570,11 @@ void CUnit::OnMainMapAnimationEvent(int32_t event, const char* text)
         return;
     }
     case 1:
-        if (target != nullptr) {
+        // An attack whose clip marks no blow: the reaction comes at its end.
+        if (target != nullptr && m_HitEventSeen == 0) {
             target->SetAnimationStatus(target->m_CombatDeathPending != 0 ? ANIMATION_DYING : ANIMATION_HIT);
         }
+        m_HitEventSeen = 0;
         return;
     case 2: {
         std::string sound = weaponPack.empty() ? std::string() : PickNamedPackSound(weaponPack.c_str(),

@@ -2,9 +2,12 @@
 // arrives on a tile.
 #include "game/Objects/Unit.h"
 
+#include "engine/Core/ProcessManager.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/Shell/BasicGameShell.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
+#include "game/processes/UpdateFOWProcess.h"
 #include "game/Triggers/TriggerManager.h"
 #include "game/World/World.h"
 
@@ -12,10 +15,28 @@ int CUnit::MoveToTile(int32_t x, int32_t y)
 {
     const int moved = CMobileGameObject::MoveToTile(x, y);
     if (moved != 0 && !IsDestroyed()) {
+        // The step placed the sight already; the delayed update after the
+        // last step catches what changed around the unit while it walked.
+        // Army members see with their leader and have no sight to update.
+        if ((!HasDestination() || GetMovesLeft() <= 0) && IsRegistered() && !IsInArmy()) {
+            QueueSightUpdate(0);
+        }
         RevealNearbyObjects(GetTileX(), GetTileY());
         OnEnterTile();
     }
     return moved;
+}
+
+int32_t CUnit::QueueSightUpdate(int32_t stopWhenInPlace)
+{
+    CBasicGameShell* shell = GetBasicGameShell();
+    CProcessManager* processes = shell != nullptr ? shell->GetProcessManager() : nullptr;
+    if (processes == nullptr) {
+        return 0;
+    }
+    processes->AddProcess(SmartPtr<CProcess>(
+        new CUpdateFOWProcess(this, CUpdateFOWProcess::DEFAULT_COUNTDOWN_MS, 0, stopWhenInPlace)));
+    return 1;
 }
 
 void CUnit::OnEnterTile()

@@ -66,6 +66,9 @@ void CUnit::PlayUnitSound(const char* name, uint32_t option, int32_t farIfSelect
     if (IsDestroyed()) {
         return;
     }
+    if (name != nullptr && name[0] != '\0') {
+        NoteSoundAsked(name);
+    }
     CreateSoundEmitter();
     if (!HasSoundEmitter()) {
         return;
@@ -98,6 +101,28 @@ void CUnit::PlayEffectOnUnit(const char* name, float scale, float a, float b)
     const float turn[3] = {rotation.x, rotation.z, rotation.y};
     GetAttachedEffects().Add(
         effects->StartEffect(start, start, turn, name, GetWorldMapEffectScene(), scale, 0.0f, 0, 0, EFFECT_HANDLE_NONE, 0));
+}
+
+void CUnit::PlayParticleEffect(const char* name, float scale, float offsetX, float offsetY, float offsetZ)
+{
+    IEffectManager* effects = GetEffectManager();
+    if (name == nullptr || name[0] == '\0' || PeekCharacterNode(0) == nullptr || effects == nullptr) {
+        return;
+    }
+    const SCharacterRecord& record = m_AnimationQueue[0];
+    const SVector3& position = GetPosition();
+    // The record's offset is ground x, y and height; the effect's is in
+    // scene order: x, height, y.
+    const float start[3] = {position.x + record.offset[0] + offsetX, position.z + record.offset[2] + offsetY,
+                            position.y + record.offset[1] + offsetZ};
+    const float rotation[3] = {0.0f, GetRotation().y, 0.0f};
+    GetAttachedEffects().Add(effects->StartEffect(start, start, rotation, name, GetWorldMapEffectScene(), scale, 0.0f,
+                                                  0, 0, EFFECT_HANDLE_NONE, 0));
+}
+
+float CUnit::GetCharacterScale() const
+{
+    return PeekGraphic() != nullptr ? m_ModelScale : 1.0f;
 }
 
 void CUnit::PlayTypeHitEffect()

@@ -164,7 +164,9 @@ void CUnit::StopMove(int32_t clearFollow)
         ClearFollowTarget();
     }
     // Army members see with their leader: they have no sight to move.
-    if (IsRegistered() && !IsInArmy() && (GetSightTileX() != GetTileX() || GetSightTileY() != GetTileY())) {
+    // Headless play has no process list to delay the update: it sees at once.
+    if (IsRegistered() && !IsInArmy() && (GetSightTileX() != GetTileX() || GetSightTileY() != GetTileY()) &&
+        QueueSightUpdate(1) == 0) {
         UpdateSightSource(false);
     }
     SetPathPending(false);

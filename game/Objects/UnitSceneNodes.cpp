@@ -24,6 +24,7 @@
 #include "game/Defs/UnitGroupingType.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
+#include "game/SceneNodes/CharacterGraphicSettings.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Events/SpellEventRecords.h"
 #include "game/Player/Player.h"
@@ -103,6 +104,31 @@ void BuildPlacement(float x, float height, float y, float scale, float yaw, floa
     matrix[13] = height;
     matrix[14] = y;
     matrix[15] = 1.0f;
+}
+
+// A particle effect node on a character, at the offset (x, height, y) from
+// it; 1 when the node was made.
+int32_t AttachCharacterParticles(CSceneNode* character, const char* effect, float scale, const float offset[3])
+{
+    if (character == nullptr || effect == nullptr || effect[0] == '\0') {
+        return 0;
+    }
+    ISceneSink& sink = GetSceneSink();
+    SSceneNodeRequest request;
+    request.kind = SCENE_NODE_PARTICLES;
+    request.name = effect;
+    request.resource = effect;
+    request.scale = scale;
+    CSceneNode* particles = sink.CreateNode(request);
+    if (particles == nullptr) {
+        return 0;
+    }
+    float matrix[16];
+    BuildPlacement(offset[0], offset[1], offset[2], 1.0f, 0.0f, matrix);
+    sink.PlaceNode(particles, matrix);
+    sink.AttachNode(character, particles);
+    particles->Release();
+    return 1;
 }
 
 // The unit's game piece: the stand model through the pewter effect, the
@@ -272,6 +298,7 @@ int32_t CUnit::CreateMainMapSceneNode()
         RemoveGraphic();
     }
     m_AnimationQueue.clear();
+    m_CharacterGfxData.clear();
     float colours[NODE_COLOUR_TABLE_SIZE][4];
     GetCharacterColourTable(colours);
     if (!HasCharacterNames("CUnit::CreateMainMapSceneNode", "eye texture")) {
@@ -361,6 +388,7 @@ int32_t CUnit::CreateMainMapSceneNode()
                                random.Next(), 0.0f);
     }
 
+    RebuildCharacterGfxData();
     if (IsArmy() && !IsTransport()) {
         AddArmyMemberNodes(container);
     }
@@ -481,37 +509,32 @@ CSceneNode* CUnit::CreateTemporarySceneNode(int32_t animationKind, int32_t mount
 void CUnit::OnTemporaryNodeAnimationEvent(int32_t typeNameHash, int32_t event, CSceneNode* node,
                                           const char* /*text*/)
 {
-    if (event != 1 || node == nullptr) {
+    if (node == nullptr) {
         return;
     }
     SmartPtr<CUnitType> type;
     type.Attach(FindUnitTypeByNameHash(typeNameHash));
-    ISceneSink& sink = GetSceneSink();
-    const int32_t animation = sink.GetNodeAnimation(node);
-    if (!type || animation < 0 || type->GetAnimationParticleEventType(animation) != "EffectAttach") {
-        return;
-    }
-    const std::string effect = type->GetAnimationParticleName(animation);
-    if (effect.empty()) {
-        return;
-    }
-    SSceneNodeRequest request;
-    request.kind = SCENE_NODE_PARTICLES;
-    request.name = effect.c_str();
-    request.resource = effect.c_str();
-    request.scale = type->GetAnimationParticleScale(animation);
-    CSceneNode* particles = sink.CreateNode(request);
-    if (particles == nullptr) {
+    const int32_t animation = GetSceneSink().GetNodeAnimation(node);
+    if (!type || animation < 0 ||
+        GetAnimationEventKind(type->GetAnimationParticleEventType(animation).c_str()) != event) {
         return;
     }
     float offset[3];
     type->GetAnimationParticleOffset(animation, offset);
-    float matrix[16];
-    // The entry's offset is x, height, y.
-    BuildPlacement(offset[0], offset[1], offset[2], 1.0f, 0.0f, matrix);
-    sink.PlaceNode(particles, matrix);
-    sink.AttachNode(node, particles);
-    particles->Release();
+    AttachCharacterParticles(node, type->GetAnimationParticleName(animation).c_str(),
+                             type->GetAnimationParticleScale(animation), offset);
+}
+
+int32_t CUnit::StartPendingAnimationEffect(int32_t event, CSceneNode* node)
+{
+    if (node == nullptr || event != m_PendingEffectEvent || m_AttackAnimation.effectName.empty() ||
+        std::find(m_PendingEffectStarted.begin(), m_PendingEffectStarted.end(), node) !=
+            m_PendingEffectStarted.end()) {
+        return 0;
+    }
+    m_PendingEffectStarted.push_back(node);
+    return AttachCharacterParticles(node, m_AttackAnimation.effectName.c_str(), m_AttackAnimation.valueA,
+                                    m_AttackAnimation.position);
 }
 
 void CUnit::AttachItemModelGfx(CSceneNode* character)
@@ -688,6 +711,7 @@ void CUnit::RemoveGraphic()
     m_FortifyNode = nullptr;
     // The records borrow the graphic's characters: they go first.
     m_AnimationQueue.clear();
+    m_CharacterGfxData.clear();
     CMobileGameObject::RemoveGraphic();
 }
 

@@ -11,6 +11,7 @@
 #include "game/Player/Player.h"
 #include "game/Quests/QuestConditionDef.h"
 #include "game/Quests/QuestData.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/World.h"
 #include "platform/os/AsciiText.h"
 

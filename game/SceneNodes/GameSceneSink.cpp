@@ -17,6 +17,7 @@
 #include "game/SceneNodes/DecalGraphic.h"
 #include "game/SceneNodes/IFOWColorFadeNode.h"
 #include "game/SceneNodes/IFOWTransparencyFadeNode.h"
+#include "game/SceneNodes/ParticleEffectNode.h"
 #include "game/SceneNodes/SceneGraphicFactory.h"
 #include "game/SceneNodes/SelectionGraphic.h"
 #include "game/SceneNodes/SelectableObjectNode.h"
@@ -88,6 +89,22 @@ CSceneNode* MakeTacticalIcon(IScene* scene, const SSceneNodeRequest& request)
         icon->SetName(request.name);
     }
     return icon;
+}
+
+// A particle effect: the request's effect sequence at its scale, placed and
+// turned with the node (local transform), running at every zoom; named as
+// asked. Without an effect manager there is none (the factory says so).
+CSceneNode* MakeParticleEffect(IScene* scene, const SSceneNodeRequest& request)
+{
+    if (scene == nullptr) {
+        return nullptr;
+    }
+    CParticleEffectNode* effect =
+        CreateParticleEffectNode(scene, request.resource, 1, request.scale, 0.0f, 0.0f, 0.0f, -1, nullptr, 0);
+    if (effect != nullptr) {
+        effect->SetName(request.name);
+    }
+    return effect;
 }
 
 // A unit's game piece: the request's piece model through its effect,
@@ -248,9 +265,10 @@ CSceneNode* CGameSceneSink::CreateNode(const SSceneNodeRequest& request)
     case SCENE_NODE_GROUND_MARKER:
         node = CreateGroundMarker(request);
         break;
-    // ---- Kinds whose graphics belong to later work. ----
     case SCENE_NODE_PARTICLES:
-        // Waits for: CParticleEffectNode
+        node = MakeParticleEffect(m_Scene, request);
+        break;
+    // ---- Kinds whose graphics belong to later work. ----
     case SCENE_NODE_WINDOW_3D:
         // Waits for: CMWin3DGraphic
     default:
@@ -603,10 +621,29 @@ void CGameSceneSink::SetNodeShadows(CSceneNode* node, bool castsShadows)
     });
 }
 
-void CGameSceneSink::SetNodeEffectsShown(CSceneNode* /*node*/, bool /*shown*/)
+void CGameSceneSink::SetNodeEffectsShown(CSceneNode* node, bool shown)
 {
-    // Waits for: CParticleEffectNode (the effects a node shows are particle
-    // effects on its bones)
+    // A running effect shown again keeps running: the callers tell their
+    // nodes' visibility at every refresh. Hiding spares the effects that do
+    // not stop with their owner.
+    const auto toggle = [shown](IParticleEffectNode& effect) {
+        auto* running = dynamic_cast<CParticleEffectNode*>(&effect);
+        if (!shown) {
+            if (effect.GetEffectTag() != 0) {
+                effect.Stop();
+            }
+        } else if (running == nullptr || running->GetEffectHandle() == EFFECT_HANDLE_NONE) {
+            effect.Start();
+        }
+    };
+    // The effect nodes hung under the node, and those on its models' bones.
+    VisitNodesWithFace(node, IID_PARTICLE_EFFECT_NODE,
+                       [&toggle](ICoreUnknown* face) { toggle(*static_cast<IParticleEffectNode*>(face)); });
+    VisitNodesWithFace(node, IID_ORVANE_ANIMATION_NODE, [&toggle](ICoreUnknown* face) {
+        if (auto* model = dynamic_cast<COrvaneAnimationNode*>(static_cast<IOrvaneAnimationNode*>(face))) {
+            model->ForEachAttachedParticleEffect(toggle);
+        }
+    });
 }
 
 void CGameSceneSink::SetNodeTexture(CSceneNode* node, const char* texture)

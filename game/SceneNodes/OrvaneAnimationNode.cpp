@@ -17,6 +17,7 @@
 #include "engine/Renderer/IGFXTexture.h"
 #include "game/Defs/EffectAttachment.h"
 #include "game/OrvaneShell.h"
+#include "game/SceneNodes/SceneGraphicFactory.h"
 #include "game/Shell/DistanceFog.h"
 #include "platform/anim/AnimSkeleton.h"
 
@@ -296,21 +297,28 @@ void COrvaneAnimationNode::SetFogEnabled(bool enabled)
     m_FogEnabled = enabled;
 }
 
-void COrvaneAnimationNode::AttachEffects(IScene* /*scene*/, const std::vector<CEffectAttachment*>& attachments)
+void COrvaneAnimationNode::AttachEffects(IScene* scene, const std::vector<CEffectAttachment*>& attachments)
 {
     for (const CEffectAttachment* attachment : attachments) {
         if (attachment == nullptr || !attachment->HasEffect()) {
             continue;
         }
-        // Waits for: CParticleEffectNode
-        // Each entry becomes a particle node (CreateParticleEffectNode with
-        // the effect name, active, scale, rotation and level of detail), is
-        // given the entry's position and is attached to the entry's bone,
-        // else by bone index, else without a bone.
-        if (!m_EffectsWarned) {
-            EchoDebugMessage("WARNING: COrvaneAnimationNode::AttachEffects skipped the particle effects of %s",
-                             GetModelFileName().c_str());
-            m_EffectsWarned = true;
+        const SDefVector3& rotation = attachment->GetEffectRotation();
+        SmartPtr<CParticleEffectNode> effect;
+        effect.Attach(CreateParticleEffectNode(scene, attachment->GetEffectName().c_str(), 1,
+                                               attachment->GetEffectScale(), rotation.x, rotation.y, rotation.z,
+                                               attachment->GetEffectLODLevel(), nullptr, 0));
+        if (!effect) {
+            continue;
+        }
+        const SDefVector3& position = attachment->GetEffectPosition();
+        effect->SetOffset(position.x, position.y, position.z);
+        // The bone of that name, else the attachment point of that name,
+        // else the model itself.
+        const char* point = attachment->GetAttachmentPoint().c_str();
+        if (AttachNodeToFrameByName(0, point, effect.Get(), 0, 0, -1, nullptr, 0) == 0 &&
+            AttachNodeToLocatorByName(-1, point, effect.Get(), 0) == 0) {
+            AttachNodeWithKey(-1, effect.Get(), 0);
         }
     }
 }
@@ -553,20 +561,49 @@ void COrvaneAnimationNode::GetBoneMatrix(GFXMatrix* out, int32_t skeleton, int32
 
 int32_t COrvaneAnimationNode::DetachNode(CSceneNode* node, int32_t recalculateBounds)
 {
-    // Waits for: CParticleEffectNode
-    // Before the engine lets go of the node, every particle node in it and
-    // its attachments (found through IAnimationNode, id 125) whose
-    // stop-with-owner flag is set is stopped.
+    // An effect left running on a node that is no longer drawn would play
+    // on where nobody sees it.
+    StopFlaggedParticleEffects(node);
     return CAnimationNode::DetachNode(node, recalculateBounds);
 }
 
 void COrvaneAnimationNode::SetHiddenWithEffects(bool hidden)
 {
-    // Waits for: CParticleEffectNode
-    // Under the node lock every attached particle node is started when the
-    // node shows, and stopped when it hides if its stop-with-owner flag is
-    // set.
+    ForEachAttachedParticleEffect([hidden](IParticleEffectNode& effect) {
+        if (!hidden) {
+            effect.Start();
+        } else if (effect.GetEffectTag() != 0) {
+            effect.Stop();
+        }
+    });
     SetHidden(hidden);
+}
+
+void COrvaneAnimationNode::StopFlaggedParticleEffects(CSceneNode* node)
+{
+    if (node == nullptr) {
+        return;
+    }
+    void* face = nullptr;
+    if (node->QueryInterface(IID_PARTICLE_EFFECT_NODE, &face) && face != nullptr) {
+        SmartPtr<IParticleEffectNode> effect;
+        effect.Attach(static_cast<IParticleEffectNode*>(face));
+        if (effect->GetEffectTag() != 0) {
+            effect->Stop();
+        }
+    }
+    face = nullptr;
+    if (!node->QueryInterface(IID_ANIMATION_NODE, &face) || face == nullptr) {
+        return;
+    }
+    SmartPtr<IAnimationNode> animation;
+    animation.Attach(static_cast<IAnimationNode*>(face));
+    const int32_t count = animation->GetAttachedNodeCount();
+    for (int32_t i = 0; i < count; ++i) {
+        SmartPtr<CSceneNode> attached;
+        attached.Attach(animation->GetAttachedNodeAt(i));
+        StopFlaggedParticleEffects(attached.Get());
+    }
 }
 
 void COrvaneAnimationNode::CalcAnimationMotionData(int32_t type, int32_t typeIndex, CAnimationMotionData* out)

@@ -5,6 +5,7 @@
 #include "engine/Core/ICoreUnknown.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/Renderer/GFXMath.h"
+#include "game/SceneNodes/ParticleEffectNode.h"
 #include "platform/os/HResult.h"
 
 #include <cstdint>
@@ -138,6 +139,15 @@ public:
     // Hides or shows the node, stopping or starting its particle effects.
     virtual void SetHiddenWithEffects(bool hidden);
 
+    // The node itself when it is a particle effect, then the nodes attached
+    // to it, down every attached animation node: each particle effect whose
+    // stop-with-owner flag (its effect tag) is set is stopped.
+    static void StopFlaggedParticleEffects(CSceneNode* node);
+    // call(IParticleEffectNode&) for every particle effect attached to this
+    // node (not below it), under the node lock.
+    template <class TCall>
+    void ForEachAttachedParticleEffect(TCall call);
+
     // The pass BeginSectionPass begins for a material id outside render
     // pass 3.
     static uint32_t GetMaterialPass(int32_t materialId);
@@ -213,5 +223,22 @@ private:
     IScene* m_Scene = nullptr;   // borrowed: the scene outlives its nodes
     SmartPtr<IGFXEffectTechnique> m_OutlineTechnique;
     std::vector<SQueuedAnimationFile> m_QueuedFiles;
-    bool m_EffectsWarned = false;
 };
+
+template <class TCall>
+void COrvaneAnimationNode::ForEachAttachedParticleEffect(TCall call)
+{
+    CRecursiveLockGuard hold(GetNodeLock());
+    const int32_t count = GetAttachedNodeCount();
+    for (int32_t i = 0; i < count; ++i) {
+        // The node comes with a reference of its own.
+        SmartPtr<CSceneNode> node;
+        node.Attach(GetAttachedNodeAt(i));
+        void* face = nullptr;
+        if (node && node->QueryInterface(IID_PARTICLE_EFFECT_NODE, &face) && face != nullptr) {
+            SmartPtr<IParticleEffectNode> effect;
+            effect.Attach(static_cast<IParticleEffectNode*>(face));
+            call(*effect);
+        }
+    }
+}

@@ -21,6 +21,8 @@ public:
 
     float GetDuration() override;
     void OnStart() override;
+    // Kind "particle", the effect's name, its scale as the speed.
+    void Describe(SAnimationQueueEntryInfo& out) const override;
 
     CBasicGameObject* GetUnit() const { return m_Unit.Get(); }
     const std::string& GetEffectName() const { return m_EffectName; }

@@ -2,12 +2,14 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/IScene.h"
+#include "engine/Scene.h"
 #include "engine/SceneNodeRegistry.h"
 #include "engine/SectorMapper.h"
 #include "engine/Core/PrefsOptionTable.h"
 #include "game/Defs/DefValueTypes.h"
 #include "game/Graphics/CharacterGraphic.h"
 #include "game/Graphics/MergedTileDesignGraphic.h"
+#include "game/SceneNodes/ParticleEffectNode.h"
 #include "game/SceneNodes/SelectionGraphic.h"
 #include "game/SceneNodes/TacticalIconGraphic.h"
 #include "game/SceneNodes/TerrainGraphic.h"
@@ -255,4 +257,41 @@ CSelectionGraphic* CreateSelectionGraphic(IScene* scene, float width, float dept
     }
     RegisterSceneNode(ring);
     return ring;
+}
+
+CParticleEffectNode* CreateParticleEffectNode(IScene* scene, const char* blueprintName, int32_t useLocalTransform,
+                                              float scale, float rotationX, float rotationY, float rotationZ,
+                                              int32_t lodIndex, const GFXVector3* target, int32_t hasTarget)
+{
+    if (scene == nullptr) {
+        EchoDebugMessage("CreateParticleEffectNode - scene ptr is NULL");
+        return nullptr;
+    }
+    auto* node = new (std::nothrow) CParticleEffectNode();
+    if (node == nullptr) {
+        EchoDebugMessage("WARNING: CreateParticleEffectNode - failed. out of memory");
+        return nullptr;
+    }
+    node->AddRef();
+    node->SetBlueprintName(blueprintName);
+    node->SetEffectScale(scale);
+    node->SetRotation(rotationX, rotationY, rotationZ);
+    node->SetUseLocalTransform(useLocalTransform);
+    node->SetLODIndex(lodIndex);
+    if (hasTarget != 0 && target != nullptr) {
+        node->SetTarget(*target);
+    }
+    if (FAILED(node->Initialize(scene))) {
+        EchoDebugMessage("WARNING: CreateParticleEffectNode - failed to initialize");
+        node->Release();
+        return nullptr;
+    }
+    RegisterSceneNode(node);
+    return node;
+}
+
+CSceneNode* CreateCutSceneParticleEffect(CScene* scene, const char* effectName, float scale)
+{
+    const GFXVector3 noTarget{0.0f, 0.0f, 0.0f};
+    return CreateParticleEffectNode(scene, effectName, 0, scale, 0.0f, 0.0f, 0.0f, -1, &noTarget, 0);
 }

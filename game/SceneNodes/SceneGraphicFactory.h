@@ -4,6 +4,8 @@
 
 class CMapData;
 class CMergedTileDesignGraphic;
+class CParticleEffectNode;
+class CScene;
 class CSceneNode;
 class CSectorMapper;
 class CSelectionGraphic;
@@ -13,6 +15,7 @@ class CTextureWrapper;
 class CTileDesign;
 class CUnitMarkerGraphic;
 class IScene;
+struct GFXVector3;
 struct SDefColor;
 
 // The functions through which the game makes its scene graphics: each
@@ -110,3 +113,20 @@ CUnitMarkerGraphic* CreateUnitMarkerGraphicForObject(IScene* scene, const char* 
 CSelectionGraphic* CreateSelectionGraphic(IScene* scene, float width, float depth, const char* diffuseTexture,
                                           const char* tintableTexture, const char* animatedTexture, int32_t tag,
                                           int32_t heightMapKind);
+
+// A particle effect in the scene (ParticleEffectNode.h): the blueprint
+// (effect sequence) name, the local-transform flag, the scale, the rotation
+// about x, y and z (radians), the scene's level-of-detail value it runs on
+// (-1: always) and, when hasTarget is set and target given, the point it
+// aims at relative to the node; started in the scene and registered.
+// "CreateParticleEffectNode - scene ptr is NULL" without a scene,
+// "WARNING: CreateParticleEffectNode - failed. out of memory", and
+// "WARNING: CreateParticleEffectNode - failed to initialize" (the node let
+// go) without an effect manager.
+CParticleEffectNode* CreateParticleEffectNode(IScene* scene, const char* blueprintName, int32_t useLocalTransform,
+                                              float scale, float rotationX, float rotationY, float rotationZ,
+                                              int32_t lodIndex, const GFXVector3* target, int32_t hasTarget);
+// A cut scene's particle effect (the engine's CutSceneParticleFactory):
+// the sequence at the scale, placed by the node's world position rather
+// than its whole matrix, running at every zoom. Null as the factory says.
+CSceneNode* CreateCutSceneParticleEffect(CScene* scene, const char* effectName, float scale);

@@ -20,6 +20,8 @@ public:
 
     float GetDuration() override;
     void OnStart() override;
+    // Kind "fade", the name "out" or "in", the fade time as the blend out.
+    void Describe(SAnimationQueueEntryInfo& out) const override;
 
     int32_t GetDirection() const { return m_Direction; }
     float GetFadeTime() const { return m_FadeTime; }

@@ -5,6 +5,7 @@
 #include "engine/KeyMapManager.h"
 #include "engine/Shell/BasicGameShell.h"
 #include "engine/Renderer/IGFXLine.h"
+#include "engine/Scene.h"
 #include "game/City/City.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Graphics/MergedTileDesignGraphic.h"

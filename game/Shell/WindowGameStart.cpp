@@ -14,6 +14,7 @@
 #include "game/Screens/FrontEnd/LoadingWnd.h"
 #include "game/Screens/MainMapViewSetup.h"
 #include "game/Screens/MessageBoxData.h"
+#include "game/SceneNodes/SceneGraphicFactory.h"
 #include "game/Shell/BeginCampaignProcess.h"
 #include "game/Shell/CampaignStart.h"
 #include "game/Shell/CreateWorldProcess.h"
@@ -77,6 +78,7 @@ void InstallWindowGameStart()
     InstallSceneGraphicsCleanups();
     // The cut scenes' tile designs are the game's merged graphics.
     SetCutSceneTileDesignFactory(&CreateCutSceneTileDesignGraphic);
+    SetCutSceneParticleFactory(&CreateCutSceneParticleEffect);
 }
 
 void RemoveWindowGameStart()
@@ -93,6 +95,7 @@ void RemoveWindowGameStart()
     UninstallGameDefinitionSeams();
     RemoveSceneGraphicsCleanups();
     SetCutSceneTileDesignFactory(nullptr);
+    SetCutSceneParticleFactory(nullptr);
 }
 
 int RequestCampaignStart(const std::string& scenario)

@@ -6,6 +6,7 @@
 #include "game/Battle/TacticalUnit.h"
 #include "game/Defs/UnitType.h"
 #include "game/Objects/Unit.h"
+#include "game/SceneNodes/BattleAnimationPositions.h"
 #include "game/processes/TacticalBattleAnimateUnitsProcess.h"
 #include "game/processes/TacticalBattleCleanupProcess.h"
 #include "game/processes/TacticalBattleReturnToFormationProcess.h"
@@ -53,6 +54,12 @@ void PrepareTacticalExchange(CTacticalUnit* attacker, CTacticalUnit* defender)
     }
     attacker->SetAttackTarget(defender);
     defender->SetAttackTarget(attacker);
+    // The troops are paired and sent to their meeting line; the turns
+    // below keep a defending or charging unit's stance.
+    ClearBattleTargets(attacker);
+    ClearBattleTargets(defender);
+    ChooseCharacterGfxDataBattleTargets(attacker, defender);
+    CalculateBattleAnimationPositions(attacker, defender);
     TurnTacticalUnitTowards(*defender, *attacker, true);
     TurnTacticalUnitTowards(*attacker, *defender, false);
 }

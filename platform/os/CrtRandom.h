@@ -28,6 +28,8 @@ public:
     // 0..CRT_RAND_MAX, the sequence CrtRand gives after CrtSrand(seed).
     int Next();
     void Seed(uint32_t seed) { m_Seed = seed; }
+    // Seed of it continues the sequence where it was taken.
+    uint32_t GetState() const { return m_Seed; }
 
 private:
     uint32_t m_Seed;

@@ -71,12 +71,14 @@ wave "events:--view low --attack-unit $unit --events --frames 90" "fade:--view l
 # 1/30 s.
 check_attack() {
     local run=$1 id=$2 branch=$3
-    local ordered times duration playable hit_on hit_off dodge_on
+    local ordered delay times duration playable hit_on hit_off dodge_on
     ordered=$(sed -n "s/^worldcheck: unit $id ordered to attack at frame \([0-9]*\)$/\1/p" "$work/$run.txt")
+    # The members start after a small random delay of their own.
+    delay=$(sed -n "s/^worldcheck: unit $id starts its attack after \(.*\) s$/\1/p" "$work/$run.txt" | head -1)
     times=$(sed -n "s/^worldcheck: attack of unit $id: duration \(.*\), playable \(.*\), hit on \(.*\), hit off \(.*\), dodge on \(.*\)$/\1 \2 \3 \4 \5/p" \
         "$work/$run.txt")
-    if [ -z "$ordered" ] || [ -z "$times" ]; then
-        fail "$run: the attack of unit $id was not ordered, or its times not told"
+    if [ -z "$ordered" ] || [ -z "$times" ] || [ -z "$delay" ]; then
+        fail "$run: the attack of unit $id was not ordered, or its times or start not told"
         return
     fi
     read -r duration playable hit_on hit_off dodge_on <<<"$times"
@@ -91,9 +93,9 @@ check_attack() {
         at=${entry#*:}
         frame=$(sed -n "s/^event: frame \([0-9]*\) unit $id node .* kind $kind value .*/\1/p" "$work/$run.txt" | head -1)
         [ -n "$frame" ] || { fail "$run: no event of kind $kind from unit $id"; continue; }
-        awk -v f="$frame" -v o="$ordered" -v t="$at" -v d="$duration" -v p="$playable" -v s="$frame_seconds" 'BEGIN {
-                k = f - o + 1; w = (t - (d - p)) / s; exit !(k >= w - 1 && k <= w + 2) }' ||
-            fail "$run: kind $kind at frame $frame, the attack ordered at frame $ordered, its time $at s of $duration s, $playable s playable"
+        awk -v f="$frame" -v o="$ordered" -v t="$at" -v d="$duration" -v p="$playable" -v s="$frame_seconds" -v w0="$delay" 'BEGIN {
+                k = f - o + 1; w = (w0 + t - (d - p)) / s; exit !(k >= w - 1 && k <= w + 2) }' ||
+            fail "$run: kind $kind at frame $frame, the attack ordered at frame $ordered and started after $delay s, its time $at s of $duration s, $playable s playable"
     done
 }
 check_attack events "$unit" hit

@@ -90,11 +90,18 @@ const SUnitBone UNIT_BONES[] = {
     {"Shin_R", 13, {0.0f, -0.46f, 0.0f}, {0.0f, -0.50f, 0.0f}, 0.10f, false},
 };
 constexpr uint32_t UNIT_BONE_COUNT = sizeof(UNIT_BONES) / sizeof(UNIT_BONES[0]);
+constexpr uint32_t UNIT_PELVIS = 0;
 constexpr uint32_t UNIT_CHEST = 2;
 constexpr uint32_t UNIT_HEAD = 4;
 constexpr uint32_t UNIT_FOREARM_R = 9;
 constexpr uint32_t UNIT_HAND_R = 10;
 constexpr uint32_t UNIT_UPPER_ARM_R = 8;
+constexpr uint32_t UNIT_UPPER_ARM_L = 5;
+constexpr uint32_t UNIT_FOREARM_L = 6;
+constexpr uint32_t UNIT_THIGH_L = 11;
+constexpr uint32_t UNIT_SHIN_L = 12;
+constexpr uint32_t UNIT_THIGH_R = 13;
+constexpr uint32_t UNIT_SHIN_R = 14;
 
 anim::SQsTransform UnitTranslation(float x, float y, float z)
 {
@@ -467,6 +474,274 @@ anim::CAnimAnimation* MakeUnitQuickAttack()
     attack->annotationTracks[UNIT_UPPER_ARM_R].annotations = {{0.2f, "hkSwingOn"}, {0.3f, "hkSwingOff"}};
     attack->annotationTracks[UNIT_HAND_R].annotations = {{0.3f, "hkAttackHitOn"}, {0.35f, "hkAttackHitOff"}};
     return attack;
+}
+
+// The clips below turn bones as the attack does: about x a negative angle
+// swings a hanging bone forwards (+z) and tips a standing one back; about z
+// a negative angle swings a hanging bone out towards -x (the left side).
+anim::SAnimQuaternion UnitRotationZ(float radians)
+{
+    return anim::SAnimQuaternion{0.0f, 0.0f, std::sin(radians / 2.0f), std::cos(radians / 2.0f)};
+}
+
+// 0 at the start of a move, 1 at its end, easing in and out; held at the
+// ends outside [start, end].
+float UnitEase(float time, float start, float end)
+{
+    const float f = std::fmin(1.0f, std::fmax(0.0f, (time - start) / (end - start)));
+    return f * f * (3.0f - 2.0f * f);
+}
+
+// The pelvis lowered from its standing height toward the ground (by 0 to
+// 1), tipped over about x by tip radians and moved back along z.
+void PoseUnitFallenPelvis(anim::SQsTransform& t, float lowered, float tip, float back)
+{
+    const float height = UNIT_BONES[0].offset[1] * (1.0f - 0.85f * lowered);
+    t = ScaledUnitTranslation(0.0f, height, -back);
+    t.rotation = UnitRotationX(tip);
+}
+
+// 0.6 s, a loop: the legs stride in turn, the arms swing against them and
+// the chest leans into the run.
+anim::CAnimAnimation* MakeUnitRun()
+{
+    return MakeUnitAnimation(0.6f, 13, [](uint32_t bone, float time, anim::SQsTransform& t) {
+        const float stride = std::sin(2.0f * UNIT_ART_PI * time / 0.6f);
+        switch (bone) {
+        case UNIT_CHEST:
+            t.rotation = UnitRotationX(0.15f);
+            break;
+        case UNIT_UPPER_ARM_L:
+            t.rotation = UnitRotationX(0.5f * stride);
+            break;
+        case UNIT_UPPER_ARM_R:
+            t.rotation = UnitRotationX(-0.5f * stride);
+            break;
+        case UNIT_THIGH_L:
+            t.rotation = UnitRotationX(-0.7f * stride);
+            break;
+        case UNIT_SHIN_L:
+            t.rotation = UnitRotationX(0.4f + 0.4f * stride);
+            break;
+        case UNIT_THIGH_R:
+            t.rotation = UnitRotationX(0.7f * stride);
+            break;
+        case UNIT_SHIN_R:
+            t.rotation = UnitRotationX(0.4f - 0.4f * stride);
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+// 1.6 s, a loop: a guarded stance, fists raised, rocking on the feet.
+anim::CAnimAnimation* MakeUnitBattleIdle()
+{
+    return MakeUnitAnimation(1.6f, 17, [](uint32_t bone, float time, anim::SQsTransform& t) {
+        const float rock = 0.05f * std::sin(2.0f * UNIT_ART_PI * time / 1.6f);
+        switch (bone) {
+        case UNIT_CHEST:
+            t.rotation = UnitRotationX(0.12f + rock);
+            break;
+        case UNIT_UPPER_ARM_L:
+        case UNIT_UPPER_ARM_R:
+            t.rotation = UnitRotationX(-0.6f);
+            break;
+        case UNIT_FOREARM_L:
+        case UNIT_FOREARM_R:
+            t.rotation = UnitRotationX(-1.1f);
+            break;
+        case UNIT_THIGH_L:
+        case UNIT_THIGH_R:
+            t.rotation = UnitRotationZ(bone == UNIT_THIGH_L ? -0.12f : 0.12f);
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+// 1.4 s: side on, the left arm holds the bow out while the right draws the
+// string back to the chin and lets go at 0.9 s, when the arrow is loosed.
+anim::CAnimAnimation* MakeUnitAttackBow()
+{
+    anim::CAnimAnimation* attack = MakeUnitAnimation(1.4f, 29, [](uint32_t bone, float time, anim::SQsTransform& t) {
+        const float raise = UnitEase(time, 0.0f, 0.3f);
+        const float draw = UnitEase(time, 0.3f, 0.85f) * (1.0f - UnitEase(time, 0.9f, 0.95f));
+        const float lower = UnitEase(time, 1.05f, 1.4f);
+        switch (bone) {
+        case UNIT_CHEST:
+            t.rotation = UnitRotationY(0.7f * raise * (1.0f - lower));
+            break;
+        case UNIT_UPPER_ARM_L:
+            t.rotation = UnitRotationX(-1.5f * raise * (1.0f - lower));
+            break;
+        case UNIT_UPPER_ARM_R:
+            t.rotation = UnitRotationX(-1.5f * raise * (1.0f - lower));
+            break;
+        case UNIT_FOREARM_R:
+            t.rotation = UnitRotationX(-2.2f * draw);
+            break;
+        default:
+            break;
+        }
+    });
+    attack->annotationTracks[UNIT_HAND_R].annotations = {{0.9f, "hkAttackHitOn"}, {0.95f, "hkAttackHitOff"}};
+    return attack;
+}
+
+// 0.6 s: a blow snaps the chest and head back, and they recover.
+anim::CAnimAnimation* MakeUnitOnHit()
+{
+    return MakeUnitAnimation(0.6f, 13, [](uint32_t bone, float time, anim::SQsTransform& t) {
+        const float jolt = std::sin(UNIT_ART_PI * time / 0.6f);
+        if (bone == UNIT_CHEST) {
+            t.rotation = UnitRotationX(-0.35f * jolt);
+        } else if (bone == UNIT_HEAD) {
+            t.rotation = UnitRotationX(-0.25f * jolt);
+        } else if (bone == UNIT_UPPER_ARM_L || bone == UNIT_UPPER_ARM_R) {
+            t.rotation = UnitRotationZ((bone == UNIT_UPPER_ARM_L ? -0.4f : 0.4f) * jolt);
+        }
+    });
+}
+
+// 0.6 s: a sidestep, the body leaning out of the blow's way and back.
+anim::CAnimAnimation* MakeUnitDodge()
+{
+    return MakeUnitAnimation(0.6f, 13, [](uint32_t bone, float time, anim::SQsTransform& t) {
+        const float lean = std::sin(UNIT_ART_PI * time / 0.6f);
+        if (bone == UNIT_PELVIS) {
+            t = ScaledUnitTranslation(-0.25f * lean, UNIT_BONES[0].offset[1] - 0.08f * lean, 0.0f);
+        } else if (bone == UNIT_CHEST) {
+            t.rotation = UnitRotationZ(0.45f * lean);
+        } else if (bone == UNIT_THIGH_L || bone == UNIT_THIGH_R) {
+            t.rotation = UnitRotationZ(0.25f * lean);
+        }
+    });
+}
+
+// Lying on the back, arms at the sides: where a knock-down ends.
+void PoseUnitProne(uint32_t bone, float breath, anim::SQsTransform& t)
+{
+    if (bone == UNIT_PELVIS) {
+        PoseUnitFallenPelvis(t, 1.0f, -1.45f, 0.0f);
+    } else if (bone == UNIT_CHEST) {
+        t.rotation = UnitRotationX(-0.05f + breath);
+    } else if (bone == UNIT_UPPER_ARM_L || bone == UNIT_UPPER_ARM_R) {
+        t.rotation = UnitRotationZ(bone == UNIT_UPPER_ARM_L ? -0.3f : 0.3f);
+    }
+}
+
+// 1.0 s: knocked off the feet onto the back, the arms thrown out.
+anim::CAnimAnimation* MakeUnitKnockedProne()
+{
+    return MakeUnitAnimation(1.0f, 21, [](uint32_t bone, float time, anim::SQsTransform& t) {
+        const float fall = UnitEase(time, 0.0f, 0.6f);
+        if (bone == UNIT_PELVIS) {
+            PoseUnitFallenPelvis(t, fall, -1.45f * fall, 0.0f);
+        } else if (bone == UNIT_UPPER_ARM_L || bone == UNIT_UPPER_ARM_R) {
+            const float fling = std::sin(UNIT_ART_PI * std::fmin(1.0f, time / 0.8f));
+            t.rotation = UnitRotationZ((bone == UNIT_UPPER_ARM_L ? -0.3f : 0.3f) * fall - (bone == UNIT_UPPER_ARM_L ? 1.0f : -1.0f) * fling);
+        } else if (bone == UNIT_SHIN_L || bone == UNIT_SHIN_R) {
+            t.rotation = UnitRotationX(0.8f * std::sin(UNIT_ART_PI * fall));
+        }
+    });
+}
+
+// 2 s, a loop: lying on the back, breathing.
+anim::CAnimAnimation* MakeUnitProneIdle()
+{
+    return MakeUnitAnimation(2.0f, 21, [](uint32_t bone, float time, anim::SQsTransform& t) {
+        PoseUnitProne(bone, 0.04f * std::sin(UNIT_ART_PI * time), t);
+    });
+}
+
+// 1.4 s: the knees give, the body slumps forward onto the ground and lies
+// still there.
+anim::CAnimAnimation* MakeUnitDeath()
+{
+    return MakeUnitAnimation(1.4f, 29, [](uint32_t bone, float time, anim::SQsTransform& t) {
+        const float kneel = UnitEase(time, 0.0f, 0.5f);
+        const float fall = UnitEase(time, 0.4f, 1.1f);
+        if (bone == UNIT_PELVIS) {
+            PoseUnitFallenPelvis(t, 0.4f * kneel + 0.6f * fall, 1.45f * fall, 0.0f);
+        } else if (bone == UNIT_CHEST) {
+            t.rotation = UnitRotationX(0.3f * kneel * (1.0f - fall));
+        } else if (bone == UNIT_HEAD) {
+            t.rotation = UnitRotationY(0.6f * fall);
+        } else if (bone == UNIT_THIGH_L || bone == UNIT_THIGH_R) {
+            t.rotation = UnitRotationX(-1.2f * kneel * (1.0f - fall));
+        } else if (bone == UNIT_SHIN_L || bone == UNIT_SHIN_R) {
+            t.rotation = UnitRotationX(1.6f * kneel * (1.0f - fall));
+        } else if (bone == UNIT_UPPER_ARM_L || bone == UNIT_UPPER_ARM_R) {
+            t.rotation = UnitRotationX(-0.4f * fall);
+        }
+    });
+}
+
+// 1.0 s: a blow throws the body backwards off its feet; it lands on its
+// back, arms flung over the head, and lies still.
+anim::CAnimAnimation* MakeUnitDeathFlyBack()
+{
+    return MakeUnitAnimation(1.0f, 21, [](uint32_t bone, float time, anim::SQsTransform& t) {
+        const float flight = UnitEase(time, 0.0f, 0.55f);
+        if (bone == UNIT_PELVIS) {
+            const float arc = 0.35f * std::sin(UNIT_ART_PI * flight);
+            PoseUnitFallenPelvis(t, flight - arc, -1.5f * flight, 0.8f * flight);
+        } else if (bone == UNIT_UPPER_ARM_L || bone == UNIT_UPPER_ARM_R) {
+            t.rotation = UnitRotationX(-2.6f * UnitEase(time, 0.0f, 0.3f));
+        } else if (bone == UNIT_HEAD) {
+            t.rotation = UnitRotationX(-0.4f * flight);
+        } else if (bone == UNIT_THIGH_L || bone == UNIT_THIGH_R) {
+            t.rotation = UnitRotationX(-0.5f * std::sin(UNIT_ART_PI * flight));
+        }
+    });
+}
+
+// 1.5 s: both fists thrust up twice in triumph.
+anim::CAnimAnimation* MakeUnitVictory()
+{
+    return MakeUnitAnimation(1.5f, 31, [](uint32_t bone, float time, anim::SQsTransform& t) {
+        const float up = UnitEase(time, 0.0f, 0.3f) * (1.0f - UnitEase(time, 1.25f, 1.5f));
+        const float pump = 0.3f * std::fabs(std::sin(2.0f * UNIT_ART_PI * time / 1.5f));
+        if (bone == UNIT_UPPER_ARM_L || bone == UNIT_UPPER_ARM_R) {
+            t.rotation = UnitRotationZ((bone == UNIT_UPPER_ARM_L ? 1.0f : -1.0f) * (-2.6f * up + pump * up));
+        } else if (bone == UNIT_HEAD) {
+            t.rotation = UnitRotationX(-0.3f * up);
+        } else if (bone == UNIT_CHEST) {
+            t.rotation = UnitRotationX(0.1f * up);
+        }
+    });
+}
+
+// Still: the stance a figure keeps on the cloth map, the idle's with the
+// arms a little out from the body.
+anim::CAnimAnimation* MakeUnitClothPose()
+{
+    return MakeUnitAnimation(0.1f, 2, [](uint32_t bone, float, anim::SQsTransform& t) {
+        if (bone == UNIT_UPPER_ARM_L || bone == UNIT_UPPER_ARM_R) {
+            t.rotation = UnitRotationZ(bone == UNIT_UPPER_ARM_L ? -0.15f : 0.15f);
+        }
+    });
+}
+
+// 2 s, a loop: standing easy, arms a little out, eyes on the gear being
+// tried on, breathing.
+anim::CAnimAnimation* MakeUnitEquipIdle()
+{
+    return MakeUnitAnimation(2.0f, 21, [](uint32_t bone, float time, anim::SQsTransform& t) {
+        const float phase = UNIT_ART_PI * time;
+        if (bone == UNIT_CHEST) {
+            t.rotation = UnitRotationX(0.04f * std::sin(phase));
+        } else if (bone == UNIT_HEAD) {
+            t.rotation = UnitRotationX(0.3f + 0.05f * std::sin(phase));
+        } else if (bone == UNIT_UPPER_ARM_L || bone == UNIT_UPPER_ARM_R) {
+            t.rotation = UnitRotationZ(bone == UNIT_UPPER_ARM_L ? -0.35f : 0.35f);
+        } else if (bone == UNIT_FOREARM_L || bone == UNIT_FOREARM_R) {
+            t.rotation = UnitRotationX(-0.6f);
+        }
+    });
 }
 
 // An animation alone in its file, bound to the humanoid's skeleton by name.
@@ -882,6 +1157,29 @@ bool IsUnitArtReadable(const std::string& name, const std::vector<uint8_t>& byte
     return ok;
 }
 
+// The clips the sample animation packs name beside the idle and the two
+// attacks, one a file.
+struct SUnitClip
+{
+    const char* file;
+    anim::CAnimAnimation* (*make)();
+};
+
+const SUnitClip UNIT_CLIPS[] = {
+    {"Unit_Run", &MakeUnitRun},
+    {"Unit_BattleIdle", &MakeUnitBattleIdle},
+    {"Unit_AttackBow", &MakeUnitAttackBow},
+    {"Unit_OnHit", &MakeUnitOnHit},
+    {"Unit_Dodge", &MakeUnitDodge},
+    {"Unit_KnockedProne", &MakeUnitKnockedProne},
+    {"Unit_ProneIdle", &MakeUnitProneIdle},
+    {"Unit_Death", &MakeUnitDeath},
+    {"Unit_DeathFlyBack", &MakeUnitDeathFlyBack},
+    {"Unit_Victory", &MakeUnitVictory},
+    {"Unit_ClothPose", &MakeUnitClothPose},
+    {"Unit_EquipIdle", &MakeUnitEquipIdle},
+};
+
 // The peoples of the sample unit types, each in two builds.
 const char* const UNIT_HUMANOID_MODELS[] = {
     "Human_Male", "Human_Female", "Fenling_Male", "Fenling_Female",
@@ -914,6 +1212,9 @@ int RunArtGenUnits(const SArtGenFolders& folders)
     keep("Units/Unit_Idle.hkb", MakeUnitIdleFile());
     keep("Units/Unit_Attack.hkb", MakeUnitAttackFile());
     keep("Units/Unit_QuickAttack.hkb", MakeUnitQuickAttackFile());
+    for (const SUnitClip& clip : UNIT_CLIPS) {
+        keep(std::filesystem::path("Units") / (std::string(clip.file) + ".hkb"), MakeUnitAnimationFile(clip.make));
+    }
     keep("gfx/hkb/Characters/Geometry/Weapons/Shovel.hkb", MakeUnitShovel());
     // ".x" names, as the item definitions ask for them: the animation core
     // reads a model by its contents.

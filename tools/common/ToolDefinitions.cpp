@@ -4,6 +4,7 @@
 #include "game/Defs/AllDefinitions.h"
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/DefinitionFolderLoader.h"
+#include "game/Defs/GameDefinitionSeams.h"
 #include "game/Spells/SpellRepository.h"
 
 #include <cstdint>
@@ -38,11 +39,15 @@ bool LoadToolDefinitions(const char* tool, const std::string& installFolder)
         return false;
     }
     FinishLoadingAllDefinitions();
+    // As the game does: unit types and improvements then read the loaded
+    // packs and art.
+    InstallGameDefinitionSeams();
     return true;
 }
 
 void UnloadToolDefinitions()
 {
+    UninstallGameDefinitionSeams();
     UnloadAllDefinitions();
     DestroySpellRepository();
 }

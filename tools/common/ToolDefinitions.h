@@ -4,9 +4,11 @@
 
 // Reads every definition file of the install folder on this thread as the
 // game does, so the lists come out in file order, then runs the
-// end-of-load passes. False, with an "ERROR: tool: " line on standard error
-// and in the log, when a file could not be read or there was none.
+// end-of-load passes and installs the definitions' seams. False, with an
+// "ERROR: tool: " line on standard error and in the log, when a file could
+// not be read or there was none.
 bool LoadToolDefinitions(const char* tool, const std::string& installFolder);
 
-// Every definition let go of, and the spell repository the load made.
+// The seams back to their defaults, every definition let go of, and the
+// spell repository the load made.
 void UnloadToolDefinitions();

@@ -43,6 +43,8 @@ const SCommandShape COMMANDS[] = {
     // The world map's tools (ShellWorldTools.h); "found" is above.
     {"cast", 2, 2},         {"build", 1, 2},      {"demolish", 1, 1},   {"road", 1, 1},
     {"minimap", 1, 1},
+    // What a unit's members were told to play (ShellUnitAnimations.h).
+    {"animations", 1, 1},
 };
 
 const SCommandShape* FindShape(const std::string& name)

@@ -280,6 +280,7 @@ bool CShellScriptRunner::NeedsPlayingGame(const SScriptCommand& command)
         "turn",   "endturn", "quicksave",   "save",        "select",   "cheat", "digest",
         "mappng", "battle",  "waitbattles", "digest-again", "waitview", "at",
         "found",  "cast",    "build",       "demolish",     "road",     "minimap",
+        "animations",
     };
     for (const char* name : PLAYING_GAME_COMMANDS) {
         if (command.name == name) {
@@ -395,6 +396,20 @@ bool CShellScriptRunner::RunWorldToolCommand(const SScriptCommand& command)
         Wait(EWait::WorldTools);
     }
     return true;
+}
+
+bool CShellScriptRunner::RunUnitAnimationCommand(const SScriptCommand& command)
+{
+    std::vector<std::string> lines;
+    std::string error;
+    const bool done = m_UnitAnimations.Run(command, lines, error);
+    for (const std::string& line : lines) {
+        PrintRawLine("%s", line.c_str());
+    }
+    if (!done) {
+        Fail("line %d: %s", command.line, error.c_str());
+    }
+    return done;
 }
 
 bool CShellScriptRunner::RunFrontEndCommand(const SScriptCommand& command)
@@ -691,6 +706,9 @@ bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand
     // "found" is the online one in an online script.
     if (CShellWorldTools::IsWorldToolCommand(command) && !(name == "found" && m_Online)) {
         return RunWorldToolCommand(command);
+    }
+    if (CShellUnitAnimations::IsUnitAnimationCommand(command)) {
+        return RunUnitAnimationCommand(command);
     }
     // Outside a game an online script's picture is the shown screen.
     const bool screenPicture = name == "screenshot" && m_Online && !m_Online->HasBegunWorld();

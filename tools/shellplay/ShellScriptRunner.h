@@ -5,6 +5,7 @@
 #include "ShellScript.h"
 #include "ShellSocialSnapshot.h"
 #include "ShellTitleRoad.h"
+#include "ShellUnitAnimations.h"
 #include "ShellWorldTools.h"
 #include "../autoplay/TurnReport.h"
 #include "tools/common/ToolFrameWait.h"
@@ -164,6 +165,7 @@ private:
     bool RunFrontEndCommand(const SScriptCommand& command);
     bool RunTitleRoadCommand(const SScriptCommand& command);
     bool RunWorldToolCommand(const SScriptCommand& command);
+    bool RunUnitAnimationCommand(const SScriptCommand& command);
     // A title-road script's command that reads the game being played (its
     // turn, units, digest): it waits for the game the screens start.
     static bool NeedsPlayingGame(const SScriptCommand& command);
@@ -204,6 +206,7 @@ private:
     CShellProcessWatch m_ProcessWatch;
     CShellSocialSnapshot m_Social;
     CShellWorldTools m_WorldTools;
+    CShellUnitAnimations m_UnitAnimations;
     std::unique_ptr<CShellMultiplayer> m_Online;   // online scripts only
     CShellFrontEnd m_FrontEnd;
     CShellTitleRoad m_TitleRoad;

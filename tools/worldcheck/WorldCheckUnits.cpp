@@ -1,5 +1,6 @@
 #include "tools/worldcheck/WorldCheckUnits.h"
 
+#include "engine/Animation/AnimationQueueEntry.h"
 #include "engine/Animation/IAnimationBinding.h"
 #include "engine/Animation/IAnimationNode.h"
 #include "engine/Animation/ISkeletalAnimation.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 namespace
 {
@@ -31,6 +33,8 @@ namespace
 // plain attack in the unit's pack.
 constexpr int32_t WORLD_CHECK_ATTACK_ONCE = 9;
 constexpr int32_t WORLD_CHECK_ATTACK_TYPE = 17;
+// The weapons' variants of the attack follow it ("AttackTwo" .. "AttackSpearAndShield").
+constexpr int32_t WORLD_CHECK_LAST_ATTACK_TYPE = 24;
 // The sweep ends with the eye at this share of its first distance.
 constexpr float WORLD_CHECK_NEAREST_ZOOM = 0.1f;
 constexpr float WORLD_CHECK_SWEEP_SECONDS = 1.0f / 30.0f;
@@ -126,6 +130,29 @@ CWorldCheckUnits::~CWorldCheckUnits()
     Uninstall();
 }
 
+CWorldCheckUnits::CAttackStartWatch::CAttackStartWatch(int32_t unitId) : m_UnitId(unitId)
+{
+    SetAnimationQueueObserver(this);
+}
+
+CWorldCheckUnits::CAttackStartWatch::~CAttackStartWatch()
+{
+    SetAnimationQueueObserver(nullptr);
+}
+
+void CWorldCheckUnits::CAttackStartWatch::OnEntryQueued(const CAnimationQueue* /*queue*/, CAnimationQueueEntry* entry)
+{
+    SAnimationQueueEntryInfo info;
+    entry->Describe(info);
+    // Only the ordered unit attacks: its first attack queued (on a figure or
+    // on the game piece that carries it) starts when its delay has run.
+    if (!m_Told && info.kind == "random-loop" && info.type >= WORLD_CHECK_ATTACK_TYPE &&
+        info.type <= WORLD_CHECK_LAST_ATTACK_TYPE) {
+        m_Told = true;
+        std::printf("worldcheck: unit %d starts its attack after %.4f s\n", m_UnitId, double(info.delay));
+    }
+}
+
 bool CWorldCheckUnits::CheckUnits() const
 {
     for (const auto& [option, id] : {std::pair<const char*, int32_t>{"--fade-unit", m_Options.fadeUnit},
@@ -208,6 +235,7 @@ void CWorldCheckUnits::BeginFrames(uint32_t frame)
     if (CUnit* unit = FindWorldCheckUnit(m_Options.attackUnit)) {
         // As a fight on the world map orders it: the unit's status, which
         // its next look update plays.
+        m_AttackStart = std::make_unique<CAttackStartWatch>(unit->GetObjectID());
         unit->SetAnimationStatus(WORLD_CHECK_ATTACK_ONCE, 0);
         std::printf("worldcheck: unit %d ordered to attack at frame %u\n", m_Options.attackUnit, frame);
         PrintAttackTimes(*unit);
@@ -230,7 +258,15 @@ void CWorldCheckUnits::PrintAttackTimes(CUnit& unit) const
         return;
     }
     IAnimationNode* animations = characters.front();
-    const int32_t index = animations->FindAnimationIndexByAnimationTypeAndTypeIndex(WORLD_CHECK_ATTACK_TYPE, 0);
+    // The animation driver plays the weapon's attack where the model has
+    // it, else the plain one.
+    int32_t type = WORLD_CHECK_ATTACK_TYPE;
+    const CharacterGfxDataList& records = *unit.GetCharacterGfxDataList();
+    if (!records.empty() && records.front() != nullptr &&
+        animations->GetAnimationCountOfType(records.front()->attackType) > 0) {
+        type = records.front()->attackType;
+    }
+    const int32_t index = animations->FindAnimationIndexByAnimationTypeAndTypeIndex(type, 0);
     SmartPtr<IAnimationBinding> binding;
     binding.Attach(index >= 0 ? animations->GetAnimationBinding(0, index) : nullptr);
     SmartPtr<ISkeletalAnimation> animation;

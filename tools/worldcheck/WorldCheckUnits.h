@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/Animation/AnimationQueue.h"
+
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,6 +61,21 @@ public:
     static void FindCharacters(CUnit& unit, std::vector<CCharacterGraphic*>& out);
 
 private:
+    // Tells when the ordered attack starts: the unit animation driver
+    // staggers a unit's members by a small random delay.
+    class CAttackStartWatch : public IAnimationQueueObserver
+    {
+    public:
+        explicit CAttackStartWatch(int32_t unitId);
+        ~CAttackStartWatch() override;
+        void OnEntryQueued(const CAnimationQueue* queue, CAnimationQueueEntry* entry) override;
+        void OnQueueCleared(const CAnimationQueue* /*queue*/) override {}
+
+    private:
+        int32_t m_UnitId;
+        bool m_Told = false;
+    };
+
     void PrintFades(uint32_t frame) const;
     void PrintAttackTimes(CUnit& unit) const;
     void HookEvents();
@@ -65,4 +83,5 @@ private:
     const SWorldCheckOptions& m_Options;
     bool m_Installed = false;
     bool m_FramesBegun = false;
+    std::unique_ptr<CAttackStartWatch> m_AttackStart;
 };

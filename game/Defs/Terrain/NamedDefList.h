@@ -198,6 +198,21 @@ public:
         Destroy(m_Defs);
     }
 
+    // As DestroyPass, except that a definition still held elsewhere is not
+    // deleted: it loses the list's reference and its keep-alive, and goes
+    // with its last holder's release. For lists whose users may hold on past
+    // an unload (they report such holders first).
+    void ReleasePass()
+    {
+        std::lock_guard hold(m_Lock);
+        ResetNameIndex();
+        for (T* def : m_Defs) {
+            def->SetKeepAlive(0);
+            def->Release();
+        }
+        m_Defs.clear();
+    }
+
     int FinishLoading(EDataDefFinishPass pass) override
     {
         if (pass != DATADEF_FINISH_MAIN) {

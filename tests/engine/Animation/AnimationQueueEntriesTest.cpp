@@ -10,6 +10,7 @@
 #include "engine/Animation/ISkeletalAnimation.h"
 #include "engine/Animation/RandomAnimationLoopQueueEntry.h"
 #include "engine/Animation/RandomAnimationPlayAndStayQueueEntry.h"
+#include "engine/Core/RandomHelpers.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/ResourceManager.h"
 #include "platform/anim/AnimControl.h"
@@ -65,7 +66,7 @@ protected:
         AddResourceFilePath("Gfx", "*.fxo");
         AddResourceFilePath("Gfx", "*.png");
         AddResourceFilePath("Gfx", "*.hkb");
-        platform::CrtSrand(1);
+        SeedPresentationRandom(1);
     }
 
     ~AnimationQueueEntriesTest() override
@@ -222,7 +223,7 @@ TEST_F(AnimationQueueEntriesTest, RandomChoiceByLikelihood)
         node->ClearAnimationQueue();
         node->UpdateSkeletonAnimationBindings();   // no controller left from the case before
         const uint32_t total = c.first + c.second;
-        platform::CrtSrand(total == 0 ? 1 : QueueSeedForFirstDraw(total, c.r));
+        SeedPresentationRandom(total == 0 ? 1 : QueueSeedForFirstDraw(total, c.r));
         SmartPtr<CRandomAnimationPlayAndStayQueueEntry> random(
             new CRandomAnimationPlayAndStayQueueEntry(node.Get(), 0.0f, 0.25f, 1, 0.25f, 1.0f));
         random->AddCandidate(QUEUE_TYPE_IDLE, 1, c.first);

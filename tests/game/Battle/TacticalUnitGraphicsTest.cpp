@@ -108,17 +108,28 @@ TEST_F(TacticalUnitGraphics, TroopModelsShowTheLivingAndTheDead)
     EXPECT_EQ(CountCalls("Create CHARACTER UnitTroopNode_Pike_"), 6u);
     EXPECT_TRUE(HasCall("Attach TacticalMultiCharNode_Pike|UnitTroopNode_Pike_5"));
     EXPECT_EQ(CountCalls("Create DECAL UnitShadow_UnitTroopNode_Pike_"), 6u);
+    // The dead lie down; the living wait for the unit's state, which the
+    // unit animation driver plays on the group's characters.
     for (int32_t i = 0; i < 6; ++i) {
-        const std::string animation = i < 2 ? "|1005|" : "|17|";
-        EXPECT_TRUE(HasCall("Animate UnitTroopNode_Pike_" + std::to_string(i) + animation + std::to_string(i) + "|0"))
+        EXPECT_EQ(CountCalls("Animate UnitTroopNode_Pike_" + std::to_string(i) + "|"), i < 2 ? 1u : 0u)
             << "troop " << i;
     }
+    EXPECT_TRUE(HasCall("Animate UnitTroopNode_Pike_1|1005|1|0"));
     EXPECT_EQ(unit->GetLeadTroop(), 2);
+    const CharacterGfxDataList& records = *unit->GetCharacterGfxDataList();
+    ASSERT_EQ(records.size(), 6u);
+    EXPECT_EQ(CountLivingMembers(&records), 4);
+    EXPECT_EQ(records[1]->dead, 1);
+    EXPECT_EQ(records[2]->dead, 0);
 
+    // A further loss lays the next model down, once; the dead stay as they lie.
     m_Sink.m_Calls.clear();
     unit->SetLivingTroops(3);
     unit->UpdateGraphicLook();
+    unit->UpdateGraphicLook();
+    EXPECT_EQ(CountCalls("Animate "), 1u);
     EXPECT_TRUE(HasCall("Animate UnitTroopNode_Pike_2|1005|2|0"));
+    EXPECT_EQ(CountLivingMembers(&records), 3);
 
     unit->RemoveGraphic();
     EXPECT_EQ(unit->GetTroopNode(0), nullptr);

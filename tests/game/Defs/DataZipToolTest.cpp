@@ -1,9 +1,22 @@
 // The builder program DataZip, run on a copy of the install image.
 
 #include "engine/Core/FileFinder.h"
+#include "engine/Core/SmartPtr.h"
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/DataDefTypeTable.h"
 #include "game/Defs/DefinitionFolderLoader.h"
+#include "game/Defs/DefinitionImage.h"
+#include "game/Defs/EffectAttachment.h"
+#include "game/Defs/GfxAttachment.h"
+#include "game/Defs/OrvaneAnimation.h"
+#include "game/Defs/OrvaneAnimationPack.h"
+#include "game/Defs/OrvaneAnimationSubPack.h"
+#include "game/Defs/UnitType.h"
+#include "game/Defs/UnitTypeRegistry.h"
+#include "game/Spells/SpellRepository.h"
+#include "tests/engine/Core/ArchiveBytes.h"
+#include "tests/engine/Core/TestLog.h"
+#include "tests/game/Defs/DefinitionsTestSupport.h"
 #include "tests/platform/os/ScratchFolder.h"
 #include "tests/TestPaths.h"
 
@@ -245,4 +258,136 @@ TEST(DataZipTool, RefusesAFolderWithAFileThatDoesNotParseWholeOrNestsTooDeep)
     const std::string deepLine = "ERROR: " + install.File("Data/Deep.xml") +
                                  " nests elements more than 64 deep; none of its definitions are read";
     EXPECT_NE(log.find(deepLine), std::string::npos) << log;
+}
+
+namespace
+{
+// Beside the sample data: a pack, a sub pack and two animations, one with
+// motion and every camera field, one with a file name alone; a unit type
+// with an effect attachment for detailed views and a further model.
+const char* const DATAZIP_READ_BACK_XML =
+    "<AnimationDefinitions>"
+    "<AnimationPack InternalName='Pack_ReadBack'><DisplayName>Read back</DisplayName>"
+    "<Icon>Gfx/Icons/ReadBack.png</Icon><AnimationSubPack>ReadBack_Run</AnimationSubPack>"
+    "<SupportedUnitModelType>Humanoid</SupportedUnitModelType>"
+    "<IsAvailableForSovereignCustomization>0</IsAvailableForSovereignCustomization></AnimationPack>"
+    "<AnimationSubPack InternalName='ReadBack_Run'><Type>Run</Type><AnimationInSubPack>"
+    "<Animation>ReadBack_Stride</Animation><Likelihood>30</Likelihood></AnimationInSubPack></AnimationSubPack>"
+    "<Animation InternalName='ReadBack_Stride'><FileName>Gfx/Units/Unit_Run.hkb</FileName>"
+    "<ThumbnailImage>Thumb.png</ThumbnailImage><DeltaY>2</DeltaY><PlaybackSpeedModifier>1.25</PlaybackSpeedModifier>"
+    "<PreferredCameraPosition>1, 2, 3</PreferredCameraPosition><PreferredCameraLookAt>4, 5, 6</PreferredCameraLookAt>"
+    "<PreferredCameraFieldOfViewRad>0.5</PreferredCameraFieldOfViewRad></Animation>"
+    "<Animation InternalName='ReadBack_Still'><FileName>Gfx/Units/Unit_ClothPose.hkb</FileName></Animation>"
+    "<UnitType InternalName='ReadBack_Unit'><DisplayName>Read back</DisplayName>"
+    "<EffectAttachment InternalName='ReadBack_Glow'><Attachment>Hand_R</Attachment>"
+    "<EffectName>Spark_Small</EffectName><EffectLODLevel>2</EffectLODLevel>"
+    "<DetailedViewOnly>0</DetailedViewOnly></EffectAttachment>"
+    "<GfxAttachment InternalName='ReadBack_Wings'><ModelPath>Gfx/Units/Wolf.hkb</ModelPath>"
+    "<AnimationPack>Pack_ReadBack</AnimationPack><Scale>1.5</Scale></GfxAttachment></UnitType>"
+    "</AnimationDefinitions>";
+
+// The image's spells need the repository the game makes before it loads.
+class DataZipReadBack : public CDefinitionsTest
+{
+protected:
+    void SetUp() override
+    {
+        CDefinitionsTest::SetUp();
+        CreateSpellRepository();
+    }
+
+    void TearDown() override
+    {
+        CDefinitionsTest::TearDown();
+        DestroySpellRepository();
+    }
+};
+} // namespace
+
+// The image DataZip writes gives the game back the animation registries
+// and the attachments as the XML made them; an image of the stream version
+// before the animation records grew is refused whole.
+TEST_F(DataZipReadBack, TheImageCarriesAnimationsPacksAndAttachments)
+{
+    CScratchFolder install;
+    ASSERT_TRUE(CopyDataWithoutImage(install));
+    install.Write("Data/ReadBack.xml", DATAZIP_READ_BACK_XML);
+    const SRun run = RunDataZip("--install '" + install.Path() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_NE(run.output.find("verified"), std::string::npos) << run.output;
+
+    ASSERT_EQ(LoadDefinitionImage(install.File("Data/")), 1);
+    SmartPtr<COrvaneAnimationPack> pack;
+    pack.Attach(FindAnimationPack("Pack_ReadBack"));
+    ASSERT_TRUE(pack);
+    EXPECT_EQ(pack->GetDisplayName(), "Read back");
+    EXPECT_EQ(pack->GetIcon(), "Gfx/Icons/ReadBack.png");
+    EXPECT_STREQ(pack->GetSubPackName(0), "ReadBack_Run");
+    EXPECT_STREQ(pack->GetSupportedUnitModelType(0), "Humanoid");
+    EXPECT_EQ(pack->GetAvailableForSovereignCustomization(), 0);
+    SmartPtr<COrvaneAnimationSubPack> run14;
+    run14.Attach(FindAnimationSubPack("ReadBack_Run"));
+    ASSERT_TRUE(run14);
+    EXPECT_EQ(run14->GetType(), 14);
+    EXPECT_STREQ(run14->GetAnimationName(0), "ReadBack_Stride");
+    EXPECT_EQ(run14->GetAnimationLikelihood(0), 30);
+
+    SmartPtr<COrvaneAnimation> stride;
+    stride.Attach(FindAnimation("ReadBack_Stride"));
+    ASSERT_TRUE(stride);
+    EXPECT_EQ(stride->GetThumbnailImage(), "Thumb.png");
+    EXPECT_EQ(stride->GetPreferredCameraPosition(), (SDefVector3{1.0f, 2.0f, 3.0f}));
+    EXPECT_EQ(stride->GetPreferredCameraLookAt(), (SDefVector3{4.0f, 5.0f, 6.0f}));
+    EXPECT_FLOAT_EQ(stride->GetFieldOfView(), 0.5f);
+    SmartPtr<COrvaneAnimationMotionData> motion;
+    motion.Attach(stride->GetMotionData());
+    ASSERT_TRUE(motion);
+    EXPECT_FLOAT_EQ(motion->m_Totals[1], 2.0f);
+    EXPECT_FLOAT_EQ(motion->m_Factor, 1.25f);
+    SmartPtr<COrvaneAnimation> still;
+    still.Attach(FindAnimation("ReadBack_Still"));
+    ASSERT_TRUE(still);
+    EXPECT_EQ(still->GetMotionData(), nullptr);
+    EXPECT_FLOAT_EQ(still->GetFieldOfView(), COrvaneAnimation::DEFAULT_FIELD_OF_VIEW);
+
+    SmartPtr<CUnitType> unit;
+    unit.Attach(FindUnitTypeByName("ReadBack_Unit"));
+    ASSERT_TRUE(unit);
+    ASSERT_EQ(unit->GetEffectAttachments().size(), 1u);
+    const CEffectAttachment& glow = *unit->GetEffectAttachments()[0];
+    EXPECT_EQ(glow.GetAttachmentPoint(), "Hand_R");
+    EXPECT_EQ(glow.GetEffectName(), "Spark_Small");
+    EXPECT_EQ(glow.GetEffectLODLevel(), 2);
+    EXPECT_EQ(glow.GetDetailedViewOnly(), 0) << "an image of version 78 on keeps the word";
+    ASSERT_EQ(unit->GetGfxAttachmentCount(), 1);
+    const auto* wings = dynamic_cast<const CGfxAttachment*>(unit->GetGfxAttachmentByIndex(0));
+    ASSERT_NE(wings, nullptr);
+    EXPECT_EQ(wings->GetModelPath(), "Gfx/Units/Wolf.hkb");
+    EXPECT_EQ(wings->GetAnimationPack(), "Pack_ReadBack");
+    EXPECT_FLOAT_EQ(wings->GetScale(), 1.5f);
+    // The same record in an archive of version 77, which had no such word,
+    // reads the default 1.
+    CEffectAttachment copy = glow;
+    std::vector<uint8_t> old = SaveToBytes(copy, CEffectAttachment::VERSION_DETAILED_VIEW_ONLY - 1);
+    old.resize(old.size() - 4);
+    CEffectAttachment fromOld;
+    ASSERT_EQ(LoadFromBytes(fromOld, old), 1);
+    EXPECT_EQ(fromOld.GetDetailedViewOnly(), 1);
+    EXPECT_EQ(fromOld.GetEffectName(), "Spark_Small");
+
+    // The image's stream header says its version: one version older is
+    // refused, and the definitions loaded stay.
+    std::string image = install.Read("Data/Data.zip");
+    const int32_t header[2] = {DEFINITION_STREAM_VERSION, DEFINITION_STREAM_BUILD_NUMBER};
+    const std::string stamp(reinterpret_cast<const char*>(header), sizeof(header));
+    const size_t at = image.find(stamp);
+    ASSERT_NE(at, std::string::npos);
+    const int32_t older = DEFINITION_STREAM_VERSION - 1;
+    image.replace(at, sizeof(older), reinterpret_cast<const char*>(&older), sizeof(older));
+    install.Write("Data/Data.zip", image);
+    CTestLog log;
+    EXPECT_EQ(LoadDefinitionImage(install.File("Data/")), 0);
+    EXPECT_EQ(log.Count("holds stream version " + std::to_string(older) + " of build"), 1u) << log.Read();
+    pack.Attach(FindAnimationPack("Pack_ReadBack"));
+    EXPECT_TRUE(pack);
 }

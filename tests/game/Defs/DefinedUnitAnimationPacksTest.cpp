@@ -10,14 +10,18 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 namespace
 {
-// A cloaked pack whose cloth poses follow an idle sub pack, and a bare one.
+// A cloaked pack for two model types whose cloth poses follow an idle sub
+// pack, and a bare one.
 const char* const POSE_PACKS =
     "<AnimationDefinitions>"
     "<AnimationPack InternalName='Pack_Cloak'><AnimationSubPack>Cloak_Idle</AnimationSubPack>"
-    "<AnimationSubPack>Cloak_Poses</AnimationSubPack></AnimationPack>"
+    "<AnimationSubPack>Cloak_Poses</AnimationSubPack><SupportedUnitModelType>Humanoid</SupportedUnitModelType>"
+    "<SupportedUnitModelType>Giant</SupportedUnitModelType></AnimationPack>"
     "<AnimationPack InternalName='Pack_Bare'><AnimationSubPack>Cloak_Idle</AnimationSubPack></AnimationPack>"
     "<AnimationSubPack InternalName='Cloak_Idle'><Type>Idle</Type><AnimationInSubPack>"
     "<Animation>Stand</Animation><Likelihood>100</Likelihood></AnimationInSubPack></AnimationSubPack>"
@@ -50,6 +54,10 @@ TEST_F(DefinedUnitAnimationPacksTest, UnitTypesDrawClothPosesFromTheLoadedPacks)
     SUnitAnimationPackInfo info;
     ASSERT_TRUE(GetUnitAnimationPacks().FindAnimationPack("pack_cloak", info)) << "any letter case";
     EXPECT_EQ(info.clothPoseCount, 3);
+    EXPECT_EQ(info.supportedUnitModelTypes, (std::vector<std::string>{"Humanoid", "Giant"}));
+    ASSERT_TRUE(GetUnitAnimationPacks().FindAnimationPack("Pack_Bare", info));
+    EXPECT_EQ(info.clothPoseCount, 0);
+    EXPECT_TRUE(info.supportedUnitModelTypes.empty());
     EXPECT_FALSE(GetUnitAnimationPacks().FindAnimationPack("Pack_None", info));
 
     SmartPtr<CUnitType> cloaked;

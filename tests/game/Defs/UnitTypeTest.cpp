@@ -476,7 +476,8 @@ TEST_F(UnitTypeTest, RichTypeSurvivesTheImageByteForByte)
             "</GameItemType></GameItemTypes>");
     Load(Unit("Spear", "<Equipment>Blade</Equipment><Equipment>Mask</Equipment><AutoCreateEquipment>Blade"
                        "</AutoCreateEquipment><Texture_Hair>hair.png</Texture_Hair><Color_Metal>10, 20, 30</Color_Metal>"
-                       "<AnimationParticleEffect>Attack1, Sparks</AnimationParticleEffect><Rarity>0.5</Rarity>"
+                       "<AnimationParticleEffect>Attack1, Sparks</AnimationParticleEffect>"
+                       "<AnimationParticleEffect>Attack Sparks,0,2</AnimationParticleEffect><Rarity>0.5</Rarity>"
                        "<MinSpawn>2</MinSpawn><OnSelectSFX>hail.ogg</OnSelectSFX><TacticalModelScale>0.7"
                        "</TacticalModelScale><BattleAnimationBehavior>boat</BattleAnimationBehavior>"
                        "<GameModifier><ModType>Unit</ModType><Attribute>AdjustUnitStat</Attribute>"
@@ -504,5 +505,15 @@ TEST_F(UnitTypeTest, RichTypeSurvivesTheImageByteForByte)
     ASSERT_EQ(type->GetEquipmentUpgrades().size(), 1u);
     EXPECT_EQ(type->GetEquipmentUpgrades()[0]->IsForUpgradeActionOnly(), 1);
     EXPECT_STREQ(type->PeekMedallions()->GetMedallion(0), "m.png");
-    EXPECT_STREQ(type->FindKeptField("AnimationParticleEffect"), "Attack1, Sparks");
+    // An animation type's name gives the entry, missing pieces their
+    // defaults; a name that is no type stores nothing.
+    EXPECT_EQ(type->FindKeptField("AnimationParticleEffect"), nullptr);
+    ASSERT_EQ(type->GetAnimationParticleEffects().size(), 1u);
+    ASSERT_EQ(type->GetAnimationParticleEffects().count(17), 1u);
+    const CUnitType::SAnimationParticleEffect& effect = type->GetAnimationParticleEffects().at(17);
+    EXPECT_EQ(effect.effectName, "Sparks");
+    EXPECT_FLOAT_EQ(effect.scale, 1.0f);
+    EXPECT_EQ(effect.eventType, "");
+    EXPECT_FLOAT_EQ(effect.offset[1], 2.0f);
+    EXPECT_FLOAT_EQ(effect.offset[2], 0.0f);
 }

@@ -88,11 +88,12 @@ const char* const UNIT_XML_FULL_TYPE =
     "</UnitType>";
 
 // What the full type leaves at its default: links a design does not carry
-// (the XML has no form for them) and the lists of names a finished type has
-// already resolved.
+// (the XML has no form for them), the lists of names a finished type has
+// already resolved, and the texts kept unread, which no tag of the table
+// leaves any more ("AnimationParticleEffect" is read into its entries).
 const std::set<std::string> UNIT_XML_FIELDS_LEFT_DEFAULT = {
     "EquipmentNames", "AutoCreateEquipmentNames", "SelectedAbilityBonusOptionNames", "PossibleAITraitNames",
-    "Treasure", "EffectAttachment", "GfxAttachment", "AIData hints", "AnimationParticleEffects",
+    "Treasure", "EffectAttachment", "GfxAttachment", "AIData hints", "AnimationParticleEffects", "KeptFields",
 };
 
 class UnitTypeXMLTest : public CDefinitionsTest

@@ -6,6 +6,7 @@
 #include "game/Defs/AllDefinitions.h"
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Graphics/CharacterGraphic.h"
+#include "game/Graphics/RotatingCharacterGraphic.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Graphics/UnitCharacterTestFixture.h"
 
@@ -81,7 +82,7 @@ TEST_F(CharacterGraphicFactoryTest, MakesANamedRegisteredCharacterWithTheCallers
     ReleaseAllSceneNodes();
 }
 
-TEST_F(CharacterGraphicFactoryTest, BadArgumentsAndSpinsAreLogged)
+TEST_F(CharacterGraphicFactoryTest, AMissingSceneIsLogged)
 {
     {
         CTestLog log;
@@ -92,15 +93,22 @@ TEST_F(CharacterGraphicFactoryTest, BadArgumentsAndSpinsAreLogged)
         EXPECT_FALSE(none);
         EXPECT_EQ(log.Count("WARNING: CreateCharacterGraphic - invalid parameters"), 1u);
     }
+    ReleaseAllSceneNodes();
+}
+
+TEST_F(CharacterGraphicFactoryTest, ASpinOfAThousandthOrMoreMakesATurningCharacter)
+{
+    struct SCase
     {
-        // 0.001 in the third value is a spin: until turning characters
-        // exist it is told once and a plain character made.
-        CTestLog log;
-        EXPECT_TRUE(Make(CRATE, nullptr, nullptr, 0, 0.0009f));
-        EXPECT_EQ(log.Count("turning characters are not available"), 0u);
-        EXPECT_TRUE(Make(CRATE, nullptr, nullptr, 0, 0.001f));
-        EXPECT_TRUE(Make(CRATE, nullptr, nullptr, 0, -0.5f));
-        EXPECT_EQ(log.Count("turning characters are not available"), 1u);
+        float spin;
+        bool turns;
+    };
+    const SCase cases[] = {{0.0f, false}, {0.0009f, false}, {-0.0009f, false}, {0.001f, true}, {-0.5f, true}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.spin);
+        SmartPtr<CCharacterGraphic> node = Make(CRATE, nullptr, nullptr, 0, c.spin);
+        ASSERT_TRUE(node);
+        EXPECT_EQ(dynamic_cast<CRotatingCharacterGraphic*>(node.Get()) != nullptr, c.turns);
     }
     ReleaseAllSceneNodes();
 }

@@ -7,6 +7,7 @@
 #include "engine/Core/ThreadChecks.h"
 #include "engine/Data/GenericXMLLoader.h"
 #include "game/Defs/AllDefinitions.h"
+#include "game/Defs/AnimationTypeNames.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/GameItemTypeRegistry.h"
@@ -506,19 +507,28 @@ TEST_F(UnitGraphicsTest, AnAttackThatHitsPlaysTheHitAndTheDeathOnTheTarget)
     attacker->SetCombatTarget(target.get(), 0);
     attacker->OnMainMapAnimationEvent(0, nullptr);
     EXPECT_EQ(target->GetAnimationStatus(), CUnit::ANIMATION_HIT);
+    EXPECT_TRUE(target->IsGraphicsDirty());
     EXPECT_EQ(target->GetDeathAnimationCount(), 0);
     // The struck unit shows its type's hit, then the blow's.
     EXPECT_EQ(presentation.m_Presentation.Count("StartEffect"), 2u);
+    // The hit played; the attack's end sets no second one.
+    target->ResetAnimationStatusAfterUpdate();
+    attacker->OnMainMapAnimationEvent(1, nullptr);
+    EXPECT_EQ(target->GetAnimationStatus(), CUnit::ANIMATION_IDLE);
+    // An attack whose clip marks no blow reacts at its end.
     attacker->OnMainMapAnimationEvent(1, nullptr);
     EXPECT_EQ(target->GetAnimationStatus(), CUnit::ANIMATION_HIT);
 
-    // A killing blow from a unit no stronger: the hit, one death counted,
-    // and the death when the attack ends.
+    // A killing blow from a unit no stronger: the death at the blow, one
+    // counted, and no fly-back.
     attacker->SetCombatTarget(target.get(), 1);
     attacker->OnMainMapAnimationEvent(0, nullptr);
+    EXPECT_EQ(target->GetAnimationStatus(), CUnit::ANIMATION_DYING);
     EXPECT_EQ(target->GetDeathAnimationCount(), 1);
+    EXPECT_EQ(target->HasFlybackRequest(), 0);
     attacker->OnMainMapAnimationEvent(1, nullptr);
     EXPECT_EQ(target->GetAnimationStatus(), CUnit::ANIMATION_DYING);
+    EXPECT_EQ(target->GetDeathAnimationCount(), 1);
 
     presentation.m_Presentation.m_Calls.clear();
     attacker->OnMainMapAnimationEvent(3, nullptr);
@@ -595,7 +605,8 @@ TEST_F(UnitGraphicsTest, TheHiddenLookAndItsWayBack)
 
 // The characters report their animation events: a world-map character to
 // its unit while the unit stands in the world, a screen's character to its
-// type, whose "EffectAttach" entry puts the effect on the character.
+// type, whose entry puts the effect on the character at the event it names
+// (any letter case).
 TEST_F(UnitGraphicsTest, CharactersReportTheirAnimationEvents)
 {
     CScopedRecordingSceneSink scene;
@@ -614,7 +625,7 @@ TEST_F(UnitGraphicsTest, CharactersReportTheirAnimationEvents)
     SmartPtr<CUnitType> type;
     type.Attach(FindUnitTypeByName("GfxTest_Knight"));
     type->AddAnimationParticleEffect(7, "Sparks", 2.0f, "EffectAttach", 0.0f, 0.0f, 0.0f);
-    type->AddAnimationParticleEffect(8, "Dust", 1.0f, "Swing", 0.0f, 0.0f, 0.0f);
+    type->AddAnimationParticleEffect(8, "Dust", 1.0f, "swing", 0.0f, 0.0f, 0.0f);
     struct SCase
     {
         const char* name;
@@ -626,6 +637,7 @@ TEST_F(UnitGraphicsTest, CharactersReportTheirAnimationEvents)
         {"an effect to attach", 7, 1, 1},
         {"another event", 7, 0, 0},
         {"an entry of another kind", 8, 1, 0},
+        {"the swing entry at the swing", 8, 2, 1},
         {"no entry", 9, 1, 0},
     };
     for (const SCase& c : cases) {
@@ -638,9 +650,59 @@ TEST_F(UnitGraphicsTest, CharactersReportTheirAnimationEvents)
         const int32_t before = figure->GetChildCount();
         scene.m_Sink.m_Calls.clear();
         ASSERT_TRUE(scene.m_Sink.FireAnimationEvent(figure, c.event, nullptr));
-        EXPECT_EQ(CountCalls(scene.m_Sink, "Create PARTICLES Sparks"), c.effects);
+        EXPECT_EQ(CountCalls(scene.m_Sink, "Create PARTICLES"), c.effects);
         EXPECT_EQ(size_t(figure->GetChildCount() - before), c.effects);
     }
+}
+
+// The effect the driver leaves pending starts on each member's character
+// once, when that character reaches the event the type's entry for the
+// effect names; "EffectAttach" when no entry names it. A new pending effect
+// starts afresh.
+TEST_F(UnitGraphicsTest, APendingEffectStartsOnEachCharacterAtItsEvent)
+{
+    CScopedRecordingSceneSink scene;
+    CScopedRecordingPresentation presentation;
+    SmartPtr<CUnitType> type;
+    type.Attach(FindUnitTypeByName("GfxTest_Plain"));
+    type->AddAnimationParticleEffect(17, "Embers", 1.5f, "AttackHit", 0.0f, 0.0f, 0.0f);
+    UnitPtr<CUnit> unit = Make("GfxTest_Plain", 197);
+    ASSERT_EQ(unit->CreateMainMapSceneNode(), 1);
+    m_World->AddUnit(unit.get());
+    ASSERT_GE(unit->GetCharacterCount(), 2u);
+    CSceneNode* first = unit->PeekCharacterNode(0);
+    CSceneNode* second = unit->PeekCharacterNode(1);
+    const float offset[3] = {0.0f, 40.0f, 0.0f};
+
+    struct SStep
+    {
+        const char* name;
+        CSceneNode* node;
+        int32_t event;
+        size_t effects;   // "Embers" nodes made by the step
+    };
+    unit->SetPendingAnimationEffect("Embers", 1.5f, 0, 0.0f, -1, -1, offset);
+    const SStep steps[] = {
+        {"another event", first, 1, 0},
+        {"the hit", first, 0, 1},
+        {"the hit again", first, 0, 0},
+        {"the other member's hit", second, 0, 1},
+    };
+    for (const SStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        scene.m_Sink.m_Calls.clear();
+        ASSERT_TRUE(scene.m_Sink.FireAnimationEvent(step.node, step.event, nullptr));
+        EXPECT_EQ(CountCalls(scene.m_Sink, "Create PARTICLES Embers"), step.effects);
+    }
+
+    // Named by no entry: it waits for the effect event.
+    unit->SetPendingAnimationEffect("Glow", 1.0f, 0, 0.0f, -1, -1, offset);
+    scene.m_Sink.m_Calls.clear();
+    ASSERT_TRUE(scene.m_Sink.FireAnimationEvent(first, 0, nullptr));
+    EXPECT_EQ(CountCalls(scene.m_Sink, "Create PARTICLES Glow"), 0u);
+    ASSERT_TRUE(scene.m_Sink.FireAnimationEvent(first, 1, nullptr));
+    EXPECT_EQ(CountCalls(scene.m_Sink, "Create PARTICLES Glow"), 1u);
+    unit->RemoveGraphic();
 }
 
 // The hit and the camera shake of a world-map character count only while
@@ -713,4 +775,111 @@ TEST_F(UnitGraphicsTest, AFortifiedUnitShowsItsFortificationOnlyWhileFortified)
     unit->SetFortified(1, 0);
     unit->RemoveGraphic();
     EXPECT_EQ(scene.m_Sink.GetLiveNodeCount(), 0);
+}
+
+// The records a unit's characters animate by: the weapon's variant of each
+// action where the definitions have one, the plain type where they do not.
+TEST_F(UnitGraphicsTest, EachStanceChoosesItsWeaponsAnimationTypes)
+{
+    struct SStanceCase
+    {
+        int32_t stance;
+        const char* attack;
+        const char* battleIdle;
+        const char* onHit;   // null: the plain "OnHit" (-1)
+        const char* castGlobal;
+        const char* crushingBlow;
+    };
+    const SStanceCase cases[] = {
+        {0, "Attack", "BattleIdle", nullptr, "CastGlobalSpell", "CrushingBlow"},
+        {1, "AttackTwo", "BattleIdleTwo", "OnHitTwo", "CastGlobalSpellTwo", "CrushingBlowTwo"},
+        {2, "AttackSpear", "BattleIdleSpear", "OnHitSpear", "CastGlobalSpellSpear", "CrushingBlowSpear"},
+        {3, "AttackBow", "BattleIdleBow", "OnHitBow", "CastGlobalSpellBow", "CrushingBlow"},
+        {5, "AttackBlunt", "BattleIdleBlunt", "OnHitBlunt", "CastGlobalwSpellBlunt", "CrushingBlow"},
+        {7, "AttackStaff", "BattleIdleStaff", "OnHitStaff", "CastGlobalSpellStaff", "CrushingBlow"},
+        {8, "AttackSpearAndShield", "BattleIdleSpearAndShield", "OnHitSpearAndShield",
+         "CastGlobalSpellSpearAndShield", "CrushingBlow"},
+        {40, "Attack", "BattleIdle", nullptr, "CastGlobalSpell", "CrushingBlow"},
+    };
+    for (const SStanceCase& c : cases) {
+        CharacterGfxData record;
+        CUnit::ApplyStanceAnimationTypes(c.stance, record);
+        EXPECT_EQ(GetAnimationTypeName(record.attackType), c.attack) << "stance " << c.stance;
+        EXPECT_EQ(GetAnimationTypeName(record.battleIdleType), c.battleIdle) << "stance " << c.stance;
+        if (c.onHit == nullptr) {
+            EXPECT_EQ(record.onHitType, CharacterGfxData::NO_TYPE) << "stance " << c.stance;
+        } else {
+            EXPECT_EQ(GetAnimationTypeName(record.onHitType), c.onHit) << "stance " << c.stance;
+        }
+        EXPECT_EQ(GetAnimationTypeName(record.castGlobalType), c.castGlobal) << "stance " << c.stance;
+        EXPECT_EQ(GetAnimationTypeName(record.crushingBlowType), c.crushingBlow) << "stance " << c.stance;
+    }
+}
+
+// A unit's node gives one record per character, in character order, with
+// the stance of the weapon it holds, its pace and its place; losses mark
+// the front dead; the graphic's end takes the records with it.
+TEST_F(UnitGraphicsTest, TheNodeBuildsOneRecordPerCharacter)
+{
+    CScopedRecordingSceneSink scene;
+    SmartPtr<CGameItemType> blade;
+    blade.Attach(FindGameItemType("GfxTest_Blade", 0));
+    ASSERT_TRUE(blade);
+    UnitPtr<CUnit> unit = Make("GfxTest_Plain", 190);
+    unit->SetEquipment({blade.Get()});
+    unit->SetTroopCount(3);
+    ASSERT_EQ(unit->CreateMainMapSceneNode(), 1);
+    const CharacterGfxDataList& records = *unit->GetCharacterGfxDataList();
+    ASSERT_EQ(records.size(), unit->GetCharacterCount());
+    ASSERT_EQ(records.size(), 3u);
+    for (uint32_t i = 0; i < 3; ++i) {
+        const CUnit::SCharacterRecord* character = unit->PeekCharacterRecord(i);
+        ASSERT_NE(records[i], nullptr);
+        EXPECT_EQ(GetAnimationTypeName(records[i]->attackType), "AttackSpear");
+        EXPECT_EQ(records[i]->speedFactor, character->speedFactor);
+        EXPECT_EQ(records[i]->position[0], character->offset[0]);
+        EXPECT_EQ(records[i]->position[1], character->offset[1]);
+        EXPECT_EQ(records[i]->hasAttachedNode, 0);
+        EXPECT_EQ(records[i]->dead, 0);
+    }
+    unit->MarkDeadCharacterGfxData(1);
+    EXPECT_EQ(CountLivingMembers(&records), 1);
+    EXPECT_EQ(records[1]->dead, 1);
+    EXPECT_EQ(records[2]->dead, 0);
+    unit->RemoveGraphic();
+    EXPECT_TRUE(unit->GetCharacterGfxDataList()->empty());
+}
+
+// After a dispatch the one-shot statuses fall back to idle and the others
+// stay; the death is marked shown; the status-changed flag always clears.
+TEST_F(UnitGraphicsTest, DispatchingResetsTheOneShotStatuses)
+{
+    UnitPtr<CUnit> unit = Make("GfxTest_Plain", 200);
+    for (int32_t status = 0; status <= UnitAnimationStatus::Last; ++status) {
+        const bool oneShot = (status >= 9 && status <= 13) || status == 15 || status == 16 || status == 24;
+        unit->SetAnimationStatus(status);
+        ASSERT_TRUE(unit->IsGraphicsDirty()) << status;
+        unit->DispatchAnimationStatus();
+        EXPECT_EQ(unit->GetAnimationStatus(), oneShot ? 0 : status) << "status " << status;
+        EXPECT_FALSE(unit->IsGraphicsDirty()) << status;
+        EXPECT_EQ(unit->IsDeathShown(), status >= UnitAnimationStatus::Death ? 1 : 0) << status;
+    }
+}
+
+// The fly-back a death or knock-back asks for, as the driver reads it.
+TEST_F(UnitGraphicsTest, TheFlybackParametersAreKeptUntilTaken)
+{
+    UnitPtr<CUnit> unit = Make("GfxTest_Plain", 210);
+    EXPECT_EQ(unit->HasFlybackRequest(), 0);
+    unit->SetFlybackParameters(10.0f, 20.0f, 0.5f, 0.75f, 4, 7);
+    EXPECT_EQ(unit->HasFlybackRequest(), 1);
+    float values[4] = {};
+    int32_t tileX = 0;
+    int32_t tileY = 0;
+    unit->GetFlybackParameters(values[0], values[1], values[2], values[3], tileX, tileY);
+    EXPECT_EQ(std::vector<float>(values, values + 4), (std::vector<float>{10.0f, 20.0f, 0.5f, 0.75f}));
+    EXPECT_EQ(tileX, 4);
+    EXPECT_EQ(tileY, 7);
+    unit->ClearFlybackRequest();
+    EXPECT_EQ(unit->HasFlybackRequest(), 0);
 }

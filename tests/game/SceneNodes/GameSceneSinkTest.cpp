@@ -150,7 +150,7 @@ TEST_F(GameSceneSinkTest, EachKindMakesItsGraphicOrNoneWithOneWarningAKind)
     sink.SetNodeColours(marker.node, tint, 1);
     EXPECT_FLOAT_EQ(ring->GetColor()[1], 0.5f);
 
-    const ESceneNodeKind without[] = {SCENE_NODE_PARTICLES, SCENE_NODE_WINDOW_3D};
+    const ESceneNodeKind without[] = {SCENE_NODE_WINDOW_3D};
     for (ESceneNodeKind kind : without) {
         SCOPED_TRACE(GetSceneNodeKindName(kind));
         EXPECT_EQ(Make(kind, "x", "y"), nullptr);

@@ -254,8 +254,11 @@ TEST_F(OrvaneAnimationNodeTest, AnswersItsOwnFaceAndTheEngineNodes)
     engine->Release();
 }
 
-TEST_F(OrvaneAnimationNodeTest, ParticleEffectsOnBonesAreSkippedWithOneWarningPerModel)
+TEST_F(OrvaneAnimationNodeTest, WithoutAnEffectManagerNoBoneEffectIsHung)
 {
+    // The running case is the character's (CharacterBoneEffectsTest): here
+    // the factory cannot start an effect, says so for each entry that names
+    // one, and the model carries nothing.
     SmartPtr<COrvaneTestNode> node = MakeNode();
     SmartPtr<CEffectAttachment> sparks(new CEffectAttachment());
     sparks->SetField("Attachment", "Tip");
@@ -270,15 +273,8 @@ TEST_F(OrvaneAnimationNodeTest, ParticleEffectsOnBonesAreSkippedWithOneWarningPe
     const std::vector<CEffectAttachment*> attachments = {none.Get(), sparks.Get(), smoke.Get()};
     CTestLog log;
     node->AttachEffects(scene.get(), attachments);
-    node->AttachEffects(scene.get(), attachments);
-    EXPECT_EQ(log.Count("WARNING: COrvaneAnimationNode::AttachEffects skipped the particle effects of "
-                        "Gfx\\Models\\TestBar.hkb"),
-              1u);
+    EXPECT_EQ(log.Count("WARNING: CreateParticleEffectNode - failed to initialize"), 2u);
     EXPECT_EQ(node->GetAttachedNodeCount(), 0);
-    node->AttachEffects(scene.get(), {none.Get()});
-    SmartPtr<COrvaneTestNode> other = MakeNode();
-    other->AttachEffects(scene.get(), attachments);
-    EXPECT_EQ(log.Count("AttachEffects skipped"), 2u);
 }
 
 TEST_F(OrvaneAnimationNodeTest, BasicModeQueuesOnlyIdlePoseAndEquipFiles)
