@@ -407,8 +407,9 @@ TEST_F(AnimationDefinitions, TheTagsHaveTheirClasses)
 
 // The sample units' packs: every sub pack and animation they name is
 // there and every animation's file is installed, without a warning; each
-// people has every type its units act out. The humans keep the second idle
-// sub pack the game warns of when it builds their characters.
+// people has every type its units act out (the wayfarer no bow attack).
+// The humans keep the second idle sub pack the game warns of when it
+// builds their characters.
 TEST_F(AnimationDefinitions, TheSamplePacksResolveToInstalledFiles)
 {
     const std::string text = ReadDataFile("AnimationPacks.xml");
@@ -445,7 +446,10 @@ TEST_F(AnimationDefinitions, TheSamplePacksResolveToInstalledFiles)
         EXPECT_EQ(types[0], IDLE_ANIMATION_TYPE);
         EXPECT_EQ(types[1], GetAnimationTypeByName("Attack"));
         for (const char* type : acted) {
-            EXPECT_NE(std::find(types.begin(), types.end(), GetAnimationTypeByName(type)), types.end()) << type;
+            // The wayfarer's bow falls back to her quick jab.
+            const bool leftOut = std::string(name) == "Anim_Wayfarer" && std::string(type) == "AttackBow";
+            EXPECT_EQ(std::find(types.begin(), types.end(), GetAnimationTypeByName(type)) != types.end(), !leftOut)
+                << type;
         }
         EXPECT_EQ(std::count(types.begin(), types.end(), IDLE_ANIMATION_TYPE), std::string(name) == "Anim_Human" ? 2 : 1);
     }
