@@ -59,7 +59,9 @@ void CAnimateFlyBackProcess::OnUpdate(uint32_t elapsedMs)
         local.m[13] = 0.0f;
         local.m[14] = moved[2];
         character->SetLocalMatrix(&local);
-        static_cast<CCharacterGraphic*>(model)->Release();
+        // The face the query handed out, whatever node stands for the figure
+        // (a game piece answers for the figure it carries).
+        static_cast<ICharacterGraphic*>(model)->Release();
     }
     if (character != nullptr) {
         character->Release();

@@ -360,7 +360,9 @@ TEST_F(DataZipReadBack, TheImageCarriesAnimationsPacksAndAttachments)
     EXPECT_EQ(glow.GetEffectLODLevel(), 2);
     EXPECT_EQ(glow.GetDetailedViewOnly(), 0) << "an image of version 78 on keeps the word";
     ASSERT_EQ(unit->GetGfxAttachmentCount(), 1);
-    const auto* wings = dynamic_cast<const CGfxAttachment*>(unit->GetGfxAttachmentByIndex(0));
+    SmartPtr<CDataDefObject> attached;
+    attached.Attach(unit->GetGfxAttachmentByIndex(0));
+    const auto* wings = dynamic_cast<const CGfxAttachment*>(attached.Get());
     ASSERT_NE(wings, nullptr);
     EXPECT_EQ(wings->GetModelPath(), "Gfx/Units/Wolf.hkb");
     EXPECT_EQ(wings->GetAnimationPack(), "Pack_ReadBack");

@@ -92,8 +92,11 @@ TEST_F(UnitAnimationQueueingTest, ARunWithoutRootMotionStillMovesTheUnit)
 
 TEST_F(UnitAnimationQueueingTest, AnAnimationsParticleEffectStartsWithIt)
 {
+    // Freed by the last release (the units hold them too).
     SmartPtr<CUnitType> plain(new CUnitType());
+    plain->SetKeepAlive(0);
     SmartPtr<CUnitType> sparking(new CUnitType());
+    sparking->SetKeepAlive(0);
     sparking->AddAnimationParticleEffect(17, "Sparks", 2.0f, "", 1.0f, 2.0f, 3.0f);
     sparking->AddAnimationParticleEffect(18, "Swipe", 1.0f, "Swing", 0.0f, 0.0f, 0.0f);
     UnitPtr<CUnit> plainUnit(new CUnit(plain.Get(), nullptr, nullptr));
