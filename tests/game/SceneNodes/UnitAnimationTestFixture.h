@@ -18,6 +18,7 @@
 #include "platform/anim/AnimBindings.h"
 #include "platform/anim/AnimContainers.h"
 #include "platform/anim/HkbFile.h"
+#include "tests/platform/os/ScratchFolder.h"
 #include "tests/game/Battle/TacticalUnitTestSupport.h"
 #include "tests/game/Graphics/UnitCharacterTestFixture.h"
 #include "tests/game/Objects/UnitPtr.h"
@@ -84,9 +85,10 @@ class UnitAnimationTestFixture : public UnitCharacterTestFixture
 protected:
     static constexpr const char* BAR = "Gfx\\Models\\TestBar.hkb";
 
-    UnitAnimationTestFixture() : folder(std::filesystem::temp_directory_path() / "sundermoor_unit_animation_test")
+    // The clips go to a scratch folder of the test's own: test shards run
+    // at once, and a shared folder one of them removes loses the others'.
+    UnitAnimationTestFixture() : folder(scratch.Path())
     {
-        std::filesystem::create_directories(folder);
         AddResourceFilePath(folder.string().c_str(), "*.hkb");
         auto options = std::make_unique<CPrefsOptionTable>(20);
         options->RegisterBoolOption("Display", "Shadows", SHADOWS_OPTION, 1);
@@ -112,8 +114,6 @@ protected:
         }
         ReleaseGlobalDefs();
         ReleaseAllSceneNodes();
-        std::error_code error;
-        std::filesystem::remove_all(folder, error);
     }
 
     // A bar animation of that length; one file per animation, as the
@@ -227,6 +227,7 @@ protected:
 
     std::vector<SAnimationQueueEntryInfo> Entries(const CSceneNode* node) const { return recorder.EntriesOf(node); }
 
+    CScratchFolder scratch;
     std::filesystem::path folder;
     int32_t fileCount = 0;
     COrvaneDefs* defs = nullptr;
