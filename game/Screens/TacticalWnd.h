@@ -1,0 +1,309 @@
+#pragma once
+
+#include "engine/Core/SmartPtr.h"
+#include "engine/GUI/EditFieldWin.h"
+
+#include <cstdint>
+#include <string>
+
+class CCombatTextManagerProcess;
+class CCustomListBox;
+class CCustomListBoxEntry;
+class CMainActionShortEntryWnd;
+class CMainActionsPopupWnd;
+class CMainActionEntry;
+class CMedallionBox;
+class CSpellDef;
+class CTacticalGUIUpdater;
+class CTacticalMapViewWindow;
+class CTacticalUnit;
+class CUnit;
+class InitiativeEvent;
+struct SCombatTextRecord;
+
+// The full-screen window a tactical battle is fought in: the tactical map
+// view (control 5) with the battle's interface over it: the turn-order
+// strip, the active unit's card and seven-slot action bar with its three
+// popups, the context card with the attack preview, both cards' effect
+// lists, the playback controls and screen-edge scrolling, the resource bar,
+// the turn and date, help and options. One exists for the whole run, made
+// hidden with the other game screens and shown as popup kind 70 when a
+// battle starts; reached through GetTacticalScreen().
+//
+// The operations live in one file per concern: TacticalWnd.cpp (the window,
+// its controls, resources, showing and hiding, music, resource bar,
+// messages), TacticalWndTurnOrder.cpp (the strip; the cards are
+// TacticalTurnCardEntryWnd), TacticalWndActionBar.cpp (the active card and
+// action bar), TacticalWndPreview.cpp (context card and attack preview),
+// TacticalWndEffects.cpp (effect lists; the rows are TacticalEffectEntryWnd)
+// and TacticalWndPlayback.cpp (speed, grid, auto-play, pause, resolve, edge
+// scrolling, framing).
+//
+// Ownership: controls are children; the popups are children too. Units
+// shown on cards are held by object id where they outlive a frame (the
+// highlighted unit, the action unit), looked up in the running battle.
+//
+// Threads: main (game) thread.
+class CTacticalWnd : public classEditFieldWin
+{
+public:
+    enum EControl : uint32_t
+    {
+        CONTROL_NEXT_CARD = 0,
+        CONTROL_ACTIVE_CARD_BACK = 1,
+        CONTROL_ACTION_CONTAINER = 2,
+        CONTROL_ARMY_LEFT_SIDE = 3,
+        CONTROL_BOTTOM_CONTAINER = 4,
+        CONTROL_TACTICAL_MAP = 5,
+        CONTROL_GRID_TOGGLE_IMAGE = 6,
+        CONTROL_GRID_TOGGLE = 7,
+        CONTROL_SPEED_TOGGLE_IMAGE = 8,
+        CONTROL_SPEED_TOGGLE = 9,
+        CONTROL_ACTIVE_CARD_TINT_BACK = 10,
+        CONTROL_MEDALLION_STATUS_IMAGE = 11,
+        CONTROL_ACTIVE_CARD_TITLE = 12,
+        CONTROL_ACTIVE_CARD_HP_STATUS = 13,
+        CONTROL_ACTIVE_HP_ICON = 14,
+        CONTROL_ACTIVE_HP_TITLE = 15,
+        CONTROL_ACTIVE_ATTACK_ICON = 16,
+        CONTROL_ACTIVE_ATTACK_TITLE = 17,
+        CONTROL_ACTIVE_DEFENCE_TITLE_IMAGE = 18,
+        CONTROL_ACTIVE_DEFENCE_TITLE = 19,
+        CONTROL_CARD_LISTGRID_1 = 20,
+        CONTROL_NEXT_CARD_TINT_BACK = 21,
+        CONTROL_NEXT_CARD_IMAGE = 22,
+        CONTROL_NEXT_CARD_HP_STATUS = 23,
+        CONTROL_ACTION_GRIDLIST = 24,
+        CONTROL_PASS_BUTTON = 25,
+        CONTROL_SPELLS_BUTTON = 26,
+        CONTROL_SKILLS_BUTTON = 27,
+        CONTROL_IMAGE_BUTTON = 28,
+        CONTROL_ACTIVE_CARD_TITLE2 = 29,
+        CONTROL_SLOT_ACTIVE_FRAME = 30,
+        CONTROL_TURN_GRIDLIST = 31,
+        CONTROL_PLAY_PAUSE_BUTTON = 32,
+        CONTROL_RESOLVE_BACK_BUTTON_TITLE2 = 33,
+        CONTROL_RESOLVE_BACK_BUTTON = 34,
+        CONTROL_RESOLVE_BACK_BUTTON_TITLE = 35,
+        CONTROL_TURN_NOTICE_TITLE = 36,
+        CONTROL_CONTEXT_CARD_FRAME = 37,
+        CONTROL_CONTEXT_TITLE_NAME = 38,
+        CONTROL_CONTEXT_TITLE_TINT = 39,
+        CONTROL_CONTEXT_MEDALLION = 40,
+        CONTROL_ACTIVE_HP_TITLE5 = 41,
+        CONTROL_CONTEXT_HP_ICON = 42,
+        CONTROL_CONTEXT_HP_STATUS = 43,
+        CONTROL_CONTEXT_ATTACK_ICON = 44,
+        CONTROL_CONTEXT_ATTACK_TITLE = 45,
+        CONTROL_CONTEXT_DEFENCE_ICON = 46,
+        CONTROL_CONTEXT_DEFENCE_TITLE = 47,
+        CONTROL_CARD_LISTGRID_2 = 48,
+        CONTROL_ATTACK_BACK = 49,
+        CONTROL_ATTACK_MEDALLION = 50,
+        CONTROL_ATTACK_TITLE = 51,
+        CONTROL_ATTACK_CHANCE_TITLE = 52,
+        CONTROL_ATTACK_CHANCE_VALUE = 53,
+        CONTROL_ATTACK_DAMAGE_TITLE = 54,
+        CONTROL_ATTACK_DAMAGE_VALUE = 55,
+        CONTROL_COUNTERATTACK_BACK = 56,
+        CONTROL_COUNTERATTACK_TITLE = 57,
+        CONTROL_COUNTERATTACK_CHANCE_TITLE = 58,
+        CONTROL_COUNTERATTACK_CHANCE_VALUE = 59,
+        CONTROL_COUNTERATTACK_DAMAGE_TITLE = 60,
+        CONTROL_COUNTERATTACK_DAMAGE_VALUE = 61,
+        CONTROL_RESOURCE_POOL_GRIDLIST = 62,
+        CONTROL_RESOURCE_POOL_BACK = 63,
+        CONTROL_SHARD_GRID_GRIDLIST = 64,
+        CONTROL_SHARD_GRID_BACK = 65,
+        CONTROL_HELP_BUTTON = 66,
+        CONTROL_POP_TURN_GRIDLIST = 67,
+        CONTROL_TECH_BUTTON2 = 68,
+        CONTROL_COUNT = 69
+    };
+
+    static constexpr const char* WINDOW_NAME = "TacticalWnd";
+    static constexpr const char* LAYOUT = "screens\\TacticalWnd.zudedo";
+    static constexpr const char* STRING_TABLE = "TacticalWnd";
+    static constexpr const char* EFFECT_ENTRY_LAYOUT = "screens/TacticalEffectEntryWnd.zudedo";
+    static constexpr const char* CONTAINER_BACK = "Tactical_Container_Back";
+    // Hit-point bars: own units green, all others red (ARGB).
+    static constexpr uint32_t OWN_BAR_TINT = 0xFF2DCB10u;
+    static constexpr uint32_t OTHER_BAR_TINT = 0xFFDC2813u;
+
+    // The names of the layout's controls at their indices (CONTROL_COUNT).
+    static const char* const* GetControlNames();
+
+    // Hidden (its own Hide with notify 1), a child of the parent, with its
+    // three action popups.
+    explicit CTacticalWnd(MWin* parent);
+    ~CTacticalWnd() override;
+
+    // ---- The window (TacticalWnd.cpp) ----
+    void Initialize() override;
+    void Hide(bool notifyParent = false) override;
+    void Show() override;
+    void LoadResources() override;
+    // The effect rows' layout textures and the three popups are ready
+    // (the Part's AreResourcesPending).
+    int AreResourcesReady() override;
+    // The popups' and the effect rows' resources, once (from LoadResources
+    // or PollResources when the screen's own are in).
+    void OnResourcesLoaded();
+    void SetMessageData(CMessageData* data) override;
+    void OnFirstShow() override;
+    void ReleaseResources() override;
+    intptr_t HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data) override;
+    // The hook before a control's tooltip; 0 lets the tooltip show.
+    int OnHoverNotice(int32_t controlIndex);
+    // 1 once the map view's graphics are ready (they are started on the
+    // first call that finds them missing).
+    int PrepareToShow();
+
+    int32_t GetAttackerOwner() const;
+    int32_t GetDefenderOwner() const;
+    // Borrowed; null when no battle is shown.
+    CUnit* GetAttacker() const { return m_Attacker.Get(); }
+    CUnit* GetDefender() const { return m_Defender.Get(); }
+    // The combat-text process takes it; 0 without one.
+    int32_t AddCombatText(const SCombatTextRecord& record);
+    void StartProcesses();
+    void StopProcesses();
+    void HideHud();
+    void ShowHud();
+    bool IsHudHidden() const { return m_HudHidden != 0; }
+    int32_t CheatTeleportToMouseTile();
+    void ClearActionUnit();
+    void RefreshUnitHighlights(CTacticalUnit* unit, CTacticalUnit* other);
+    void ReleaseMapTileHighlight();
+    void UpdateMapView(float seconds);
+    void ToggleCameraView();
+    void OpenTacticalUnitDetails(CUnit* unit);
+    // The turn and date (67) and the resource bar.
+    void UpdateTurnAndDate();
+    void RefreshResourceBar();
+    // The battle music group chosen for the two units (the sound system
+    // plays it); exposed for the tests.
+    static const char* ChooseBattleMusic(const CUnit* attacker, const CUnit* defender, int32_t turn);
+    void PlayBattleMusic();
+    // Borrowed; null before the controls exist.
+    CTacticalMapViewWindow* GetMapView() const { return m_MapView; }
+    CCustomListBox* GetTurnList() const { return m_TurnList; }
+    CCustomListBox* GetActionList() const { return m_ActionList; }
+
+    // ---- Turn-order strip (TacticalWndTurnOrder.cpp) ----
+    void RefreshTurnOrder();
+    void SetNextTurnCard(InitiativeEvent* event);
+    void AddTurnCard(InitiativeEvent* event);
+    void FitTurnList();
+    // capacity = y / height + 1 (a height of 0 counts as 1 card); the list's
+    // height and y placing its last row on the next-card slot.
+    static void ComputeTurnListFit(int32_t nextCardY, int32_t cardHeight, int32_t* capacity, int32_t* listHeight,
+                                   int32_t* listY);
+    void HighlightTurnUnit(CTacticalUnit* unit);
+    void ClearTurnHighlight();
+    int32_t GetTurnCardCapacity() const { return m_TurnCardCapacity; }
+    int32_t GetTurnCardHeight() const { return m_TurnCardHeight; }
+
+    // ---- Active card and action bar (TacticalWndActionBar.cpp) ----
+    void RefreshActiveCard(InitiativeEvent* event, int32_t quick);
+    void RefreshActiveState();
+    void SetActionBarUnit(CTacticalUnit* unit);
+    void BuildActionBar(CTacticalUnit* unit);
+    void EnableActions(CTacticalUnit* unit);
+    // Row may be null (then the order is run: 19 passes).
+    void ExecuteAction(CMainActionShortEntryWnd* row, int32_t order);
+    // Runs an action chosen in a popup (order -1).
+    void ExecuteActionEntry(const CMainActionEntry& entry, int32_t order);
+    void ExecuteQuickSlot(int32_t command);
+    void ResetActionSelection();
+    void BeginSlotChoice(const CMainActionEntry& entry);
+    void PlaceActionInSlot(CMainActionShortEntryWnd* row);
+    // The local player commands the unit now.
+    static bool IsCommandedLocally(const CTacticalUnit* unit);
+    // Borrowed; the unit whose action bar is shown, or null.
+    CTacticalUnit* GetActionUnit() const;
+    CMainActionsPopupWnd* GetSpellsPopup() const { return m_SpellsPopup; }
+    CMainActionsPopupWnd* GetSkillsPopup() const { return m_SkillsPopup; }
+    CMainActionsPopupWnd* GetItemsPopup() const { return m_ItemsPopup; }
+
+    // ---- Context card and attack preview (TacticalWndPreview.cpp) ----
+    void ShowAttackPreview(CTacticalUnit* attacker, CTacticalUnit* target, CSpellDef* spell);
+    void ShowContextCard(CTacticalUnit* target, CUnit* targetUnit);
+    void ClearContextCard();
+    // What the preview last showed, for the tools: chance, damage and
+    // comparison texts of both panels ("" when hidden).
+    struct SPreviewTexts
+    {
+        bool shown = false;
+        std::string comparison, chance, damage;
+        bool counterShown = false;
+        std::string counterComparison, counterChance, counterDamage;
+    };
+    SPreviewTexts GetPreviewTexts() const;
+
+    // ---- Effect lists (TacticalWndEffects.cpp) ----
+    void FillEffectList(CTacticalUnit* unit, CCustomListBox* list);
+
+    // ---- Playback controls and edge scrolling (TacticalWndPlayback.cpp) ----
+    float GetPlaybackSpeedFactor() const;
+    void UpdateGridImage();
+    void UpdateSpeedImage();
+    void UpdatePlayPauseImage();
+    void ToggleGrid();
+    void NextSpeed();
+    void ToggleAutoPlay();
+    void ResolveBattle();
+    void TogglePause();
+    void UpdateEdgeScroll(uint32_t elapsedMs);
+    // The move of one edge-scroll step for the mouse at (x, y) on a w x h
+    // screen at the speed; (0, 0) away from the edges.
+    static void ComputeEdgeScroll(int32_t x, int32_t y, int32_t width, int32_t height, float speed, float* dx,
+                                  float* dy);
+    void FrameAllUnits();
+    int32_t GetSpeedIndex() const { return m_SpeedIndex; }
+
+private:
+    void SetUpControls();
+
+    SmartPtr<CUnit> m_Attacker;
+    SmartPtr<CUnit> m_Defender;
+    CTacticalMapViewWindow* m_MapView = nullptr;   // controls: the tree owns them
+    CCustomListBox* m_TurnList = nullptr;
+    uint32_t m_EdgeScrollTime = 0;
+    int16_t m_SpeedMultipliers[3] = {1, 2, 5};
+    int32_t m_SpeedIndex = 1;
+    SmartPtr<CCombatTextManagerProcess> m_CombatTextProcess;
+    SmartPtr<CTacticalGUIUpdater> m_GUIUpdater;
+    int16_t m_TurnCardCapacity = 1;
+    int16_t m_TurnCardHeight = 32;
+    CCustomListBox* m_ActionList = nullptr;
+    CCustomListBox* m_ActiveEffects = nullptr;
+    CCustomListBox* m_ContextEffects = nullptr;
+    CCustomListBox* m_ResourceList = nullptr;
+    CCustomListBox* m_ShardList = nullptr;
+    MWin* m_ActionContainer = nullptr;
+    MWin* m_NextCard = nullptr;
+    int32_t m_ActionUnitID = -1;
+    int32_t m_HighlightedUnitID = -1;
+    int32_t m_HudHidden = 0;
+    int32_t m_FirstRefresh = 1;
+    CMedallionBox* m_AttackMedallion = nullptr;
+    int32_t m_PreviewAttackerID = -1;
+    int32_t m_PreviewTargetID = -1;
+    float m_PreviewTargetHitPoints = -1.0f;
+    CMainActionsPopupWnd* m_SkillsPopup = nullptr;
+    CMainActionsPopupWnd* m_SpellsPopup = nullptr;
+    CMainActionsPopupWnd* m_ItemsPopup = nullptr;
+    // The action waiting for a quick slot (a copy of its popup entry's
+    // record); placing while m_Placing is set.
+    int32_t m_Placing = 0;
+    int32_t m_PlacingSlot = -1;
+    int32_t m_PlacingCategory = 0;
+    std::string m_PlacingName;
+    int32_t m_Initialized = 0;
+    int32_t m_ResourcesMarked = 0;
+};
+
+// The one battle screen; null before the game shell made it.
+CTacticalWnd* GetTacticalScreen();
+void SetTacticalScreen(CTacticalWnd* screen);
