@@ -10,6 +10,15 @@
 //   would reach collected (time per scan), within the spell's range and, as
 //   the worst case, with the range ignored.
 //
+// - hover handling: the tactical map view's OnMouseMove (the pick of the
+//   ground and of the object under the pixel, the cursor and the hover
+//   highlight, the tooltip) at each pixel of a 32 x 24 grid over a 1024 x
+//   768 view looking at the middle of the battle, an attacker selected; us
+//   a hover (Time the mean, p99_us the 99th percentile), on_unit the share
+//   of hovers over a unit. Headless, the battlefield has no terrain or unit
+//   graphics: the ground is the camera's ground plane and the objects come
+//   from the tactical sector mapper, as the view falls back to them.
+//
 // No sample unit type has a footprint larger than one tile, so the bench
 // gives the cave troll a radius of 1 in its own process.
 
@@ -17,6 +26,7 @@
 
 #include "engine/Core/SmartPtr.h"
 #include "engine/Core/GridPoint.h"
+#include "engine/ICamera.h"
 #include "game/Battle/TacticalBattle.h"
 #include "game/Battle/TacticalTileValidator.h"
 #include "game/Battle/TacticalUnit.h"
@@ -27,19 +37,31 @@
 #include "game/Map/MapData.h"
 #include "game/Objects/TacticalSectorMapper.h"
 #include "game/Objects/Unit.h"
+#include "game/Screens/TacticalMapViewWindow.h"
 #include "game/Spells/SpellDef.h"
 #include "game/Spells/SpellRepository.h"
+#include "platform/os/Clock.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace
 {
 constexpr int32_t MAP_SIZE = 64;
+constexpr int32_t HOVER_VIEW_WIDTH = 1024;
+constexpr int32_t HOVER_VIEW_HEIGHT = 768;
+constexpr int32_t HOVER_GRID_ACROSS = 32;
+constexpr int32_t HOVER_GRID_DOWN = 24;
+constexpr int64_t HOVER_COUNT = 2000;
+// The camera's distance from the battle's middle: both armies in view.
+constexpr float HOVER_CAMERA_DISTANCE = 4500.0f;
 constexpr int32_t SIDE_SIZE = 20;
 const char* const SMALL_TYPE = "Shieldbearers";
 const char* const LARGE_TYPE = "Monster_CaveTroll";
@@ -52,6 +74,8 @@ public:
     CHighlightBenchWorld() : CBenchBattleWorld("highlightbench") { m_Ready = m_World != nullptr && Build(); }
 
     CSpellDef* Spell() const { return m_Spell.Get(); }
+    int32_t AttackingPlayer() const { return m_Attacking; }
+    CWorld* World() const { return m_World; }
 
     // The battle's live units whose footprint has the radius.
     std::vector<CTacticalUnit*> UnitsOfRadius(int32_t radius) const
@@ -220,6 +244,82 @@ BENCHMARK(BM_SpellTargetScan)
     ->Args({0, 1})
     ->Args({1, 1})
     ->Unit(benchmark::kMicrosecond);
+
+// The share of the samples at or below the value: the 99th percentile of
+// 2,000 hovers is the 20th slowest.
+double HoverPercentile(std::vector<double> samples, double share)
+{
+    if (samples.empty()) {
+        return 0.0;
+    }
+    std::sort(samples.begin(), samples.end());
+    const size_t index = std::min(samples.size() - 1, size_t(std::ceil(share * double(samples.size()))) - 1);
+    return samples[index];
+}
+
+// One hover of the tactical map view at a pixel of the grid.
+void BM_TacticalHover(benchmark::State& state)
+{
+    CHighlightBenchWorld* bench = Bench(state);
+    if (bench == nullptr) {
+        return;
+    }
+    const std::vector<CTacticalUnit*> attackers = bench->UnitsOfRadius(0);
+    if (attackers.empty()) {
+        state.SkipWithError("no unit to select");
+        return;
+    }
+    bench->World()->LocalPlayerIndex = bench->AttackingPlayer();
+    auto view = std::make_unique<CTacticalMapViewWindow>(nullptr);
+    view->SetSize(HOVER_VIEW_WIDTH, HOVER_VIEW_HEIGHT);
+    view->UpdateViewport();
+    view->SetupTacticalCamera();
+    ICamera* camera = view->GetCamera();
+    if (camera == nullptr || FAILED(view->InitMapGfx())) {
+        state.SkipWithError("the view could not set up its battlefield");
+        return;
+    }
+    const CSectorMapper* mapper = GetTacticalSectorMapper();
+    camera->SetTarget(float(mapper->GetMapWorldWidth()) * 0.5f, float(mapper->GetMapWorldHeight()) * 0.5f);
+    camera->SetZoom(HOVER_CAMERA_DISTANCE, true);
+    camera->Update(0.0f);
+    view->UpdateView();
+    CTacticalUnit* selected = nullptr;
+    for (CTacticalUnit* unit : attackers) {
+        if (unit->GetOwner() == bench->AttackingPlayer()) {
+            selected = unit;
+            break;
+        }
+    }
+    view->SelectUnit(selected);
+    std::vector<std::pair<int32_t, int32_t>> pixels;
+    for (int32_t row = 0; row < HOVER_GRID_DOWN; ++row) {
+        for (int32_t column = 0; column < HOVER_GRID_ACROSS; ++column) {
+            pixels.emplace_back((2 * column + 1) * HOVER_VIEW_WIDTH / (2 * HOVER_GRID_ACROSS),
+                                (2 * row + 1) * HOVER_VIEW_HEIGHT / (2 * HOVER_GRID_DOWN));
+        }
+    }
+    std::vector<double> hovers;
+    hovers.reserve(size_t(HOVER_COUNT));
+    size_t next = 0;
+    int64_t onUnit = 0;
+    const double frequency = double(platform::GetPerformanceFrequency());
+    for (auto _ : state) {
+        const auto [x, y] = pixels[next];
+        next = (next + 1) % pixels.size();
+        const int64_t start = platform::GetPerformanceCounter();
+        view->OnMouseMove(-1, nullptr, x, y);
+        const int64_t end = platform::GetPerformanceCounter();
+        state.SetIterationTime(double(end - start) / frequency);
+        hovers.push_back(1.0e6 * double(end - start) / frequency);
+        // Untimed: what the hover found.
+        onUnit += view->PickAt(x, y).unit != nullptr ? 1 : 0;
+    }
+    state.counters["p99_us"] = HoverPercentile(hovers, 0.99);
+    state.counters["on_unit"] = double(onUnit) / double(std::max<size_t>(hovers.size(), 1));
+    view->ReleaseTileHighlight();
+}
+BENCHMARK(BM_TacticalHover)->Iterations(HOVER_COUNT)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

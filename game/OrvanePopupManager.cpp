@@ -8,6 +8,7 @@
 #include "game/OrvaneShell.h"
 #include "game/PopupEvents.h"
 #include "game/PopupWindows.h"
+#include "game/Screens/TacticalWnd.h"
 #include "game/Shell/FullScreenMovie.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameThreadRequests.h"
@@ -566,9 +567,13 @@ bool COrvanePopupManager::RunOwnSteps(size_t index, const CPopupRequest& request
         RemoveRequest(index, false, kind);
         NotifyPopupEvent(EPopupEvent::Opened, kind, row.window);
         break;
-    case 70:
-        // Waits for: CTacticalWnd
-        // (PrepareToOpen first: 0 leaves the request waiting.)
+    case 70: {
+        // The battlefield's graphics are built over a few frames: until the
+        // screen is ready the request waits.
+        auto* screen = dynamic_cast<CTacticalWnd*>(window);
+        if (screen == nullptr || screen->PrepareToShow() == 0) {
+            break;
+        }
         if (MWin* mainGame = FindPopupWindow(MAIN_GAME_WINDOW)) {
             mainGame->Hide(true);
         }
@@ -576,6 +581,7 @@ bool COrvanePopupManager::RunOwnSteps(size_t index, const CPopupRequest& request
         BringToFrontAndShow(window);
         opened = window;
         break;
+    }
     case 78:
         // Waits for: CTutorialPopupWnd
         // (the tutorial message goes to AddTutorialPage.)

@@ -136,6 +136,12 @@ float BuildSpellEffectList(CUnit* caster, CUnit* target, const CSpellDef* spell,
 // The expected damage of one weapon strike, (minimum + maximum) / 2 (0 when
 // not positive), and the minimum (at least 0) in minimumOut when given.
 float EstimateWeaponDamage(CUnit* attacker, CUnit* defender, int32_t counterAttack, int32_t* minimumOut);
+// The least and the most one weapon strike deals (the ranged form when the
+// attacker's equipment lends it a ranged attack), rolled at the low and high
+// ends; the least may be negative (a strike that heals). Either out may be
+// null; both get 0 without an attacker or defender.
+void EstimateWeaponDamageRange(CUnit* attacker, CUnit* defender, int32_t counterAttack, int32_t* minimumOut,
+                               int32_t* maximumOut);
 // The damage one cast of the spell would deal the target, by the damage
 // rule of the results (an immune or resisted strike counts 0): the least
 // (its resisted form, rolled low) and the most (its plain form, rolled

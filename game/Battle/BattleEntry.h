@@ -90,6 +90,9 @@ public:
     int32_t GetTileX() const { return m_TileX; }
     int32_t GetTileY() const { return m_TileY; }
     int32_t IsTactical() const { return m_Tactical; }
+    // The player's choice in the battle initiation window (or a developer
+    // program's stand-in for it): fought on the tactical map.
+    void SetTactical(int32_t on) { m_Tactical = on != 0 ? 1 : 0; }
     const std::string& GetTacticalMapName() const { return m_TacticalMapName; }
     int32_t IsAttackerAlone() const { return m_AttackerAlone; }
 

@@ -253,27 +253,39 @@ int32_t CResultTypeFlags::Combine() const
     return DAMAGE_RESULT_NONE;
 }
 
+void EstimateWeaponDamageRange(CUnit* attacker, CUnit* defender, int32_t counterAttack, int32_t* minimumOut,
+                               int32_t* maximumOut)
+{
+    int32_t minimum = 0;
+    int32_t maximum = 0;
+    if (attacker != nullptr && defender != nullptr) {
+        SmartPtr<CSpellDef> ranged;
+        ranged.Attach(attacker->GetRangedAttackSpell());
+        SDamageResult result;
+        result.Init(ranged ? ATTACK_TYPE_RANGED : ATTACK_TYPE_MELEE, ranged ? 0 : counterAttack);
+        SCombatant a;
+        SCombatant d;
+        BuildCombatant(a, attacker, 0);
+        BuildCombatant(d, defender, 0);
+        const SpellEffectList none;
+        ResolveStrike(a, d, result, DAMAGE_ROLL_MINIMUM, none, 0);
+        minimum = std::min(result.damage, result.GetTotalDamage());
+        ResolveStrike(a, d, result, DAMAGE_ROLL_MAXIMUM, none, 0);
+        maximum = result.damage;
+    }
+    if (minimumOut != nullptr) {
+        *minimumOut = minimum;
+    }
+    if (maximumOut != nullptr) {
+        *maximumOut = maximum;
+    }
+}
+
 float EstimateWeaponDamage(CUnit* attacker, CUnit* defender, int32_t counterAttack, int32_t* minimumOut)
 {
-    if (minimumOut != nullptr) {
-        *minimumOut = 0;
-    }
-    if (attacker == nullptr || defender == nullptr) {
-        return 0.0f;
-    }
-    SmartPtr<CSpellDef> ranged;
-    ranged.Attach(attacker->GetRangedAttackSpell());
-    SDamageResult result;
-    result.Init(ranged ? ATTACK_TYPE_RANGED : ATTACK_TYPE_MELEE, ranged ? 0 : counterAttack);
-    SCombatant a;
-    SCombatant d;
-    BuildCombatant(a, attacker, 0);
-    BuildCombatant(d, defender, 0);
-    const SpellEffectList none;
-    ResolveStrike(a, d, result, DAMAGE_ROLL_MINIMUM, none, 0);
-    const int32_t minimum = std::min(result.damage, result.GetTotalDamage());
-    ResolveStrike(a, d, result, DAMAGE_ROLL_MAXIMUM, none, 0);
-    const int32_t maximum = result.damage;
+    int32_t minimum = 0;
+    int32_t maximum = 0;
+    EstimateWeaponDamageRange(attacker, defender, counterAttack, &minimum, &maximum);
     if (minimumOut != nullptr) {
         *minimumOut = std::max(minimum, 0);
     }

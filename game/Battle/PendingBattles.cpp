@@ -8,6 +8,7 @@
 #include "game/Battle/TacticalUnit.h"
 #include "game/Objects/Unit.h"
 #include "game/Shell/IGamePresentation.h"
+#include "game/Shell/TacticalBattleView.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
 #include "game/processes/QuickBattleCleanupProcess.h"
@@ -91,17 +92,15 @@ void LaunchEntry(CBattleEntry& entry)
     const CWorld* world = GetWorld();
     const bool picked = PickedByInterval();
     if ((entry.IsTactical() != 0 || picked) && world != nullptr && world->TacticalMapData != nullptr) {
-        STacticalBattleEntry tactical;
-        tactical.attacker = entry.GetAttacker();
-        tactical.defender = entry.GetDefender();
-        tactical.city = entry.GetCity();
-        tactical.attackerAlone = entry.IsAttackerAlone();
-        tactical.mapName = entry.GetTacticalMapName();
+        // The interval's pick is fought as the player's choice of the map is.
+        const int32_t chosen = entry.IsTactical();
+        entry.SetTactical(1);
         // The battle's end marks the entry fought.
-        if (StartTacticalBattle(tactical) != 0) {
+        if (StartTacticalBattleView(&entry) != 0) {
             CTacticalBattle* battle = GetTacticalBattle();
-            if (picked && battle != nullptr) {
-                // Nobody watches: both sides are played by the tactical AI.
+            // A battle no screen took has started at once: nobody watches,
+            // so both sides are played by the tactical AI.
+            if (battle != nullptr && (picked || battle->IsStarted() != 0)) {
                 if (battle->IsAutoPlay() == 0) {
                     battle->ToggleAutoPlay();
                 }
@@ -109,6 +108,7 @@ void LaunchEntry(CBattleEntry& entry)
             }
             return;
         }
+        entry.SetTactical(chosen);
     }
     // Without a tactical map to fight on, the battle is decided at once.
     // An attack that could not be posted is never fought: the battle ends
@@ -211,8 +211,8 @@ int32_t CreatePendingBattle(CUnit* attacker, CUnit* defender, CCity* city, int32
 void UpdatePendingBattles(float elapsedMs)
 {
     SPendingBattles& battles = GetPendingBattles();
-    // A battle the interval picked has no screen to show it and no
-    // resolution window to close it.
+    // A battle nobody watches (the interval's pick, or one no screen took)
+    // has no resolution window to close it.
     if (battles.playingInterval != 0) {
         CTacticalBattle* battle = GetTacticalBattle();
         if (battle == nullptr || battle->IsSetUp() == 0) {

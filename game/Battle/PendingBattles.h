@@ -30,9 +30,10 @@ void UpdatePendingBattles(float elapsedMs);
 
 // Every n-th battle launched (n > 0; 0 none) is fought on the tactical map
 // when the world has one, both sides played by the tactical AI, in place of
-// a player's choice in the battle initiation window; closed once over. One
-// that stalls (CTacticalBattle::ResolveIfStalled) is resolved as a quick
-// battle.
+// a player's choice in the battle initiation window; closed once over. So
+// is every tactical battle that no screen shows (the presentation opened
+// none). One that stalls (CTacticalBattle::ResolveIfStalled) is resolved as
+// a quick battle.
 // The count starts again at each call.
 void SetTacticalBattleInterval(int32_t every);
 

@@ -93,6 +93,20 @@ void CTacticalBattle::StartBattle()
     m_Started = 1;
 }
 
+int32_t CTacticalBattle::OnBattleScreenReady()
+{
+    if (m_SetUp == 0 || m_Started != 0) {
+        return 0;
+    }
+    StartBattle();
+    // The turn order was built before the battle counted as started: the
+    // screen shows it now, then frames the armies.
+    IGamePresentation& presentation = GetGamePresentation();
+    presentation.RefreshTacticalScreen();
+    presentation.FrameTacticalBattle();
+    return 1;
+}
+
 bool CTacticalBattle::IsLive(const CTacticalUnit* unit)
 {
     return unit != nullptr && unit->IsRegistered() && !unit->CBasicGameObject::IsDestroyed();
@@ -242,6 +256,7 @@ void CTacticalBattle::EndBattle()
     m_Started = 0;
     m_SetUp = 0;
     m_AutoPlay = 0;
+    m_CloseOnceIdle = 0;
 }
 
 void CTacticalBattle::Reset()

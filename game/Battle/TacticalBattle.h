@@ -96,6 +96,10 @@ public:
     int32_t UpdateData(const STacticalBattleEntry& entry);
     // Places the armies on the tactical map and builds the turn order.
     void StartBattle();
+    // The battle screen has its sides: the battle starts (StartBattle), the
+    // screen frames the armies and the first turn begins. 1 when it started
+    // now; 0 when no battle is set up or it has started already.
+    int32_t OnBattleScreenReady();
     // Once one side has no unit left and no unit is busy: writes the victory
     // line, decides, finishes and applies the results and marks the battle
     // over. Returns the battle-over flag.
@@ -105,6 +109,10 @@ public:
     void RemoveDeadAndFledUnits();
     // The resolution window closed: ends the battle and drops the results.
     void CloseBattle();
+    // The battle closes itself (CloseBattle) in the first update that finds
+    // it over with every unit idle: the stand-in for a resolution window
+    // that is not there to be closed. Forgotten when the battle ends.
+    void CloseOnceIdle() { m_CloseOnceIdle = 1; }
     // Takes the battle down: every tactical unit destroyed and released, the
     // turn order and deployment emptied, the destroyed tactical units freed,
     // then the tactical sector mapper deleted. Nothing unless set up.
@@ -116,7 +124,8 @@ public:
     // ---- The turn loop (TacticalBattleTurnLoop.cpp) ----
     // Once a frame while a battle is set up: moving troops walk; then, once
     // no unit is busy after the start, the dead and fled leave play, the
-    // end is checked and the current entry is played. Nothing while paused.
+    // end is checked and the current entry is played. Nothing while paused,
+    // except that a battle asked to close once idle closes.
     void Update(float seconds);
     // The automatic casts first, then every unit's turns up to the number of
     // turn cards the screen shows; the first entry becomes current.
@@ -405,4 +414,5 @@ private:
     DeploymentTileMap m_DefenderTiles;
     // The update waits, after a set-up, until no unit is busy any more.
     int32_t m_SettleFirst = 1;
+    int32_t m_CloseOnceIdle = 0;
 };

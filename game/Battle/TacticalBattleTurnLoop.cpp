@@ -67,7 +67,14 @@ void CTacticalBattle::SelectTurnUnit(CTacticalUnit& unit)
 
 void CTacticalBattle::Update(float seconds)
 {
-    if (m_Paused != 0 || m_SetUp == 0) {
+    if (m_SetUp == 0) {
+        return;
+    }
+    if (m_CloseOnceIdle != 0 && m_BattleOver != 0 && IsAnyUnitBusy() == 0) {
+        CloseBattle();
+        return;
+    }
+    if (m_Paused != 0) {
         return;
     }
     for (CTacticalUnit* unit : m_Units) {

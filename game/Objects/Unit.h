@@ -680,6 +680,10 @@ public:
     void RemoveMarkedSpell(int32_t spellId) { m_MarkedSpells.erase(spellId); }
     const std::set<int32_t>& GetLearnedSpells() const { return m_LearnedSpells; }
     const std::set<int32_t>& GetMarkedSpells() const { return m_MarkedSpells; }
+    // The tactical slot entries are the quick slots of the battle screen's
+    // action bar: slot number (1..7) -> the action's category (1 spell, 2
+    // skill, 3 item) and name. They go with the unit's saved record, so a
+    // unit keeps its bar from battle to battle.
     // Creates or replaces the entry under the key.
     void SetTacticalSlotEntry(int32_t key, int32_t value, const char* text);
     // Whether an entry holds the value and the text (letter case counts);

@@ -91,6 +91,9 @@ public:
     int32_t GetTileDesignInstanceCount(const CDataDefObject* design) override;
 
     IScene* GetScene() const { return m_Scene; }
+    // The scene new top-level nodes go into from now on (the nodes made
+    // keep their places); borrowed as the first one.
+    void SetScene(IScene* scene) { m_Scene = scene; }
 
     // Calls visit with the face (interfaceId, borrowed for the call) of the
     // node when it has one, else of every node below it that has one: a

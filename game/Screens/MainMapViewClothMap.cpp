@@ -26,6 +26,7 @@
 #include "game/SceneNodes/TerrainGraphic.h"
 #include "game/Screens/ClothMapModeUnitUpdater.h"
 #include "game/Screens/MapViewOptions.h"
+#include "game/Screens/TacticalMapViewWindow.h"
 #include "game/Shell/DistanceFog.h"
 #include "game/Shell/RootWindows.h"
 #include "game/Shell/WorldMapViewServices.h"
@@ -47,9 +48,6 @@ constexpr float FOG_CHANGE = 0.001f;
 constexpr float UNEXPLORED_FOG_SECONDS = 1.0f;
 constexpr float EXPLORED_FOG_SECONDS = 2.0f;
 constexpr SDefColor UNEXPLORED_FOG = {0.03f, 0.03f, 0.05f, 1.0f};
-constexpr float FASTEST_BLUR_SPEED = 1.0f;
-constexpr float BLUR_SPEED_DIVISOR = 3000.0f;
-constexpr float MAX_BLUR_WIDTH = 0.05f;
 // The transition fade into and out of the cloth map.
 constexpr float TRANSITION_SECONDS = 0.2f;
 constexpr float TRANSITION_MAX_STEP = 0.08f;
@@ -180,6 +178,12 @@ HRESULT CMainMapViewWindow::UpdateDistanceFog()
 {
     ICamera* camera = GetCamera();
     if (camera == nullptr) {
+        return 0;
+    }
+    // A battle's view holds the fog from the start of its graphics to their
+    // release, and then puts the world's back exactly as it took it.
+    if (const CTacticalMapViewWindow* battle = CurrentTacticalMapView;
+        battle != nullptr && (battle->IsInitializingMapGfx() || battle->IsMapGfxInitialized())) {
         return 0;
     }
     if (IsClothMapMode()) {
@@ -316,14 +320,7 @@ void CMainMapViewWindow::OnCameraMoved()
         return;
     }
     SetDXSASParameterColor(EFFECT_EDGE_DETECT, "Ink Color", g_InkColor);
-    ICamera* camera = GetCamera();
-    const float speed = camera != nullptr ? camera->GetLastZoomStep() : 0.0f;
-    if (std::fabs(speed) > FASTEST_BLUR_SPEED) {
-        SetDXSASParameterFloat(EFFECT_BLUR, "Blur Width",
-                               std::clamp(speed / BLUR_SPEED_DIVISOR, -MAX_BLUR_WIDTH, MAX_BLUR_WIDTH));
-    } else {
-        EnableDXSASEffect(EFFECT_BLUR, 0);
-    }
+    UpdateRadialBlur();
 }
 
 void ApplyClothMapRenderMode(int32_t mode)

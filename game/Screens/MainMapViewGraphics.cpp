@@ -69,41 +69,6 @@ constexpr const char* TERRAIN_ICON_ATLASES[] = {
     "gfx/TacticalIcons/WorldMap_ChasmTiles_1.png",  "gfx/TacticalIcons/WorldMap_ChasmEdgeTiles_1.png",
 };
 
-SectorGraphicGrid AllocateGrid(int32_t columns, int32_t rows)
-{
-    auto* grid = new (std::nothrow) CSceneNode**[size_t(columns)];
-    if (grid == nullptr) {
-        return nullptr;
-    }
-    for (int32_t column = 0; column < columns; ++column) {
-        grid[column] = new (std::nothrow) CSceneNode*[size_t(rows)]();
-    }
-    return grid;
-}
-
-void FreeGrid(SectorGraphicGrid& grid, int32_t columns, int32_t rows)
-{
-    if (grid == nullptr) {
-        return;
-    }
-    for (int32_t column = 0; column < columns; ++column) {
-        if (grid[column] == nullptr) {
-            continue;
-        }
-        for (int32_t row = 0; row < rows; ++row) {
-            if (CSceneNode* graphic = grid[column][row]) {
-                if (CSceneNode* parent = graphic->GetParent()) {
-                    parent->RemoveChild(graphic);
-                }
-                graphic->Release();
-            }
-        }
-        delete[] grid[column];
-    }
-    delete[] grid;
-    grid = nullptr;
-}
-
 bool IsClothMapShownByView()
 {
     return IsClothMapActive();
@@ -228,24 +193,22 @@ void CMainMapViewWindow::CreateHeldItemBatchIfAnimated(CScene& scene)
 void CMainMapViewWindow::AllocateTileGraphicGrids()
 {
     ReleaseGraphicGrids();
-    m_TerrainGrid = AllocateGrid(m_GridColumns, m_GridRows);
-    m_WaterGrid = AllocateGrid(m_GridColumns, m_GridRows);
-    m_CliffGrid = AllocateGrid(m_GridColumns, m_GridRows);
-    m_ChasmEdgeGrid = AllocateGrid(m_GridColumns, m_GridRows);
-    m_ZOCGrid = AllocateGrid(m_GridColumns, m_GridRows);
+    m_TerrainGrid = AllocateSectorGraphicGrid(m_GridColumns, m_GridRows);
+    m_WaterGrid = AllocateSectorGraphicGrid(m_GridColumns, m_GridRows);
+    m_CliffGrid = AllocateSectorGraphicGrid(m_GridColumns, m_GridRows);
+    m_ChasmEdgeGrid = AllocateSectorGraphicGrid(m_GridColumns, m_GridRows);
+    m_ZOCGrid = AllocateSectorGraphicGrid(m_GridColumns, m_GridRows);
     m_TerrainsFinishing = false;
 }
 
-// The five grids of the view released node by node and freed. The tactical
-// map view frees its one held node and its four grids the same way.
-// Waits for: CTacticalMapViewWindow
+// The five grids of the view released node by node and freed.
 void CMainMapViewWindow::ReleaseGraphicGrids()
 {
-    FreeGrid(m_TerrainGrid, m_GridColumns, m_GridRows);
-    FreeGrid(m_WaterGrid, m_GridColumns, m_GridRows);
-    FreeGrid(m_CliffGrid, m_GridColumns, m_GridRows);
-    FreeGrid(m_ChasmEdgeGrid, m_GridColumns, m_GridRows);
-    FreeGrid(m_ZOCGrid, m_GridColumns, m_GridRows);
+    FreeSectorGraphicGrid(m_TerrainGrid, m_GridColumns, m_GridRows);
+    FreeSectorGraphicGrid(m_WaterGrid, m_GridColumns, m_GridRows);
+    FreeSectorGraphicGrid(m_CliffGrid, m_GridColumns, m_GridRows);
+    FreeSectorGraphicGrid(m_ChasmEdgeGrid, m_GridColumns, m_GridRows);
+    FreeSectorGraphicGrid(m_ZOCGrid, m_GridColumns, m_GridRows);
 }
 
 CSceneNode* CMainMapViewWindow::GetTerrainGraphicAt(int32_t x, int32_t y) const
@@ -289,34 +252,7 @@ HRESULT CMainMapViewWindow::CreateMapGraphics()
 
 bool CMainMapViewWindow::AreTerrainsReady()
 {
-    if (m_TerrainGrid == nullptr) {
-        return false;
-    }
-    bool any = false;
-    bool ready = true;
-    IScene* scene = GetScene();
-    for (int32_t column = 0; column < m_GridColumns; ++column) {
-        for (int32_t row = 0; row < m_GridRows; ++row) {
-            CSceneNode* node = GetGridEntry(m_TerrainGrid, column, row);
-            auto* terrain = dynamic_cast<CTerrainGraphic*>(node);
-            if (terrain == nullptr) {
-                continue;
-            }
-            any = true;
-            // A terrain made before the device could take its buffers
-            // finishes its set-up in a process of its own.
-            if (!m_TerrainsFinishing && !terrain->IsInitialized()) {
-                if (CBasicGameShell* shell = GetBasicGameShell()) {
-                    shell->AddProcess(new CFinishTerrainInitProcess(terrain, scene));
-                }
-            }
-            ready = ready && terrain->IsInitialized() && terrain->IsSectionReady() != 0;
-        }
-    }
-    if (any) {
-        m_TerrainsFinishing = true;
-    }
-    return any && ready;
+    return AreGridTerrainsReady(m_TerrainGrid, m_GridColumns, m_GridRows, GetScene(), m_TerrainsFinishing);
 }
 
 HRESULT CMainMapViewWindow::FinishInitMapGfx()

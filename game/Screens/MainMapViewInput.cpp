@@ -658,15 +658,7 @@ void CMainMapViewWindow::OnMouseWheel(int32_t /*x*/, int32_t /*y*/, uint32_t fla
 
 void CMainMapViewWindow::PanByKeys(float dx, float dy)
 {
-    ICamera* camera = GetCamera();
-    if (camera == nullptr) {
-        return;
-    }
-    GFXVector3 forward;
-    GFXVector3 right;
-    camera->GetForward(&forward);
-    camera->GetSide(&right);
-    camera->AddPan(-dx * right.x + dy * forward.x, -dx * right.z + dy * forward.z, false);
+    PanAlongView(dx, dy);
 }
 
 void CMainMapViewWindow::ZoomByWheel(int32_t /*x*/, int32_t /*y*/, uint32_t flags)

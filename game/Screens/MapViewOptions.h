@@ -2,8 +2,10 @@
 
 #include <cstdint>
 
-// The numbered options the world map view reads (the shell registers
+// The numbered options the map views read (the shell registers
 // them, OrvaneShell.cpp), and the read itself.
+constexpr int32_t MAP_OPTION_DRAW_GRID = 1;                 // [Display] DrawGrid
+constexpr int32_t MAP_OPTION_MOVE_RADIUS = 2;               // [Display] MoveRadius
 constexpr int32_t MAP_OPTION_SNAP_BACK = 3;                 // [Display] SnapBack
 constexpr int32_t MAP_OPTION_FOLLOW_SELECTED_UNIT = 10;     // [GameOptions] FollowSelectedUnit
 constexpr int32_t MAP_OPTION_CLOTH_MAP_ONLY = 16;           // [Display] ClothMapOnly

@@ -7,6 +7,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/Prefs.h"
 #include "engine/DXSasEngine/DXSASEngine.h"
+#include "engine/ICamera.h"
 #include "engine/ResourceManager.h"
 #include "engine/Shell/BasicGameShell.h"
 #include "engine/Renderer/Handles/EffectWrapper.h"
@@ -14,6 +15,7 @@
 #include "game/DrawNodeRenderModes.h"
 #include "game/OrvaneShell.h"
 
+#include <algorithm>
 #include <cmath>
 #include "game/Shell/WorldMapViewServices.h"
 
@@ -23,6 +25,11 @@ constexpr float FOCUS_FADE_OUT_RATE = -0.9f;   // strength a second
 constexpr float FOCUS_MOVE_RATE = 0.45f;
 constexpr int32_t DEFAULT_BRIGHTNESS = 48;
 constexpr int32_t DEFAULT_CONTRAST = 53;
+// The radial blur follows the camera's zoom steps faster than this (world
+// units a frame), its width the step over the divisor, at most the maximum.
+constexpr float FASTEST_BLUR_SPEED = 1.0f;
+constexpr float BLUR_SPEED_DIVISOR = 3000.0f;
+constexpr float MAX_BLUR_WIDTH = 0.05f;
 
 struct SEffectFile
 {
@@ -358,6 +365,21 @@ void CMapViewWindow::StartCameraShake(int32_t on, float shakiness)
     }
     m_Shaking = on;
     m_ShakeTime = 0.0f;
+}
+
+void CMapViewWindow::UpdateRadialBlur()
+{
+    if (GetDXSASEngine() == nullptr) {
+        return;
+    }
+    ICamera* camera = GetCamera();
+    const float speed = camera != nullptr ? camera->GetLastZoomStep() : 0.0f;
+    if (std::fabs(speed) > FASTEST_BLUR_SPEED) {
+        SetDXSASParameterFloat(EFFECT_BLUR, "Blur Width",
+                               std::clamp(speed / BLUR_SPEED_DIVISOR, -MAX_BLUR_WIDTH, MAX_BLUR_WIDTH));
+    } else {
+        EnableDXSASEffect(EFFECT_BLUR, 0);
+    }
 }
 
 void CMapViewWindow::SetRenderTargetSurface(CSurfaceWrapper* surface)

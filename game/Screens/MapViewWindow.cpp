@@ -190,6 +190,18 @@ void CMapViewWindow::DragPan(int16_t previousX, int16_t previousY, int16_t x, in
     if (camera == nullptr) {
         return;
     }
+    AddDragPan(previousX, previousY, x, y);
+    GFXVector3 lookAt;
+    camera->GetTarget(&lookAt);
+    camera->SetTarget(lookAt.x, lookAt.z);
+}
+
+void CMapViewWindow::AddDragPan(int16_t previousX, int16_t previousY, int16_t x, int16_t y)
+{
+    ICamera* camera = GetCamera();
+    if (camera == nullptr) {
+        return;
+    }
     float from[3] = {0.0f, 0.0f, 0.0f};
     float to[3] = {0.0f, 0.0f, 0.0f};
     ScreenToGround(from, previousX, previousY, nullptr, nullptr);
@@ -203,9 +215,6 @@ void CMapViewWindow::DragPan(int16_t previousX, int16_t previousY, int16_t x, in
         moveY *= MAX_DRAG_PAN / length;
     }
     camera->AddPan(moveX, moveY, true);
-    GFXVector3 lookAt;
-    camera->GetTarget(&lookAt);
-    camera->SetTarget(lookAt.x, lookAt.z);
 }
 
 void CMapViewWindow::RotateByMouse(int16_t horizontal, int16_t vertical)
@@ -254,6 +263,19 @@ void CMapViewWindow::MoveCamera(float a, float b, int32_t relative)
         amount = a;
     }
     camera->AddPan(amount * direction.x, amount * direction.z, true);
+}
+
+void CMapViewWindow::PanAlongView(float across, float along)
+{
+    ICamera* camera = GetCamera();
+    if (camera == nullptr) {
+        return;
+    }
+    GFXVector3 forward;
+    GFXVector3 right;
+    camera->GetForward(&forward);
+    camera->GetSide(&right);
+    camera->AddPan(-across * right.x + along * forward.x, -across * right.z + along * forward.z, false);
 }
 
 HRESULT CMapViewWindow::InitMapGfx()

@@ -133,6 +133,10 @@ public:
     // Relative: a moves across the view, b along it, in world units; else
     // the target moves by (a, b).
     virtual void MoveCamera(float a, float b, int32_t relative);
+    // The target moves across the view by across and along it by along (the
+    // camera's right and forward vectors on the ground), taken up at the
+    // camera's next update.
+    void PanAlongView(float across, float along);
     virtual void ApplyPostEffectSettings();
     // The tile highlight made anew for the view's map. 0.
     virtual HRESULT InitMapGfx();
@@ -222,6 +226,9 @@ public:
     float GetFocusStrength() const { return m_FocusStrength; }
     float GetFocusRate() const { return m_FocusRate; }
     void StartCameraShake(int32_t on, float shakiness);
+    // A camera moving fast (its last zoom step) blurs the picture radially
+    // in its direction; a slow one switches the blur off.
+    void UpdateRadialBlur();
     bool IsShaking() const { return m_Shaking != 0; }
     // Null: the device's own back or depth buffer.
     void SetRenderTargetSurface(CSurfaceWrapper* surface);
@@ -238,6 +245,9 @@ protected:
     void SetMapGfxInitialized(int32_t initialized) { m_MapGfxInitialized = initialized; }
     // The effect engine has run its start (focus changes wait for it).
     bool IsEffectEngineReady() const;
+    // DragPan's pan itself: the ground under the previous point less the
+    // ground under the current one (at most MAX_DRAG_PAN), taken up at once.
+    void AddDragPan(int16_t previousX, int16_t previousY, int16_t x, int16_t y);
     void SetLastMousePosition(int16_t x, int16_t y)
     {
         m_LastMouseX = x;

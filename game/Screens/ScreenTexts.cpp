@@ -2,6 +2,9 @@
 
 #include "engine/Core/DebugLog.h"
 
+#include <mutex>
+#include <set>
+
 std::string FormatScreenText(const char* what, const char* format, const char* fallback,
                              std::initializer_list<SFormatArg> args)
 {
@@ -17,4 +20,27 @@ std::string FormatScreenText(const char* what, const char* format, const char* f
         return std::string();
     }
     return FormatCheckedText(name, fallback, "", args);
+}
+
+std::string FormatScreenTextOrBare(const char* what, const char* format, std::initializer_list<SFormatArg> args)
+{
+    if (format == nullptr) {
+        return std::string();
+    }
+    const char* name = what != nullptr ? what : "screen text";
+    if (IsCheckedFormatSafe(format, args.begin(), args.size())) {
+        return FormatCheckedText(name, format, "", args);
+    }
+    static std::mutex s_WarnedLock;
+    static std::set<std::string> s_Warned;   // guarded by s_WarnedLock
+    bool first = false;
+    {
+        std::lock_guard<std::mutex> hold(s_WarnedLock);
+        first = s_Warned.insert(std::string(name) + '\n' + format).second;
+    }
+    if (first) {
+        EchoDebugMessage("WARNING: %s: text '%s' does not match its arguments; it is shown as it stands", name,
+                         format);
+    }
+    return format;
 }

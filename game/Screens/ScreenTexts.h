@@ -21,3 +21,10 @@
 // ("CMainGameWnd: GlobalResource_Gold_Tooltip").
 std::string FormatScreenText(const char* what, const char* format, const char* fallback,
                              std::initializer_list<SFormatArg> args);
+
+// The format checked against args the same way; a text that does not match
+// is reported once for what ("WARNING: <what>: text '<format>' does not
+// match its arguments; it is shown as it stands", the first time only) and
+// shown bare, as the table has it, on every call. A null format gives the
+// empty text. For table texts a screen refreshes many times a second.
+std::string FormatScreenTextOrBare(const char* what, const char* format, std::initializer_list<SFormatArg> args);

@@ -2,20 +2,26 @@
 
 #include "engine/Core/SmartPtr.h"
 #include "game/Screens/MapViewWindow.h"
+#include "game/processes/MapGraphicInitData.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
-#include <vector>
 
 class CBasicGameObject;
 class CDXSASDrawManagerNode;
+class CMapData;
+class COrvaneDefs;
+class CProcess;
 class CSceneNode;
 class CSpellDef;
 class CTacticalTileValidator;
 class CTacticalUnit;
 class CTileHighlightGraphic;
+class IScene;
 class ITileValidator;
 class MemManager;
+struct SDefColor;
 struct SKeyBinding;
 
 // What lies under a screen point of the battlefield: the tactical unit (may
@@ -104,28 +110,31 @@ public:
     // The base's scene; no level-of-detail calculators, every node updated
     // each frame; the camera when the map settings exist.
     HRESULT InitScene() override;
-    // The battlefield's graphics: fog saved and set, three highlights, the
+    // The battlefield's graphics: the camera for the battle map, fog saved
+    // and set, three highlights, the game's scene sink lent this scene, the
     // graphics process and its finishing process. E_FAIL while initialising
-    // or once initialised.
+    // or once initialised (nothing changed then).
     HRESULT InitMapGfx() override;
     // E_FAIL until every terrain graphic is ready; then the effects' task.
     HRESULT FinishInitMapGfx() override;
-    // Per-frame object graphics, then the base's; E_FAIL before the map
-    // graphics are initialised.
+    // Per-frame object graphics and the units' hit-point bars, then the
+    // base's; E_FAIL before the map graphics are initialised. The update
+    // tick runs it while the battle shows.
     HRESULT Update(float seconds) override;
     // Every battlefield graphic released, the effect set back to the world
-    // map's, the world's fog put back exactly. E_FAIL when not initialised.
+    // map's, the world's fog put back exactly, the scene sink and the
+    // shell's time scale given back, the selection forgotten. E_FAIL when
+    // neither initialised nor initialising.
     HRESULT ReleaseTileHighlight() override;
     // The view's draw node: a tactical map draw-manager node
-    // ("TacticalMapViewDMNode") filled from the scene (the helper may adapt
-    // this to the model view's node hooks).
+    // ("TacticalMapViewDMNode") filled from the whole scene, the units'
+    // hit-point bars among its HUD quads. Null (logged) without a node.
     CDXSASDrawManagerNode* BuildSceneDrawNode() override;
-    // The battlefield-graphics process hands its work over: four arrays
-    // [sectors across][sectors down] (their entries referenced) and a node.
-    void SetMapGraphics(std::vector<std::vector<CSceneNode*>> terrain,
-                        std::vector<std::vector<CSceneNode*>> water,
-                        std::vector<std::vector<CSceneNode*>> cliffs,
-                        std::vector<std::vector<CSceneNode*>> chasmEdges, CSceneNode* extra);
+    // The battlefield-graphics process hands its work over: it has filled
+    // the view's own four grids [sectors across][sectors down] (each entry
+    // referenced); the battle map's quad tree becomes the extra node. A
+    // record of other grids (a process of an earlier battle) is ignored.
+    void SetMapGraphics(const SMapGraphicInitData& record);
     void StartMapGraphicsProcess();
     // "TacticalDistanceFogColor" of the battle tile's terrain and environment;
     // (1, 1, 1, 1) without one.
@@ -135,9 +144,10 @@ public:
 
     // ---- The camera (TacticalMapViewCamera.cpp) ----
     void SetupTacticalCamera();
-    // The largest distance between tiles with terrain (the first such tile
-    // the reference), scanning rows then columns; 0 for none or one.
-    float ComputeLargestTileDistance() const;
+    // The largest distance (world units, 100 a tile) between the first tile
+    // with terrain, scanning rows then columns, and any later one; 0 for
+    // none, one or no map. Any tile can be the reference, (0, 0) too.
+    static float ComputeLargestTileDistance(const CMapData* map, int32_t columns, int32_t rows);
     // 2 x (largest distance - tan(field of view)), never below the minimum.
     static float ComputeMaxCameraDistance(float largestDistance, float fieldOfView);
     void SetCameraBounds();
@@ -208,6 +218,11 @@ public:
     void OnDoubleClick(int32_t x, int32_t y) override;
     int OnLeftClick(int32_t x, int32_t y, uint32_t flags) override;
     int OnRightClick(int32_t x, int32_t y, uint32_t flags) override;
+    // The right click's order for the pick, once OnRightClick found the
+    // selected local unit free to act: the ladder of spell targeting, a
+    // unit under the click (ranged, melee, face, stop, move, approach) and
+    // an empty tile (move, else a click sound).
+    void GiveRightClickOrder(const STacticalPick& pick);
     bool IsDefaultMode() const override { return m_InputMode == MODE_DEFAULT; }
     void SetDefaultMode() override { SetInputMode(MODE_DEFAULT); }
     bool IsOrderMode() const override { return m_InputMode == MODE_ORDER; }
@@ -235,18 +250,43 @@ private:
     void CreateExtraHighlights();
     void ReleaseSectorGraphics();
     void HandleUpdateTick(uint32_t milliseconds);
-    void HandleCameraMouse(uint32_t code, int32_t x, int32_t y, int32_t delta);
+    // The camera's part of a mouse message: flags are the message's param
+    // (modifiers, the wheel's delta in the high half).
+    void HandleCameraMouse(uint32_t code, int32_t x, int32_t y, uint32_t flags);
+    void HandleMouseMoveMessage(int32_t x, int32_t y);
+    bool AreTerrainsReady();
+    // One hit-point bar a live unit of the battle, hung on its graphic;
+    // the bars of fallen units go.
+    void UpdateHPBars();
+    void ReleaseHPBars();
+    // The spell's range for the caster's world unit (a weapon range for a
+    // spell that takes one), in tiles.
+    static float GetSpellRange(const CSpellDef& spell, const CTacticalUnit& caster);
+    // The base highlight shown (when hidden) and rebuilt (when something
+    // changed): showing alone would leave it to the next centring.
+    void RevealTileHighlight(int32_t acceptAll);
+    // A highlight colour of the global constants; white without them.
+    static void TakeDefsColour(SDefColor COrvaneDefs::*field, float* rgba);
 
     int32_t m_RangeRefresh = 1;
     int32_t m_SelectionRefresh = 0;
     int32_t m_LastShownSerial = 0;
     int32_t m_LastHoverTileX = -1;
     int32_t m_LastHoverTileY = -1;
-    std::vector<std::vector<CSceneNode*>> m_TerrainGraphics;   // one reference each
-    std::vector<std::vector<CSceneNode*>> m_WaterGraphics;
-    std::vector<std::vector<CSceneNode*>> m_CliffGraphics;
-    std::vector<std::vector<CSceneNode*>> m_ChasmEdgeGraphics;
+    // [sectors across][sectors down], one reference an entry.
+    SectorGraphicGrid m_TerrainGraphics = nullptr;
+    SectorGraphicGrid m_WaterGraphics = nullptr;
+    SectorGraphicGrid m_CliffGraphics = nullptr;
+    SectorGraphicGrid m_ChasmEdgeGraphics = nullptr;
     SmartPtr<CSceneNode> m_ExtraMapNode;
+    // The process filling the grids: killed when the grids go first.
+    SmartPtr<CProcess> m_GraphicsProcess;
+    bool m_TerrainsFinishing = false;
+    // The hit-point bar of each unit by object id.
+    std::map<int32_t, SmartPtr<CSceneNode>> m_HPBars;
+    // The scene the game's scene sink filled before the battle lent it
+    // this view's (the world view's; borrowed), null while not lent.
+    IScene* m_WorldSinkScene = nullptr;
     int32_t m_Initializing = 0;
     int32_t m_FirstUpdatePending = 1;
     int32_t m_SectorsAcross = 0;
@@ -273,3 +313,26 @@ private:
 
 // The one tactical map view; null when there is none.
 extern CTacticalMapViewWindow* CurrentTacticalMapView;
+
+// What the tactical view's parts share (one view exists): the fog planes
+// of a battle, the unit whose movement range is shown, the mouse's rest
+// timer and move since the last focus, the camera's motion, the first
+// frame of a battle, the previous mouse point of a drag and the debug
+// toggle of facing by right click.
+struct STacticalMapViewShared
+{
+    float fogNear = CTacticalMapViewWindow::FOG_NEAR;
+    float fogFar = CTacticalMapViewWindow::FOG_FAR;
+    int32_t shownRangeUnitID = -1;
+    float restSeconds = 0.0f;
+    int32_t mouseMoved = 0;
+    int32_t cameraMoving = 0;
+    int32_t firstFrame = 1;
+    int16_t previousX = 0;
+    int16_t previousY = 0;
+    int32_t faceOnRightClick = 0;
+};
+STacticalMapViewShared& GetTacticalMapViewShared();
+
+// The layout control type "TacticalMapViewWindow". Once, at start-up.
+void RegisterTacticalMapViewWindowType();

@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CCombatTextManagerProcess;
 class CCustomListBox;
 class CCustomListBoxEntry;
+class CGlobalResourceStatEntry;
 class CMainActionShortEntryWnd;
 class CMainActionsPopupWnd;
 class CMainActionEntry;
@@ -155,6 +157,8 @@ public:
     intptr_t HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data) override;
     // The hook before a control's tooltip; 0 lets the tooltip show.
     int OnHoverNotice(int32_t controlIndex);
+    // The edit-field window's tooltip request: OnHoverNotice for a control.
+    int OnToolTipRequest(int32_t index, MWin* control, int32_t x, int32_t y) override;
     // 1 once the map view's graphics are ready (they are started on the
     // first call that finds them missing).
     int PrepareToShow();
@@ -171,6 +175,9 @@ public:
     void HideHud();
     void ShowHud();
     bool IsHudHidden() const { return m_HudHidden != 0; }
+    // From the battle's Show to the battle's Hide (a plain hide between, by
+    // the options screen, keeps it).
+    bool IsBattleShown() const { return m_BattleShown != 0; }
     int32_t CheatTeleportToMouseTile();
     void ClearActionUnit();
     void RefreshUnitHighlights(CTacticalUnit* unit, CTacticalUnit* other);
@@ -218,6 +225,22 @@ public:
     void ResetActionSelection();
     void BeginSlotChoice(const CMainActionEntry& entry);
     void PlaceActionInSlot(CMainActionShortEntryWnd* row);
+    // The popup of the spells (26), skills (27) or items (28) button opens
+    // at the button's right edge and the action container's top, and the
+    // button is selected (the caller skips a button selected before).
+    void OpenActionPopup(uint32_t buttonControl);
+    // The quick slots 1 to 7 of the bar.
+    static constexpr int32_t QUICK_SLOT_COUNT = 7;
+    // The actions the unit can take from the bar, appended in bar order: its
+    // tactical spells, its skills (by name), then its battle items merged by
+    // type (their count). Nothing without a world unit.
+    static void GatherActions(CTacticalUnit& unit, std::vector<CMainActionEntry>& out);
+    // The action of each quick slot (an index into actions, -1 for an empty
+    // slot) as stored with the world unit: a slot that is empty or names an
+    // action no longer available takes the first action standing in no
+    // slot, stored with the unit; a slot left empty is cleared on it.
+    static void AssignQuickSlots(CUnit& unit, const std::vector<CMainActionEntry>& actions,
+                                 int32_t slots[QUICK_SLOT_COUNT]);
     // The local player commands the unit now.
     static bool IsCommandedLocally(const CTacticalUnit* unit);
     // Borrowed; the unit whose action bar is shown, or null.
@@ -234,12 +257,41 @@ public:
     // comparison texts of both panels ("" when hidden).
     struct SPreviewTexts
     {
-        bool shown = false;
+        bool contextShown = false;   // the context card (37)
+        bool shown = false;          // the attack panel (49)
         std::string comparison, chance, damage;
-        bool counterShown = false;
+        uint32_t comparisonColour = 0;   // ARGB of 51
+        bool counterShown = false;   // the counterattack panel (56)
         std::string counterComparison, counterChance, counterDamage;
+        uint32_t counterComparisonColour = 0;
     };
-    SPreviewTexts GetPreviewTexts() const;
+    SPreviewTexts GetPreviewTexts() const { return m_PreviewTexts; }
+    // What the preview shows for the pair (the battle rules' figures in the
+    // screen's texts), without touching a control; the situational
+    // modifiers are applied for the reckoning and removed again. Nothing
+    // shown without both units and their world units; the context card
+    // alone for units of one owner, nothing for a unit over itself.
+    static SPreviewTexts BuildAttackPreview(CTacticalUnit* attacker, CTacticalUnit* target, CSpellDef* spell);
+    // How a damage stat fares against a defender. Physical: value is the
+    // defender's value of the stat's defence and otherDefences its other
+    // physical defences; strong only when value is at least 1.25 times each,
+    // weak when one is at least 1.25 times value. Otherwise value is its
+    // resistance (hasResistStat 0: the stat names none, strong on the attack
+    // side and a resistance of 0 on the counter side): below -25 weak, 25 and
+    // up strong, 100 and up immune (strong on the counter side). Weak wins
+    // over immune, immune over strong.
+    enum EDefenceComparison : int32_t
+    {
+        COMPARISON_NEUTRAL = 0,
+        COMPARISON_STRONG = 1,
+        COMPARISON_IMMUNE = 2,
+        COMPARISON_WEAK = 3,
+    };
+    static EDefenceComparison CompareDefences(int32_t physical, float value, const std::vector<float>& otherDefences,
+                                              int32_t hasResistStat, int32_t counter);
+    // A card's attack: the whole combined attack for fewer than 2 troops,
+    // else each troop's share rounded up and the troops ("12x4").
+    static std::string FormatCardAttack(float combinedAttack, int32_t troops);
 
     // ---- Effect lists (TacticalWndEffects.cpp) ----
     void FillEffectList(CTacticalUnit* unit, CCustomListBox* list);
@@ -264,6 +316,25 @@ public:
 
 private:
     void SetUpControls();
+    // The controls of a unit card: the active card's or the context card's.
+    struct SUnitCardControls
+    {
+        uint32_t title, portrait, hitPointText, hitPointBar, attackIcon, attackText, defenceText;
+    };
+    // Name, portrait, hit points (text and bar), attack and defence of the
+    // unit (TacticalWndPreview.cpp).
+    void FillUnitCard(const SUnitCardControls& controls, CTacticalUnit& unit, CUnit& worldUnit);
+    // The action's own steps once the unit may act (TacticalWndActionBar.cpp):
+    // an order-mode action picks a target, a spell is cast or targeted, an
+    // item used or its spell targeted, any other row gives its order.
+    void RunAction(CTacticalUnit& unit, const CMainActionEntry& action);
+    // Whatever kind of control the layout made shows the text; nothing for
+    // a control the layout lacks (its warning came at set-up).
+    void SetControlText(uint32_t control, const char* text);
+    // The button table of HandleMessage (0x8020).
+    void OnButtonClick(uint32_t control);
+    // A row chosen in the action list or the turn list (0x8405).
+    void OnListRowChosen(CCustomListBoxEntry* row);
 
     SmartPtr<CUnit> m_Attacker;
     SmartPtr<CUnit> m_Defender;
@@ -291,6 +362,7 @@ private:
     int32_t m_PreviewAttackerID = -1;
     int32_t m_PreviewTargetID = -1;
     float m_PreviewTargetHitPoints = -1.0f;
+    SPreviewTexts m_PreviewTexts;
     CMainActionsPopupWnd* m_SkillsPopup = nullptr;
     CMainActionsPopupWnd* m_SpellsPopup = nullptr;
     CMainActionsPopupWnd* m_ItemsPopup = nullptr;
@@ -302,6 +374,14 @@ private:
     std::string m_PlacingName;
     int32_t m_Initialized = 0;
     int32_t m_ResourcesMarked = 0;
+    // Set by the battle's Show until the battle's Hide: a window that hid
+    // the screen for a while (the options screen) and shows it again brings
+    // back the battle as it was.
+    int32_t m_BattleShown = 0;
+    // The resource bar's rows, owned here and refilled at each refresh (the
+    // lists borrow them), in creation order.
+    std::vector<CGlobalResourceStatEntry*> m_ResourceRows;
+    std::vector<CGlobalResourceStatEntry*> m_ShardRows;
 };
 
 // The one battle screen; null before the game shell made it.

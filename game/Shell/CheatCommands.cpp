@@ -11,6 +11,7 @@
 #include "game/Player/Player.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MainMapViewWindow.h"
+#include "game/Screens/TacticalWnd.h"
 #include "game/Shell/CheatCommandParts.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/IGamePresentation.h"
@@ -38,6 +39,14 @@ int32_t RunMainGameWindowCheat(int32_t command)
         return 1;
     case 29:
         window->SetHUDHidden(window->IsHUDHidden() ? 0 : 1);
+        // The battle screen's HUD turns by its own recorded state.
+        if (CTacticalWnd* screen = GetTacticalScreen()) {
+            if (screen->IsHudHidden()) {
+                screen->ShowHud();
+            } else {
+                screen->HideHud();
+            }
+        }
         return 1;
     default:
         return 0;
@@ -82,8 +91,13 @@ int32_t TeleportSelectionToMouse()
     const CBasicGameShell* shell = GetBasicGameShell();
     COrvaneSectorMapper* mapper = GetWorldSectorMapper();
     if (GetGamePresentation().IsTacticalScreenShown()) {
-        // Waits for: CTacticalWnd (the tactical map's own teleport)
-        return 0;
+        // The battle's own teleport, on the tactical map.
+        CTacticalWnd* screen = GetTacticalScreen();
+        const CMainGameWnd* window = GetMainGameWnd();
+        if (screen == nullptr || (window != nullptr && !window->IsHidden(false))) {
+            return 0;
+        }
+        return screen->CheatTeleportToMouseTile();
     }
     if (view == nullptr || shell == nullptr || mapper == nullptr) {
         return 0;

@@ -103,6 +103,11 @@ void CCreateWorldProcess::OnUpdate(uint32_t elapsedMs)
     if (shell != nullptr) {
         shell->PumpMessages();
     }
+    // The game's battles may be fought on a tactical map: the world holds an
+    // empty one for the first battle to read its map into.
+    if (CWorld* world = GetWorld(); world != nullptr && world->TacticalMapData == nullptr) {
+        world->CreateTacticalMapData();
+    }
     // The main game screen and the other heavy in-game windows load while
     // the loading screen shows; the map view builds the world's graphics as
     // the screen gets ready.

@@ -509,6 +509,9 @@ public:
     // it has its data. 0 by default: nothing is shown, so the controller
     // starts the battle at once.
     virtual int32_t OpenTacticalBattleScreen(CUnit* /*attacker*/, CUnit* /*defender*/) { return 0; }
+    // The battle has started on the screen: its camera takes in every unit
+    // of both armies. Nothing by default.
+    virtual void FrameTacticalBattle() {}
     // The screen's turn cards and panels show the battle anew (a cast, a
     // battle's end). Nothing by default.
     virtual void RefreshTacticalScreen() {}

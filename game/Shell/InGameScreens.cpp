@@ -5,20 +5,30 @@
 #include "game/Screens/MainMapViewSetup.h"
 #include "game/Screens/MedallionBox.h"
 #include "game/Screens/MiniMapWnd.h"
+#include "game/Screens/TacticalMapViewWindow.h"
+#include "game/Screens/TacticalWnd.h"
 
 void RegisterGameControls()
 {
     CMedallionBox::RegisterUserType();
     RegisterMainMapViewWindowType();
+    RegisterTacticalMapViewWindowType();
     CColorPaletteWnd::RegisterUserType();
 }
 
 void CreateInGameScreens(MWin* root)
 {
-    if (root == nullptr || GetMainGameWnd() != nullptr) {
+    if (root == nullptr) {
         return;
     }
-    new CMainGameWnd(root);
+    if (GetMainGameWnd() == nullptr) {
+        new CMainGameWnd(root);
+    }
+    // The battle screen (popup kind 70), hidden until a battle is fought on
+    // the tactical map.
+    if (GetTacticalScreen() == nullptr) {
+        SetTacticalScreen(new CTacticalWnd(root));
+    }
 }
 
 void ClearScreenPointers()
@@ -26,4 +36,5 @@ void ClearScreenPointers()
     // The main game window's global is its own: it forgets it as it goes.
     // The mini-map is reached only through its owner from here on.
     SetMiniMapWnd(nullptr);
+    SetTacticalScreen(nullptr);
 }

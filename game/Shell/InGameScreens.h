@@ -10,7 +10,8 @@ class MWin;
 // The layouts' control types of the game's own windows, registered with the
 // control factory before any layout that uses them is read.
 void RegisterGameControls();
-// The main game screen (popup kind 59).
+// The main game screen (popup kind 59) and the tactical battle screen
+// (kind 70, the program-wide GetTacticalScreen).
 void CreateInGameScreens(MWin* root);
 // The screens' globals forgotten before the root deletes its children: no
 // code reaches a screen being deleted through them.

@@ -2,6 +2,7 @@
 
 #include "game/City/City.h"
 #include "game/Screens/MainMapViewWindow.h"
+#include "game/Screens/TacticalMapViewWindow.h"
 #include "game/Shell/DisplayGamma.h"
 #include "game/Shell/WorldMapViewServices.h"
 #include "game/World/World.h"
@@ -41,7 +42,9 @@ void ApplyMapViewBrightness()
     if (CMainMapViewWindow* view = CurrentMainMapView) {
         view->ApplyBrightness();
     }
-    // Waits for: CTacticalMapViewWindow
+    if (CTacticalMapViewWindow* view = CurrentTacticalMapView) {
+        view->ApplyBrightness();
+    }
     // Waits for: CMapEditorViewWindow
 }
 
@@ -51,7 +54,9 @@ void ApplyMapViewContrast()
     if (CMainMapViewWindow* view = CurrentMainMapView) {
         view->ApplyContrast();
     }
-    // Waits for: CTacticalMapViewWindow
+    if (CTacticalMapViewWindow* view = CurrentTacticalMapView) {
+        view->ApplyContrast();
+    }
     // Waits for: CMapEditorViewWindow
 }
 

@@ -23,6 +23,8 @@
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MainMapViewWindow.h"
 #include "game/Screens/MessageBoxData.h"
+#include "game/Screens/TacticalMapViewWindow.h"
+#include "game/Screens/TacticalWnd.h"
 #include "game/Screens/ScreenTexts.h"
 #include "game/Shell/Achievements.h"
 #include "game/Shell/FullScreenMovie.h"
@@ -81,6 +83,13 @@ void CShellPresentation::ShowAIMessage(const char*, const char*, const char*)
 void CShellPresentation::RequestMainScreenRefresh()
 {
     ::RequestMainScreenRefresh();
+    // In a battle the request refreshes the battle screen's active unit; the
+    // screen is the game thread's.
+    if ((!HasGameThread() || IsGameThread()) && IsTacticalScreenShown()) {
+        if (CTacticalWnd* screen = GetTacticalScreen()) {
+            screen->RefreshActiveState();
+        }
+    }
 }
 
 void CShellPresentation::RequestTaxRateScreensRefresh()
@@ -192,7 +201,9 @@ bool CShellPresentation::HasWorldMapView() const
 void CShellPresentation::SetMapViewCameraShake(int32_t worldMap, int32_t on, float strength)
 {
     if (worldMap == 0) {
-        // Waits for: CTacticalMapViewWindow
+        if (CTacticalMapViewWindow* view = CurrentTacticalMapView) {
+            view->StartCameraShake(on, strength);
+        }
         return;
     }
     if (CMainMapViewWindow* view = CurrentMainMapView) {
@@ -220,8 +231,12 @@ bool CShellPresentation::IsObjectOnScreen(const CBasicGameObject* object) const
 
 int32_t CShellPresentation::FinishInitMapGfx(int32_t view)
 {
+    if (view == MAP_VIEW_TACTICAL) {
+        CTacticalMapViewWindow* tactical = CurrentTacticalMapView;
+        return tactical != nullptr ? int32_t(tactical->FinishInitMapGfx()) : MAP_VIEW_MISSING;
+    }
     if (view != MAP_VIEW_WORLD) {
-        // Waits for: CTacticalMapViewWindow
+        // Waits for: CMapEditorViewWindow
         return MAP_VIEW_MISSING;
     }
     CMainMapViewWindow* world = CurrentMainMapView;
@@ -231,8 +246,15 @@ int32_t CShellPresentation::FinishInitMapGfx(int32_t view)
 void CShellPresentation::SelectObjectOnMap(CBasicGameObject* object, int32_t centre, int32_t /*force*/,
                                            int32_t keepSelection)
 {
+    if (IsTacticalScreenShown()) {
+        CTacticalMapViewWindow* tactical = CurrentTacticalMapView;
+        if (tactical != nullptr && tactical->IsMapGfxInitialized()) {
+            tactical->OnObjectSelected(object, centre, 0);
+        }
+        return;
+    }
     CMainMapViewWindow* view = CurrentMainMapView;
-    if (view == nullptr || IsTacticalScreenShown()) {
+    if (view == nullptr) {
         return;
     }
     view->SelectObject(object, centre, keepSelection, 0);
@@ -240,8 +262,19 @@ void CShellPresentation::SelectObjectOnMap(CBasicGameObject* object, int32_t cen
 
 int32_t CShellPresentation::DeselectObjectOnMap(CBasicGameObject* unit, int32_t /*removeFromList*/)
 {
+    if (unit == nullptr) {
+        return 0;
+    }
+    if (IsTacticalScreenShown()) {
+        CTacticalMapViewWindow* tactical = CurrentTacticalMapView;
+        if (tactical == nullptr || !tactical->IsMapGfxInitialized()) {
+            return 0;
+        }
+        tactical->OnObjectRemoved(unit);
+        return 1;
+    }
     CMainMapViewWindow* view = CurrentMainMapView;
-    if (view == nullptr || unit == nullptr || IsTacticalScreenShown()) {
+    if (view == nullptr) {
         return 0;
     }
     view->DeselectObject(unit);
@@ -250,6 +283,14 @@ int32_t CShellPresentation::DeselectObjectOnMap(CBasicGameObject* unit, int32_t 
 
 void CShellPresentation::ClearSelection()
 {
+    // The battle's selection is the tactical map's: the world map's panels
+    // stay as the player left them.
+    if (IsTacticalScreenShown()) {
+        if (CTacticalWnd* screen = GetTacticalScreen()) {
+            screen->ClearActionUnit();
+        }
+        return;
+    }
     if (CMainGameWnd* window = GetMainGameWnd()) {
         window->ClearSelection();
     }
@@ -446,63 +487,6 @@ int32_t CShellPresentation::UpdateHPHUDTextureForUnit(int32_t objectId)
     return CHUDManager::UpdateHPHUDTextureForUnit(objectId);
 }
 
-int32_t CShellPresentation::SpawnCombatText(const SCombatTextRecord& text)
-{
-    const auto addToBattle = [](const SCombatTextRecord& record) {
-        CCombatTextManagerProcess* manager = GetBattleCombatTextManager();
-        if (manager == nullptr) {
-            return 0;
-        }
-        manager->AddCombatText(record);
-        return 1;
-    };
-    // The manager is the game thread's, as its process list is.
-    if (HasGameThread() && !IsGameThread()) {
-        RunOnGameThread([addToBattle, text]() { addToBattle(text); });
-        return 1;
-    }
-    return addToBattle(text);
-}
-
-IScene* CShellPresentation::GetTacticalMapViewScene() const
-{
-    // Waits for: CTacticalMapViewWindow
-    return nullptr;
-}
-
-void CShellPresentation::CloseTacticalBattleScreen()
-{
-    // Waits for: CTacticalMapViewWindow
-    CHUDManager::ReleaseAllUnitHPHUDs();
-    SetBattleCombatTextManager(nullptr);
-}
-
-bool CShellPresentation::StartMeleeAttackAnimation(CBasicGameObject* attacker, CBasicGameObject* defender)
-{
-    // The melee code raises the marks itself when nothing plays: off the
-    // game thread no process may be added in time to hold the battle.
-    if (HasGameThread() && !IsGameThread()) {
-        return false;
-    }
-    return StartTacticalExchangeAnimation(dynamic_cast<CTacticalUnit*>(attacker),
-                                          dynamic_cast<CTacticalUnit*>(defender)) != 0;
-}
-
-void CShellPresentation::RefreshTacticalScreen()
-{
-    const CTacticalBattle* battle = GetTacticalBattle();
-    if (battle == nullptr || battle->IsStarted() == 0 || battle->IsBattleOver() != 0) {
-        return;
-    }
-    StartTacticalBattleProcesses();
-    RebuildTacticalInitiativeList();
-}
-
-void CShellPresentation::ClearTacticalScreen()
-{
-    ReleaseTacticalBattleProcesses();
-}
-
 // ---- Quick battle processes ----
 
 namespace
@@ -513,6 +497,11 @@ std::atomic<bool> g_InstantQuickBattles{false};
 void SetInstantQuickBattles(bool instant)
 {
     g_InstantQuickBattles.store(instant);
+}
+
+bool AreQuickBattlesInstant()
+{
+    return g_InstantQuickBattles.load();
 }
 
 void CShellPresentation::StartQuickBattleAnimation(CUnit* attacker, CUnit* defender, CBattleResults* results)

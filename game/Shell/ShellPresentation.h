@@ -22,7 +22,9 @@ class CShellPresentation final : public IGamePresentation
 public:
     void ShowMessageBox(const char* title, const char* text, const char* picture, int32_t showNext) override;
     void ShowAIMessage(const char* title, const char* text, const char* picture) override;
-    // Sets the main game window's rebuild mark (InterfaceFlags.h).
+    // Sets the main game window's rebuild mark (InterfaceFlags.h); on the
+    // game thread while the battle screen shows, its active unit's card and
+    // actions are refreshed too (CTacticalWnd::RefreshActiveState).
     void RequestMainScreenRefresh() override;
     void RequestTaxRateScreensRefresh() override;
     void ResetMainScreenPanels() override;
@@ -51,28 +53,64 @@ public:
     void RemoveCityHUD(int32_t cityId) override;
     void InitializeHUD() override;
     int32_t UpdateHPHUDTextureForUnit(int32_t objectId) override;
-    // The battle screen's combat text manager takes the text
-    // (CombatTextManagerProcess.h); 0 when no battle has one. From another
-    // thread the text is queued for the game thread's frame (1).
+    // ---- The tactical battle screen and its map view (TacticalWnd.h,
+    // TacticalMapViewWindow.h; ShellPresentationTactical.cpp) ----
+    // The battle screen's combat texts take the text (ForwardTacticalCombatText,
+    // TacticalBattleView.h); 0 when no battle has them. From another thread
+    // the text is queued for the game thread's frame (1).
     int32_t SpawnCombatText(const SCombatTextRecord& text) override;
-    // Null: the texts run unseen.
-    // Waits for: CTacticalMapViewWindow
+    // The tactical map view's scene, where the texts' quads hang; null
+    // without a view.
     IScene* GetTacticalMapViewScene() const override;
-    // The battle's hit-point badges and its combat text manager go with its
-    // screen.
-    void CloseTacticalBattleScreen() override;
-    // The tactical battle processes: the exchange of blows plays as a chain
-    // of processes (TacticalExchange.h), on the game thread; the battle
-    // screen's processes start and its turn-order list slides
-    // (TacticalBattleScreenProcesses.h) while a battle runs, and are let go
-    // when it is taken down.
-    bool StartMeleeAttackAnimation(CBasicGameObject* attacker, CBasicGameObject* defender) override;
+    // Popup kind 70 with the running battle's entry: 1 when the screen
+    // exists (it starts the battle once it has its data). 0 without a
+    // screen and with instant battles: the battle is fought unshown.
+    int32_t OpenTacticalBattleScreen(CUnit* attacker, CUnit* defender) override;
+    void FrameTacticalBattle() override;
+    // The screen exists and neither it nor a window holding it is hidden.
+    bool IsTacticalScreenShown() const override;
+    // The screen's strip and active card while it is shown; the battle
+    // screen's processes (TacticalBattleScreenProcesses.h) either way.
     void RefreshTacticalScreen() override;
+    // The processes let go, and the map view lets go of the battlefield
+    // (its graphics, the effect set and the world's fog) while the battle
+    // map's mapper still stands.
     void ClearTacticalScreen() override;
+    // The screen's battle Hide, then the main game window (popup kind 59);
+    // the battle's hit-point badges and combat texts go with the screen.
+    void CloseTacticalBattleScreen() override;
+    bool GetTacticalPlaybackSpeed(float& speed) const override;
+    // 0 while the shown screen's battlefield is not built, which holds the
+    // battle; then the units' marked states count as drawn (the view's own
+    // update tick draws them).
+    int32_t UpdateTacticalScreen(float seconds) override;
+    // The screen's turn-card capacity once its controls are made.
+    int32_t GetTacticalTurnCardCount() const override;
+    void FocusTacticalCameraOnUnit(CBasicGameObject* object, int32_t flag) override;
+    void OnTacticalUnitsChanged() override;
+    void RefreshTacticalView() override;
+    void RefreshTacticalViewAfterExchange(CBasicGameObject* attacker, CBasicGameObject* defender) override;
+    void RefreshTacticalHoverInfo() override;
+    void RefreshTacticalUnitDisplay(CBasicGameObject* unit) override;
+    int32_t BeginTacticalSpellCast(CBasicGameObject* unit, const char* spellName) override;
+    void EndTacticalSpellTargeting(CBasicGameObject* unit) override;
+    void OnTacticalUnitFinishedMoving(CBasicGameObject* unit) override;
+    void SetTacticalViewMode(int32_t mode) override;
+    void OpenUnitDetailsImmediate(CUnit* unit) override;
+    void OpenTacticalSpellBook(CBasicGameObject* unit) override;
+    MWin* GetTacticalMapView() const override;
+    MWin* GetTacticalTurnOrderList() const override;
+    int32_t GetTacticalTurnOrderEntryHeight() const override;
+    void ShowTacticalTurnUnit(CBasicGameObject* unit) override;
+    void HandleTacticalInitiativeEvent(InitiativeEvent* event) override;
+    void SetTacticalMapGraphics(const SMapGraphicInitData& record) override;
+    // The tactical processes: the exchange of blows plays as a chain of
+    // processes (TacticalExchange.h), on the game thread.
+    bool StartMeleeAttackAnimation(CBasicGameObject* attacker, CBasicGameObject* defender) override;
     // ---- The world map view (MainMapViewWindow.h) ----
     bool HasWorldMapView() const override;
-    // The world view's "camera_shake" at the strength; the tactical view's
-    // shake waits for its view.
+    // The world view's or the tactical view's "camera_shake" at the
+    // strength; nothing without that view.
     void SetMapViewCameraShake(int32_t worldMap, int32_t on, float strength) override;
     // The tile centred at once, a running camera tour stopped.
     void CentreMainMapView(int32_t x, int32_t y) override;
@@ -80,12 +118,15 @@ public:
     // Any thread: the view's ground as its last move left it.
     bool IsObjectOnScreen(const CBasicGameObject* object) const override;
     int32_t FinishInitMapGfx(int32_t view) override;
-    // On the world map (not while the tactical screen shows): the view's
-    // selection, with keepSelection as its skip of the selection sound.
+    // On the world map: the view's selection, with keepSelection as its
+    // skip of the selection sound. While the tactical screen shows, the
+    // tactical view's, once its graphics are built.
     void SelectObjectOnMap(CBasicGameObject* object, int32_t centre, int32_t force, int32_t keepSelection) override;
     int32_t DeselectObjectOnMap(CBasicGameObject* unit, int32_t removeFromList) override;
     // ---- The main game window's selection (MainGameWnd.h); nothing
     // without the window ----
+    // While the tactical screen shows, the battle screen forgets its action
+    // unit (CTacticalWnd::ClearActionUnit) instead.
     void ClearSelection() override;
     // The unit's row of the unit list selected.
     void MarkUnitListEntry(CBasicGameObject* unit) override;
@@ -117,6 +158,10 @@ public:
     // "ExplorationEnded" of the table "ReportItem" with the unit's name.
     void ShowExplorationEndedNotice(CBasicGameObject* unit) override;
     void FinishNoticesList() override;
+    // Waits for: CBattleResolutionWnd (its close ends a tactical battle);
+    // until then a tactical battle closes itself once its units are idle
+    // (CTacticalBattle::CloseOnceIdle), which brings the world map back.
+    void OpenBattleResolution(CBattleResults* results, int32_t tactical) override;
     // The battle is acted out by the chain of quick battle processes
     // (QuickBattleAnimation.h), started on the game thread; completed at
     // once when the chain cannot be added, or with instant battles set.
@@ -125,7 +170,10 @@ public:
 
 // Developer programs compare a game against the same game with its quick
 // battles completed at once, as without a screen. Off by default.
+// With it set, tactical battles are fought unshown too (no battle screen
+// opens; both sides are played by the tactical AI).
 void SetInstantQuickBattles(bool instant);
+bool AreQuickBattlesInstant();
 
 class CShellGameEndShell final : public IGameEndShell
 {

@@ -70,3 +70,13 @@ CGameSceneSink* GetWorldSceneSink()
 {
     return g_WorldSceneSink.get();
 }
+
+IScene* RedirectWorldSceneSink(IScene* scene)
+{
+    if (!g_WorldSceneSink || scene == nullptr) {
+        return nullptr;
+    }
+    IScene* previous = g_WorldSceneSink->GetScene();
+    g_WorldSceneSink->SetScene(scene);
+    return previous;
+}

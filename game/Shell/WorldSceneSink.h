@@ -24,3 +24,9 @@ void UninstallWorldSceneSink();
 void UninstallWorldSceneSinkOf(const IScene* scene);
 // Borrowed; null while none is installed.
 CGameSceneSink* GetWorldSceneSink();
+// The installed sink puts the nodes it makes from now on into the scene (a
+// tactical battle's map view lends its scene while the battle shows) and
+// keeps what it knows of the nodes made so far, whose events still reach
+// their handlers. The scene it used before, to put back; null and nothing
+// done without a sink or for a null scene.
+IScene* RedirectWorldSceneSink(IScene* scene);

@@ -1,6 +1,7 @@
 #include "game/Tasks/MapViewEffectTasks.h"
 
 #include "game/Screens/MainMapViewWindow.h"
+#include "game/Screens/TacticalMapViewWindow.h"
 #include "game/Shell/GameThreadRequests.h"
 #include "game/TileEditorViewEffects.h"
 
@@ -13,6 +14,16 @@ bool CMainMapInitDXSASEffectsTask::PerformTask()
 {
     RunOnGameThread([] {
         if (CMainMapViewWindow* view = CurrentMainMapView) {
+            view->InitDXSASEffects();
+        }
+    });
+    return true;
+}
+
+bool CTacticalMapInitDXSASEffectsTask::PerformTask()
+{
+    RunOnGameThread([] {
+        if (CTacticalMapViewWindow* view = CurrentTacticalMapView) {
             view->InitDXSASEffects();
         }
     });

@@ -20,6 +20,15 @@ public:
     bool PerformTask() override;
 };
 
+// The tactical map view's DXSAS effects; done at once, with or without a
+// view (a battle closed before the task ran has nothing left to set up).
+class CTacticalMapInitDXSASEffectsTask : public CDrawManagerTask
+{
+public:
+    const char* GetTaskName() const override { return "TacticalMapInitDXSASEffectsTask"; }
+    bool PerformTask() override;
+};
+
 // The cloth-map mode (0 or 1) applied to the world map: the terrain's draw
 // variants, then the cloth-map look of the map's objects.
 class CMainMapUpdateClothMapModeTask : public CDrawManagerTask

@@ -36,7 +36,6 @@ CFinishInitTacticalMapGfxProcess::CFinishInitTacticalMapGfxProcess() : CProcess(
 void CFinishInitTacticalMapGfxProcess::OnUpdate(uint32_t elapsedMs)
 {
     CProcess::OnUpdate(elapsedMs);
-    // Waits for: CTacticalMapViewWindow
     if (IsMapViewFinishedOrMissing(IGamePresentation::MAP_VIEW_TACTICAL)) {
         Kill();
     }

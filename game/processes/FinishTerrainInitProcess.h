@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Core/Process.h"
+#include "game/processes/MapGraphicInitData.h"
 
 #include <cstdint>
 
@@ -27,3 +28,11 @@ private:
     CSceneNode* m_Terrain;
     IScene* m_Scene;
 };
+
+// Whether the map view's terrain grid is complete: true once it holds a
+// terrain and every terrain in it is initialised with its section ready.
+// On the first call that finds terrains (finishing still false) each one
+// not yet initialised gets a CFinishTerrainInitProcess on the shell's
+// process manager, and finishing becomes true, so that a view waiting for
+// its grid adds them once. The scene is the view's, borrowed.
+bool AreGridTerrainsReady(SectorGraphicGrid grid, int32_t columns, int32_t rows, IScene* scene, bool& finishing);

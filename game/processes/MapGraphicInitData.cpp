@@ -3,6 +3,8 @@
 #include "engine/SceneNode.h"
 #include "game/Map/MapData.h"
 
+#include <new>
+
 bool HasGridColumn(SectorGraphicGrid grid, int32_t column)
 {
     return grid != nullptr && column >= 0 && grid[column] != nullptr;
@@ -28,6 +30,44 @@ void SetGridEntry(SectorGraphicGrid grid, int32_t column, int32_t row, CSceneNod
         entry->Release();
     }
     entry = graphic;
+}
+
+SectorGraphicGrid AllocateSectorGraphicGrid(int32_t columns, int32_t rows)
+{
+    if (columns <= 0 || rows <= 0) {
+        return nullptr;
+    }
+    auto* grid = new (std::nothrow) CSceneNode**[size_t(columns)];
+    if (grid == nullptr) {
+        return nullptr;
+    }
+    for (int32_t column = 0; column < columns; ++column) {
+        grid[column] = new (std::nothrow) CSceneNode*[size_t(rows)]();
+    }
+    return grid;
+}
+
+void FreeSectorGraphicGrid(SectorGraphicGrid& grid, int32_t columns, int32_t rows)
+{
+    if (grid == nullptr) {
+        return;
+    }
+    for (int32_t column = 0; column < columns; ++column) {
+        if (grid[column] == nullptr) {
+            continue;
+        }
+        for (int32_t row = 0; row < rows; ++row) {
+            if (CSceneNode* graphic = grid[column][row]) {
+                if (CSceneNode* parent = graphic->GetParent()) {
+                    parent->RemoveChild(graphic);
+                }
+                graphic->Release();
+            }
+        }
+        delete[] grid[column];
+    }
+    delete[] grid;
+    grid = nullptr;
 }
 
 SMapGraphicInitData::SMapGraphicInitData() = default;

@@ -21,6 +21,12 @@ CSceneNode* GetGridEntry(SectorGraphicGrid grid, int32_t column, int32_t row);
 // Stores the graphic (null allowed) with a reference, releasing the entry
 // it replaces. Nothing when the grid or its column is missing.
 void SetGridEntry(SectorGraphicGrid grid, int32_t column, int32_t row, CSceneNode* graphic);
+// A grid of columns x rows empty entries; null when it cannot be had (a
+// column that cannot be had stays null).
+SectorGraphicGrid AllocateSectorGraphicGrid(int32_t columns, int32_t rows);
+// Every graphic leaves its parent and is released, the grid is freed and
+// set to null. Nothing for a null grid.
+void FreeSectorGraphicGrid(SectorGraphicGrid& grid, int32_t columns, int32_t rows);
 
 // What a map view hands to the process that builds its map's graphics: the
 // scene they go into, the map, and the view's grids that the process fills.

@@ -43,13 +43,16 @@ void CTacticalBattleAnimateInitiativeListProcess::Kill()
 
 void CTacticalBattleAnimateInitiativeListProcess::PlaceList(MWin& list, int32_t y) const
 {
-    list.SetPosition(list.GetX(), y);
+    list.SetPosition(list.GetX(), m_RestY + y);
     list.RecalculateRects();
 }
 
 void CTacticalBattleAnimateInitiativeListProcess::OnInitialize()
 {
     if (MWin* list = m_List.Get()) {
+        // The screen fits the list to its strip; the slide ends where it
+        // was put, not at the top of its parent.
+        m_RestY = list->GetY();
         PlaceList(*list, -m_SlideHeight);
     }
 }

@@ -11,7 +11,7 @@ class InitiativeEvent;
 class MWin;
 
 // Slides the battle screen's turn-order list into place when a new order is
-// shown: it starts one entry height above its place and falls with growing
+// shown: it starts one entry height above where it stands and falls with growing
 // speed (180 pixels a second at first, 20 more each second), then bounces up
 // about 5 pixels and settles within 0.42 s. When it arrives the screen
 // shows the unit whose turn starts and acts on the order's first entry.
@@ -48,6 +48,8 @@ private:
     InitiativeEvent* FindFirstEvent() const;
 
     int32_t m_SlideHeight;
+    // Where the list stood when the slide began: every offset is from there.
+    int32_t m_RestY = 0;
     uint8_t m_Phase = PHASE_SLIDE;
     float m_ClockSeconds = 0.0f;
     CMWinHandle m_List;

@@ -2,12 +2,11 @@
 
 class CTacticalGUIUpdater;
 
-// The processes the tactical battle screen holds, and its two operations
-// that start them, kept here for the screen: the shell's presentation calls
-// them when the battle screen is to show the battle anew
-// (RefreshTacticalScreen), and lets them go when the battle is taken down
-// (ClearTacticalScreen).
-// Waits for: CTacticalWnd (the screen that is to hold them)
+// The processes of a tactical battle's screen, kept here: the battle screen
+// (CTacticalWnd::StartProcesses) starts them and holds them as it shows, and
+// the shell's presentation starts them for a battle without a screen when
+// the battle is to be shown anew (RefreshTacticalScreen); both let them go
+// when the battle is taken down (ClearTacticalScreen).
 //
 // Threads: the game thread.
 

@@ -89,7 +89,6 @@ void CTacticalMapGraphicInitializationProcess::OnUpdate(uint32_t elapsedMs)
         root->Release();
     }
     if (m_View == IGamePresentation::MAP_VIEW_TACTICAL) {
-        // Waits for: CTacticalMapViewWindow
         GetGamePresentation().SetTacticalMapGraphics(*m_Record);
     }
     Kill();

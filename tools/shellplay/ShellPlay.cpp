@@ -14,7 +14,8 @@
 // the game's random numbers start from N once the quick start has set it up,
 // and is the world's game start time, which the world set-up's seed takes;
 // --instant-battles completes quick battles at once instead of acting them
-// out, so a script's digest can be compared with the acted-out run's;
+// out, so a script's digest can be compared with the acted-out run's, and
+// fights tactical battles without their screen (both sides by the AI);
 // --service writes the online service's address into the user folder's
 // preferences ("Online"/"ServiceAddress", the rest of the file kept; a
 // missing file starts as the install's Data/Default.ini). A script that

@@ -45,6 +45,8 @@ const SCommandShape COMMANDS[] = {
     {"minimap", 1, 1},
     // What a unit's members were told to play (ShellUnitAnimations.h).
     {"animations", 1, 1},
+    // A battle on the tactical map (ShellTactical.h); "print tactical" is above.
+    {"tactical", 2, 3},
 };
 
 const SCommandShape* FindShape(const std::string& name)

@@ -280,7 +280,7 @@ bool CShellScriptRunner::NeedsPlayingGame(const SScriptCommand& command)
         "turn",   "endturn", "quicksave",   "save",        "select",   "cheat", "digest",
         "mappng", "battle",  "waitbattles", "digest-again", "waitview", "at",
         "found",  "cast",    "build",       "demolish",     "road",     "minimap",
-        "animations",
+        "animations", "tactical",
     };
     for (const char* name : PLAYING_GAME_COMMANDS) {
         if (command.name == name) {
@@ -290,7 +290,7 @@ bool CShellScriptRunner::NeedsPlayingGame(const SScriptCommand& command)
     const std::string word = command.words.empty() ? std::string() : command.words[0];
     // "print view" tells of no view, "report settings" of the screens' choices.
     if (command.name == "print") {
-        return word == "unit" || word == "selection" || word == "hover" || word == "city";
+        return word == "unit" || word == "selection" || word == "hover" || word == "city" || word == "tactical";
     }
     if (command.name == "report") {
         return word == "cities" || word == "units" || word == "players" || word == "diplomacy";
@@ -394,6 +394,24 @@ bool CShellScriptRunner::RunWorldToolCommand(const SScriptCommand& command)
     }
     if (m_WorldTools.IsWaiting()) {
         Wait(EWait::WorldTools);
+    }
+    return true;
+}
+
+bool CShellScriptRunner::RunTacticalCommand(const SScriptCommand& command)
+{
+    std::vector<std::string> lines;
+    std::string error;
+    const bool done = m_Tactical.Run(command, lines, error);
+    for (const std::string& line : lines) {
+        PrintRawLine("%s", line.c_str());
+    }
+    if (!done) {
+        Fail("line %d: %s", command.line, error.c_str());
+        return false;
+    }
+    if (m_Tactical.IsWaiting()) {
+        Wait(EWait::Tactical);
     }
     return true;
 }
@@ -571,7 +589,9 @@ bool CShellScriptRunner::IsWaitOver(CBasicGameShell& shell)
         break;
     }
     case EWait::Battles:
-        over = !AreQuickBattlesRunning(shell);
+        // A tactical battle counts until it is closed: its end brings the
+        // world map back.
+        over = !AreQuickBattlesRunning(shell) && !CShellTactical::IsBattleRunning();
         if (over) {
             PrintLine("the quick battles ended");
         }
@@ -618,6 +638,25 @@ bool CShellScriptRunner::IsWaitOver(CBasicGameShell& shell)
         }
         if (over) {
             PrintLine("%s", line.c_str());
+        }
+        break;
+    }
+    case EWait::Tactical: {
+        std::vector<std::string> lines;
+        std::string error;
+        over = m_Tactical.IsWaitOver(lines, error);
+        for (const std::string& line : lines) {
+            PrintRawLine("%s", line.c_str());
+        }
+        if (!error.empty()) {
+            Fail("line %d: %s", m_Current != nullptr ? m_Current->line : 0, error.c_str());
+            return true;
+        }
+        if (over) {
+            // Then a frame drawn with the screen up.
+            m_FrameWait.WaitFrames(2);
+            Wait(EWait::Frames);
+            return false;
         }
         break;
     }
@@ -709,6 +748,9 @@ bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand
     }
     if (CShellUnitAnimations::IsUnitAnimationCommand(command)) {
         return RunUnitAnimationCommand(command);
+    }
+    if (CShellTactical::IsTacticalCommand(command)) {
+        return RunTacticalCommand(command);
     }
     // Outside a game an online script's picture is the shown screen.
     const bool screenPicture = name == "screenshot" && m_Online && !m_Online->HasBegunWorld();
@@ -1305,8 +1347,42 @@ bool CShellScriptRunner::QueuePopup(const SScriptCommand& command)
     return true;
 }
 
+bool CShellScriptRunner::AimAtTactical(const SScriptCommand& command)
+{
+    const std::string& what = command.words[0];
+    const std::string& which = command.words[1];
+    int32_t pixelX = 0;
+    int32_t pixelY = 0;
+    if (what == "unit") {
+        if (!CShellTactical::AimAtUnit(which, pixelX, pixelY)) {
+            Fail("line %d: there is no unit %s in the tactical battle", command.line, which.c_str());
+            return false;
+        }
+    } else if (what == "tile") {
+        int32_t x = 0;
+        int32_t y = 0;
+        char rest = 0;
+        if (std::sscanf(which.c_str(), "%d,%d%c", &x, &y, &rest) != 2 ||
+            !CShellTactical::AimAtTile(x, y, pixelX, pixelY)) {
+            Fail("line %d: '%s' is no tile of the tactical map", command.line, which.c_str());
+            return false;
+        }
+    } else {
+        Fail("line %d: at takes 'unit ID' or 'tile X,Y'", command.line);
+        return false;
+    }
+    m_Input.SetPendingPosition(pixelX, pixelY);
+    PrintRawLine("> at %s %s", what.c_str(), which.c_str());
+    PrintRawLine("  aim %d,%d", int(pixelX), int(pixelY));
+    return true;
+}
+
 bool CShellScriptRunner::AimAt(const SScriptCommand& command)
 {
+    // While the battle screen shows, the battlefield is what is aimed at.
+    if (CShellTactical::IsScreenShown()) {
+        return AimAtTactical(command);
+    }
     CMainMapViewWindow* view = CurrentMainMapView;
     const COrvaneSectorMapper* mapper = GetWorldSectorMapper();
     if (view == nullptr || mapper == nullptr) {

@@ -4,6 +4,7 @@
 #include "ShellProcessWatch.h"
 #include "ShellScript.h"
 #include "ShellSocialSnapshot.h"
+#include "ShellTactical.h"
 #include "ShellTitleRoad.h"
 #include "ShellUnitAnimations.h"
 #include "ShellWorldTools.h"
@@ -88,6 +89,7 @@ private:
         Online,      // the online command's wait (ShellMultiplayer.h)
         Social,      // the social-posting command's wait (ShellSocialSnapshot.h)
         WorldTools,  // a world-map tool's wait (ShellWorldTools.h)
+        Tactical,    // a tactical battle's start (ShellTactical.h)
         Frames,      // an input command's, a picture's (m_FrameWait)
         Shown,       // "do shown WINDOW": m_ShownWindow shows
         ViewReady,   // "waitview": the world map view's graphics and effects set up
@@ -149,6 +151,10 @@ private:
     // "at unit ID" / "at tile X,Y": the next input's position is that
     // object's or tile centre's pixel on the world map view.
     bool AimAt(const SScriptCommand& command);
+    // The same on the tactical map view while the battle screen shows: a
+    // unit of the battle (a world unit's, or a tactical unit's id) or a
+    // tile of the battle map.
+    bool AimAtTactical(const SScriptCommand& command);
     // "report cities|units|players|diplomacy": autoplay's lines of the
     // game now, printed raw (each begins with its own turn).
     bool PrintReport(const SScriptCommand& command);
@@ -166,6 +172,7 @@ private:
     bool RunTitleRoadCommand(const SScriptCommand& command);
     bool RunWorldToolCommand(const SScriptCommand& command);
     bool RunUnitAnimationCommand(const SScriptCommand& command);
+    bool RunTacticalCommand(const SScriptCommand& command);
     // A title-road script's command that reads the game being played (its
     // turn, units, digest): it waits for the game the screens start.
     static bool NeedsPlayingGame(const SScriptCommand& command);
@@ -207,6 +214,7 @@ private:
     CShellSocialSnapshot m_Social;
     CShellWorldTools m_WorldTools;
     CShellUnitAnimations m_UnitAnimations;
+    CShellTactical m_Tactical;
     std::unique_ptr<CShellMultiplayer> m_Online;   // online scripts only
     CShellFrontEnd m_FrontEnd;
     CShellTitleRoad m_TitleRoad;
