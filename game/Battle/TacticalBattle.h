@@ -345,6 +345,10 @@ public:
     // take their turns. Returns the new value.
     int32_t ToggleHoldComputerTurns();
     int32_t IsHoldingComputerTurns() const { return m_HoldComputerTurns; }
+    // The debug command: while set, the player steers every unit of the
+    // battle, the other side's too. Returns the new value.
+    int32_t TogglePlayerCommandsAllUnits();
+    int32_t DoesPlayerCommandAllUnits() const { return m_PlayerCommandsAll; }
     void SetPaused(int32_t paused) { m_Paused = paused != 0 ? 1 : 0; }
     int32_t IsPaused() const { return m_Paused; }
     // What animation time is multiplied by: "PlaybackSpeedModifier_All"
@@ -395,6 +399,7 @@ private:
     int32_t m_DefendingPlayer = -1;
     int32_t m_AutoPlay = 0;
     int32_t m_HoldComputerTurns = 0;
+    int32_t m_PlayerCommandsAll = 0;
     int32_t m_Paused = 0;
     std::vector<CTacticalUnit*> m_Units;      // one reference each
     std::vector<CTacticalUnit*> m_Departed;   // one reference each

@@ -110,6 +110,12 @@ int32_t CTacticalBattle::ToggleHoldComputerTurns()
     return m_HoldComputerTurns;
 }
 
+int32_t CTacticalBattle::TogglePlayerCommandsAllUnits()
+{
+    m_PlayerCommandsAll = m_PlayerCommandsAll != 0 ? 0 : 1;
+    return m_PlayerCommandsAll;
+}
+
 float CTacticalBattle::GetPlaybackSpeedModifier() const
 {
     const COrvaneDefs* defs = GetGlobalDefs();

@@ -214,7 +214,8 @@ int32_t CTacticalBattle::UpdateUnitTurn(CTacticalUnit* unit, float seconds)
     }
     CWorld* world = GetWorld();
     const CPlayer* owner = world != nullptr ? world->GetPlayer(unit->CBasicGameObject::GetOwner()) : nullptr;
-    if (m_AutoPlay == 0 && owner != nullptr && !owner->IsAI() && unit->IsComputerControlledThisTurn() == 0) {
+    const bool playersOwn = m_AutoPlay == 0 && owner != nullptr && !owner->IsAI() && unit->IsComputerControlledThisTurn() == 0;
+    if (playersOwn || m_PlayerCommandsAll != 0) {
         // The player's orders come from the screen through the unit.
         WalkOn(*unit, seconds);
         return 1;

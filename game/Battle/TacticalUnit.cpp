@@ -229,10 +229,16 @@ int32_t CTacticalUnit::CanUseActionKind(int32_t kind, int32_t argument) const
 
 int32_t CTacticalUnit::ApproachUnit(CTacticalUnit* unit)
 {
-    if (unit == nullptr || SetPathToTile(unit->GetTileX(), unit->GetTileY()) == 0) {
+    if (unit == nullptr) {
         return 0;
     }
+    // The path search lets the unit through to the tile of the enemy it
+    // approaches (and to none other), so the target is named first.
     m_ApproachTarget = unit;
+    if (SetPathToTile(unit->GetTileX(), unit->GetTileY()) == 0) {
+        m_ApproachTarget = nullptr;
+        return 0;
+    }
     return 1;
 }
 

@@ -179,6 +179,11 @@ public:
     // dying.
     void SetActionState(int32_t state, int32_t onlyIfChanged);
     int32_t GetActionState() const { return m_ActionState; }
+    // Idle on its tile: placed, in its battle idle or charging a spell.
+    bool IsStanding() const
+    {
+        return m_ActionState == STATE_IDLE || m_ActionState == STATE_IDLE_CHARGING || m_ActionState == STATE_PLACED;
+    }
     int32_t IsGraphicsDirty() const { return m_GraphicsDirty; }
     // The map view has drawn the marked state (headless play, which draws
     // nothing, at once): the unit is ready again.

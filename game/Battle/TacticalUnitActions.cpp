@@ -46,7 +46,10 @@ int32_t CTacticalUnit::CanPerformAction(uint32_t action, std::string* reason) co
     case ACTION_BUTTON_DETAILS:
         return 1;
     case ACTION_BUTTON_DEFEND:
-        return GetMoveStatusUnitField() == 0 && !m_AttackTarget && m_CastThisTurn == 0 && IsReady() != 0 ? 1 : 0;
+        // A unit passes its turn standing: not on its way, not striking or
+        // casting. (The world unit's idle status is no measure here: a
+        // tactical unit stands in its battle idle.)
+        return IsStanding() && !m_AttackTarget && m_CastThisTurn == 0 && IsReady() != 0 ? 1 : 0;
     case ACTION_BUTTON_CAST: {
         if (m_CanAttack == 0) {
             return 0;

@@ -345,8 +345,10 @@ int32_t CTacticalUnit::OnUnitInPath(CTacticalUnit* unit, const SVector3& /*posit
         return 0;
     }
     if (kind == COLLISION_PATH_SEARCH) {
+        // The enemy the unit was sent to approach may end its path: the
+        // unit strikes as soon as it is in reach.
         const bool attackable = unit->CBasicGameObject::GetOwner() != CBasicGameObject::GetOwner() &&
-                                unit == m_AITarget && unit == m_ApproachTarget;
+                                unit == m_ApproachTarget;
         if (attackable) {
             return 0;
         }

@@ -226,10 +226,10 @@ bool CTacticalWnd::IsCommandedLocally(const CTacticalUnit* unit)
     if (unit == nullptr || world == nullptr) {
         return false;
     }
-    // TODO: the cheat switch that hands the player every unit of the battle
-    // belongs to the battle, whose turn loop has none yet; until it has, the
-    // bar follows the units the loop lets the player steer.
     const CTacticalBattle* battle = GetTacticalBattle();
+    if (battle != nullptr && battle->DoesPlayerCommandAllUnits() != 0) {
+        return true;
+    }
     const bool autoPlay = battle != nullptr && battle->IsAutoPlay() != 0;
     return unit->GetOwner() == world->LocalPlayerIndex && !autoPlay && unit->IsComputerControlledThisTurn() == 0;
 }

@@ -105,6 +105,17 @@ void CTacticalWnd::RefreshTurnOrder()
         if (shell != nullptr && shell->GetProcessManager() != nullptr) {
             // The slide ends by showing the current unit's card and the next
             // card; it checks the next event against the order it then finds.
+            // A slide cut short leaves the list where it was; the new one
+            // starts from the list's fitted place.
+            MWin* slot = GetControl(CONTROL_NEXT_CARD);
+            if (slot != nullptr && m_TurnCardHeight > 0) {
+                int32_t capacity = 1;
+                int32_t listHeight = 0;
+                int32_t listY = 0;
+                ComputeTurnListFit(std::abs(int32_t(slot->GetY())), m_TurnCardHeight, &capacity, &listHeight, &listY);
+                m_TurnList->SetPosition(m_TurnList->GetX(), listY);
+                m_TurnList->RecalculateRects();
+            }
             auto* slide = new CTacticalBattleAnimateInitiativeListProcess(
                 m_TurnList, m_TurnCardHeight, slideCurrent != nullptr ? slideCurrent->GetUnit() : nullptr,
                 slideNext);

@@ -36,6 +36,13 @@ CTacticalBattleAnimateInitiativeListProcess::~CTacticalBattleAnimateInitiativeLi
 
 void CTacticalBattleAnimateInitiativeListProcess::Kill()
 {
+    // A slide cut short (a newer order replaces it) puts the list back
+    // where it stood, so the next slide starts from the list's place.
+    if (m_Placed != 0 && !IsDead()) {
+        if (MWin* list = m_List.Get()) {
+            PlaceList(*list, 0);
+        }
+    }
     CProcess::Kill();
     m_TurnUnit.Reset();
     m_FirstEvent = nullptr;
@@ -53,6 +60,7 @@ void CTacticalBattleAnimateInitiativeListProcess::OnInitialize()
         // The screen fits the list to its strip; the slide ends where it
         // was put, not at the top of its parent.
         m_RestY = list->GetY();
+        m_Placed = 1;
         PlaceList(*list, -m_SlideHeight);
     }
 }

@@ -36,7 +36,8 @@ public:
 
     // Places the list one slide height above its place.
     void OnInitialize() override;
-    // Sets the dead flag and lets the unit go at once.
+    // Sets the dead flag and lets the unit go at once; a slide under way
+    // puts its list back at its place.
     void Kill() override;
     void OnUpdate(uint32_t elapsedMs) override;
 
@@ -50,6 +51,7 @@ private:
     int32_t m_SlideHeight;
     // Where the list stood when the slide began: every offset is from there.
     int32_t m_RestY = 0;
+    int32_t m_Placed = 0;
     uint8_t m_Phase = PHASE_SLIDE;
     float m_ClockSeconds = 0.0f;
     CMWinHandle m_List;

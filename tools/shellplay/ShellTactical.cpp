@@ -240,6 +240,19 @@ void CShellTactical::Print(std::vector<std::string>& linesOut)
                        std::to_string(current != nullptr ? current->CBasicGameObject::GetOwner() : -1) +
                        (battle->IsBattleOver() != 0 ? ", over" : ""));
 
+    // Every unit where it stands and how it fares: the moves and blows of
+    // the script show here.
+    for (const CTacticalUnit* unit : battle->GetUnits()) {
+        if (unit == nullptr) {
+            continue;
+        }
+        linesOut.push_back("tactical unit " + DescribeUnit(unit) + " at " +
+                           std::to_string(unit->CBasicGameObject::GetTileX()) + "," +
+                           std::to_string(unit->CBasicGameObject::GetTileY()) + " hp " +
+                           std::to_string(unit->GetHitPoints()) + "/" + std::to_string(unit->GetMaxHitPoints()) +
+                           (unit->CBasicGameObject::IsDestroyed() ? " fallen" : ""));
+    }
+
     const CTacticalWnd* screen = GetTacticalScreen();
     std::string strip = "tactical strip next " + DescribeUnit(battle->GetNextUnit());
     if (const CCustomListBox* cards = screen != nullptr ? screen->GetTurnList() : nullptr) {

@@ -262,6 +262,28 @@ TEST_F(TacticalBattleProcessesTest, AMaulOrBackswingOnlyTurnsTheUnitsWhileASingl
     }
 }
 
+// The screen fits the list below its parent's top: the slide ends where the
+// list stood, and a slide cut short by a newer order puts it back there.
+TEST_F(TacticalBattleProcessesTest, TheTurnOrderListSlidesBackToWhereItStood)
+{
+    MWin list(nullptr);
+    list.SetPosition(6, 34);
+    InitiativeEvent* first = m_Battle->GetTurnOrder().GetCurrentEntry();
+    SmartPtr<CProcess> cut(new CTacticalBattleAnimateInitiativeListProcess(&list, 44, &A(), first));
+    m_Manager->AddProcess(cut);
+    m_Manager->Update(10);
+    EXPECT_LT(list.GetY(), 34);
+    cut->Kill();
+    EXPECT_EQ(list.GetY(), 34);
+    m_Manager->AddProcess(SmartPtr<CProcess>(new CTacticalBattleAnimateInitiativeListProcess(&list, 44, &A(), first)));
+    for (int32_t ms = 0; ms < 2000 && m_Manager->HasProcesses(); ms += 10) {
+        m_Manager->Update(10);
+        EXPECT_GE(list.GetY(), 34 - 44);
+    }
+    EXPECT_EQ(list.GetY(), 34);
+    EXPECT_EQ(list.GetX(), 6);
+}
+
 TEST_F(TacticalBattleProcessesTest, TheTurnOrderListSlidesIntoPlaceAndSettlesInAbout042Seconds)
 {
     MWin list(nullptr);
