@@ -3,7 +3,7 @@
 # (shellplay_tactical.txt): the battle screen on the deployment, an enemy
 # hovered with its attack preview, the sovereign's approach and melee
 # attack, a spell targeted from a quick slot, the speed and grid buttons,
-# the computer finishing the battle and the world map back. The transcript
+# auto-play, the rest resolved at once and the world map back. The transcript
 # (each command, the battle's units, strip, quick slots, view mode,
 # preview and playback at each step, the battle log and the digest) must be
 # shellplay_tactical_expected.txt exactly; the pictures match their
