@@ -60,6 +60,11 @@ protected:
         item->SetField("Description", "Worn in the test");
         item->SetField("ReqLvl", reqLvl);
         m_Items.push_back(item);
+        // A unit given an item keeps a reference past the test's world (the
+        // game's items live in the definitions for the whole run): the test's
+        // items are kept for the run too.
+        static auto* keptForTheRun = new std::vector<SmartPtr<CGameItemType>>();
+        keptForTheRun->push_back(item);
         return item.Get();
     }
 
