@@ -67,7 +67,13 @@ class Client:
         self.sock.close()
 
     def send_raw(self, data):
-        self.sock.sendall(data)
+        # A hostile client writes on while the service may already have
+        # refused it and hung up: its answers are read afterwards, and a
+        # write to the closed connection is no failure of the service.
+        try:
+            self.sock.sendall(data)
+        except (BrokenPipeError, ConnectionResetError):
+            pass
 
     def send(self, call, **fields):
         self.next_id += 1
