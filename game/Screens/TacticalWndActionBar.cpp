@@ -194,8 +194,10 @@ void CTacticalWnd::RefreshActiveCard(InitiativeEvent* event, int32_t quick)
     if (GetControl(CONTROL_ACTIVE_CARD_BACK) != nullptr) {
         SmartPtr<CMapObjectToolTipData> tip(new (std::nothrow) CTacticalUnitToolTipData(unit));
         // The same content keeps the tooltip shown as it is.
-        const CToolTipData* current = GetControl(CONTROL_ACTIVE_CARD_BACK)->GetToolTipData();
-        if (tip && !tip->HasSameContent(current)) {
+        // The getter hands out a reference: held here, let go at the end.
+        SmartPtr<CToolTipData> current;
+        current.Attach(GetControl(CONTROL_ACTIVE_CARD_BACK)->GetToolTipData());
+        if (tip && !tip->HasSameContent(current.Get())) {
             SetControlToolTip(CONTROL_ACTIVE_CARD_BACK, tip.Get());
         }
     }
