@@ -293,7 +293,7 @@ HRESULT CEffectRenderer::Initialize(const char* shaderFileName, float time)
 
 int32_t CEffectRenderer::Render(IScene* scene, int32_t skipOverlays)
 {
-    if (m_Disabled.load() != 0) {
+    if (m_Disabled.load() != 0 || m_Suppressed.load() != 0) {
         return 0;
     }
     std::lock_guard<std::mutex> hold(m_RenderLock);
@@ -546,6 +546,12 @@ int32_t CEffectRenderer::SetDisabled(int32_t disabled)
 {
     m_Disabled.store(disabled);
     return disabled;
+}
+
+int32_t CEffectRenderer::SetSuppressed(int32_t suppressed)
+{
+    m_Suppressed.store(suppressed);
+    return suppressed;
 }
 
 int32_t CEffectRenderer::SetPaused(int32_t paused)

@@ -79,6 +79,8 @@ public:
     int32_t SubmitBeams(const SEffectBeamSegmentData& segment) override;
     void SetBounds(float minX, float minZ, float maxX, float maxZ) override;
     int32_t SetDisabled(int32_t disabled) override;
+    int32_t SetSuppressed(int32_t suppressed) override;
+    int32_t IsSuppressed() const override { return m_Suppressed.load(); }
     int32_t SetPaused(int32_t paused) override;
     int32_t IsPaused() const override;
     uint32_t GetLargeBuffersInUse() const override;
@@ -170,6 +172,7 @@ private:
     float m_MaxX = 0.0f;
     float m_MaxZ = 0.0f;
     std::atomic<int32_t> m_Disabled{0};
+    std::atomic<int32_t> m_Suppressed{0};
     std::atomic<int32_t> m_Paused{0};
     std::atomic<int32_t> m_ResetPending{0};   // set by Reset with a graphics thread
     std::vector<const CEffectRenderSet*> m_LastDrawOrder;   // render thread

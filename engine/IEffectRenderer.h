@@ -27,7 +27,8 @@ public:
     // buffer pools. The result of the last device-buffer creation tried
     // (S_OK when all were made).
     virtual HRESULT Initialize(const char* shaderFileName, float time) = 0;
-    // Draws the render sets of scene back to front. 0 while disabled, 1
+    // Draws the render sets of scene back to front. 0 while disabled or
+    // suppressed, 1
     // without a shader or input layout, else 0. With skipOverlays set, sets
     // of visibility 2 ("ExceptMapOverlay") are left out.
     virtual int32_t Render(IScene* scene, int32_t skipOverlays) = 0;
@@ -49,6 +50,10 @@ public:
     virtual void SetBounds(float minX, float minZ, float maxX, float maxZ) = 0;
     // Each returns the flag stored.
     virtual int32_t SetDisabled(int32_t disabled) = 0;
+    // While set, Render draws nothing (a portrait drawn into a texture
+    // shows no particles); the sets stay for the next frame. Any thread.
+    virtual int32_t SetSuppressed(int32_t suppressed) = 0;
+    virtual int32_t IsSuppressed() const = 0;
     virtual int32_t SetPaused(int32_t paused) = 0;
     virtual int32_t IsPaused() const = 0;
     virtual uint32_t GetLargeBuffersInUse() const = 0;

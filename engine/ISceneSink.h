@@ -298,3 +298,18 @@ const char* GetSceneNodeKindName(ESceneNodeKind kind);
 void SetSceneSink(ISceneSink* sink);
 // The installed sink or the default: never null.
 ISceneSink& GetSceneSink();
+
+// Installs a sink for one scope (a window building a figure in its own
+// scene) and puts the sink installed before back at its end. Borrowed: the
+// sink outlives the scope.
+class CSceneSinkScope
+{
+public:
+    explicit CSceneSinkScope(ISceneSink& sink) : m_Previous(&GetSceneSink()) { SetSceneSink(&sink); }
+    ~CSceneSinkScope() { SetSceneSink(m_Previous); }
+    CSceneSinkScope(const CSceneSinkScope&) = delete;
+    CSceneSinkScope& operator=(const CSceneSinkScope&) = delete;
+
+private:
+    ISceneSink* m_Previous;
+};

@@ -18,6 +18,7 @@
 #include "game/Graphics/TileDesignCharacters.h"
 #include "game/MapDrawManagerNode.h"
 #include "game/OrvaneFrameLimiter.h"
+#include "game/Screens/Nodes/MedallionBoxVertex.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -111,7 +112,8 @@ void COrvaneDrawManager::Shutdown()
         return;
     }
     m_ShutDown = true;
-    // Waits for: CMedallionBoxNode (the medallion boxes' shared "MedallionBoxVertexInputLayout" is released here)
+    // The medallion boxes' shared layout goes with the device.
+    ReleaseMedallionBoxInputLayout();
     ReleasePointLightEffects();
     CDrawManager::Uninitialize();
 }

@@ -83,6 +83,7 @@
 #include "game/OrvaneDrawManager.h"
 #include "game/SceneNodes/CharacterGraphicSettings.h"
 #include "game/SceneNodes/OrvaneAnimationNode.h"
+#include "game/SceneNodes/PortraitGenerator.h"
 #include "game/Shell/AnchorWindow.h"
 #include "game/Shell/DefinitionImageBuild.h"
 #include "game/Shell/DefinitionWaves.h"
@@ -1289,7 +1290,8 @@ void COrvaneShell::GameInitialize()
     SetDrawNodeOptions(SDrawNodeOptions{m_OutlinesOff, m_NoParticleEffects});
     m_DataReady = 1;
     RegisterStandardMaterialChannels();
-    // Waits for: CPortraitGenerator
+    // The hidden window units without a picture of their own are drawn in.
+    InitializePortraitGenerator();
     // The three point-lit effects the game's frames light.
     if (CDrawManager* drawManager = GetDrawManager()) {
         drawManager->LoadPointLightEffects();
@@ -1586,7 +1588,9 @@ void COrvaneShell::GameUninitialize()
     // The client's threads and callbacks reach the definitions: it goes first.
     delete m_MultiplayerClient;
     m_MultiplayerClient = nullptr;
-    // Waits for: CPortraitGenerator
+    // The cached portraits hold unit types, and the window the GUI: both go
+    // before the definitions and the windows.
+    ShutdownPortraitGenerator();
     // The opponent set-up holds the sovereigns it offered and its temporary
     // factions: they leave the registries before these are taken down.
     if (COpponentSetupWnd* opponentSetup = GetOpponentSetupWnd()) {

@@ -114,6 +114,11 @@ public:
     void SetParticleEffectsOff(int off);
     // The campaign scenario named by "--campaign NAME"; empty without one.
     const std::string& GetStartCampaignName() const { return m_StartCampaignName; }
+    // Raised while a portrait is drawn into its texture (the portrait
+    // generator's task): screens that hide the map's characters let them
+    // draw meanwhile. Any thread.
+    void SetPortraitRendering(int on) { m_PortraitRendering.store(on != 0 ? 1 : 0); }
+    int IsPortraitRendering() const { return m_PortraitRendering.load(); }
 
 private:
     // GameInitialize's step: the client made, given the command line's
@@ -150,6 +155,7 @@ private:
     int m_NoParticleEffects = 0;
     std::atomic<int> m_EffectDebug{0};
     std::atomic<int> m_StatisticsDisplay{0};
+    std::atomic<int> m_PortraitRendering{0};
     int m_NoPedestrians = 1;
     int m_QuickMove = 0;
     int m_ScaleOnZoom = 0;

@@ -698,7 +698,7 @@ void MWin::Hide(bool notifyParent)
     if (g_FocusLockWindow == this) {
         UnlockFocus(this);
     }
-    if (m_RefreshHoverOnHide != 0 && underCursor && g_AnchorWindow != nullptr) {
+    if (m_RefreshHoverOnHide != 0 && s_HoverRefreshHolds == 0 && underCursor && g_AnchorWindow != nullptr) {
         // The window now under the cursor gets its enter message.
         RouteMessage(g_AnchorWindow, MakeMWinMessage(MWIN_MOUSE_MOVE, 0),
                      reinterpret_cast<uintptr_t>(&g_AnchorWindow->m_LocalRect), PackGuiPoint(cursorX, cursorY));

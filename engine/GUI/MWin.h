@@ -295,6 +295,17 @@ public:
     void SetUserValue(int32_t value) { m_UserValue = value; }
     // Hiding a window under the cursor sends a fresh mouse move (on at construction).
     void SetRefreshHoverOnHide(bool on) { m_RefreshHoverOnHide = on ? 1 : 0; }
+    // While held, no window's hiding moves the hover: windows hidden only
+    // for a picture taken of the screen (and shown again before the
+    // player sees a frame) leave the pointer where it is. Main thread.
+    class CHoverRefreshHold
+    {
+    public:
+        CHoverRefreshHold() { ++s_HoverRefreshHolds; }
+        ~CHoverRefreshHold() { --s_HoverRefreshHolds; }
+        CHoverRefreshHold(const CHoverRefreshHold&) = delete;
+        CHoverRefreshHold& operator=(const CHoverRefreshHold&) = delete;
+    };
 
     // Set once the window's texture pack is loaded (by the pack task, on the
     // graphics thread); any thread reads it.
@@ -607,6 +618,7 @@ private:
     int16_t m_DragGrabY = 0;
     MWin* m_HomeOwner = nullptr;         // borrowed; cleared when that window goes
     int m_RefreshHoverOnHide = 1;
+    static inline int s_HoverRefreshHolds = 0;
     int m_Disabled = 0;
     int m_Greyed = 0;
     int m_GreyWithDisable = 0;

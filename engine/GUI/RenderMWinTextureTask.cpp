@@ -574,7 +574,9 @@ HRESULT CRenderMWinTextureTask::SetRenderTarget(uint32_t index, CRenderTargetSur
     if (surface != nullptr) {
         object.Attach(surface->GetSurface());
     }
-    return object ? RestoreRenderTarget(index, object.Get()) : E_POINTER;
+    // Not through the virtual restore: a derived task's restore undoes what
+    // its own SetRenderTarget points at this surface.
+    return object ? CRenderMWinTextureTask::RestoreRenderTarget(index, object.Get()) : E_POINTER;
 }
 
 HRESULT CRenderMWinTextureTask::RestoreDepthStencil(IGFXSurface* surface)
@@ -592,5 +594,5 @@ HRESULT CRenderMWinTextureTask::SetDepthStencil(CDepthStencilSurfaceWrapper* sur
     if (surface != nullptr) {
         object.Attach(surface->GetSurface());
     }
-    return object ? RestoreDepthStencil(object.Get()) : E_POINTER;
+    return object ? CRenderMWinTextureTask::RestoreDepthStencil(object.Get()) : E_POINTER;
 }

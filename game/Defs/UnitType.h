@@ -529,6 +529,10 @@ public:
     const char* GetMedallionImage(int32_t kind) const;
     // "" without a medallion list; else its border for the kind.
     const char* GetMedallionBackImage(int32_t kind) const;
+    // The type's medallion picture of that kind in name; when there is
+    // none, a portrait generated for the type as that owner's (champion or
+    // not), through the game presentation (empty in a headless game).
+    void GetPortraitImage(std::string& name, int32_t owner, int champion, int32_t kind);
     // Nothing without a medallion list; an empty text unsets the image.
     void SetMedallionImage(int32_t index, const char* text);
 

@@ -21,6 +21,7 @@
 #include "game/Player/TechManager.h"
 #include "game/Player/Player.h"
 #include "game/Player/ResourceQuantity.h"
+#include "game/Shell/IGamePresentation.h"
 #include "game/World/GameText.h"
 #include "platform/os/AsciiText.h"
 #include "platform/os/CrtRandom.h"
@@ -474,6 +475,17 @@ const char* CUnitType::GetMedallionImage(int32_t kind) const
 const char* CUnitType::GetMedallionBackImage(int32_t kind) const
 {
     return m_Medallions != nullptr ? m_Medallions->GetBorder(kind) : "";
+}
+
+void CUnitType::GetPortraitImage(std::string& name, int32_t owner, int champion, int32_t kind)
+{
+    const char* picture = GetMedallionImage(kind);
+    if (picture != nullptr && picture[0] != '\0') {
+        name = picture;
+        return;
+    }
+    name.clear();
+    GetGamePresentation().GeneratePortraitForUnitType(this, owner, champion, name);
 }
 
 void CUnitType::SetMedallionImage(int32_t index, const char* text)

@@ -21,6 +21,7 @@
 #include "game/SceneNodes/CharacterGraphicSettings.h"
 #include "game/SceneNodes/DecalGraphic.h"
 #include "game/SceneNodes/FOWMaskCells.h"
+#include "game/Screens/FullscreenBackgroundWnd.h"
 #include "game/hud/HUDGraphic.h"
 
 #include <algorithm>
@@ -420,8 +421,9 @@ HRESULT CCharacterGraphic::PostRender(IRenderContext* context)
 
 HRESULT CCharacterGraphic::Render(IRenderContext* context)
 {
-    // Waits for: COrvaneFullscreenBackgroundWnd (a full-screen view up hides characters
-    // flagged to hide while it shows).
+    if (m_HideWhileFullScreen != 0 && GetOpenFullscreenPopupCount() != 0) {
+        return S_OK;
+    }
     if (GetTransparency() > CHARACTER_FADED_OUT || GetFOWTransparency() > CHARACTER_FADED_OUT) {
         return S_OK;
     }

@@ -294,9 +294,24 @@ public:
     void SetHeldItem(int32_t kind) override;
     void SetModelScale(float scale) override { m_ModelScale = scale; }
     float GetModelScale() const override { return m_ModelScale; }
-    void SetMaximumScale(float scale) override { m_MaximumScale = scale; }
-    void SetApplyUnitScaleOption(int32_t apply) override { m_ApplyUnitScale = apply; }
-    void SetIgnoreUnitScaleOption(int32_t ignore) override { m_IgnoreUnitScale = ignore; }
+    // These and SetScaleFlags change what the zoom scale is made of: it is
+    // worked out anew at once, as a figure in a window may never be updated
+    // again (its box would keep the world map's unit size).
+    void SetMaximumScale(float scale) override
+    {
+        m_MaximumScale = scale;
+        RefreshZoomScale();
+    }
+    void SetApplyUnitScaleOption(int32_t apply) override
+    {
+        m_ApplyUnitScale = apply;
+        RefreshZoomScale();
+    }
+    void SetIgnoreUnitScaleOption(int32_t ignore) override
+    {
+        m_IgnoreUnitScale = ignore;
+        RefreshZoomScale();
+    }
     int32_t GetIgnoreUnitScaleOption() const override { return m_IgnoreUnitScale; }
     void SetShadowsEnabled(int32_t enabled) override { m_ShadowsEnabled = enabled; }
     int32_t GetShadowsEnabled() const override { return m_ShadowsEnabled; }
@@ -447,6 +462,15 @@ private:
     // The camera distance the zoom scale was found at; 0 when it was not
     // found again this frame.
     float UpdateZoomScale();
+    // UpdateZoomScale now, whatever it was last found at; before a scene has
+    // the figure its first update works it out.
+    void RefreshZoomScale()
+    {
+        m_LastScaleOnZoom = -1;
+        if (m_Scene != nullptr) {
+            UpdateZoomScale();
+        }
+    }
     void PlaceDecals(float seconds);
     void UpdateHUD(float seconds);
     void HandleEvent(int32_t kind, int32_t flag, int32_t value);

@@ -88,6 +88,7 @@ void CCharacterGraphic::SetScaleFlags(int32_t scaleOnZoom, int32_t constantScale
     if (m_ClothShadowDecal) {
         m_ClothShadowDecal->SetDecalScaleFlags(scaleOnZoom, constantScale);
     }
+    RefreshZoomScale();
 }
 
 void CCharacterGraphic::SetShadowOffset(float x, float y, float z)

@@ -286,7 +286,7 @@ HRESULT CMultiCharacterGraphic::Update(float seconds)
     if (m_Members.empty()) {
         return S_OK;
     }
-    if (IsClothMapShown()) {
+    if (ShowsClothMap()) {
         UpdateMemberTree(m_Members.front().node, seconds);
         return S_OK;
     }
@@ -315,7 +315,7 @@ HRESULT CMultiCharacterGraphic::Render(IRenderContext* context)
             member.node->AddRef();
         }
     }
-    if (IsClothMapShown()) {
+    if (ShowsClothMap()) {
         if (!members.empty()) {
             RenderMember(members.front().node, context, renderPass);
         }
@@ -392,7 +392,7 @@ HRESULT CMultiCharacterGraphic::Initialize(IRenderContext* context)
 bool CMultiCharacterGraphic::IntersectRay(const GFXVector3& origin, const GFXVector3& direction,
                                           std::vector<SRayHit>& results)
 {
-    const bool firstOnly = IsClothMapShown() || m_Members.size() == 1;
+    const bool firstOnly = ShowsClothMap() || m_Members.size() == 1;
     for (const SMember& member : m_Members) {
         if (GetMemberLODFactor(member, m_Scene) <= MULTI_CHARACTER_MIN_LOD) {
             if (firstOnly) {
@@ -447,6 +447,25 @@ void CMultiCharacterGraphic::BuildMemberMatrix(SMember& member) const
         character->SetShadowsDirty();
         character->Release();
     }
+}
+
+void CMultiCharacterGraphic::SetMapKind(int32_t mapKind)
+{
+    if (mapKind == m_MapKind) {
+        return;
+    }
+    m_MapKind = mapKind;
+    // The members stood on the old kind's ground: a group made for the world
+    // map and then shown in a window otherwise kept the height of the world
+    // map's terrain under the window's origin.
+    TakeGroupPosition();
+    BuildAllMemberMatrices();
+    SetBoundsDirty();
+}
+
+bool CMultiCharacterGraphic::ShowsClothMap() const
+{
+    return m_MapKind >= 0 && IsClothMapShown();
 }
 
 void CMultiCharacterGraphic::BuildAllMemberMatrices()

@@ -52,7 +52,9 @@ public:
     // animations stop. The list is empty afterwards either way.
     virtual void RemoveAllMembers(bool release, bool stop) = 0;
     // Which ground the members stand on (GetMapHeightAtPosition): units pass
-    // 0 on the world map and 1 on the tactical map.
+    // 0 on the world map and 1 on the tactical map; a negative kind is no
+    // map (flat ground at 0, never the cloth map: a figure in a window).
+    // The members are placed anew on the new ground.
     virtual void SetMapKind(int32_t mapKind) = 0;
     // On by default: the box is kept within -60 .. 60 in x and z.
     virtual void SetClampBounds(bool clamp) = 0;
@@ -64,10 +66,10 @@ protected:
 // The scene node of such a group. It sets every member on the ground under
 // it (a member on a hill stands higher than the group's own tile), draws,
 // updates and picks the members as one node, and keeps its box around
-// them. While the world map shows its cloth map only the first member is
-// drawn (at the group's own place), updated and picked: the stack shows as
-// one figurine. Members are not the node's children; children it has are
-// drawn by the scene as usual.
+// them. While the world map shows its cloth map only the first member of a
+// group on a map is drawn (at the group's own place), updated and picked:
+// the stack shows as one figurine. Members are not the node's children;
+// children it has are drawn by the scene as usual.
 //
 // Made by CreateMultiCharacterGraphic. Counted from 0; holds one reference
 // on each member. The scene is borrowed: it outlives its nodes.
@@ -102,7 +104,7 @@ public:
     int32_t GetMemberLODLevel(uint32_t index) const override;
     uint32_t GetMemberCount() const override { return uint32_t(m_Members.size()); }
     void RemoveAllMembers(bool release, bool stop) override;
-    void SetMapKind(int32_t mapKind) override { m_MapKind = mapKind; }
+    void SetMapKind(int32_t mapKind) override;
     void SetClampBounds(bool clamp) override { m_ClampBounds = clamp; }
 
     // Scene-node steps.
@@ -153,6 +155,9 @@ private:
     void TakeGroupPosition();
     void BuildMemberMatrix(SMember& member) const;
     void BuildAllMemberMatrices();
+    // The world map's cloth map stands the stack in as one figurine; a
+    // group on no map is not on it.
+    bool ShowsClothMap() const;
     // The scene's level-of-detail value of the member's level; 1 without a
     // scene.
     static float GetMemberLODFactor(const SMember& member, const IScene* scene);

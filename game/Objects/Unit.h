@@ -644,6 +644,9 @@ public:
     const std::string& GetCustomName() const { return m_CustomName; }
     void SetCustomName(const std::string& name) { m_CustomName = name; }
     const std::string& GetModelName() const { return m_ModelName; }
+    const std::string& GetEyeTextureName() const { return m_EyeTextureName; }
+    // The pack the unit's figures animate with: its own, else its type's.
+    const std::string& GetAnimationPackName() const { return GetCharacterAnimationPack(); }
     float GetModelScale() const { return m_ModelScale; }
     const std::vector<std::string>& GetNameRecords() const { return m_NameRecords; }
     bool CanPerformActionByItself(int32_t action) const { return m_AvailableActions.count(action) != 0; }
@@ -1252,6 +1255,10 @@ public:
     // The type's medallion border for portraits (the default slot); null
     // without a type or medallions.
     const char* GetMedallionFrame() const;
+    // The unit's portrait picture in name: its type's medallion picture
+    // (kind 1), or, when that is empty, the portrait the generator makes for
+    // the unit (through the game presentation; empty in a headless game).
+    virtual void GetPortraitImage(std::string& name);
     // The type's gender: 0 the default (male), 1 female; 0 without a type.
     int32_t GetGenderValue() const;
     // The mobile object's speed times the first character's speed factor.
@@ -2019,6 +2026,14 @@ public:
     void SetHoldCharacterOffsets(int32_t hold) { m_HoldCharacterOffsets = hold != 0 ? 1 : 0; }
     int32_t GetScreenDisplayFlag() const { return m_ScreenDisplayFlag; }
     void SetScreenDisplayFlag(int32_t flag) { m_ScreenDisplayFlag = flag != 0 ? 1 : 0; }
+    // The unit rides but its figures are drawn without the mount (a window
+    // of its own leaves the mount out).
+    bool IsShownDismounted() const { return m_ScreenDisplayFlag != 0 && HasMountEquipped(); }
+    // The colour of the figures' skin slot (entry 1 of the colour table
+    // they are made with), for a unit view that tints the figure shown. 1
+    // when an owner, faction or the type gives one; 0 and rgba untouched
+    // otherwise.
+    int32_t GetDisplayColor(float rgba[4]) const;
     // Character offsets from the formation turned by the unit's facing;
     // nothing for an army; with the offsets held only the turns reset.
     void PlaceCharacters();

@@ -21,6 +21,7 @@
 #include "game/Defs/WeightPercent.h"
 #include "game/Objects/TacticalSectorMapper.h"
 #include "game/Player/Player.h"
+#include "game/Shell/IGamePresentation.h"
 #include "game/Spells/SpellDef.h"
 #include "game/World/World.h"
 #include "platform/os/AsciiText.h"
@@ -536,6 +537,20 @@ const char* CUnit::GetMedallionFrame() const
         return nullptr;
     }
     return m_UnitType->GetMedallionBackImage(CMedallionList::SLOT_DEFAULT);
+}
+
+void CUnit::GetPortraitImage(std::string& name)
+{
+    name.clear();
+    if (m_UnitType == nullptr) {
+        return;
+    }
+    const char* picture = m_UnitType->GetMedallionImage(CMedallionList::SLOT_DEFAULT);
+    if (picture != nullptr && picture[0] != '\0') {
+        name = picture;
+        return;
+    }
+    GetGamePresentation().GeneratePortraitIfNeeded(this, name, 0);
 }
 
 int32_t CUnit::GetGenderValue() const

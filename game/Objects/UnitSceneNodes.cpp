@@ -244,6 +244,21 @@ void CUnit::GetCharacterColourTable(float (*colours)[4]) const
     }
 }
 
+int32_t CUnit::GetDisplayColor(float rgba[4]) const
+{
+    constexpr int32_t SKIN_SLOT = 1;
+    float colours[NODE_COLOUR_TABLE_SIZE][4];
+    GetCharacterColourTable(colours);
+    float typeColour[4];
+    const bool given = GetOwnerPlayer() != nullptr || dynamic_cast<const CFactionConfig*>(m_FactionConfig) != nullptr ||
+                       (m_UnitType != nullptr && m_UnitType->GetColor(SKIN_SLOT, typeColour));
+    if (!given) {
+        return 0;
+    }
+    std::copy(colours[SKIN_SLOT], colours[SKIN_SLOT] + 4, rgba);
+    return 1;
+}
+
 CSceneNode* CUnit::CreateCharacterNode(const char* name, float scale, const float (*colours)[4])
 {
     ISceneSink& sink = GetSceneSink();

@@ -137,6 +137,10 @@ public:
     // unit type's medallion (none when its type has none); anyone else: the
     // tomb.
     std::string GetMedallionImage(const CWorld& world) const;
+    // The member's portrait in name: a child the baby picture by sex; an
+    // adult with a living unit in the game's world the unit's portrait (a
+    // generated one when its type has no picture); anyone else the tomb.
+    void GetPortraitImage(std::string& name) const;
 
     // Marries a new member of this member's player: named after the unit
     // when one is given (which then embodies the spouse where it stands),

@@ -75,3 +75,20 @@ std::string CDynastyMember::GetMedallionImage(const CWorld& world) const
     }
     return image;
 }
+
+void CDynastyMember::GetPortraitImage(std::string& name) const
+{
+    if (IsChild()) {
+        name = m_IsFemale != 0 ? BABY_GIRL_MEDALLION : BABY_BOY_MEDALLION;
+        return;
+    }
+    name = TOMB_MEDALLION;
+    const CWorld* world = GetWorld();
+    CUnit* unit = world != nullptr ? GetUnit(*world) : nullptr;
+    if (unit != nullptr) {
+        if (!unit->IsDestroyed()) {
+            unit->GetPortraitImage(name);
+        }
+        unit->Release();
+    }
+}

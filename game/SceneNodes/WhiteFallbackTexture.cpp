@@ -14,7 +14,7 @@ namespace
 constexpr uint32_t WHITE_FALLBACK_SIDE = 4;
 } // namespace
 
-CWhiteFallbackTexture::CWhiteFallbackTexture(const char* name) : m_Name(name) {}
+CWhiteFallbackTexture::CWhiteFallbackTexture(const char* name, uint8_t fill) : m_Name(name), m_Fill(fill) {}
 
 CWhiteFallbackTexture::~CWhiteFallbackTexture() = default;
 
@@ -34,7 +34,7 @@ CTextureWrapper* CWhiteFallbackTexture::Get()
         GFXLockedRect locked;
         if (device && SUCCEEDED(device->LockRect(GFXLOCK_WRITE, 0, &locked, nullptr))) {
             for (uint32_t row = 0; row < WHITE_FALLBACK_SIDE && locked.bits != nullptr; ++row) {
-                std::memset(static_cast<uint8_t*>(locked.bits) + size_t(row) * size_t(locked.pitch), 0xFF,
+                std::memset(static_cast<uint8_t*>(locked.bits) + size_t(row) * size_t(locked.pitch), m_Fill,
                             WHITE_FALLBACK_SIDE * 4);
             }
             device->UnlockRect(0);

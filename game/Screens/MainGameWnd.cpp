@@ -3,6 +3,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/Core/TimeBlock.h"
+#include "engine/DXSasEngine/DXSASEngine.h"
 #include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/LayoutCache.h"
 #include "engine/GUI/MessageData.h"
@@ -602,6 +603,22 @@ void CMainGameWnd::SetHUDHidden(int32_t hidden)
     HideControl(CONTROL_TUTORIAL_NOTICE, !IsTutorialGame() || hidden != 0, false);
     ApplyPanelVisibility(hidden);
     // Waits for: CTrainUnitWnd (hidden with the HUD, shown again only when it was)
+}
+
+void CMainGameWnd::SetMapRenderTarget(CSurfaceWrapper* surface)
+{
+    const CMainMapViewWindow* view = GetMapView();
+    if (CDXSASEngine* engine = view != nullptr ? view->GetDXSASEngine() : nullptr) {
+        engine->SetBackBuffer(surface);
+    }
+}
+
+void CMainGameWnd::SetMapDepthSurface(CDepthStencilSurfaceWrapper* surface)
+{
+    const CMainMapViewWindow* view = GetMapView();
+    if (CDXSASEngine* engine = view != nullptr ? view->GetDXSASEngine() : nullptr) {
+        engine->SetDepthBuffer(surface);
+    }
 }
 
 void CMainGameWnd::ApplyPanelVisibility(int32_t hidden)

@@ -14,6 +14,7 @@ class CBasicGameObject;
 class CCity;
 class CCustomListBox;
 class CCustomListBoxEntry;
+class CDepthStencilSurfaceWrapper;
 class CGlobalResourceStatEntry;
 class CImprovement;
 class CMainGameCategoryEntryWnd;
@@ -24,6 +25,7 @@ class CReportItem;
 class CSceneNode;
 class CSlideShowFrame;
 class CSpinner;
+class CSurfaceWrapper;
 class CTerrainType;
 class CUnit;
 
@@ -177,6 +179,12 @@ public:
     // Hides or shows the HUD over the map.
     void SetHUDHidden(int32_t hidden);
     bool IsHUDHidden() const { return m_HUDHidden != 0; }
+    // The final output (colour, depth) of the map view's post effects, for
+    // a capture of the screen; null: the device's back and depth buffers
+    // again. Graphics thread (the immediate forms); nothing without a view
+    // or its effect engine.
+    void SetMapRenderTarget(CSurfaceWrapper* surface);
+    void SetMapDepthSurface(CDepthStencilSurfaceWrapper* surface);
     // The docks and panels the display options choose, then the right column.
     void ApplyPanelVisibility(int32_t hidden);
     // The mini-map shown in the world controls' well (painted when it was

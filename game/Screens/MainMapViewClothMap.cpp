@@ -14,6 +14,7 @@
 #include "engine/Renderer/Handles/EffectWrapper.h"
 #include "engine/ResourceManager.h"
 #include "engine/Scene.h"
+#include "engine/SectorMapper.h"
 #include "engine/Shell/BasicGameShell.h"
 #include "game/City/City.h"
 #include "game/DrawNodeOptions.h"

@@ -10,6 +10,7 @@
 #include "engine/GUI/ToolTipData.h"
 #include "engine/GUI/ToolTipManager.h"
 #include "engine/ICamera.h"
+#include "engine/SectorMapper.h"
 #include "game/City/City.h"
 #include "game/City/CityTileObject.h"
 #include "game/Defs/GameObjectKind.h"

@@ -10,6 +10,7 @@
 #include "engine/ICamera.h"
 #include "engine/ResourceManager.h"
 #include "engine/Shell/BasicGameShell.h"
+#include "engine/Shell/PostEffectValues.h"
 #include "engine/Renderer/Handles/EffectWrapper.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
 #include "game/DrawNodeRenderModes.h"
@@ -43,12 +44,6 @@ constexpr SEffectFile BLOOM_FILE = {CMapViewWindow::EFFECT_BLOOM, "gfx/fx/fxo/po
 constexpr SEffectFile HDR_FILE = {CMapViewWindow::EFFECT_HDR, "gfx/fx/fxo/post_hdr.fxo", true};
 constexpr SEffectFile SHAKE_FILE = {CMapViewWindow::EFFECT_SHAKE, "gfx/fx/fxo/post_camerashake.fxo", true};
 constexpr SEffectFile SEPIA_FILE = {CMapViewWindow::EFFECT_SEPIA, "gfx/fx/fxo/post_sepia.fxo", false};
-
-SPostEffectSettings GetShellPostEffects()
-{
-    const CBasicGameShell* shell = GetBasicGameShell();
-    return shell != nullptr ? shell->GetPostEffectSettings() : SPostEffectSettings();
-}
 
 // The engine a UI parameter goes to; without one the parameter is logged
 // and dropped.
@@ -180,27 +175,11 @@ void CMapViewWindow::InitDXSASEffects()
 
 void CMapViewWindow::ApplyPostEffectSettings()
 {
-    const SPostEffectSettings settings = GetShellPostEffects();
+    const SPostEffectSettings settings = GetShellPostEffectSettings();
     EnableDXSASEffect(EFFECT_BLOOM, settings.hdrLighting == 0 ? 1 : 0);
     if (!IsBasicMode()) {
         EnableDXSASEffect(EFFECT_HDR, settings.hdrLighting != 0 && !IsClothMapActive() ? 1 : 0);
-        const struct
-        {
-            const char* name;
-            float value;
-        } values[] = {
-            {"Softness", settings.softness},
-            {"MinTone", settings.minTone},
-            {"MaxTone", settings.maxTone},
-            {"Stride", settings.stride},
-            {"BloomIntensity", settings.bloomIntensity},
-            {"SceneSaturation", settings.sceneSaturation},
-            {"BloomSaturation", settings.bloomSaturation},
-            {"Exposure", settings.exposure},
-            {"Gaussian", settings.gaussian},
-            {"BrightnessBias", settings.brightnessBias},
-        };
-        for (const auto& value : values) {
+        for (const SPostEffectValue& value : GetHDRLightingValues(settings)) {
             SetDXSASParameterFloat(EFFECT_HDR, value.name, value.value);
         }
     }

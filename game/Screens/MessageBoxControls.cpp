@@ -1,5 +1,6 @@
 #include "game/Screens/MessageBoxControls.h"
 
+#include "engine/BasicGameObject.h"
 #include "engine/GUI/EditFieldWin.h"
 #include "engine/GUI/MessageData.h"
 #include "game/Defs/GameItemType.h"
@@ -12,7 +13,6 @@
 namespace
 {
 constexpr const char* MESSAGE_BOX_ITEM_ICON_FOLDER = "gfx/items/";
-constexpr const char* MESSAGE_BOX_MEDALLION_FRAME = "gfx/Medallions/Medallion_Frame_17.png";
 
 void ClearMessageBoxMedallion(classEditFieldWin& window, uint32_t index)
 {
@@ -66,9 +66,8 @@ void ShowMessageBoxPicture(classEditFieldWin& window, const SMessageBoxControls&
         window.HideControl(controls.medallion, false, false);
         if (auto* medallion = dynamic_cast<CMedallionBox*>(window.GetControl(controls.medallion))) {
             medallion->Initialize();
-            // Waits for: CPortraitGenerator
-            // (the unit's or improvement's portrait under the frame.)
-            medallion->SetImageAndFrame(nullptr, MESSAGE_BOX_MEDALLION_FRAME);
+            // The unit's portrait (or the improvement's picture) under its frame.
+            medallion->SetUnit(dynamic_cast<CBasicGameObject*>(box->GetUnit()));
         }
         return;
     }

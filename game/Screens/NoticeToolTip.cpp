@@ -7,6 +7,7 @@
 #include "engine/GUI/LayoutCache.h"
 #include "engine/GUI/ToolTipManager.h"
 #include "engine/Renderer/GFXTypes.h"
+#include "game/Screens/Nodes/ToolTipWndNode.h"
 #include "game/Screens/ScreenPictures.h"
 #include "platform/font/TextLayout.h"
 #include "platform/gfx/GfxRecords.h"
@@ -87,6 +88,11 @@ void CEventListEntryTooltip::Initialize()
         SetControlMouseTransparent(control, true, false);
     }
     classEditFieldWin::Initialize();
+}
+
+CMWinNode* CEventListEntryTooltip::MakeNode()
+{
+    return new (std::nothrow) CToolTipWndNode();
 }
 
 int32_t CEventListEntryTooltip::MeasureTitleHeight(const char* text) const

@@ -68,6 +68,11 @@ public:
     int ShowToolTipWindow(bool show) override;
     bool UsesDelay() const override { return false; }
 
+protected:
+    // A tooltip node: the windows batched before the tooltip are drawn
+    // first, their texts included, so it lies over them.
+    CMWinNode* MakeNode() override;
+
 private:
     // The title's text height in its font within its width; 0 when the font
     // is not loaded (the window then keeps the layout's size).

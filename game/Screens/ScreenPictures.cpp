@@ -1,7 +1,12 @@
 #include "game/Screens/ScreenPictures.h"
 
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/SmartPtr.h"
+#include "engine/GUI/EditFieldWin.h"
+#include "engine/Renderer/Handles/TextureWrapper.h"
 #include "engine/ResourceManager.h"
+#include "game/Objects/Unit.h"
+#include "game/SceneNodes/PortraitGenerator.h"
 
 namespace
 {
@@ -40,4 +45,19 @@ std::string ResolveScreenPicture(const char* what, const std::string& name)
         return std::string();
     }
     return name;
+}
+
+void ShowUnitPortrait(classEditFieldWin& window, uint32_t control, CUnit* unit, bool clearName, const char* what)
+{
+    std::string name;
+    if (unit != nullptr) {
+        unit->GetPortraitImage(name);
+    }
+    SmartPtr<CTextureWrapper> generated;
+    generated.Attach(PortraitGenerator::FindPortraitTexture(name.c_str()));
+    if (generated) {
+        window.SetPictureFrameTexture(control, generated.Get(), clearName);
+        return;
+    }
+    window.SetPictureFrame(control, ResolveScreenPicture(what, name).c_str(), clearName);
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+class CUnit;
+class classEditFieldWin;
 
 // Picture names that the screens take from data (a resource type's icon, an
 // ability's, a report item's image) before they hand them to a picture
@@ -19,3 +23,9 @@
 // An empty name gives "" without a line. Without a resource manager (tools,
 // unit tests) a plain relative name is accepted as it is.
 std::string ResolveScreenPicture(const char* what, const std::string& name);
+
+// The unit's portrait in a picture control of the window: its type's
+// medallion picture (resolved as above), else the portrait the generator
+// made for it, by its texture (a generated portrait is no file). Empty
+// without either, and for a null unit.
+void ShowUnitPortrait(classEditFieldWin& window, uint32_t control, CUnit* unit, bool clearName, const char* what);

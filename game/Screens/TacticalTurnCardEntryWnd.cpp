@@ -25,8 +25,6 @@ constexpr const char* TURN_CARD_CONTROL_NAMES[CTacticalTurnCardEntryWnd::CONTROL
     "Tactical_Turn_Card_Status",
     "Tactical_Turn_Card_Back",
 };
-// The unit type's medallion of a unit's portrait.
-constexpr int32_t TURN_CARD_MEDALLION_KIND = 1;
 
 // The layout's missing controls, said once for every card made from it.
 bool g_TurnCardControlsWarned = false;
@@ -153,12 +151,9 @@ uint32_t CTacticalTurnCardEntryWnd::GetOwnerTint(const CUnit* unit)
     return owner != nullptr ? owner->GetFactionColor() : 0u;
 }
 
-std::string CTacticalTurnCardEntryWnd::GetPortraitImage(const CUnit* unit)
+void CTacticalTurnCardEntryWnd::ShowPortrait(classEditFieldWin& window, uint32_t control, CUnit* unit)
 {
-    // Waits for: CPortraitGenerator (a portrait made for a unit whose type has no medallion)
-    const CUnitType* type = unit != nullptr ? unit->GetUnitType() : nullptr;
-    const char* picture = type != nullptr ? type->GetMedallionImage(TURN_CARD_MEDALLION_KIND) : nullptr;
-    return ResolveScreenPicture("CTacticalTurnCardEntryWnd", picture != nullptr ? picture : "");
+    ShowUnitPortrait(window, control, unit, true, "CTacticalTurnCardEntryWnd");
 }
 
 uint32_t CTacticalTurnCardEntryWnd::GetHitPointTint(const CTacticalUnit* unit)
@@ -172,7 +167,7 @@ void CTacticalTurnCardEntryWnd::ShowUnitTurn(CTacticalUnit* unit, CUnit* worldUn
 {
     SetControlTintColor(CONTROL_TINT_BACK, GetOwnerTint(worldUnit), false);
     if (GetControl(CONTROL_IMAGE) != nullptr) {
-        SetPictureFrame(CONTROL_IMAGE, GetPortraitImage(worldUnit).c_str(), true);
+        ShowPortrait(*this, CONTROL_IMAGE, worldUnit);
     }
     HideControl(CONTROL_STATUS, false, false);
     SetControlTintColor(CONTROL_STATUS, GetHitPointTint(unit), false);

@@ -11,6 +11,7 @@ class CSpellDef;
 class CTacticalUnit;
 class CUnit;
 class InitiativeEvent;
+class classEditFieldWin;
 
 // One card of the battle screen's turn-order strip: a coming turn of the
 // initiative order, showing the unit's portrait (or, for an automatic or
@@ -67,8 +68,9 @@ public:
     // ---- What the card and the strip's next-card slot both show ----
     // The unit owner's faction colour (ARGB); 0 without owner or faction.
     static uint32_t GetOwnerTint(const CUnit* unit);
-    // The unit's portrait picture; "" without one.
-    static std::string GetPortraitImage(const CUnit* unit);
+    // The unit's portrait in a picture control of the window: its
+    // medallion picture or the portrait generated for it; empty without.
+    static void ShowPortrait(classEditFieldWin& window, uint32_t control, CUnit* unit);
     // Green for a unit of the local player, red for any other.
     static uint32_t GetHitPointTint(const CTacticalUnit* unit);
 

@@ -8,6 +8,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/PrefsOptionTable.h"
 #include "engine/Core/StringUtils.h"
+#include "engine/DXSasEngine/DXSASEngine.h"
 #include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/CustomListBoxEntry.h"
 #include "engine/GUI/LayoutCache.h"
@@ -1037,6 +1038,20 @@ void CTacticalWnd::UpdateTurnAndDate()
         SetControlToolTipText(CONTROL_POP_TURN_GRIDLIST, tip.c_str(), 0);
     }
     RefreshResourceBar();
+}
+
+void CTacticalWnd::SetMapRenderTarget(CSurfaceWrapper* surface)
+{
+    if (CDXSASEngine* engine = m_MapView != nullptr ? m_MapView->GetDXSASEngine() : nullptr) {
+        engine->SetBackBuffer(surface);
+    }
+}
+
+void CTacticalWnd::SetMapDepthSurface(CDepthStencilSurfaceWrapper* surface)
+{
+    if (CDXSASEngine* engine = m_MapView != nullptr ? m_MapView->GetDXSASEngine() : nullptr) {
+        engine->SetDepthBuffer(surface);
+    }
 }
 
 void CTacticalWnd::RefreshResourceBar()

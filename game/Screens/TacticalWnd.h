@@ -10,12 +10,14 @@
 class CCombatTextManagerProcess;
 class CCustomListBox;
 class CCustomListBoxEntry;
+class CDepthStencilSurfaceWrapper;
 class CGlobalResourceStatEntry;
 class CMainActionShortEntryWnd;
 class CMainActionsPopupWnd;
 class CMainActionEntry;
 class CMedallionBox;
 class CSpellDef;
+class CSurfaceWrapper;
 class CTacticalGUIUpdater;
 class CTacticalMapViewWindow;
 class CTacticalUnit;
@@ -194,6 +196,10 @@ public:
     void PlayBattleMusic();
     // Borrowed; null before the controls exist.
     CTacticalMapViewWindow* GetMapView() const { return m_MapView; }
+    // The battle view's post-effect output for a capture of the screen, as
+    // the main game window's (null: the device's buffers). Graphics thread.
+    void SetMapRenderTarget(CSurfaceWrapper* surface);
+    void SetMapDepthSurface(CDepthStencilSurfaceWrapper* surface);
     CCustomListBox* GetTurnList() const { return m_TurnList; }
     CCustomListBox* GetActionList() const { return m_ActionList; }
 

@@ -15,6 +15,7 @@
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/Screens/MedallionBox.h"
+#include "game/Screens/ScreenPictures.h"
 #include "game/Screens/ScreenTexts.h"
 #include "game/Spells/SpellDef.h"
 #include "game/World/World.h"
@@ -385,10 +386,7 @@ void CTacticalWnd::FillUnitCard(const SUnitCardControls& controls, CTacticalUnit
     if (auto* medallion = dynamic_cast<CMedallionBox*>(GetControl(controls.portrait))) {
         medallion->SetUnit(&worldUnit);
     } else if (GetControl(controls.portrait) != nullptr) {
-        // Waits for: CPortraitGenerator (a unit without a medallion picture gets one made)
-        const CUnitType* type = worldUnit.GetUnitType();
-        const char* picture = type != nullptr ? type->GetMedallionImage(1) : nullptr;
-        SetPictureFrame(controls.portrait, picture != nullptr ? picture : "", false);
+        ShowUnitPortrait(*this, controls.portrait, &worldUnit, false, "CTacticalWnd");
     }
     const int32_t hitPoints = unit.GetHitPoints();
     const int32_t maximum = unit.GetMaxHitPoints();

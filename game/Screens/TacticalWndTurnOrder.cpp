@@ -144,7 +144,7 @@ void CTacticalWnd::SetNextTurnCard(InitiativeEvent* event)
         SetControlTintColor(CONTROL_NEXT_CARD_TINT_BACK, Card::GetOwnerTint(worldUnit), false);
         HideControl(CONTROL_NEXT_CARD_HP_STATUS, false, false);
         if (hasImage) {
-            SetPictureFrame(CONTROL_NEXT_CARD_IMAGE, Card::GetPortraitImage(worldUnit).c_str(), true);
+            Card::ShowPortrait(*this, CONTROL_NEXT_CARD_IMAGE, worldUnit);
         }
         SetControlTintColor(CONTROL_NEXT_CARD_HP_STATUS, Card::GetHitPointTint(unit), false);
         SetControlValueAndRange(CONTROL_NEXT_CARD_HP_STATUS, unit->GetHitPoints(), unit->GetMaxHitPoints(), 1);

@@ -16,6 +16,7 @@
 #include "game/OrvaneShell.h"
 #include "game/Player/Player.h"
 #include "game/SceneNodes/ITerrainGraphic.h"
+#include "game/SceneNodes/PortraitGenerator.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameSettings.h"
@@ -348,9 +349,10 @@ void GameUpdate(float dt)
     RunHeldKeyCommands();
     CWorld* world = GetWorld();
     const bool worldReady = world != nullptr && world->IsWorldInitialized != 0 && world->IsGameRunning != 0;
-    // The map views' colour fade runs on, game or none (the portrait
-    // generator steps with the game's graphics).
+    // The map views' colour fade runs on, game or none, and so do the
+    // portraits (a screen before the game may ask for one).
     UpdateDistanceFogColor(dt);
+    PortraitGenerator::ProcessNextRequest();
     g_FrameCounter = (g_FrameCounter + 1) % GAME_UPDATE_FRAME_PERIOD;
     if (!GetShellGameContext().IsWorldRunning() && !GetShellGameContext().IsEditorRunning()) {
         return;

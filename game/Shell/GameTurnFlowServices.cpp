@@ -3,6 +3,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/GUI/EditFieldWin.h"
 #include "game/OrvanePopupManager.h"
+#include "game/SceneNodes/PortraitGenerator.h"
 #include "game/Screens/ChatDialogWnd.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/ScreenTexts.h"
@@ -42,7 +43,12 @@ public:
     void Autosave() override { AutoSaving(); }
     // The world drew the number, so that a replay draws the same.
     void OnTurnEnding(int32_t clickNumber) override { PlayButton4ClickSoundNumber(clickNumber); }
-    void RunEndOfTurnCleanups() override { RunSceneGraphicsTurnCleanup(); }
+    void RunEndOfTurnCleanups() override
+    {
+        RunSceneGraphicsTurnCleanup();
+        // Portraits not asked for during two ends of turn go.
+        PortraitGenerator::ReleaseUnusedPortraits();
+    }
     // The main game screen: its notices a turn older, its panels showing
     // the new turn's figures.
     void OnTurnEnded() override

@@ -7,9 +7,10 @@
 // an answer that never comes); the turn-end autosave is
 // AutoSaving's and the end of a turn plays the fourth button's click through
 // the presentation (InterfaceSounds.h); the end-of-turn clean-up lets go
-// of the scene nodes nobody holds (SceneGraphicsCleanups.h); the end and the
-// start of a turn refresh the main game screen. The other per-turn clean-ups
-// keep the defaults: Waits for: CTileDesignGraphic, CPortraitGenerator.
+// of the scene nodes nobody holds (SceneGraphicsCleanups.h) and of the
+// portraits not asked for (PortraitGenerator.h); the end and the start of a
+// turn refresh the main game screen. The other per-turn clean-ups keep the
+// defaults: Waits for: CTileDesignGraphic.
 //
 // Threads: installed and removed on the game thread while no computer-player
 // thread runs a turn.

@@ -17,6 +17,7 @@ class CDynastyMember;
 class CGameTriggerResult_OpenCampaignBook;
 class CTechData;
 class CUnit;
+class CUnitType;
 class InitiativeEvent;
 class MWin;
 class IScene;
@@ -410,6 +411,19 @@ public:
     // "UnitDialogMessages"; its confirmation calls CUnit::RequestDisband).
     // Nothing by default.
     virtual void OpenUnitActionScreen(CUnit* /*unit*/, int32_t /*action*/, int32_t /*playerIndex*/) {}
+    // Portraits rendered for units and unit types without a picture of their
+    // own (the portrait generator): the generated texture's name in name and
+    // 1 when one exists or is being made. 0 by default: no portrait (a
+    // headless game draws none).
+    virtual int GeneratePortraitIfNeeded(CUnit* /*unit*/, std::string& /*name*/, int /*force*/) { return 0; }
+    virtual int GeneratePortraitForUnitType(CUnitType* /*type*/, int32_t /*owner*/, int /*champion*/,
+                                            std::string& /*name*/)
+    {
+        return 0;
+    }
+    // A world setting up a game: the portrait generator made (once; its
+    // window and cache went with the last game's clear). Nothing by default.
+    virtual void PreparePortraitGenerator() {}
     // A notice about one of the local player's units (a champion defeated,
     // injured or escaping): its object id, the title and text as shown, and
     // the injury suffered (its name hash, 0 for none).

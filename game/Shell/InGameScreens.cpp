@@ -1,5 +1,6 @@
 #include "game/Shell/InGameScreens.h"
 
+#include "game/Screens/CutSceneViewWindow.h"
 #include "game/Screens/FrontEnd/ColorPaletteWnd.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MainMapViewSetup.h"
@@ -7,10 +8,13 @@
 #include "game/Screens/MiniMapWnd.h"
 #include "game/Screens/TacticalMapViewWindow.h"
 #include "game/Screens/TacticalWnd.h"
+#include "game/Screens/UnitSceneViewWindow.h"
 
 void RegisterGameControls()
 {
     CMedallionBox::RegisterUserType();
+    CCutSceneViewWindow::RegisterUserType();
+    CUnitSceneViewWindow::RegisterUserType();
     RegisterMainMapViewWindowType();
     RegisterTacticalMapViewWindowType();
     CColorPaletteWnd::RegisterUserType();

@@ -9,8 +9,10 @@
 #include "engine/Shell/BasicGameShell.h"
 #include "game/SceneNodes/ClothMapIcons.h"
 #include "game/SceneNodes/DecalGraphicBatchManager.h"
+#include "game/SceneNodes/PortraitGenerator.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MiniMapWnd.h"
+#include "game/Shell/GameThreadRequests.h"
 #include "game/World/World.h"
 #include "game/hud/HUDManager.h"
 
@@ -48,8 +50,9 @@ bool COrvaneShellRestoreResourcesTask::PerformTask()
     // The cloth-map icon batches are refilled, every set: their dynamic
     // buffers came back blank.
     RebuildClothMapIconBatches(0);
-    // Waits for: CPortraitGenerator
-    // (RegeneratePortraits: the portrait textures are drawn again.)
+    // The portrait textures came back blank: drawn again, on the game
+    // thread where the generator lives.
+    RunOnGameThread([] { PortraitGenerator::RegeneratePortraits(); });
     // Every HUD texture is drawn again: their render tasks are queued now.
     CHUDManager::RestoreHUDTextures();
     // The decal effect came back without the fog-of-war mask bound.

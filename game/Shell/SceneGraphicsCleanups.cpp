@@ -10,6 +10,7 @@
 #include "game/SceneNodes/DecalGraphic.h"
 #include "game/SceneNodes/DecalGraphicBatchManager.h"
 #include "game/SceneNodes/FOWMaskCells.h"
+#include "game/SceneNodes/PortraitGenerator.h"
 #include "game/World/IWorldClearListener.h"
 #include "game/hud/HUDManager.h"
 
@@ -81,6 +82,9 @@ public:
         RequestDecalBatchesClear();
         ResetFOWMaskCells();
         CHUDManager::Uninitialize();
+        // The portraits of this game's units and its hidden window go; the
+        // next game's set-up makes the window again.
+        ShutdownPortraitGenerator();
         CSceneNodeRegistryTask::Request(CSceneNodeRegistryTask::WALK_RELEASE_ALL);
     }
 };

@@ -19,6 +19,7 @@
 #include "game/Objects/Unit.h"
 #include "game/OrvanePopupManager.h"
 #include "game/Player/Player.h"
+#include "game/SceneNodes/PortraitGenerator.h"
 #include "game/Screens/FrontEnd/LoadingWnd.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MainMapViewWindow.h"
@@ -529,6 +530,31 @@ void CShellPresentation::StartQuickBattleAnimation(CUnit* attacker, CUnit* defen
             CompleteQuickBattle(attackerUnit, defenderUnit, heldResults.Get());
         }
     });
+}
+
+// The generator lives on the game thread: a portrait asked for elsewhere (a
+// computer player's notice) gets no name, and the screen that shows it asks
+// again.
+int CShellPresentation::GeneratePortraitIfNeeded(CUnit* unit, std::string& name, int force)
+{
+    if (HasGameThread() && !IsGameThread()) {
+        return 0;
+    }
+    return ::GeneratePortraitIfNeeded(unit, name, force);
+}
+
+int CShellPresentation::GeneratePortraitForUnitType(CUnitType* type, int32_t owner, int champion,
+                                                    std::string& name)
+{
+    if (HasGameThread() && !IsGameThread()) {
+        return 0;
+    }
+    return ::GeneratePortraitForUnitType(type, owner, champion, name);
+}
+
+void CShellPresentation::PreparePortraitGenerator()
+{
+    RunOnGameThread([] { InitializePortraitGenerator(); });
 }
 
 bool CShellGameEndShell::IsGameInProgress() const

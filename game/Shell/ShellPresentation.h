@@ -166,6 +166,10 @@ public:
     // (QuickBattleAnimation.h), started on the game thread; completed at
     // once when the chain cannot be added, or with instant battles set.
     void StartQuickBattleAnimation(CUnit* attacker, CUnit* defender, CBattleResults* results) override;
+    // The portrait generator's (PortraitGenerator.h).
+    int GeneratePortraitIfNeeded(CUnit* unit, std::string& name, int force) override;
+    int GeneratePortraitForUnitType(CUnitType* type, int32_t owner, int champion, std::string& name) override;
+    void PreparePortraitGenerator() override;
 };
 
 // Developer programs compare a game against the same game with its quick

@@ -8,7 +8,9 @@
 #include "engine/GUI/RenderMWinTextureTask.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
 #include "engine/Shell/BasicGameShell.h"
+#include "game/Screens/UnitSceneViewWindow.h"
 #include "game/Tasks/FacebookSnapshotPopupTask.h"
+#include "game/Tasks/RenderInfoCardTextureTask.h"
 
 #include <filesystem>
 #include <new>
@@ -44,10 +46,16 @@ int SnapshotForFacebook(MWin* window, std::string* filePath)
     const std::string path = MakeSocialSnapshotPath(shell->GetMyGamesDirectory(), TakeSocialSnapshotNumber());
     std::error_code error;
     std::filesystem::remove(path, error);
-    // Waits for: CUnitSceneViewWindow
-    // (a unit's scene view is drawn by a CRenderInfoCardTextureTask in its own viewport)
-    SmartPtr<CRenderMWinTextureTask> render(
-        new (std::nothrow) CRenderMWinTextureTask(window, path.c_str(), SOCIAL_SNAPSHOT_SCREEN_OFFSET));
+    // A unit's scene view draws its 3D scene and post effects in the
+    // texture's own viewport.
+    SmartPtr<CRenderMWinTextureTask> render;
+    if (dynamic_cast<CUnitSceneViewWindow*>(window) != nullptr) {
+        render.Reset(new (std::nothrow)
+                         CRenderInfoCardTextureTask(window, path.c_str(), SOCIAL_SNAPSHOT_SCREEN_OFFSET));
+    } else {
+        render.Reset(new (std::nothrow)
+                         CRenderMWinTextureTask(window, path.c_str(), SOCIAL_SNAPSHOT_SCREEN_OFFSET));
+    }
     if (!render) {
         DebugMessage("WARNING: SnapshotForFacebook: no memory for the snapshot %s", path.c_str());
         return 0;

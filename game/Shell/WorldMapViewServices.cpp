@@ -1,7 +1,10 @@
 #include "game/Shell/WorldMapViewServices.h"
 
+#include "engine/Core/SmartPtr.h"
+#include "engine/Renderer/Handles/TextureWrapper.h"
 #include "engine/Scene.h"
 #include "engine/Shell/BasicGameShell.h"
+#include "game/Screens/FullscreenBackgroundWnd.h"
 #include "game/Screens/MainMapViewWindow.h"
 #include "game/Screens/MapViewOptions.h"
 #include "game/Shell/IGamePresentation.h"
@@ -75,6 +78,13 @@ void StartWorldMapTransitionFade(float duration, float maxStep)
     if (IsMapOptionOn(MAP_OPTION_FAST_MAP_TRANSITION) && rate >= SLOWEST_FAST_TRANSITION_FPS) {
         return;
     }
-    // Waits for: COrvaneFullscreenBackgroundWnd (the picture the fade starts from)
-    view->BeginCrossFade(0, duration, maxStep, nullptr);
+    // The fade starts from a picture of the map as it was, HUD left out.
+    // A full-screen popup covers the map and owns the shared picture: the
+    // fade then goes without one, unseen under the popup.
+    SmartPtr<CTextureWrapper> picture;
+    if (GetOpenFullscreenPopupCount() == 0) {
+        StartFullscreenBackgroundUpdate(1);
+        picture.Attach(GetFullscreenBackgroundTexture());
+    }
+    view->BeginCrossFade(0, duration, maxStep, picture.Get());
 }

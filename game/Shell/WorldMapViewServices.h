@@ -27,5 +27,6 @@ CScene* GetWorldMapEffectScene();
 void RefreshWorldTerrainLighting();
 // A shown view's screen cross fade of the duration (seconds, at most
 // maxStep a frame), unless "FastMapTransition" is on while the frame rate
-// is at least 20.
+// is at least 20. It fades from a capture of the map without the HUD,
+// taken now, unless a full-screen popup is open (then without a picture).
 void StartWorldMapTransitionFade(float duration, float maxStep);

@@ -352,7 +352,9 @@ void CWorld::StartAIThread()
     UnitDesignVersion = 1;
     // The screens and graphics start the game afresh here.
     MWin::ClearKeyboardFocus();
-    // Waits for: CPortraitGenerator (its hidden scene window is made)
+    // The portraits' hidden scene window is made again (the clear above
+    // shut the generator down).
+    GetGamePresentation().PreparePortraitGenerator();
     // The new map's terrain builds its fog distances afresh.
     ResetTerrainFogDistanceTable();
     GetGamePresentation().ResetMainScreenPanels();

@@ -17,6 +17,21 @@ void CrtSrand(uint32_t seed);
 // sequence where it was taken, so a saved game can keep its place.
 uint32_t CrtRandState();
 
+// This thread's generator put back, at the end of the scope, as it was at
+// its start: for work only for the eye (a unit made to be shown, its
+// figure) that goes through code which also serves the rules and draws.
+class CCrtRandStateScope
+{
+public:
+    CCrtRandStateScope() : m_State(CrtRandState()) {}
+    ~CCrtRandStateScope() { CrtSrand(m_State); }
+    CCrtRandStateScope(const CCrtRandStateScope&) = delete;
+    CCrtRandStateScope& operator=(const CCrtRandStateScope&) = delete;
+
+private:
+    uint32_t m_State;
+};
+
 // The same generator with a state of its own, for draws that must not move
 // the thread's stream: what the player only hears (the map music, the
 // ambient loops) would otherwise change the game's numbers, and a game

@@ -75,6 +75,13 @@ public:
     }
     void SetBounds(float, float, float, float) override {}
     int32_t SetDisabled(int32_t disabled) override { return disabled; }
+    // Each change kept in order.
+    int32_t SetSuppressed(int32_t suppressed) override
+    {
+        m_SuppressedChanges.push_back(suppressed);
+        return suppressed;
+    }
+    int32_t IsSuppressed() const override { return m_SuppressedChanges.empty() ? 0 : m_SuppressedChanges.back(); }
     int32_t SetPaused(int32_t paused) override { return paused; }
     int32_t IsPaused() const override { return 0; }
     uint32_t GetLargeBuffersInUse() const override { return 0; }
@@ -92,6 +99,7 @@ public:
     // The scenes Render was asked for, in order (borrowed, compared only).
     const std::vector<IScene*>& RenderedScenes() const { return m_RenderedScenes; }
     uint32_t GetClearCount() const { return m_ClearCount; }
+    const std::vector<int32_t>& SuppressedChanges() const { return m_SuppressedChanges; }
     void Clear()
     {
         m_Particles.clear();
@@ -104,4 +112,5 @@ private:
     std::vector<SSegment> m_Segments;
     std::vector<IScene*> m_RenderedScenes;
     uint32_t m_ClearCount = 0;
+    std::vector<int32_t> m_SuppressedChanges;
 };

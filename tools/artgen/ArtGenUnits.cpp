@@ -942,6 +942,36 @@ anim::CAnimRootContainer* MakeUnitWolf()
                              {MakeUnitRigidSection(furBoxes, fur), MakeUnitRigidSection(eyeBoxes, eyes)});
 }
 
+// A fell pony, some 100 long and 95 high at the ears in world units: a
+// barrel of a body on four sturdy legs, a neck rising forwards to a long
+// head, ears, mane and tail, all in its coat (the SKIN material its type
+// colours), eyes on the head (+z is forwards). A rider sits on its back, at
+// about 55. Rigid, as the wolf.
+anim::CAnimRootContainer* MakeUnitPony()
+{
+    auto* scene = new anim::CAnimScene;
+    anim::CAnimMaterial* coat = AddUnitMaterial(scene, "SKIN", UNIT_SKIN_TEXTURE);
+    anim::CAnimMaterial* eyes = AddUnitMaterial(scene, "EYES", UNIT_EYES_TEXTURE);
+    const std::vector<std::vector<float>> coatBoxes = {
+        {-12.0f, 32.0f, -34.0f, 12.0f, 55.0f, 34.0f},     // body
+        {-11.0f, 0.0f, 22.0f, -4.0f, 32.0f, 30.0f},       // legs: front left, front right
+        {4.0f, 0.0f, 22.0f, 11.0f, 32.0f, 30.0f},
+        {-11.0f, 0.0f, -30.0f, -4.0f, 32.0f, -22.0f},     // hind left, hind right
+        {4.0f, 0.0f, -30.0f, 11.0f, 32.0f, -22.0f},
+        {-7.0f, 48.0f, 28.0f, 7.0f, 78.0f, 42.0f},        // neck
+        {-6.0f, 70.0f, 38.0f, 6.0f, 84.0f, 66.0f},        // head
+        {-5.0f, 84.0f, 40.0f, -1.5f, 94.0f, 44.0f},       // ears
+        {1.5f, 84.0f, 40.0f, 5.0f, 94.0f, 44.0f},
+        {-2.0f, 62.0f, 26.0f, 2.0f, 86.0f, 36.0f},        // mane
+        {-3.0f, 22.0f, -42.0f, 3.0f, 52.0f, -34.0f},      // tail
+    };
+    const std::vector<std::vector<float>> eyeBoxes = {
+        {-6.5f, 77.0f, 52.0f, 6.5f, 80.0f, 56.0f},
+    };
+    return MakeUnitRigidFile(scene, "Pony",
+                             {MakeUnitRigidSection(coatBoxes, coat), MakeUnitRigidSection(eyeBoxes, eyes)});
+}
+
 // The shovel a worker holds: grip at the origin (the hand's frame), the
 // shaft down -y along the arm, the blade at its end.
 anim::CAnimRootContainer* MakeUnitShovel()
@@ -1209,6 +1239,7 @@ int RunArtGenUnits(const SArtGenFolders& folders)
     keep("Units/Dory.hkb", MakeUnitDory());
     keep("Units/Galley.hkb", MakeUnitGalley());
     keep("Units/Wolf.hkb", MakeUnitWolf());
+    keep("Units/Pony.hkb", MakeUnitPony());
     keep("Units/Unit_Idle.hkb", MakeUnitIdleFile());
     keep("Units/Unit_Attack.hkb", MakeUnitAttackFile());
     keep("Units/Unit_QuickAttack.hkb", MakeUnitQuickAttackFile());

@@ -14,6 +14,8 @@
 #include "game/Screens/FrontEnd/ChooseSovereignRows.h"
 #include "game/Screens/FrontEnd/ChooseSovereignWnd.h"
 #include "game/Defs/UnitType.h"
+#include "game/Objects/Unit.h"
+#include "game/Screens/UnitSceneViewWindow.h"
 #include "engine/GUI/CustomListBox.h"
 #include "game/Shell/FrontEndOpeners.h"
 #include "game/Shell/GameContext.h"
@@ -321,6 +323,29 @@ bool CShellFrontEnd::ReportSovereigns(std::vector<std::string>& lines, std::stri
             line += "*";
         }
     }
+    lines.push_back(line);
+    return true;
+}
+
+bool CShellFrontEnd::ReportUnitView(std::vector<std::string>& lines, std::string& errorOut)
+{
+    const CChooseSovereignWnd* screen = GetChooseSovereignWnd();
+    const auto* view =
+        screen != nullptr ? dynamic_cast<const CUnitSceneViewWindow*>(screen->GetPreview().GetView()) : nullptr;
+    if (view == nullptr) {
+        errorOut = "report unitview: the sovereign choice has no unit scene view";
+        return false;
+    }
+    const CUnit* unit = view->GetUnit();
+    const CUnitType* type = unit != nullptr ? unit->GetUnitType() : nullptr;
+    const CUnitSceneViewWindow::SRebuildCounts& counts = view->GetRebuildCounts();
+    char line[256];
+    std::snprintf(line, sizeof(line),
+                  "unitview: %s in %s, animation %d %d, camera %s, stages %u, figures %u, equipment %u",
+                  type != nullptr ? type->GetInternalName() : "none", view->GetCutSceneName().c_str(),
+                  int(view->GetAnimationType()), int(view->GetAnimationIndex()),
+                  view->IsCameraSet() ? "framed" : "stage", unsigned(counts.stages), unsigned(counts.figures),
+                  unsigned(counts.equipment));
     lines.push_back(line);
     return true;
 }

@@ -24,9 +24,10 @@ class CShellLoadOwner;
 //                         shown, bar 0"); from then on a line each time its
 //                         bar advances ("loading: bar 3") and one when it
 //                         hides ("loading: hidden at bar 26 after 30 frames")
-//   report settings|sovereigns|opponents
+//   report settings|sovereigns|opponents|unitview
 //                         the new game's settings, the sovereign choice's
-//                         rows, the opponents' choice's rows
+//                         rows, the opponents' choice's rows, the sovereign
+//                         choice's figure view
 //   open sovereign        the sovereign choice
 //   open opponents [MAX]  the opponents' choice, the game settings' computer
 //                         players first read from the preferences as the
@@ -73,6 +74,12 @@ public:
     // chosen Sovereign_Karthuun AIDiffLvl_Easy team 2, remove" (its button
     // word, "greyed" when disabled), "opponents: available NAME, add".
     static bool ReportOpponents(std::vector<std::string>& lines, std::string& errorOut);
+    // "report unitview": the sovereign choice's unit scene view: "unitview:
+    // Sovereign_Brightwater in ChooseSovereignScene, animation 2 -1, camera
+    // framed, stages 1, figures 1, equipment 0" (the camera "framed" once
+    // set from the unit's bounds or by the screen, else "stage"; the counts
+    // of stages set up, figures built and equipment taken over so far).
+    static bool ReportUnitView(std::vector<std::string>& lines, std::string& errorOut);
 
     // What the load dialog's answer asks of the script, taken once.
     struct SAnswer

@@ -47,6 +47,8 @@ const SCommandShape COMMANDS[] = {
     {"animations", 1, 1},
     // A battle on the tactical map (ShellTactical.h); "print tactical" is above.
     {"tactical", 2, 3},
+    // The portrait generator (ShellPortraits.h); "print portraits" is above.
+    {"portrait", 2, 16}, {"capture", 1, 1},
 };
 
 const SCommandShape* FindShape(const std::string& name)

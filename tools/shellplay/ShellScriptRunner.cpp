@@ -148,7 +148,7 @@ bool IsGamePlaying(const CBasicGameShell& shell)
 } // namespace
 
 CShellScriptRunner::CShellScriptRunner(const SShellScript& script, const SShellRunOptions& options)
-    : m_Script(script), m_Options(options), m_WorldTools(options.pngPrefix)
+    : m_Script(script), m_Options(options), m_WorldTools(options.pngPrefix), m_Portraits(options.pngPrefix)
 {
     if (m_Script.online) {
         m_Online = std::make_unique<CShellMultiplayer>(options.seed);
@@ -280,7 +280,7 @@ bool CShellScriptRunner::NeedsPlayingGame(const SScriptCommand& command)
         "turn",   "endturn", "quicksave",   "save",        "select",   "cheat", "digest",
         "mappng", "battle",  "waitbattles", "digest-again", "waitview", "at",
         "found",  "cast",    "build",       "demolish",     "road",     "minimap",
-        "animations", "tactical",
+        "animations", "tactical", "portrait",
     };
     for (const char* name : PLAYING_GAME_COMMANDS) {
         if (command.name == name) {
@@ -412,6 +412,24 @@ bool CShellScriptRunner::RunTacticalCommand(const SScriptCommand& command)
     }
     if (m_Tactical.IsWaiting()) {
         Wait(EWait::Tactical);
+    }
+    return true;
+}
+
+bool CShellScriptRunner::RunPortraitCommand(const SScriptCommand& command)
+{
+    std::vector<std::string> lines;
+    std::string error;
+    const bool done = m_Portraits.Run(command, lines, error);
+    for (const std::string& line : lines) {
+        PrintLine("%s", line.c_str());
+    }
+    if (!done) {
+        Fail("line %d: %s", command.line, error.c_str());
+        return false;
+    }
+    if (m_Portraits.IsWaiting()) {
+        Wait(EWait::Portraits);
     }
     return true;
 }
@@ -641,6 +659,19 @@ bool CShellScriptRunner::IsWaitOver(CBasicGameShell& shell)
         }
         break;
     }
+    case EWait::Portraits: {
+        std::vector<std::string> lines;
+        std::string error;
+        over = m_Portraits.IsWaitOver(lines, error);
+        for (const std::string& line : lines) {
+            PrintLine("%s", line.c_str());
+        }
+        if (!error.empty()) {
+            Fail("line %d: %s", m_Current != nullptr ? m_Current->line : 0, error.c_str());
+            return true;
+        }
+        break;
+    }
     case EWait::Tactical: {
         std::vector<std::string> lines;
         std::string error;
@@ -752,6 +783,9 @@ bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand
     if (CShellTactical::IsTacticalCommand(command)) {
         return RunTacticalCommand(command);
     }
+    if (CShellPortraits::IsPortraitCommand(command)) {
+        return RunPortraitCommand(command);
+    }
     // Outside a game an online script's picture is the shown screen.
     const bool screenPicture = name == "screenshot" && m_Online && !m_Online->HasBegunWorld();
     if ((CShellMultiplayer::IsOnlineCommand(name) && name != "screenshot") || screenPicture) {
@@ -791,11 +825,13 @@ bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand
     if (CShellTitleRoad::IsTitleRoadCommand(name)) {
         return RunTitleRoadCommand(command);
     }
-    if (name == "report" && (word == "settings" || word == "sovereigns" || word == "opponents")) {
+    if (name == "report" &&
+        (word == "settings" || word == "sovereigns" || word == "opponents" || word == "unitview")) {
         std::vector<std::string> lines;
         std::string error;
         const bool reported = word == "settings"     ? CShellFrontEnd::ReportSettings(lines, error)
                               : word == "sovereigns" ? CShellFrontEnd::ReportSovereigns(lines, error)
+                              : word == "unitview"   ? CShellFrontEnd::ReportUnitView(lines, error)
                                                      : CShellFrontEnd::ReportOpponents(lines, error);
         if (!reported) {
             Fail("line %d: %s", command.line, error.c_str());
@@ -1153,7 +1189,9 @@ bool CShellScriptRunner::PrintReport(const SScriptCommand& command)
     } else if (what == "diplomacy") {
         lines = CDiplomacyReport::MakeStateLines(world, turn);
     } else {
-        Fail("line %d: report takes cities, units, players, diplomacy, settings, sovereigns or opponents, not '%s'", command.line, what.c_str());
+        Fail("line %d: report takes cities, units, players, diplomacy, settings, sovereigns, opponents or unitview, "
+             "not '%s'",
+             command.line, what.c_str());
         return false;
     }
     for (const std::string& line : lines) {

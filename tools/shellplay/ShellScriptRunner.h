@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ShellFrontEnd.h"
+#include "ShellPortraits.h"
 #include "ShellProcessWatch.h"
 #include "ShellScript.h"
 #include "ShellSocialSnapshot.h"
@@ -90,6 +91,7 @@ private:
         Social,      // the social-posting command's wait (ShellSocialSnapshot.h)
         WorldTools,  // a world-map tool's wait (ShellWorldTools.h)
         Tactical,    // a tactical battle's start (ShellTactical.h)
+        Portraits,   // the portraits asked for written (ShellPortraits.h)
         Frames,      // an input command's, a picture's (m_FrameWait)
         Shown,       // "do shown WINDOW": m_ShownWindow shows
         ViewReady,   // "waitview": the world map view's graphics and effects set up
@@ -173,6 +175,7 @@ private:
     bool RunWorldToolCommand(const SScriptCommand& command);
     bool RunUnitAnimationCommand(const SScriptCommand& command);
     bool RunTacticalCommand(const SScriptCommand& command);
+    bool RunPortraitCommand(const SScriptCommand& command);
     // A title-road script's command that reads the game being played (its
     // turn, units, digest): it waits for the game the screens start.
     static bool NeedsPlayingGame(const SScriptCommand& command);
@@ -215,6 +218,7 @@ private:
     CShellWorldTools m_WorldTools;
     CShellUnitAnimations m_UnitAnimations;
     CShellTactical m_Tactical;
+    CShellPortraits m_Portraits;
     std::unique_ptr<CShellMultiplayer> m_Online;   // online scripts only
     CShellFrontEnd m_FrontEnd;
     CShellTitleRoad m_TitleRoad;

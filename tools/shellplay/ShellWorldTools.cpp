@@ -4,6 +4,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/ToolTipData.h"
+#include "engine/Renderer/Handles/TextureWrapper.h"
 #include "game/City/City.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/ImprovementTypeRegistry.h"
@@ -13,6 +14,8 @@
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
 #include "game/SceneNodes/TileHighlightGraphic.h"
+#include "game/Screens/FullscreenBackgroundWnd.h"
+#include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MainMapViewWindow.h"
 #include "game/Screens/MiniMapWnd.h"
 #include "game/Shell/ObjectKeyHandlers.h"
@@ -133,7 +136,8 @@ bool CShellWorldTools::IsWorldToolCommand(const SScriptCommand& command)
     }
     const std::string& name = command.name;
     if (name == "print") {
-        return !command.words.empty() && (command.words[0] == "hover" || command.words[0] == "city");
+        return !command.words.empty() &&
+               (command.words[0] == "hover" || command.words[0] == "city" || command.words[0] == "fullscreen");
     }
     return name == "found" || name == "cast" || name == "build" || name == "demolish" || name == "road" ||
            name == "minimap";
@@ -156,6 +160,14 @@ bool CShellWorldTools::Run(const SScriptCommand& command, std::vector<std::strin
             return false;
         }
         return PrintHover(linesOut, errorOut);
+    }
+    if (name == "print" && command.words[0] == "fullscreen") {
+        if (command.words.size() != 1) {
+            errorOut = "print fullscreen takes no more words";
+            return false;
+        }
+        PrintFullscreen(linesOut);
+        return true;
     }
     if (name == "print") {
         if (command.words.size() != 2) {
@@ -265,6 +277,27 @@ bool CShellWorldTools::IsWaitOver(std::vector<std::string>& linesOut, std::strin
         each->Release();
     }
     return true;
+}
+
+void CShellWorldTools::PrintFullscreen(std::vector<std::string>& linesOut)
+{
+    SmartPtr<CTextureWrapper> picture;
+    picture.Attach(GetFullscreenBackgroundTexture());
+    std::string line = "fullscreen: popups " + std::to_string(GetOpenFullscreenPopupCount()) + ", picture ";
+    if (!picture) {
+        line += "none";
+    } else {
+        const STextureDescription& description = picture->GetDescription();
+        line += std::to_string(description.width) + "x" + std::to_string(description.height);
+        line += picture->IsLoaded() ? "" : " (not made yet)";
+    }
+    const CMainMapViewWindow* view = CurrentMainMapView;
+    const bool fading = view != nullptr && picture && view->GetCrossFadeTexture() == picture.Get();
+    line += std::string(", map fades from it ") + (fading ? "yes" : "no");
+    const CMainGameWnd* screen = GetMainGameWnd();
+    const char* hud = screen == nullptr ? "(no main screen)" : screen->IsHUDHidden() ? "hidden" : "shown";
+    line += std::string(", hud ") + hud;
+    linesOut.push_back(line);
 }
 
 bool CShellWorldTools::PrintHover(std::vector<std::string>& linesOut, std::string& errorOut)

@@ -21,6 +21,10 @@ class CMainMapViewWindow;
 //                         pointer, as the window system asks on a move:
 //                         "hover cursor IMAGE, tooltip TITLE | LINE | ..."
 //                         ("tooltip none" without one)
+//   print fullscreen      the fullscreen popups counted open and the
+//                         shared capture: "fullscreen: popups N, picture
+//                         WxH (none before the first capture), map fades
+//                         from it yes|no, hud shown|hidden"
 //   print city CITY       the city's improvements and its build queue:
 //                         "city C NAME: owner P, hub X,Y, improvements N:
 //                         TYPE X,Y built, ...; queue M: TYPE X,Y, ..."
@@ -60,6 +64,7 @@ public:
 private:
     bool Found(std::string& errorOut);
     bool PrintHover(std::vector<std::string>& linesOut, std::string& errorOut);
+    void PrintFullscreen(std::vector<std::string>& linesOut);
     bool PrintCity(const std::string& word, std::vector<std::string>& linesOut, std::string& errorOut);
     bool Cast(const SScriptCommand& command, std::vector<std::string>& linesOut, std::string& errorOut);
     bool Build(const SScriptCommand& command, std::vector<std::string>& linesOut, std::string& errorOut);

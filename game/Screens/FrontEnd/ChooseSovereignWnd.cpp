@@ -19,6 +19,7 @@
 #include "game/OrvanePopupManager.h"
 #include "game/PopupWindows.h"
 #include "game/SceneNodes/CharacterGraphicSettings.h"
+#include "game/Screens/CutSceneViewWindow.h"
 #include "game/Screens/ExtraLayoutResources.h"
 #include "game/Screens/FrontEnd/ChooseSovereignRows.h"
 #include "game/Screens/FrontEnd/DeleteUnitTypeMessageData.h"
@@ -197,8 +198,10 @@ void CChooseSovereignWnd::Hide(bool notifyParent)
 void CChooseSovereignWnd::Refresh()
 {
     SetControlDisabled(CONTROL_NEW, IsNetworkGame(), true);
-    // Waits for: CUnitSceneViewWindow (the shell's post-effect settings on
-    // the figure view)
+    // Video settings changed on the options screen reach the figure view.
+    if (auto* view = dynamic_cast<CCutSceneViewWindow*>(GetControl(CONTROL_PORTRAIT))) {
+        view->ApplyPostEffectSettings();
+    }
     classEditFieldWin::Refresh();
 }
 
@@ -319,7 +322,7 @@ void CChooseSovereignWnd::SetSelectedUnitType(CUnitType* type)
     SetStaticText(CONTROL_NAME, type->GetDisplayName().c_str());
     SetFormattedText(CONTROL_QUOTE, type->GetQuote().c_str());
     HideControl(CONTROL_QUOTE, false, false);
-    ShowPreviewUnit(CSovereignPreview::IDLE_ANIMATION);
+    ShowPreviewUnit(CSovereignPreview::STANDING_IDLE);
     FillSovereignInfo();
     FillFactionInfo();
     FillEquipment();

@@ -20,10 +20,14 @@
 #include "game/Graphics/CharacterGraphic.h"
 #include "game/Graphics/MultiCharacterGraphic.h"
 #include "game/Objects/Champion.h"
+#include "game/Objects/GameObjectFactories.h"
 #include "game/Objects/GameObjectManager.h"
 #include "game/Objects/Unit.h"
 #include "game/SceneNodes/GameSceneSink.h"
+#include "game/Screens/UnitSceneViewWindow.h"
 #include "game/World/World.h"
+#include "platform/os/AsciiText.h"
+#include "platform/os/CrtRandom.h"
 
 #include <algorithm>
 #include <memory>
@@ -81,6 +85,35 @@ void CollectPreviewCharacters(CSceneNode* node, bool held, std::vector<SPreviewC
     }
 }
 
+// The faction the sovereign leads (else the one the set-up would give
+// him); one reference, or null.
+CFactionConfig* FindPreviewFaction(const CUnitType& type)
+{
+    if (CFactionConfig* led = FindFactionByName(type.GetFactionToLead().c_str())) {
+        return led;
+    }
+    return ChooseFactionForSovereign(type.GetInternalName());
+}
+
+// A type's model alone has no unit to take colours from: the faction the
+// sovereign leads gives them, the type's own entries win, as a unit of that
+// design is coloured. False (and the table untouched) without a faction.
+bool GatherPreviewColours(CUnitType& type, float (&colours)[PREVIEW_COLOUR_SLOTS][4])
+{
+    SmartPtr<CFactionConfig> faction;
+    faction.Attach(FindPreviewFaction(type));
+    if (!faction) {
+        return false;
+    }
+    faction->GetColorTable(colours, PREVIEW_COLOUR_SLOTS);
+    for (const CUnitType::SColorEntry& entry : type.GetColors()) {
+        if (entry.slot >= 0 && entry.slot < PREVIEW_COLOUR_SLOTS) {
+            std::copy(entry.rgba, entry.rgba + 4, colours[entry.slot]);
+        }
+    }
+    return true;
+}
+
 // The game model puts its nodes through the installed scene sink, which
 // in a game is the world map's. While a figure for the view is built, a
 // sink over the view's own scene stands in, so the figure's nodes (and the
@@ -126,11 +159,30 @@ void CSovereignPreview::SetView(CModelViewWindow* view)
 
 int CSovereignPreview::SetUnitType(CUnitType* type, int32_t animation)
 {
-    Clear();
+    // The preview unit is made by the code that makes the game's champions,
+    // which draws (a champion's traits, a stance); a preview must leave the
+    // numbers of a game started after it as they were.
+    const platform::CCrtRandStateScope rules;
+    auto* unitView = dynamic_cast<CUnitSceneViewWindow*>(GetView());
+    // The next sovereign on the stage shown: only his figure is built anew.
+    // A type of another cut-scene pack may stand on another stage.
+    const bool keepStage =
+        unitView != nullptr && type != nullptr && m_Unit && m_UnitType &&
+        platform::EqualsNoCase(m_UnitType->GetCutSceneDataPack(), type->GetCutSceneDataPack());
+    if (!keepStage) {
+        Clear();
+    }
     if (type == nullptr || GetView() == nullptr || GetView()->GetScene() == nullptr) {
         return 0;
     }
+    if (unitView != nullptr) {
+        const int32_t animationType = animation == STANDING_IDLE ? IDLE_TYPE : animation;
+        return ShowInUnitView(*unitView, *type, animationType, keepStage);
+    }
     m_UnitType = type;
+    if (animation == STANDING_IDLE) {
+        animation = IDLE_ANIMATION;
+    }
     AttachCutScene();
     SmartPtr<CSceneNode> figure;
     figure.Attach(MakeFigure(*type, animation));
@@ -149,9 +201,84 @@ int CSovereignPreview::SetUnitType(CUnitType* type, int32_t animation)
     return 1;
 }
 
+int CSovereignPreview::ShowInUnitView(CUnitSceneViewWindow& view, CUnitType& type, int32_t animation,
+                                      bool keepStage)
+{
+    // The unit shown so far stays the view's until the new one is handed
+    // over; destroyed then, its figure gone with the refresh.
+    SmartPtr<CUnit> previous;
+    previous.Attach(m_Unit.Detach());
+    m_UnitType = &type;
+    m_Unit.Attach(CreatePreviewUnit(type));
+    if (!m_Unit) {
+        EchoDebugMessage("WARNING: CSovereignPreview: no preview unit for the unit type %s", type.GetInternalName());
+        m_Unit = previous;
+        Clear();
+        return 0;
+    }
+    // The order the view is driven in: each step reads what the one before
+    // recorded, and only RefreshScene builds. On the same stage its camera
+    // and cut scene stay.
+    if (!keepStage) {
+        view.ClearCamera();
+        view.SetCutSceneName(CUT_SCENE_NAME);
+    }
+    view.SetUnit(m_Unit.Get());
+    view.SetAnimation(animation, -1);
+    view.RefreshScene();
+    if (previous) {
+        previous->Destroy(1, 1);
+    }
+    return view.GetUnitNode() != nullptr ? 1 : 0;
+}
+
+CUnit* CSovereignPreview::CreatePreviewUnit(CUnitType& type)
+{
+    // Before any game no world has installed the unit factories yet; they
+    // are plain makers, the very ones a world installs.
+    if (GetGameObjectFactories().constructUnit[UNIT_CLASS_CHAMPION] == nullptr) {
+        RegisterUnitFactories();
+    }
+    // A champion on no map: id -1 gives it neither a listener nor a sector
+    // mapper, and no owner puts it in no player's lists, which are what a
+    // save writes.
+    CMobileGameObject* made = CreateChampionObject(-1, PREVIEW_UNIT_NAME, 0, &type, nullptr, nullptr, 1);
+    auto* champion = dynamic_cast<CChampion*>(made);
+    if (champion == nullptr) {
+        if (made != nullptr) {
+            made->Release();
+        }
+        return nullptr;
+    }
+    champion->SetRegistered(false);
+    // Without an owner the faction's design colours the figure (hair,
+    // gloves, boots), as it colours a unit of that design in the game.
+    SmartPtr<CFactionConfig> faction;
+    faction.Attach(FindPreviewFaction(type));
+    champion->SetDesign(faction.Get());
+    champion->EquipStartingItems(-1);
+    return champion;
+}
+
+CSceneNode* CSovereignPreview::PeekFigureNode() const
+{
+    if (const auto* unitView = dynamic_cast<const CUnitSceneViewWindow*>(GetView())) {
+        return unitView->GetUnitNode();
+    }
+    return m_Figure.Get();
+}
+
 void CSovereignPreview::Clear()
 {
-    if (GetView() != nullptr) {
+    const platform::CCrtRandStateScope rules;
+    if (auto* unitView = dynamic_cast<CUnitSceneViewWindow*>(GetView())) {
+        // The view's figure of the unit and the cut scene's stage go first:
+        // the unit is destroyed below.
+        if (m_Unit) {
+            unitView->ResetScene();
+            unitView->SetUnit(nullptr);
+        }
+    } else if (GetView() != nullptr) {
         auto* sceneView = dynamic_cast<CSceneViewWindow*>(GetView());
         if (m_Figure) {
             if (sceneView != nullptr) {
@@ -187,21 +314,11 @@ CSceneNode* CSovereignPreview::MakeFigure(CUnitType& type, int32_t animation)
     if (GetWorld() == nullptr) {
         return MakeModelFigure(type, animation);
     }
-    // A champion on no map: id -1 gives it neither a listener nor a sector
-    // mapper, and no owner puts it in no player's lists, which are what a
-    // save writes.
-    CMobileGameObject* made = CreateChampionObject(-1, PREVIEW_UNIT_NAME, 0, &type, nullptr, nullptr, 1);
-    auto* champion = dynamic_cast<CChampion*>(made);
-    if (champion == nullptr) {
-        if (made != nullptr) {
-            made->Release();
-        }
+    m_Unit.Attach(CreatePreviewUnit(type));
+    if (!m_Unit) {
         return MakeModelFigure(type, animation);
     }
-    m_Unit.Attach(champion);
-    champion->SetRegistered(false);
-    champion->EquipStartingItems(-1);
-    return champion->CreateTemporarySceneNode(animation, 0, 1, 0);
+    return m_Unit->CreateTemporarySceneNode(animation, 0, 1, 0);
 }
 
 CSceneNode* CSovereignPreview::MakeModelFigure(CUnitType& type, int32_t animation)
@@ -233,22 +350,10 @@ void CSovereignPreview::StageFigure(CUnitType& type)
 {
     std::vector<SPreviewCharacter> characters;
     CollectPreviewCharacters(m_Figure.Get(), false, characters);
-    // A preview unit has no owner, so its figure came without colours: the
-    // faction the sovereign leads gives them, the type's own entries win.
+    // A preview unit's figure has its design's colours; a type's model
+    // alone is given them here.
     float colours[PREVIEW_COLOUR_SLOTS][4] = {};
-    SmartPtr<CFactionConfig> faction;
-    faction.Attach(FindFactionByName(type.GetFactionToLead().c_str()));
-    if (!faction) {
-        faction.Attach(ChooseFactionForSovereign(type.GetInternalName()));
-    }
-    if (faction) {
-        faction->GetColorTable(colours, PREVIEW_COLOUR_SLOTS);
-    }
-    for (const CUnitType::SColorEntry& entry : type.GetColors()) {
-        if (entry.slot >= 0 && entry.slot < PREVIEW_COLOUR_SLOTS) {
-            std::copy(entry.rgba, entry.rgba + 4, colours[entry.slot]);
-        }
-    }
+    const bool faction = !m_Unit && GatherPreviewColours(type, colours);
     for (const SPreviewCharacter& entry : characters) {
         CCharacterGraphic* character = entry.character;
         // The world's light, distance fog and zoom curve are the map's: the
@@ -294,8 +399,6 @@ void CSovereignPreview::StageFigure(CUnitType& type)
 
 void CSovereignPreview::AttachCutScene()
 {
-    // Waits for: CUnitSceneViewWindow (the unit's own stage of its cut-scene
-    // pack, the post effects of the shell and the portrait's render target)
     auto* sceneView = dynamic_cast<CSceneViewWindow*>(GetView());
     if (sceneView != nullptr) {
         sceneView->ClearScene(false);

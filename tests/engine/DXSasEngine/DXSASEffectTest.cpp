@@ -332,6 +332,8 @@ TEST_F(DXSASEffectTest, TheWorldMapViewsValuesReachTheInstallsEffects)
         cases.push_back({file, "FocalPoint1", "FocalPoint1", EKind::Float3, {0.0f, 1.0f, 1.0f}});
         cases.push_back({file, "Brightness", "Brightness", EKind::Float, {-0.02f}});
         cases.push_back({file, "Contrast", "Contrast", EKind::Float, {1.06f}});
+        // A view drawn into a texture keeps the scene's transparency.
+        cases.push_back({file, "KeepSceneAlpha", "KeepSceneAlpha", EKind::Bool, {1.0f}});
     }
     for (const SCase& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + c.ui);

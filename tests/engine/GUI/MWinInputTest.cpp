@@ -276,6 +276,22 @@ TEST(MWinInput, HidingTheWindowUnderTheCursorEntersTheOneBelow)
     EXPECT_EQ(g_Scripts[screen.e.get()].lastParam, reinterpret_cast<uintptr_t>(&screen.anchor->GetLocalRect()));
 }
 
+// Under a hover hold (windows hidden only for a picture of the screen) the
+// hiding sends no fresh move: the window under the cursor stays hovered.
+TEST(MWinInput, AHoverHoldKeepsTheHoverWhenTheWindowUnderTheCursorHides)
+{
+    SScreen screen;
+    screen.Move(20, 15);
+    SScreen::Take();
+    {
+        const MWin::CHoverRefreshHold hold;
+        screen.a->Hide();
+    }
+    const SLines lines = SScreen::Take();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("E 8001 30")), 0) << lines.size();
+    EXPECT_EQ(MWin::GetHoverWindow(), screen.a.get());
+}
+
 // A capture window takes the mouse in its own coordinates before the tree;
 // the wheel reaches a window itself only with a user value; a busy shell
 // routes nothing.

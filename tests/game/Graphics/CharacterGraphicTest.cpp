@@ -217,6 +217,33 @@ TEST_F(UnitCharacterGraphicTest, TheUnitSizeOptionScalesUpToTheMaximum)
     }
 }
 
+// A figure the world map drew at half size and a window then takes off the
+// map's scaling (as a unit scene view does, which never updates it again):
+// its size is its own at once, so the view's camera and culling see the
+// figure it draws, not half of it.
+TEST_F(UnitCharacterGraphicTest, ScalingTakenOffTakesTheMapsSizeOffWithoutAnUpdate)
+{
+    GetPrefsOptionTable()->SetIntOption(UNIT_SCALE_OPTION, 0, false);
+    SmartPtr<CCharacterGraphic> node = Make();
+    ASSERT_TRUE(node);
+    node->Update(0.01f);
+    ASSERT_FLOAT_EQ(node->GetZoomScale(), 0.5f);
+    CBoundingBox half;
+    node->GetScaledBoundingBox(&half);
+    ASSERT_GT(half.GetMax().y, 0.0f);
+
+    node->SetScaleFlags(0, 0);
+    node->SetIgnoreUnitScaleOption(1);
+    EXPECT_FLOAT_EQ(node->GetZoomScale(), 1.0f);
+    CBoundingBox whole;
+    node->GetScaledBoundingBox(&whole);
+    EXPECT_FLOAT_EQ(whole.GetMax().y, 2.0f * half.GetMax().y);
+
+    // Given back, the option applies again as soon.
+    node->SetIgnoreUnitScaleOption(0);
+    EXPECT_FLOAT_EQ(node->GetZoomScale(), 0.5f);
+}
+
 TEST_F(UnitCharacterGraphicTest, EventsAreRecordedAndHandedToTheCallback)
 {
     SmartPtr<CCharacterGraphic> node = Make();

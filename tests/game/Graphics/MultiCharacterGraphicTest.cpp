@@ -277,6 +277,48 @@ TEST(MultiCharacterGraphic, MembersStandOnTheirOwnGroundAndTurnOnlyPastTheThresh
     DestroyWorldObject();
 }
 
+// A window's figure comes from the world map's builder, its group made for
+// the world map's ground; the window then stands it on no map. It must not
+// keep the height of the world map's terrain where the window's origin
+// falls, nor show as a figurine while the world map shows its cloth map.
+TEST(MultiCharacterGraphic, AGroupTakenOffTheMapStandsAtZeroAndIsNeverAFigurine)
+{
+    // The world map's ground 3 high everywhere.
+    CreateWorldObject();
+    auto* map = new CMapData();
+    map->AddRef();
+    ASSERT_EQ(map->Initialize(4, 1, 3, 3, 100.0f, 100.0f, 1, 1, 100.0f, 100.0f), 1);
+    for (uint32_t row = 0; row < 3; ++row) {
+        for (uint32_t column = 0; column <= 4; ++column) {
+            map->GetVertex(column, row)->m_FinalHeight = 3.0f;
+        }
+    }
+    GetWorld()->MapData = map;
+    CScopedClothMap clothMap;
+    clothMap.Show(true);
+    std::unique_ptr<CScene> scene(CreateScene());
+
+    struct SCase { const char* name; int32_t kind; float height; int32_t drawn; };
+    const SCase cases[] = {
+        {"on the world map: its ground, one figurine", 0, 3.0f, 1},
+        {"on no map: at 0, every figure", -1, 0.0f, 5},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SGroupOfFive five;
+        five.group->SetMapKind(c.kind);
+        EXPECT_FLOAT_EQ(five.group->GetBaseHeight(), 0.0f);
+        for (uint32_t index = 0; index < 5; ++index) {
+            EXPECT_FLOAT_EQ(five.group->GetMemberMatrix(index).m[13], c.height) << index;
+        }
+        DrawGroup(*five.group, *scene);
+        for (int32_t index = 0; index < 5; ++index) {
+            EXPECT_EQ(five.members[size_t(index)]->draws, index < c.drawn ? 1 : 0) << index;
+        }
+    }
+    DestroyWorldObject();
+}
+
 TEST(MultiCharacterGraphic, ClampingKeepsTheBoxOfASpreadGroupWithin120)
 {
     SmartPtr<CMultiCharacterGraphic> group(new CMultiCharacterGraphic());

@@ -6,6 +6,7 @@
 
 #include "engine/Core/SmartPtr.h"
 #include "game/Battle/TacticalBattle.h"
+#include "game/SceneNodes/TileHighlightGraphic.h"
 #include "game/Spells/SpellDef.h"
 #include "tests/game/Screens/TacticalMapViewFixture.h"
 #include "tests/game/Spells/SpellTestSupport.h"

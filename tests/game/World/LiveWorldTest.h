@@ -4,6 +4,7 @@
 // once per suite, a new game on the sample map (two computer players, seed
 // 5) for each test, and open land to put things on.
 #include "engine/Core/ContainerUtils.h"
+#include "engine/ResourceManager.h"
 #include "game/Defs/Terrain/TerrainCategory.h"
 #include "game/Map/MapData.h"
 #include "game/Objects/OrvaneSectorMapper.h"
@@ -26,6 +27,7 @@ protected:
 
     void SetUp() override
     {
+        m_MadeResourceManager = CResourceManager::GetGlobal() == nullptr;
         SHeadlessGameSetup setup;
         setup.mapName = "Highmoor_Vale";
         setup.computerPlayers = 2;
@@ -35,7 +37,16 @@ protected:
         ASSERT_NE(m_World, nullptr);
         ASSERT_NE(m_World->MapData, nullptr);
     }
-    void TearDown() override { EndHeadlessGame(); }
+    void TearDown() override
+    {
+        EndHeadlessGame();
+        // A view made in the test (a map view's scene) makes the global
+        // resource manager, with no file index: the tests after these run
+        // without one, as they were written to.
+        if (m_MadeResourceManager) {
+            CResourceManager::ReleaseGlobal();
+        }
+    }
 
     // A land tile with nothing filed on it, outside every territory.
     bool IsOpenTile(int32_t x, int32_t y) const
@@ -75,4 +86,5 @@ protected:
 
     CWorld* m_World = nullptr;
     std::set<std::pair<int32_t, int32_t>> m_Taken;
+    bool m_MadeResourceManager = false;
 };

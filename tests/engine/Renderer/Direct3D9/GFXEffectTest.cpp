@@ -771,9 +771,9 @@ TEST_F(GFXEffectTest, EveryShippedEffectLoadsAndOnlyTheBrokenTechniqueFails)
     // labels', the editors' two (the tile overlays and the tile builder's
     // plate), the post effects the tile and world map views share (bloom
     // and tone map) and the world map view's own four (radial blur, camera
-    // shake, sepia and the cloth map's edges and ink), and the selection
-    // ring's.
-    EXPECT_EQ(effects, 29u);
+    // shake, sepia and the cloth map's edges and ink), the selection
+    // ring's and the medallion boxes'.
+    EXPECT_EQ(effects, 30u);
 }
 
 TEST_F(GFXEffectTest, AFreshEffectBuildsItsTablesOnFirstLookup)

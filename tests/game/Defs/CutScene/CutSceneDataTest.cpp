@@ -78,8 +78,8 @@ const char* const CUTSCENE_TEST_FILE =
 TEST_F(CutSceneDataTest, SampleFileBuildsItsCutScenes)
 {
     ReadXml(ReadDataFile("CutScenes.xml"), "CutScenes.xml");
-    ASSERT_EQ(CountOf("CutScene"), 3u);
-    ASSERT_EQ(CountOf("CutSceneDataPack"), 1u);
+    ASSERT_EQ(CountOf("CutScene"), 4u);
+    ASSERT_EQ(CountOf("CutSceneDataPack"), 2u);
     SmartPtr<CCutSceneData> data;
     data.Attach(FindCutSceneDataByName("cutscene_unitstage"));
     ASSERT_TRUE(data);
@@ -125,6 +125,19 @@ TEST_F(CutSceneDataTest, SampleFileBuildsItsCutScenes)
         const char* found = pack->GetCutSceneNameByType(c.type);
         EXPECT_STREQ(found, c.cutScene);
     }
+    // The unit views' default pack names a stage for each kind of view; the
+    // info card's has a camera for riders.
+    SmartPtr<CCutSceneDataPack> views;
+    views.Attach(FindCutSceneDataPackByName("DefaultUnitCutscenePack"));
+    ASSERT_TRUE(views);
+    EXPECT_STREQ(views->GetCutSceneNameByType("InfoCardCutScene"), "InfoCardCutScene");
+    EXPECT_STREQ(views->GetCutSceneNameByType("ChooseSovereignScene"), "ChooseSovereignScene");
+    SmartPtr<CCutScene> card;
+    card.Attach(CreateCutSceneByName("InfoCardCutScene"));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->GetActiveCamera(), 0);
+    card->SetActiveCameraByName("MountedCamera");
+    EXPECT_EQ(card->GetActiveCamera(), 1);
     EXPECT_EQ(FindCutSceneDataPackByName("NoSuchPack"), nullptr);
     EXPECT_EQ(FindCutSceneDataByName(nullptr), nullptr);
 }

@@ -10,19 +10,26 @@
 #include "engine/Renderer/GFXTypes.h"
 #include "engine/ResourceManager.h"
 #include "engine/SceneNode.h"
+#include "game/Defs/AnimationTypeNames.h"
 #include "game/Defs/CutScene/CutSceneData.h"
+#include "game/Defs/FactionConfig.h"
+#include "game/Defs/FactionConfigList.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Graphics/CharacterGraphic.h"
 #include "game/Graphics/MultiCharacterGraphic.h"
+#include "game/Objects/Unit.h"
+#include "game/Screens/UnitSceneViewWindow.h"
 #include "game/Shell/HeadlessGame.h"
 #include "game/World/World.h"
+#include "platform/os/CrtRandom.h"
 #include "tests/TestPaths.h"
 #include "tests/game/SceneNodes/SceneNodeGraphicsTest.h"
 #include "tests/engine/Core/TestLog.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -215,6 +222,113 @@ TEST_P(SovereignPreviewTest, APlainModelViewTakesTheStageCameraAndBackdrop)
     ExpectStill(*view);
     preview.Release();
     EXPECT_EQ(view->GetContentNode(), nullptr);
+}
+
+// The sovereign screen's portrait: the view is handed a preview unit (also
+// before any game) in the order it is driven, and stages it itself.
+TEST_P(SovereignPreviewTest, AUnitSceneViewIsHandedThePreviewUnit)
+{
+    CTestLog log;
+    auto view = std::make_unique<CUnitSceneViewWindow>();
+    Place(*view);
+    CSovereignPreview preview;
+    preview.SetView(view.get());
+    // The view's idle is the held animation type Idle: as a type, the
+    // builder's idle 17 is an attack.
+    preview.SetUnitType(m_Type.Get());
+    SmartPtr<CUnit> first(preview.PeekPreviewUnit());
+    ASSERT_TRUE(first) << log.Read();
+    EXPECT_EQ(first->GetName(), CSovereignPreview::PREVIEW_UNIT_NAME);
+    EXPECT_EQ(first->GetUnitType(), m_Type.Get());
+    EXPECT_EQ(view->GetUnit(), first.Get());
+    EXPECT_EQ(view->GetCutSceneName(), CSovereignPreview::CUT_SCENE_NAME);
+    EXPECT_EQ(view->GetAnimationType(), IDLE_ANIMATION_TYPE);
+    EXPECT_EQ(view->GetAnimationIndex(), -1);
+    EXPECT_EQ(preview.PeekFigureNode(), view->GetUnitNode());
+
+    const CUnitSceneViewWindow::SRebuildCounts before = view->GetRebuildCounts();
+
+    // The next sovereign: a new unit, the one before destroyed; on the same
+    // stage only the figure is built anew.
+    preview.SetUnitType(m_Type.Get());
+    ASSERT_NE(preview.PeekPreviewUnit(), nullptr);
+    EXPECT_NE(preview.PeekPreviewUnit(), first.Get());
+    EXPECT_TRUE(first->IsDestroyed());
+    EXPECT_EQ(view->GetUnit(), preview.PeekPreviewUnit());
+    EXPECT_EQ(view->GetRebuildCounts().stages, before.stages);
+    EXPECT_EQ(view->GetRebuildCounts().figures, before.figures + 1);
+    EXPECT_NE(view->GetUnitNode(), nullptr);
+
+    SmartPtr<CUnit> second(preview.PeekPreviewUnit());
+    preview.Release();
+    EXPECT_EQ(view->GetUnit(), nullptr);
+    EXPECT_TRUE(second->IsDestroyed());
+    EXPECT_EQ(preview.PeekPreviewUnit(), nullptr);
+}
+
+// A preview unit has no owner: its design, the faction its sovereign leads,
+// colours its figure as in the game (hair, gloves and boots came out black).
+TEST_P(SovereignPreviewTest, TheUnitSceneViewsFigureWearsTheFactionsColours)
+{
+    SmartPtr<CFactionConfig> faction;
+    faction.Attach(FindFactionByName(m_Type->GetFactionToLead().c_str()));
+    ASSERT_TRUE(faction);
+    float expected[CCharacterGraphic::COLOR_COUNT][4] = {};
+    faction->GetColorTable(expected, CCharacterGraphic::COLOR_COUNT);
+    for (const CUnitType::SColorEntry& entry : m_Type->GetColors()) {
+        if (entry.slot >= 0 && entry.slot < CCharacterGraphic::COLOR_COUNT) {
+            std::copy(entry.rgba, entry.rgba + 4, expected[entry.slot]);
+        }
+    }
+    auto view = std::make_unique<CUnitSceneViewWindow>();
+    Place(*view);
+    CSovereignPreview preview;
+    preview.SetView(view.get());
+    ASSERT_EQ(preview.SetUnitType(m_Type.Get()), 1);
+    const std::vector<CCharacterGraphic*> characters = PreviewCharacters(preview.PeekFigureNode());
+    ASSERT_FALSE(characters.empty());
+    bool coloured = false;
+    for (int32_t slot = 0; slot < CCharacterGraphic::COLOR_COUNT; ++slot) {
+        SCOPED_TRACE(slot);
+        const float* colour = characters.front()->GetColor(slot);
+        ASSERT_NE(colour, nullptr);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_FLOAT_EQ(colour[i], expected[slot][i]);
+        }
+        coloured = coloured || colour[0] + colour[1] + colour[2] > 0.0f;
+    }
+    EXPECT_TRUE(coloured);
+}
+
+// Shown, changed and taken away, in each kind of view, a preview leaves the
+// thread's game generator where it was: the front end's draws (the
+// opponents' kingdom names) and a game started after it come out the same.
+TEST_P(SovereignPreviewTest, APreviewLeavesTheGameGeneratorAsItFoundIt)
+{
+    const struct
+    {
+        const char* name;
+        std::unique_ptr<CModelViewWindow> (*make)();
+    } cases[] = {
+        {"unit scene view", [] { return std::unique_ptr<CModelViewWindow>(new CUnitSceneViewWindow()); }},
+        {"scene view", [] { return std::unique_ptr<CModelViewWindow>(new CSceneViewWindow()); }},
+        {"model view", [] { return std::make_unique<CModelViewWindow>(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CModelViewWindow> view = c.make();
+        Place(*view);
+        platform::CrtSrand(4711);
+        const uint32_t before = platform::CrtRandState();
+        CSovereignPreview preview;
+        preview.SetView(view.get());
+        ASSERT_EQ(preview.SetUnitType(m_Type.Get()), 1);
+        EXPECT_EQ(platform::CrtRandState(), before);
+        ASSERT_EQ(preview.SetUnitType(m_Type.Get()), 1);
+        preview.Clear();
+        preview.Release();
+        EXPECT_EQ(platform::CrtRandState(), before);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(WorldOrNone, SovereignPreviewTest, ::testing::Values(false, true),
