@@ -510,8 +510,10 @@ public:
     void SetPainter(CTexturePainter* painter);
     // Borrowed; null for a window that draws nothing.
     CTexturePainter* GetPainter() const { return m_Painter; }
-    // The painter of the window or of a descendant reports pending work.
-    bool HasPendingPainterWork() const;
+    // The painter of the window or of a descendant reports pending work; a
+    // window that draws by other means answers for its own draw data too
+    // (a picture drawn into a texture waits for it).
+    virtual bool HasPendingPainterWork() const;
     void SetPainterDrawMode(int32_t mode);
     // The sprite of the window or of the nearest ancestor that has one (borrowed).
     CSpriteWrapper* GetEffectiveFont() const;

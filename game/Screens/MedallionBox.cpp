@@ -9,6 +9,7 @@
 #include "engine/Renderer/GFXFormats.h"
 #include "engine/Renderer/GFXResourceTypes.h"
 #include "engine/Renderer/Handles/EffectWrapper.h"
+#include "engine/Renderer/Handles/InputLayoutWrapper.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
 #include "engine/Renderer/Handles/VertexBufferWrapper.h"
 #include "engine/Renderer/IGFXEffect.h"
@@ -387,6 +388,30 @@ void CMedallionBox::SetDynastyMember(const CDynastyMember* member)
 HRESULT CMedallionBox::InitializeEffect()
 {
     return m_EffectLookup->LookUp(m_Effect.Get()) == CMedallionEffectLookup::EState::Ready ? S_OK : E_FAIL;
+}
+
+bool CMedallionBox::HasPendingPainterWork() const
+{
+    if (MWin::HasPendingPainterWork()) {
+        return true;
+    }
+    if (IsHidden(false)) {
+        return false;
+    }
+    if (m_Effect && m_EffectLookup->GetState() == CMedallionEffectLookup::EState::Waiting) {
+        return true;
+    }
+    for (const CTextureWrapper* texture : {m_Image.Get(), m_Frame.Get(), m_Mask.Get()}) {
+        if (texture != nullptr && !texture->IsLoaded()) {
+            return true;
+        }
+    }
+    if (m_VertexBuffer && !m_VertexBuffer->IsLoaded()) {
+        return true;
+    }
+    SmartPtr<CInputLayoutWrapper> layout;
+    layout.Attach(GetMedallionBoxInputLayout());
+    return layout && !layout->IsLoaded();
 }
 
 bool CMedallionBox::IsEffectReady() const

@@ -67,6 +67,10 @@ public:
     void Initialize() override;
     // The base's, then the quad written for the new rectangle.
     void RecalculateRects() override;
+    // The base's, and while shown: the effect still looked up, a picture,
+    // frame or mask still loading, the quad or the shared vertex layout not
+    // on the device yet. A window drawn into a texture waits for these.
+    bool HasPendingPainterWork() const override;
     // The lookup's result is handed to the node by the first update after
     // it arrives.
     void UpdateNodeTree(CDrawManagerNode* parentNode, bool force) override;

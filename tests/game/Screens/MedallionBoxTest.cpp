@@ -222,3 +222,22 @@ TEST_F(MedallionBoxTest, ABoxDeletedBeforeItsEffectLookupRunsIsNeverReached)
     EXPECT_EQ(drawManager.GetTasksWaiting(), 0u);
     drawManager.SetGraphicsThreadEnabled(false);
 }
+
+// With the graphics thread the box's effect is looked up in a later task
+// pass: a window drawn into a texture (a HUD badge) waits for it, and for
+// its picture, instead of being drawn once without the medallion.
+TEST_F(MedallionBoxTest, ABoxWaitsForItsEffectBeforeItsWindowIsDrawnIntoATexture)
+{
+    drawManager.SetGraphicsThreadEnabled(true);
+    CMedallionBox* box = MakeBox();
+    box->SetImage(PICTURE);
+    EXPECT_TRUE(box->HasPendingPainterWork());
+    for (int pass = 0; pass < 3 && box->HasPendingPainterWork(); ++pass) {
+        drawManager.RunTaskPass();
+    }
+    EXPECT_TRUE(box->IsEffectReady());
+    EXPECT_FALSE(box->HasPendingPainterWork());
+    box->Hide();
+    EXPECT_FALSE(box->HasPendingPainterWork());
+    drawManager.SetGraphicsThreadEnabled(false);
+}
