@@ -16,6 +16,13 @@
 #include "game/World/World.h"
 #include "game/hud/HUDManager.h"
 
+#include <atomic>
+
+namespace
+{
+std::atomic<uint32_t> g_RestoreCount{0};
+} // namespace
+
 COrvaneShellRestoreResourcesTask::COrvaneShellRestoreResourcesTask(const platform::SRect& windowRect,
                                                                    bool fullScreen)
     : m_WindowRect(windowRect), m_FullScreen(fullScreen)
@@ -61,6 +68,7 @@ bool COrvaneShellRestoreResourcesTask::PerformTask()
     // Completed before the mini-map is asked: its rebuild queues a task of
     // its own that must find this one done.
     Complete();
+    g_RestoreCount.fetch_add(1);
     // The mini-map's textures came back blank: shown, it paints them again.
     const CMainGameWnd* mainGame = GetMainGameWnd();
     CMiniMapWnd* miniMap = GetMiniMapWnd();
@@ -68,6 +76,11 @@ bool COrvaneShellRestoreResourcesTask::PerformTask()
         miniMap->RequestUpdate();
     }
     return true;
+}
+
+uint32_t GetShellResourceRestoreCount()
+{
+    return g_RestoreCount.load();
 }
 
 int QueueShellRestoreResourcesTask(const platform::SRect& windowRect, bool fullScreen)

@@ -29,3 +29,6 @@ private:
 // After a successful reset: the task made and queued with the draw manager.
 // 1 when queued; 0 without a draw manager.
 int QueueShellRestoreResourcesTask(const platform::SRect& windowRect, bool fullScreen);
+// How many restores have run to their end since the start (any thread
+// reads it): a tool waits for the one its device loss brought.
+uint32_t GetShellResourceRestoreCount();

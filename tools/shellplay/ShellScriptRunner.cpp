@@ -48,7 +48,9 @@
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameGlobals.h"
 #include "game/Shell/GameStart.h"
+#include "game/Shell/GameThreadRequests.h"
 #include "game/Shell/MapSelection.h"
+#include "game/Shell/OrvaneShellRestoreResourcesTask.h"
 #include "game/Shell/SaveGameFileManager.h"
 #include "game/multiplayer/MultiplayerClient.h"
 #include "game/World/World.h"
@@ -748,7 +750,12 @@ bool CShellScriptRunner::IsWaitOver(CBasicGameShell& shell)
         break;
     }
     case EWait::DeviceBack:
-        over = drawManager != nullptr && !drawManager->IsDeviceLost();
+        // Back once the shell's restore of the resources has run to its end
+        // and handed its game-thread work over (the portraits drawn again
+        // are asked for there): with the graphics thread that comes frames
+        // after the reset.
+        over = drawManager != nullptr && !drawManager->IsDeviceLost() &&
+               GetShellResourceRestoreCount() != m_RestoresBeforeLoss && GetQueuedGameThreadRequestCount() == 0;
         if (over) {
             PrintLine("the device was restored");
         }
@@ -1306,6 +1313,7 @@ bool CShellScriptRunner::LoseDevice()
         Fail("there is no display device to lose");
         return false;
     }
+    m_RestoresBeforeLoss = GetShellResourceRestoreCount();
     Wait(EWait::DeviceLost);
     return true;
 }

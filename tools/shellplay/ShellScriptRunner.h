@@ -211,6 +211,7 @@ private:
     // players' units walk on at once); filled by the load's probe process.
     std::optional<STurnReport> m_LoadedReport;
     int32_t m_SelectedUnit = -1;
+    uint32_t m_RestoresBeforeLoss = 0;   // the shell's restores when "losedevice" began
     int32_t m_CheatCommand = 0;
     SCheatState m_CheatBefore;
     CShellProcessWatch m_ProcessWatch;

@@ -96,6 +96,8 @@ TEST_F(MedallionBoxTest, AnImprovementShowsItsPictureInTheStandardFrameAndADunge
     type.Attach(FindImprovementTypeByName("Farm"));
     ASSERT_TRUE(type);
     SmartPtr<CImprovement> farm(new CImprovement(type.Get()));
+    // On no map: nothing else lets go of it.
+    farm->SetKeepAlive(0);
     farm->SetArtStyle("Farm");
     SmartPtr<CDungeon> dungeon(new CDungeon(nullptr));
 
