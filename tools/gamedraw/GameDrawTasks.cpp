@@ -22,6 +22,7 @@
 #include "game/TileDesigns/TileDesignManager.h"
 #include "game/World/World.h"
 #include "platform/os/KnownFolders.h"
+#include "tools/common/SaveTextureTask.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -110,49 +111,13 @@ MiniMapPixelsPtr PaintMiniMap(const CWorld& world)
     }
     return pixels;
 }
-
-// Writes a texture as a PNG on the drawing thread; done once the texture's
-// device texture exists.
-class CSaveGameDrawTextureTask : public CDrawManagerTask
-{
-public:
-    CSaveGameDrawTextureTask(CTextureWrapper* texture, const std::string& path) : m_Texture(texture), m_Path(path) {}
-    const char* GetTaskName() const override { return "SaveGameDrawTextureTask"; }
-    bool PerformTask() override
-    {
-        SmartPtr<IGFXTexture> drawn;
-        if (m_Texture) {
-            drawn.Attach(m_Texture->GetTexture());
-        }
-        SmartPtr<IRenderer> renderer;
-        if (CDrawManager* drawManager = GetDrawManager()) {
-            renderer.Attach(drawManager->GetRenderer());
-        }
-        if (!drawn || !renderer) {
-            return false;
-        }
-        const HRESULT hr = renderer->SaveTextureToFile(m_Path.c_str(), drawn.Get(), GFXIFF_PNG);
-        if (FAILED(hr)) {
-            EchoDebugMessage("ERROR: gamedraw: the texture %s was not written to %s (0x%08X)", m_Texture->GetName().c_str(),
-                             m_Path.c_str(), uint32_t(hr));
-        }
-        m_Saved = SUCCEEDED(hr);
-        return true;
-    }
-    bool IsSaved() const { return m_Saved; }
-
-private:
-    SmartPtr<CTextureWrapper> m_Texture;
-    std::string m_Path;
-    bool m_Saved = false;
-};
 } // namespace
 
 struct CGameDrawTasks::SState
 {
     SmartPtr<CTextureWrapper> miniMapTexture;
     std::shared_ptr<CMiniMapPixelSlot> miniMapSlot = std::make_shared<CMiniMapPixelSlot>();
-    SmartPtr<CSaveGameDrawTextureTask> save;
+    SmartPtr<CSaveTextureTask> save;
     std::unique_ptr<CGameDrawCardWnd> card;
     SmartPtr<CRenderInfoCardTextureTask> cardTask;
 };
@@ -224,7 +189,7 @@ bool CGameDrawTasks::QueueSaveMiniMap(const std::string& path)
     if (!m_State->miniMapTexture || drawManager == nullptr) {
         return false;
     }
-    m_State->save = new CSaveGameDrawTextureTask(m_State->miniMapTexture.Get(), path);
+    m_State->save = new CSaveTextureTask(m_State->miniMapTexture.Get(), path, "gamedraw");
     drawManager->AddTask(m_State->save.Get());
     return true;
 }

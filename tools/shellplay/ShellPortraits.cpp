@@ -4,11 +4,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/DrawManager.h"
-#include "engine/DrawManagerTask.h"
-#include "engine/Renderer/GFXFormats.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
-#include "engine/Renderer/IGFXTexture.h"
-#include "engine/Renderer/IRenderer.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Objects/Unit.h"
@@ -18,47 +14,12 @@
 #include "game/World/World.h"
 #include "tools/common/ToolFrameWait.h"
 
-#include <atomic>
 
 namespace
 {
 // Portraits render one a task pass after another; a few hundred frames
 // cover a long queue on a slow machine.
 constexpr int32_t MAX_WAIT_FRAMES = 3000;
-
-// Writes a portrait's texture as a PNG where the device work runs.
-class CSavePortraitTask : public CDrawManagerTask
-{
-public:
-    CSavePortraitTask(CTextureWrapper* texture, const std::string& path) : m_Texture(texture), m_Path(path) {}
-    const char* GetTaskName() const override { return "SavePortraitTask"; }
-    bool PerformTask() override
-    {
-        SmartPtr<IGFXTexture> drawn;
-        if (m_Texture) {
-            drawn.Attach(m_Texture->GetTexture());
-        }
-        SmartPtr<IRenderer> renderer;
-        if (CDrawManager* drawManager = GetDrawManager()) {
-            renderer.Attach(drawManager->GetRenderer());
-        }
-        if (drawn && renderer) {
-            const HRESULT hr = renderer->SaveTextureToFile(m_Path.c_str(), drawn.Get(), GFXIFF_PNG);
-            if (FAILED(hr)) {
-                EchoDebugMessage("ERROR: shellplay: the portrait %s was not written to %s (0x%08X)",
-                                 m_Texture->GetName().c_str(), m_Path.c_str(), uint32_t(hr));
-            }
-            m_Saved.store(SUCCEEDED(hr));
-        }
-        return true;
-    }
-    bool IsSaved() const { return m_Saved.load(); }
-
-private:
-    SmartPtr<CTextureWrapper> m_Texture;
-    std::string m_Path;
-    std::atomic<bool> m_Saved{false};
-};
 
 // The unit the word names: as "battle" names units, else the first unit
 // of that name.
@@ -191,7 +152,7 @@ bool CShellPortraits::IsWaitOver(std::vector<std::string>& linesOut, std::string
     bool saved = true;
     for (SPending& pending : m_Pending) {
         if (!pending.save && drawManager != nullptr) {
-            pending.save = new CSavePortraitTask(pending.texture.Get(), pending.path);
+            pending.save = new CSaveTextureTask(pending.texture.Get(), pending.path, "shellplay");
             drawManager->AddTask(pending.save.Get());
         }
         saved = saved && pending.save && pending.save->IsCompleted();
@@ -201,7 +162,7 @@ bool CShellPortraits::IsWaitOver(std::vector<std::string>& linesOut, std::string
     }
     m_Waiting = false;
     for (const SPending& pending : m_Pending) {
-        if (!static_cast<const CSavePortraitTask*>(pending.save.Get())->IsSaved()) {
+        if (!pending.save->IsSaved()) {
             errorOut = "portrait: " + pending.name + " was not written to " + pending.path;
             return true;
         }

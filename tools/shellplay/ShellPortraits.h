@@ -3,13 +3,13 @@
 #include "ShellScript.h"
 
 #include "engine/Core/SmartPtr.h"
+#include "tools/common/SaveTextureTask.h"
 
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
-class CDrawManagerTask;
 class CTextureWrapper;
 
 // The portrait generator as a shellplay script drives it:
@@ -55,7 +55,7 @@ private:
         std::string file;   // as the script names it
         std::string path;   // where it is written
         SmartPtr<CTextureWrapper> texture;
-        SmartPtr<CDrawManagerTask> save;
+        SmartPtr<CSaveTextureTask> save;
     };
 
     bool Ask(const SScriptCommand& command, std::string& errorOut);
