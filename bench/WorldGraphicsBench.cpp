@@ -116,7 +116,9 @@
 #include "engine/TerritoryGrid.h"
 #include "engine/TileVisibilityGrid.h"
 #include "game/DrawNodeRenderModes.h"
+#include "game/Graphics/TileDesignGraphicInstance.h"
 #include "game/MainMapDrawManagerNode.h"
+#include "game/TileEditorDrawManagerNode.h"
 #include "game/Map/MapData.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
@@ -1422,6 +1424,117 @@ bool MeasureWorldBenchMap(SToolGraphics& graphics, const SWorldBenchMap& size, S
 }
 } // namespace
 
+// 500 tile design instances as the tile editor makes them (the instance
+// factory over the sample shrine) on the highlight's flat map: every
+// instance's placement rebuilt (its objects' terrain heights and decals)
+// and every instance drawn through the tile editor's draw node, in µs an
+// instance. False when the map or an instance cannot be had.
+bool TimeWorldBenchInstances(SToolGraphics& graphics, double& rebuildUs, double& drawUs, uint32_t& made)
+{
+    constexpr int32_t across = 192;
+    constexpr int32_t down = 128;
+    constexpr int32_t sectorTiles = 16;
+    constexpr uint32_t instanceCount = 500;
+    CreateWorldObject();
+    CWorld* world = GetWorld();
+    COrvaneSectorMapper* mapper =
+        CreateWorldSectorMapper(100, sectorTiles, across / sectorTiles, down / sectorTiles);
+    auto* flat = new CMapData();
+    bool ok = world != nullptr && mapper != nullptr &&
+              flat->Initialize(across, down, 3, 3, 100.0f, 100.0f, 1, 1, 100.0f, 100.0f) == 1;
+    flat->AddRef();
+    if (world != nullptr) {
+        world->MapData = flat;
+    } else {
+        flat->Release();
+    }
+    SmartPtr<CTileDesign> design;
+    design.Attach(FindTileDesign("TD_Wayside_Shrine"));
+    ok = ok && design;
+    if (GetDecalGraphicBatchManager() == nullptr) {
+        InitializeDecalGraphicBatchManager();
+    }
+    std::unique_ptr<CScene> scene(CreateScene());
+    std::vector<SmartPtr<CTileDesignGraphicInstance>> placed;
+    if (ok) {
+        SDefColor white[CTileDesign::COLOR_SLOT_COUNT];
+        for (SDefColor& colour : white) {
+            colour = SDefColor{1.0f, 1.0f, 1.0f, 1.0f};
+        }
+        SDefColor ambient;
+        SDefColor diffuse;
+        GetDefaultWorldLightAmbient(ambient);
+        GetDefaultWorldLightDiffuse(diffuse);
+        for (uint32_t i = 0; i < instanceCount; ++i) {
+            SmartPtr<CTileDesignGraphicInstance> instance;
+            instance.Attach(CreateTileDesignGraphicInstance(scene.get(), design.Get(), white,
+                                                            CTileDesign::COLOR_SLOT_COUNT, nullptr, 0, ambient,
+                                                            diffuse, GetDefaultWorldRimLightColor0(),
+                                                            GetDefaultWorldRimLightColor1(), 1, 0, 0.2f));
+            if (!instance) {
+                continue;
+            }
+            const int32_t tile = int32_t(i) * (across * down / int32_t(instanceCount));
+            GFXMatrix place;
+            place.m[12] = float(mapper->TileXToWorld(tile % across, true));
+            place.m[14] = float(mapper->TileYToWorld(tile / across, true));
+            instance->SetLocalMatrix(&place);
+            scene->AddNode(instance.Get());
+            placed.push_back(instance);
+        }
+        made = uint32_t(placed.size());
+        ok = !placed.empty();
+    }
+    if (ok) {
+        scene->SetCullingDisabled(1);
+        scene->Update(0.0f);
+        RunWorldBenchTasks(*graphics.drawManager);
+        int64_t start = platform::GetPerformanceCounter();
+        for (const SmartPtr<CTileDesignGraphicInstance>& instance : placed) {
+            instance->MarkObjectsChanged();
+            instance->RebuildPlacement();
+        }
+        rebuildUs = WorldBenchMs(platform::GetPerformanceCounter() - start) * 1000.0 / double(placed.size());
+        const auto drawFrame = [&]() {
+            CDrawManagerNode* root = TakeNode();
+            CTileEditorDrawManagerNode* view = CreateTileEditorDrawManagerNode(nullptr, nullptr, RENDER_MODE_SCENE);
+            if (root == nullptr || view == nullptr) {
+                return;
+            }
+            view->SetScene(scene.get());
+            view->SetRenderContext(scene.get());
+            FillTileEditorDrawManagerNode(view, scene.get(), nullptr);
+            root->AddChild(view);
+            const uint32_t before = graphics.drawManager->GetFramesRendered();
+            DrawToolFrame(graphics, root);
+            for (int32_t tries = 0; graphics.drawManager->GetFramesRendered() == before && tries < 100; ++tries) {
+                graphics.drawManager->RenderFrame();
+            }
+        };
+        drawFrame();
+        constexpr int32_t frames = 5;
+        start = platform::GetPerformanceCounter();
+        for (int32_t frame = 0; frame < frames; ++frame) {
+            drawFrame();
+        }
+        drawUs = WorldBenchMs(platform::GetPerformanceCounter() - start) * 1000.0 / double(frames) /
+                 double(placed.size());
+    }
+    if (CDrawManagerNode* empty = TakeNode()) {
+        DrawToolFrame(graphics, empty);
+    }
+    placed.clear();
+    ReleaseSceneNodeRegistry();
+    if (design) {
+        design->ClearAllGraphics();
+    }
+    scene.reset();
+    ClearDecalBatches();
+    DestroyWorldSectorMapper();
+    DestroyWorldObject();
+    return ok;
+}
+
 int main()
 {
     std::error_code error;
@@ -1546,6 +1659,12 @@ int main()
     ok = TimeWorldBenchHighlight(graphics, highlightUs, highlightTiles) && ok;
     std::printf("\n%-9s %10s %17s %14s\n", "tiles", "radius", "highlight_us/move", "tiles_at_end");
     std::printf("%-9s %10d %17.2f %14zu\n", "192x128", 5, highlightUs, highlightTiles);
+    double rebuildUs = 0.0;
+    double drawUs = 0.0;
+    uint32_t instances = 0;
+    ok = TimeWorldBenchInstances(graphics, rebuildUs, drawUs, instances) && ok;
+    std::printf("\n%-9s %10s %19s %16s\n", "tiles", "instances", "rebuild_us/instance", "draw_us/instance");
+    std::printf("%-9s %10u %19.2f %16.2f\n", "192x128", instances, rebuildUs, drawUs);
     UnloadHeadlessDefinitions();
     ShutdownToolGraphics(graphics);
     return ok ? 0 : 1;

@@ -4,6 +4,7 @@
 
 class CDataDefObject;
 class CSceneNode;
+class MWin;
 
 // What kind of node the scene is asked for; the scene graph makes the
 // matching node class (an animation node, a particle node, a merged
@@ -40,7 +41,8 @@ enum ESceneNodeKind : int32_t
     // draws the node and the connector line to its parent.
     SCENE_NODE_FAMILY_TREE,
     // A GUI window shown as a quad in the scene (the crest window of a
-    // family-tree node): name ends in " MWin3DNode".
+    // family-tree node): name ends in " MWin3DNode", window the window
+    // shown; none is made without one.
     SCENE_NODE_WINDOW_3D,
     // A flat decal lying on the ground over part of a tile (a quarter of a
     // city's construction grid): resource is its texture; sized through
@@ -145,6 +147,9 @@ struct SSceneNodeRequest
     int32_t objectId = -1;
     // A HUD marker's; the other kinds ignore it.
     SSceneHUDMarker hud{};
+    // A 3D window's GUI window, borrowed: the screen that made it keeps it
+    // alive while the node shows it. The other kinds ignore it.
+    MWin* window = nullptr;
 };
 
 // The one way the game model and the definitions put nodes into the 3D

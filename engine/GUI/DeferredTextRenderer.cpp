@@ -6,6 +6,7 @@
 #include "engine/GUI/FontManager.h"
 #include "engine/Renderer/Handles/SpriteWrapper.h"
 #include "engine/Renderer/IGFXSprite.h"
+#include "engine/Renderer/RenderStateManager.h"
 
 #include <algorithm>
 #include <atomic>
@@ -91,6 +92,7 @@ CDeferredTextRenderer::CDeferredTextRenderer(uint32_t capacity) : m_Capacity(cap
     m_Text = AllocateEntries(capacity, "text data");
     m_AntialiasedFitted = AllocateEntries(capacity, "antialiased clipped text data");
     m_AntialiasedText = AllocateEntries(capacity, "antialiased text data");
+    m_Text3D = AllocateEntries(capacity, "3D text data");
 }
 
 CDeferredTextRenderer::~CDeferredTextRenderer()
@@ -98,7 +100,8 @@ CDeferredTextRenderer::~CDeferredTextRenderer()
     const std::pair<STextEntry*, uint32_t> lists[] = {{m_AntialiasedFitted.get(), m_AntialiasedFittedCount},
                                                       {m_AntialiasedText.get(), m_AntialiasedTextCount},
                                                       {m_Fitted.get(), m_FittedCount},
-                                                      {m_Text.get(), m_TextCount}};
+                                                      {m_Text.get(), m_TextCount},
+                                                      {m_Text3D.get(), m_Text3DCount}};
     for (const auto& list : lists) {
         for (uint32_t index = 0; list.first != nullptr && index < list.second; ++index) {
             ReleaseSprite(list.first[index]);
@@ -118,6 +121,7 @@ void CDeferredTextRenderer::ResetCounts()
     m_TextCount = 0;
     m_AntialiasedFittedCount = 0;
     m_AntialiasedTextCount = 0;
+    m_Text3DCount = 0;
 }
 
 HRESULT CDeferredTextRenderer::Add(bool fitted, uint32_t depth, const std::string& fontKey, const std::string& text,
@@ -125,8 +129,17 @@ HRESULT CDeferredTextRenderer::Add(bool fitted, uint32_t depth, const std::strin
                                    int32_t shadowOffset, bool outline, uint32_t shadowColour, bool underline,
                                    int32_t underlineOffset, bool antialiased, uint32_t pass)
 {
-    const uint32_t plainCount = fitted ? m_FittedCount : m_TextCount;
-    const uint32_t antialiasedCount = fitted ? m_AntialiasedFittedCount : m_AntialiasedTextCount;
+    // A window drawn onto a quad in a scene: its text keeps the transform
+    // its pictures are drawn through.
+    const CDrawManager* drawManager = GetDrawManager();
+    CRenderStateManager* states =
+        drawManager != nullptr && drawManager->IsWindowIn3D() ? GetRenderStateManager() : nullptr;
+    if (states != nullptr && m_Text3D && m_Text3DCount >= m_Capacity) {
+        Render3DText();
+    }
+    const bool in3D = states != nullptr && m_Text3D && m_Capacity > 0;
+    const uint32_t plainCount = in3D ? 0 : fitted ? m_FittedCount : m_TextCount;
+    const uint32_t antialiasedCount = in3D ? 0 : fitted ? m_AntialiasedFittedCount : m_AntialiasedTextCount;
     if (plainCount >= m_Capacity || antialiasedCount >= m_Capacity) {
         if (fitted) {
             EchoDebugMessage("WARNING: AddClippedText - max clipped text data count reached: %ld - attempting to "
@@ -141,10 +154,12 @@ HRESULT CDeferredTextRenderer::Add(bool fitted, uint32_t depth, const std::strin
         ResetCounts();
         m_Active = true;
     }
-    STextEntry* list = fitted ? (antialiased ? m_AntialiasedFitted.get() : m_Fitted.get())
-                              : (antialiased ? m_AntialiasedText.get() : m_Text.get());
-    uint32_t& count = fitted ? (antialiased ? m_AntialiasedFittedCount : m_FittedCount)
-                             : (antialiased ? m_AntialiasedTextCount : m_TextCount);
+    STextEntry* list = in3D     ? m_Text3D.get()
+                       : fitted ? (antialiased ? m_AntialiasedFitted.get() : m_Fitted.get())
+                                : (antialiased ? m_AntialiasedText.get() : m_Text.get());
+    uint32_t& count = in3D     ? m_Text3DCount
+                      : fitted ? (antialiased ? m_AntialiasedFittedCount : m_FittedCount)
+                               : (antialiased ? m_AntialiasedTextCount : m_TextCount);
     // A list that could not be allocated holds nothing: the entry is dropped
     // rather than written past a missing array.
     if (list == nullptr || m_Capacity == 0) {
@@ -172,6 +187,9 @@ HRESULT CDeferredTextRenderer::Add(bool fitted, uint32_t depth, const std::strin
     entry.antialiased = antialiased ? 1 : 0;
     entry.depth = depth;
     entry.pass = pass;
+    entry.fitted = fitted;
+    entry.in3D = in3D;
+    entry.worldViewProjection = in3D ? *states->GetWorldViewProjection() : GFXMatrix();
     ++count;
     return S_OK;
 }
@@ -238,6 +256,49 @@ void CDeferredTextRenderer::DrawList(STextEntry* entries, uint32_t count, bool f
     }
 }
 
+void CDeferredTextRenderer::Draw3DList()
+{
+    STextEntry* entries = m_Text3D.get();
+    const uint32_t count = m_Text3DCount;
+    m_Text3DCount = 0;
+    if (entries == nullptr || count == 0) {
+        return;
+    }
+    // Stable: one sprite's windows keep their drawing order on the quads.
+    std::stable_sort(entries, entries + count, [](const STextEntry& a, const STextEntry& b) {
+        const auto left = reinterpret_cast<uintptr_t>(a.sprite);
+        const auto right = reinterpret_cast<uintptr_t>(b.sprite);
+        return left != right ? left < right : a.pass < b.pass;
+    });
+    CDrawManager* drawManager = GetDrawManager();
+    CFontManager* fonts = drawManager != nullptr ? drawManager->GetFontManager() : nullptr;
+    CSpriteBatch batch;
+    for (uint32_t index = 0; index < count; ++index) {
+        STextEntry& entry = entries[index];
+        IGFXSprite* sprite = fonts != nullptr ? batch.Switch(entry.sprite) : nullptr;
+        // The font's own sprite would draw the text flat at its pixels.
+        if (sprite != nullptr && SUCCEEDED(sprite->SetTransform(&entry.worldViewProjection))) {
+            if (entry.fitted) {
+                fonts->DrawTextFitted(entry.fontKey, entry.text.c_str(), entry.rect, entry.format, entry.colour,
+                                      sprite, entry.shadowOffset, entry.outline == 1, entry.shadowColour,
+                                      entry.underline == 1, entry.underlineOffset);
+            } else {
+                fonts->DrawText(entry.fontKey, entry.text.c_str(), entry.rect, entry.format, entry.colour, sprite,
+                                entry.shadowOffset, entry.outline == 1, entry.shadowColour, 0, entry.underline == 1,
+                                entry.underlineOffset);
+            }
+        }
+        ReleaseSprite(entry);
+    }
+}
+
+HRESULT CDeferredTextRenderer::Render3DText()
+{
+    m_RenderedTexts += m_Text3DCount;
+    Draw3DList();
+    return S_OK;
+}
+
 HRESULT CDeferredTextRenderer::RenderText()
 {
     if (!m_Active) {
@@ -249,6 +310,7 @@ HRESULT CDeferredTextRenderer::RenderText()
     DrawList(m_AntialiasedText.get(), m_AntialiasedTextCount, false);
     DrawList(m_Fitted.get(), m_FittedCount, true);
     DrawList(m_Text.get(), m_TextCount, false);
+    Render3DText();
     m_Active = false;
     return S_OK;
 }

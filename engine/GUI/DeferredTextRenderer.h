@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Renderer/GFXMath.h"
 #include "engine/Renderer/GFXTypes.h"
 #include "platform/os/HResult.h"
 
@@ -16,6 +17,13 @@ class CSpriteWrapper;
 // Plain texts are drawn with CFontManager::DrawText, fitted ("clipped")
 // ones with CFontManager::DrawTextFitted; each kind has a second list for
 // antialiased windows, and those lists are drawn first.
+//
+// Texts queued while the draw manager's window-in-3D mode is on (a window
+// drawn onto a quad in a scene) go to a fifth list instead, each with the
+// world-view-projection of the moment it was queued: the one its window's
+// pictures are drawn through. The window scene graphic draws that list at
+// the end of its own draw (Render3DText), while the scene's target and
+// depth are still in place; what is left is drawn with the frame.
 //
 // There is one, made by the shell's game initialisation with room for 100
 // entries a list (CreateDeferredTextRenderer); entries keep their strings
@@ -45,9 +53,12 @@ public:
         uint32_t antialiased = 0;
         uint32_t depth = 0;                  // the strip engine's depth when added
         uint32_t pass = 0;                   // 0, 1: glow; 2: the text
+        bool fitted = false;
+        bool in3D = false;
+        GFXMatrix worldViewProjection;       // in3D: window pixels to clip space
     };
 
-    // Each of the four lists allocated with capacity entries; a list that
+    // Each of the five lists allocated with capacity entries; a list that
     // cannot be is logged ("WARNING: Deferred Text renderer failed to
     // allocate ... of size: %ld (OUT OF MEMORY)") and stays missing.
     explicit CDeferredTextRenderer(uint32_t capacity);
@@ -71,10 +82,17 @@ public:
                            int32_t underlineOffset, bool antialiased, uint32_t pass);
     // Renders a frame still open, then empties the lists and opens one. S_OK.
     HRESULT BeginFrame();
-    // Draws the lists (antialiased fitted, antialiased text, fitted, text)
-    // and closes the frame. E_FAIL when no frame is open.
+    // Draws the lists (antialiased fitted, antialiased text, fitted, text),
+    // then any 3D texts left, and closes the frame. E_FAIL when no frame is
+    // open.
     HRESULT RenderText();
-    // True when an entry added at a depth greater than depth overlaps rect.
+    // Draws the 3D texts, each through its matrix on its sprite (in one
+    // batch a sprite, glow passes first, otherwise in queued order), and
+    // empties their list. A text whose sprite has no sprite object is left
+    // out rather than drawn flat. S_OK, open frame or not.
+    HRESULT Render3DText();
+    // True when a screen entry added at a depth greater than depth overlaps
+    // rect (3D texts lie elsewhere than their pixels).
     bool HasDeeperOverlap(const GFXRect& rect, uint32_t depth) const;
 
     bool IsFrameOpen() const { return m_Active; }
@@ -83,6 +101,12 @@ public:
     uint32_t GetClippedTextCount() const { return m_FittedCount; }
     uint32_t GetAntialiasedTextCount() const { return m_AntialiasedTextCount; }
     uint32_t GetAntialiasedClippedTextCount() const { return m_AntialiasedFittedCount; }
+    uint32_t Get3DTextCount() const { return m_Text3DCount; }
+    // Null past the count.
+    const STextEntry* Get3DText(uint32_t index) const
+    {
+        return index < m_Text3DCount && m_Text3D ? &m_Text3D[index] : nullptr;
+    }
     // Batches drawn (frames rendered, each with the texts queued in it) and
     // the texts in them, since the renderer was made: for benchmarks.
     uint64_t GetRenderedBatchCount() const { return m_RenderedBatches; }
@@ -101,16 +125,19 @@ private:
                 int32_t shadowOffset, bool outline, uint32_t shadowColour, bool underline, int32_t underlineOffset,
                 bool antialiased, uint32_t pass);
     void DrawList(STextEntry* entries, uint32_t count, bool fitted);
+    void Draw3DList();
     void ResetCounts();
 
     std::unique_ptr<STextEntry[]> m_AntialiasedFitted;
     std::unique_ptr<STextEntry[]> m_AntialiasedText;
     std::unique_ptr<STextEntry[]> m_Fitted;
     std::unique_ptr<STextEntry[]> m_Text;
+    std::unique_ptr<STextEntry[]> m_Text3D;
     uint32_t m_FittedCount = 0;
     uint32_t m_TextCount = 0;
     uint32_t m_AntialiasedFittedCount = 0;
     uint32_t m_AntialiasedTextCount = 0;
+    uint32_t m_Text3DCount = 0;
     uint32_t m_Capacity = 0;
     bool m_Active = false;
     uint64_t m_RenderedBatches = 0;

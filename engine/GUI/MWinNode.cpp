@@ -113,6 +113,13 @@ void CMWinNode::SetDrawRect(const GFXRect* rect)
     MarkPending();
 }
 
+void CMWinNode::SetClipRect(const GFXRect* rect)
+{
+    m_Pending.clipRect = rect != nullptr ? *rect : GFXRect();
+    m_Pending.clipped = rect != nullptr;
+    MarkPending();
+}
+
 HRESULT CMWinNode::QueueText()
 {
     const CDrawManager* drawManager = GetDrawManager();

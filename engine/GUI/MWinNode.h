@@ -48,6 +48,10 @@ struct SMWinNodeState
     uint32_t secondGlowColor = 0x2D000000u;
     // Taken from the state data when handed over: the tile path's test.
     bool hasAtlasImage = false;
+    // The screen area the window is kept to when it is drawn in a scene
+    // (a research entry's windows follow their entry); unclipped when unset.
+    GFXRect clipRect;
+    bool clipped = false;
 };
 
 // The drawing node of one window (MWin): a persistent scene node refreshed
@@ -89,6 +93,8 @@ public:
     // Null sets zero.
     virtual void SetScreenRect(const GFXRect* rect);
     virtual void SetDrawRect(const GFXRect* rect);
+    // Null lifts the clip.
+    virtual void SetClipRect(const GFXRect* rect);
     // Queues the drawn text: one entry, three with the glow. 0 when text is
     // switched off; E_FAIL for an empty text or font key, without a sprite
     // or without a deferred text renderer. Drawing thread.

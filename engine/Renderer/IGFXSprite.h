@@ -10,6 +10,7 @@ namespace platform
 class IGfxTexture;
 } // namespace platform
 
+struct GFXMatrix;
 struct GFXRect;
 
 // Batches textured screen quads (text glyphs above all) between Begin and
@@ -39,6 +40,15 @@ public:
     // outside a batch or without a texture.
     virtual HRESULT Draw(platform::IGfxTexture* texture, const GFXRect* source, float x, float y,
                          uint32_t colour) = 0;
+    // Where the quads drawn from now on are placed. Null (the start, and
+    // again after End) draws at target pixels as given. A matrix takes each
+    // corner (x, y, 0) through it as the window pictures drawn into a 3D
+    // scene are (row vector times matrix, to clip space), so text lies on
+    // its window's quad: depth-tested against the scene without writing
+    // depth, filtered linearly; a quad with a corner behind the eye is
+    // left out. Switching between the two draws what is queued first.
+    // D3DERR_INVALIDCALL outside a batch.
+    virtual HRESULT SetTransform(const GFXMatrix* worldViewProjection) = 0;
     // Draws what is queued; the batch stays open.
     virtual HRESULT Flush() = 0;
     // Draws what is queued and closes the batch. D3DERR_INVALIDCALL outside one.

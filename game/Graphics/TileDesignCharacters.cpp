@@ -102,16 +102,65 @@ void AnimateTileCharacters(const std::vector<SmartPtr<CLODContainer>>& nodes, fl
     }
 }
 
-CCharacterGraphic* MakeTileCharacterModel(IScene* scene, const char* modelFile, const char* skeletonFile,
-                                          const CPropModelType& model, const char* animationPack,
-                                          const float (*colours)[4], int32_t mapKind)
+} // namespace
+
+void MakePropModelColors(const CPropModelType& model, const float (*own)[4], float (*out)[4])
 {
-    return CreateCharacterGraphic(scene, modelFile, skeletonFile, model.GetEyeTexture().c_str(), nullptr,
+    for (int32_t id = 0; id < MATERIAL_ID_COUNT; ++id) {
+        std::copy(own[id], own[id] + 4, out[id]);
+    }
+    for (int32_t i = 0; i < model.GetNumColorSlots(); ++i) {
+        const SPropSlotColor slot = model.GetColorSlotAt(i);
+        if (slot.slot >= 0 && slot.slot < MATERIAL_ID_COUNT) {
+            std::copy(slot.rgba, slot.rgba + 4, out[slot.slot]);
+        }
+    }
+    for (int32_t i = 0; i < model.GetNumColorLinks(); ++i) {
+        const SPropColorLink link = model.GetColorLinkAt(i);
+        // From the graphic's own colour, not the working one.
+        if (link.slot >= 0 && link.slot < MATERIAL_ID_COUNT && link.source >= 0 && link.source < MATERIAL_ID_COUNT) {
+            std::copy(own[link.source], own[link.source] + 4, out[link.slot]);
+        }
+    }
+}
+
+CCharacterGraphic* CreatePropCharacterModel(IScene* scene, const char* modelFile, const char* skeletonFile,
+                                            const CPropModelType& model, const char* crestTexture,
+                                            const char* animationPack, const float (*colours)[4], int32_t mapKind)
+{
+    return CreateCharacterGraphic(scene, modelFile, skeletonFile, model.GetEyeTexture().c_str(), crestTexture,
                                   model.GetLightMap().c_str(), 1.0f, animationPack, TILE_CHARACTER_EFFECT, 0, colours,
                                   MATERIAL_ID_COUNT, mapKind, 0.0f, 0, 1, 0, nullptr, 1, TILE_CHARACTER_SHADOW, 1,
                                   nullptr, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0);
 }
-} // namespace
+
+void AttachPropModelAttachments(CCharacterGraphic* character, const CPropModelType& model, IScene* scene,
+                                const char* crestTexture, const float (*colours)[4], int32_t mapKind,
+                                CSceneNode* boundsOwner)
+{
+    if (character == nullptr) {
+        return;
+    }
+    char name[512];
+    for (const SPropAttachment& extra : model.GetAttachments()) {
+        SmartPtr<CCharacterGraphic> attachment;
+        attachment.Attach(
+            CreatePropCharacterModel(scene, extra.model.c_str(), "", model, crestTexture, nullptr, colours, mapKind));
+        if (!attachment) {
+            continue;
+        }
+        std::snprintf(name, sizeof(name), "%s_%s_%s", "ped_attachment", extra.bone.c_str(), extra.model.c_str());
+        attachment->SetName(name);
+        const uint32_t skeletons = character->GetSkeletonCount();
+        for (uint32_t skeleton = 0; skeleton < skeletons; ++skeleton) {
+            if (character->AttachNodeToFrameByName(int32_t(skeleton), extra.bone.c_str(), attachment.Get(), 1, 0, -1,
+                                                   nullptr, 1) != 0) {
+                (boundsOwner != nullptr ? boundsOwner : character)->SetBoundsDirty();
+                break;
+            }
+        }
+    }
+}
 
 void SetPedestriansDisabled(bool disabled)
 {
@@ -298,25 +347,13 @@ CLODContainer* CMergedTileDesignGraphic::CreateTileDesignCharacter(int32_t lodLe
     if (model == nullptr) {
         return nullptr;
     }
-    float colours[MATERIAL_ID_COUNT][4];
+    float own[MATERIAL_ID_COUNT][4];
     for (int32_t id = 0; id < MATERIAL_ID_COUNT; ++id) {
-        const float* own = GetMaterialColor(id);
-        std::copy(own, own + 4, colours[id]);
+        const float* colour = GetMaterialColor(id);
+        std::copy(colour, colour + 4, own[id]);
     }
-    for (int32_t i = 0; i < model->GetNumColorSlots(); ++i) {
-        const SPropSlotColor slot = model->GetColorSlotAt(i);
-        if (slot.slot >= 0 && slot.slot < MATERIAL_ID_COUNT) {
-            std::copy(slot.rgba, slot.rgba + 4, colours[slot.slot]);
-        }
-    }
-    for (int32_t i = 0; i < model->GetNumColorLinks(); ++i) {
-        const SPropColorLink link = model->GetColorLinkAt(i);
-        // From the graphic's own colour, not the working one.
-        if (link.slot >= 0 && link.slot < MATERIAL_ID_COUNT && link.source >= 0 && link.source < MATERIAL_ID_COUNT) {
-            const float* source = GetMaterialColor(link.source);
-            std::copy(source, source + 4, colours[link.slot]);
-        }
-    }
+    float colours[MATERIAL_ID_COUNT][4];
+    MakePropModelColors(*model, own, colours);
     int32_t level = lodLevel;
     if (GetGameContext().GetGameType() != TILE_CHARACTER_EDITOR_GAME_TYPE && lodLevel <= TILE_CHARACTER_GAME_LEVEL) {
         level = TILE_CHARACTER_GAME_LEVEL;
@@ -328,8 +365,8 @@ CLODContainer* CMergedTileDesignGraphic::CreateTileDesignCharacter(int32_t lodLe
     // No effect attachments go to the character factory: a prop model type
     // lists only the models on its bones (added below), no effects.
     SmartPtr<CCharacterGraphic> character;
-    character.Attach(MakeTileCharacterModel(scene, model->GetModel().c_str(), model->GetSkeleton().c_str(), *model,
-                                            model->GetAnimationPath().c_str(), colours, GetMapKind()));
+    character.Attach(CreatePropCharacterModel(scene, model->GetModel().c_str(), model->GetSkeleton().c_str(), *model,
+                                              nullptr, model->GetAnimationPath().c_str(), colours, GetMapKind()));
     if (!character) {
         return nullptr;
     }
@@ -347,24 +384,7 @@ CLODContainer* CMergedTileDesignGraphic::CreateTileDesignCharacter(int32_t lodLe
         startSeconds = int32_t(TileCharacters().random.Next() % TILE_CHARACTER_START_SECONDS);
     }
     character->Update(float(startSeconds));
-    for (const SPropAttachment& extra : model->GetAttachments()) {
-        SmartPtr<CCharacterGraphic> attachment;
-        attachment.Attach(
-            MakeTileCharacterModel(scene, extra.model.c_str(), "", *model, nullptr, colours, GetMapKind()));
-        if (!attachment) {
-            continue;
-        }
-        std::snprintf(name, sizeof(name), "%s_%s_%s", "ped_attachment", extra.bone.c_str(), extra.model.c_str());
-        attachment->SetName(name);
-        const uint32_t skeletons = character->GetSkeletonCount();
-        for (uint32_t skeleton = 0; skeleton < skeletons; ++skeleton) {
-            if (character->AttachNodeToFrameByName(int32_t(skeleton), extra.bone.c_str(), attachment.Get(), 1, 0, -1,
-                                                   nullptr, 1) != 0) {
-                character->SetBoundsDirty();
-                break;
-            }
-        }
-    }
+    AttachPropModelAttachments(character.Get(), *model, scene, nullptr, colours, GetMapKind(), character.Get());
     if (!container) {
         return nullptr;
     }

@@ -4,7 +4,10 @@
 
 #include <cstdint>
 
+class CCharacterGraphic;
 class CLODContainer;
+class CPropModelType;
+class CSceneNode;
 class IScene;
 
 // The people and animals of tile designs. Each distinct character (by the
@@ -19,6 +22,24 @@ class IScene;
 // Threads: the game thread asks for and animates the characters, the
 // drawing (the graphics thread when one runs) marks them and empties the
 // caches between games; one lock guards the caches.
+
+// The 18 colours (four floats each) a prop model's figure is drawn in:
+// own, then the model's slot colours (slots outside 0..17 ignored), then
+// its links, each taking own's colour of its source (not the working one).
+void MakePropModelColors(const CPropModelType& model, const float (*own)[4], float (*out)[4]);
+// A tile-design figure of the model: the prop's eye texture and light map,
+// scale 1, the characters' effect and shadow, the 18 colours given; with
+// the factory's one reference for the caller, or null. crestTexture and
+// animationPack may be null.
+CCharacterGraphic* CreatePropCharacterModel(IScene* scene, const char* modelFile, const char* skeletonFile,
+                                            const CPropModelType& model, const char* crestTexture,
+                                            const char* animationPack, const float (*colours)[4], int32_t mapKind);
+// Every attachment of the model ("ped_attachment_<bone>_<model>") hung on
+// the first of the character's skeletons that has its bone; the bounds of
+// boundsOwner (null: the character) marked dirty for each one hung.
+void AttachPropModelAttachments(CCharacterGraphic* character, const CPropModelType& model, IScene* scene,
+                                const char* crestTexture, const float (*colours)[4], int32_t mapKind,
+                                CSceneNode* boundsOwner);
 
 // The switch the shell sets at start from the "Pedestrians" option of
 // "Display" (on = pedestrians disabled); disabled until it is set. A

@@ -325,6 +325,32 @@ CMobileGameObject* CreateUnitObject(int32_t id, const char* name,
     return CreateUnitOfClass(UNIT_CLASS_UNIT, "CreateUnitObject", id, name, args, level, false);
 }
 
+CMobileGameObject* CreateUnlistedUnitObject(const char* name, CUnitType* unitType)
+{
+    const SGameObjectFactories& factories = GetGameObjectFactories();
+    const SUnitConstruction args{0, unitType, nullptr, nullptr};
+    CMobileGameObject* unit = ConstructObject<CMobileGameObject>(
+        "CreateUnlistedUnitObject", factories.constructUnit[UNIT_CLASS_UNIT] != nullptr,
+        [&]() { return factories.constructUnit[UNIT_CLASS_UNIT](args); });
+    if (unit == nullptr) {
+        return nullptr;
+    }
+    // The caller's reference is the only one: its release frees the unit.
+    // A unit is made kept alive for the deletion pass of its list, which
+    // this one is in none of; kept alive, its last release would free
+    // nothing and leave its type, grouping and formation held.
+    unit->SetKeepAlive(0);
+    unit->AddRef();
+    if (factories.setUnitLevel != nullptr) {
+        factories.setUnitLevel(unit, 1, 1);
+    }
+    SetIdentity(unit, -1, name);
+    if (unit->GetMovementType() == CMobileGameObject::MOVEMENT_TYPE_WATER) {
+        unit->SetWaterObject(true);
+    }
+    return unit;
+}
+
 CMobileGameObject* CreateCaravanObject(int32_t id, const char* name,
                                        CUnitType* unitType, CUnitGroupingType* groupingType,
                                        CUnitFormation* formation, int32_t level)

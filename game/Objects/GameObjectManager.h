@@ -68,6 +68,10 @@ enum EManagedObjectList : int32_t
 CMobileGameObject* CreateUnitObject(int32_t id, const char* name,
                                     CUnitType* unitType, CUnitGroupingType* groupingType,
                                     CUnitFormation* formation, int32_t level);
+// A unit that stands in for nothing in the game (a tile design's
+// pedestrian): id -1, level 1, in no list, without listener or map; one
+// reference for the caller, whose release frees it. Null as above.
+CMobileGameObject* CreateUnlistedUnitObject(const char* name, CUnitType* unitType);
 CMobileGameObject* CreateCaravanObject(int32_t id, const char* name,
                                        CUnitType* unitType, CUnitGroupingType* groupingType,
                                        CUnitFormation* formation, int32_t level);

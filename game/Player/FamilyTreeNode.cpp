@@ -122,6 +122,9 @@ void CFamilyTreeNode::CreateGraphics(const CWorld& world, CSceneNode* parent)
     SSceneNodeRequest windowRequest;
     windowRequest.kind = SCENE_NODE_WINDOW_3D;
     windowRequest.name = windowName.c_str();
+    // The sink makes the quad only for a window given here; until the node
+    // has its crest window there is none, and the node goes without.
+    // Waits for: CDynastyCrestNodeWnd (the crest window as windowRequest.window)
     SetWindowGraphic(sink.CreateNode(windowRequest));
     sink.SetNodeSize(m_WindowGraphic, WINDOW_SIZE, WINDOW_SIZE);
     PlaceTreeGraphic(m_WindowGraphic, WINDOW_TURN, 0.0f, 0.0f, 0.0f);

@@ -9,6 +9,7 @@
 #include "engine/Renderer/RenderStateManager.h"
 #include "engine/ResourceManager.h"
 #include "engine/SceneNodeRegistry.h"
+#include "game/SceneNodes/MWin3DGraphic.h"
 #include "game/SceneNodes/SceneNodeUtil.h"
 
 #include <algorithm>
@@ -178,10 +179,17 @@ void CFamilyTreeNodeGraphic::SetFamilyTreeNodeScale(float scale)
     m_TransformDirty = true;
 }
 
-void CFamilyTreeNodeGraphic::SetFamilyTreeLinkedValue(int32_t /*value*/)
+void CFamilyTreeNodeGraphic::SetFamilyTreeLinkedValue(int32_t value)
 {
-    // Waits for: CMWin3DGraphic (the crest window linked to the node takes
-    // the value; nothing else a node can link to takes one).
+    // The crest window's quad linked to the node keeps the value as its
+    // option; nothing else a node can link to takes one.
+    for (const SmartPtr<CSceneNode>& linked : m_Linked) {
+        void* face = nullptr;
+        if (linked && linked->QueryInterface(IID_MWIN_3D_GRAPHIC, &face) && face != nullptr) {
+            static_cast<IMWin3DGraphic*>(face)->SetOption(value);
+            static_cast<IMWin3DGraphic*>(face)->Release();
+        }
+    }
 }
 
 void CFamilyTreeNodeGraphic::SetFamilyTreeLinkedObject(int32_t slot, CSceneNode* object)
@@ -282,8 +290,9 @@ HRESULT CFamilyTreeNodeGraphic::Render(IRenderContext* /*context*/)
         world = states->GetWorld()->m;
     }
     // The member's picture on the node's quad, where the node stands. No
-    // other graphic shows it until the tree's screen has its crest windows.
-    // Waits for: CMWin3DGraphic
+    // other graphic shows it until the tree's screen has its crest windows
+    // (their quads are CMWin3DGraphic nodes of the crest window class).
+    // Waits for: CDynastyCrestNodeWnd
     if (SmartPtr<IQuadBatch> pictures = QuadsOf(m_PictureBatch.Get())) {
         float placed[16];
         std::memcpy(placed, m_NodeMatrix, sizeof(placed));

@@ -17,11 +17,13 @@
 #include "game/SceneNodes/DecalGraphic.h"
 #include "game/SceneNodes/IFOWColorFadeNode.h"
 #include "game/SceneNodes/IFOWTransparencyFadeNode.h"
+#include "game/SceneNodes/MWin3DGraphic.h"
 #include "game/SceneNodes/ParticleEffectNode.h"
 #include "game/SceneNodes/SceneGraphicFactory.h"
 #include "game/SceneNodes/SelectionGraphic.h"
 #include "game/SceneNodes/SelectableObjectNode.h"
 #include "game/SceneNodes/TacticalIconGraphic.h"
+#include "game/SceneNodes/TileDesignGraphic.h"
 #include "game/SceneNodes/UnitMarkerGraphic.h"
 #include "game/hud/HUDGraphic.h"
 #include "game/hud/HUDManager.h"
@@ -253,6 +255,9 @@ CSceneNode* CGameSceneSink::CreateNode(const SSceneNodeRequest& request)
     case SCENE_NODE_PATH_LINE:
         node = CreatePathLine(request);
         break;
+    case SCENE_NODE_WINDOW_3D:
+        node = CreateWindow3D(request);
+        break;
     case SCENE_NODE_TACTICAL_ICON:
         node = MakeTacticalIcon(m_Scene, request);
         break;
@@ -268,9 +273,6 @@ CSceneNode* CGameSceneSink::CreateNode(const SSceneNodeRequest& request)
     case SCENE_NODE_PARTICLES:
         node = MakeParticleEffect(m_Scene, request);
         break;
-    // ---- Kinds whose graphics belong to later work. ----
-    case SCENE_NODE_WINDOW_3D:
-        // Waits for: CMWin3DGraphic
     default:
         WarnKindWithoutNode(request.kind);
         return nullptr;
@@ -672,9 +674,16 @@ void CGameSceneSink::SetNodeFrame(CSceneNode* /*node*/, int32_t /*column*/, int3
 // family-tree links are in GameSceneSinkDressing.cpp. ----
 
 
-void CGameSceneSink::AddPathGraphicPoint(CSceneNode* /*graphic*/, const float* /*position*/, float /*timeSeconds*/)
+void CGameSceneSink::AddPathGraphicPoint(CSceneNode* graphic, const float* position, float timeSeconds)
 {
-    // Waits for: CTileDesignPathGraphic
+    void* face = nullptr;
+    if (graphic == nullptr || position == nullptr || !graphic->QueryInterface(IID_TILE_DESIGN_PATH_GRAPHIC, &face) ||
+        face == nullptr) {
+        return;
+    }
+    auto* path = static_cast<ITileDesignPathGraphic*>(face);
+    path->AddPathWaypoint(position, timeSeconds);
+    path->Release();
 }
 
 
@@ -729,9 +738,13 @@ void CGameSceneSink::SetNodeSize(CSceneNode* node, float width, float height)
         icon->Release();
         return;
     }
+    if (ICoreUnknown* window = QueryFace(node, IID_MWIN_3D_GRAPHIC)) {
+        static_cast<IMWin3DGraphic*>(window)->SetSize(width, height);
+        window->Release();
+        return;
+    }
     ICoreUnknown* face = QueryFace(node, IID_DECAL_GRAPHIC);
     if (face == nullptr) {
-        // Waits for: CMWin3DGraphic (the other kind with a size)
         SetFamilyTreeSize(node, width, height);
         return;
     }
@@ -742,9 +755,13 @@ void CGameSceneSink::SetNodeSize(CSceneNode* node, float width, float height)
 }
 
 
-void CGameSceneSink::RefreshNodeWindowTexture(CSceneNode* /*node*/)
+void CGameSceneSink::RefreshNodeWindowTexture(CSceneNode* node)
 {
-    // Waits for: CMWin3DGraphic
+    // The window drawn again as it now is: its draw nodes are made anew.
+    if (ICoreUnknown* face = QueryFace(node, IID_MWIN_3D_GRAPHIC)) {
+        static_cast<IMWin3DGraphic*>(face)->RebuildWindowNodes();
+        face->Release();
+    }
 }
 
 float CGameSceneSink::GetNodeHeight(CSceneNode* node)

@@ -145,6 +145,7 @@ private:
     CSceneNode* CreatePathLine(const SSceneNodeRequest& request);
     // A family-tree member's node, the request's resource its picture.
     CSceneNode* CreateFamilyTree(const SSceneNodeRequest& request);
+    CSceneNode* CreateWindow3D(const SSceneNodeRequest& request);
     // A tile design's node going: its design counts one instance less.
     void ForgetTileDesignNode(CSceneNode* node);
     // False when the node is no family-tree node.

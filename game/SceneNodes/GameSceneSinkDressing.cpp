@@ -6,13 +6,17 @@
 #include "engine/SceneNode.h"
 #include "game/Defs/DefValueTypes.h"
 #include "game/Graphics/MergedTileDesignGraphic.h"
+#include "game/Graphics/TileDesignGraphicInstance.h"
 #include "game/SceneNodes/ClothMapIcons.h"
 #include "game/SceneNodes/FamilyTreeNodeGraphic.h"
+#include "game/SceneNodes/MWin3DGraphic.h"
 #include "game/SceneNodes/PathLineNode.h"
 #include "game/SceneNodes/SceneGraphicFactory.h"
+#include "game/SceneNodes/TileDesignGraphic.h"
 #include "game/Shell/WorldLighting.h"
 #include "game/TileDesigns/TileDesign.h"
 #include "game/TileDesigns/TileDesignManager.h"
+#include "game/TileDesigns/TileDesignObject.h"
 
 namespace
 {
@@ -28,6 +32,32 @@ IFamilyTreeNodeGraphic* QueryFamilyTreeFace(CSceneNode* node)
         return nullptr;
     }
     return static_cast<IFamilyTreeNodeGraphic*>(face);
+}
+
+// The base graphic of a design drawn object by object: the node itself, or
+// the base graphic of an instance. With a reference for the caller; null
+// for any other node.
+ITileDesignGraphic* QueryTileDesignGraphicFace(CSceneNode* node)
+{
+    void* face = nullptr;
+    if (node == nullptr) {
+        return nullptr;
+    }
+    if (node->QueryInterface(IID_TILE_DESIGN_GRAPHIC, &face) && face != nullptr) {
+        return static_cast<ITileDesignGraphic*>(face);
+    }
+    if (!node->QueryInterface(IID_TILE_DESIGN_GRAPHIC_INSTANCE, &face) || face == nullptr) {
+        return nullptr;
+    }
+    auto* instance = static_cast<ITileDesignGraphicInstance*>(face);
+    SmartPtr<CSceneNode> base;
+    base.Attach(instance->GetBaseGraphic());
+    instance->Release();
+    face = nullptr;
+    if (!base || !base->QueryInterface(IID_TILE_DESIGN_GRAPHIC, &face) || face == nullptr) {
+        return nullptr;
+    }
+    return static_cast<ITileDesignGraphic*>(face);
 }
 } // namespace
 
@@ -76,6 +106,29 @@ CSceneNode* CGameSceneSink::CreateFamilyTree(const SSceneNodeRequest& request)
     return CreateFamilyTreeNodeGraphic(m_Scene, request.name, "", nullptr, nullptr,
                                        request.resource != nullptr ? request.resource : "", 0,
                                        SINK_FAMILY_NODE_SIZE, SINK_FAMILY_NODE_SIZE);
+}
+
+CSceneNode* CGameSceneSink::CreateWindow3D(const SSceneNodeRequest& request)
+{
+    if (m_Scene == nullptr) {
+        return nullptr;
+    }
+    if (request.window == nullptr) {
+        // A quad with nothing to show would only log every frame it draws.
+        const uint32_t bit = 1u << uint32_t(SCENE_NODE_WINDOW_3D);
+        if ((m_WarnedKinds & bit) == 0) {
+            m_WarnedKinds |= bit;
+            EchoDebugMessage("WARNING: CGameSceneSink: no 3D window node is made without its window (%s)",
+                             request.name != nullptr ? request.name : "");
+        }
+        return nullptr;
+    }
+    // Sized by the caller through SetNodeSize.
+    CMWin3DGraphic* node = CreateMWin3DGraphic(m_Scene, request.window, SINK_FAMILY_NODE_SIZE, SINK_FAMILY_NODE_SIZE);
+    if (node != nullptr && request.name != nullptr) {
+        node->SetName(request.name);
+    }
+    return node;
 }
 
 CSceneNode* CGameSceneSink::CreatePathLine(const SSceneNodeRequest& request)
@@ -151,20 +204,43 @@ void CGameSceneSink::RemoveClothMapIcon(const char* texture, int32_t tileX, int3
     ::RemoveClothMapIcon(texture, tileX, tileY);
 }
 
-void CGameSceneSink::AddTileDesignObject(CSceneNode* /*graphic*/, CDataDefObject* /*object*/)
+void CGameSceneSink::AddTileDesignObject(CSceneNode* graphic, CDataDefObject* object)
 {
-    // Waits for: CTileDesignGraphic (the graphic that takes a design's
-    // objects one by one; a merged graphic is built whole)
+    // A merged graphic is built whole: only the graphics drawn object by
+    // object take a new object.
+    auto* designObject = dynamic_cast<CTileDesignObject*>(object);
+    ITileDesignGraphic* face = designObject != nullptr ? QueryTileDesignGraphicFace(graphic) : nullptr;
+    if (face == nullptr) {
+        return;
+    }
+    face->QueueObject(designObject);
+    face->Release();
 }
 
-void CGameSceneSink::RemoveTileDesignObject(CSceneNode* /*graphic*/, CDataDefObject* /*object*/)
+void CGameSceneSink::RemoveTileDesignObject(CSceneNode* graphic, CDataDefObject* object)
 {
-    // Waits for: CTileDesignGraphic
+    auto* designObject = dynamic_cast<CTileDesignObject*>(object);
+    ITileDesignGraphic* face = designObject != nullptr ? QueryTileDesignGraphicFace(graphic) : nullptr;
+    if (face == nullptr) {
+        return;
+    }
+    face->RemoveObject(designObject);
+    face->Release();
 }
 
 void CGameSceneSink::ResetTileDesignGraphic(CSceneNode* graphic)
 {
-    if (graphic != nullptr && m_DesignOf.count(graphic) != 0) {
+    if (graphic == nullptr) {
+        return;
+    }
+    if (ITileDesignGraphic* face = QueryTileDesignGraphicFace(graphic)) {
+        // Its pieces hold the design's objects: they go before the design
+        // lets the graphic go.
+        face->Shutdown();
+        face->Release();
+        return;
+    }
+    if (m_DesignOf.count(graphic) != 0) {
         graphic->ReleaseResources();
     }
 }
@@ -172,5 +248,8 @@ void CGameSceneSink::ResetTileDesignGraphic(CSceneNode* graphic)
 int32_t CGameSceneSink::GetTileDesignInstanceCount(const CDataDefObject* design)
 {
     const auto found = m_DesignInstances.find(design);
-    return found != m_DesignInstances.end() ? found->second : 0;
+    const int32_t merged = found != m_DesignInstances.end() ? found->second : 0;
+    // The instances drawing the design object by object count too: their
+    // base graphic must outlive them.
+    return merged + GetTileDesignGraphicInstanceCount(dynamic_cast<const CTileDesign*>(design));
 }

@@ -17,6 +17,7 @@
 #include "engine/Renderer/Handles/VertexBufferWrapper.h"
 #include "engine/Renderer/IGFXBuffer.h"
 #include "engine/Renderer/IGFXEffect.h"
+#include "engine/Renderer/IGFXInputLayout.h"
 #include "engine/Renderer/IGFXTexture.h"
 #include "engine/Renderer/IRenderer.h"
 #include "engine/Renderer/RenderStateManager.h"

@@ -43,6 +43,7 @@
 #include "game/Screens/ScreenTexts.h"
 #include "game/Screens/TacticalMapViewWindow.h"
 #include "game/Screens/TacticalTurnCardEntryWnd.h"
+#include "game/Shell/FrontEndOpeners.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/Shell/ScreenOpeners.h"
@@ -66,7 +67,6 @@ constexpr const char* POPUP_CLASS_NAME = "CTacticalWnd";
 // The numbered option that keeps the battle's playback speed (0, 1, 2).
 constexpr int32_t OPTION_BATTLE_ANIM_SPEED = 39;
 constexpr int32_t DEFAULT_SPEED_INDEX = 1;
-constexpr int32_t POPUP_KIND_OPTIONS = 11;
 // What the map view is told at a show: one long update tick, so that
 // everything it shows is brought up to date before the first frame.
 constexpr uint32_t SHOW_REFRESH_MS = 3000;

@@ -16,6 +16,7 @@
 #include "game/Shell/GameContext.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/Shell/KeyCommandPass.h"
+#include "game/Shell/LightingCommand.h"
 #include "game/World/World.h"
 
 namespace
@@ -141,6 +142,8 @@ int32_t RunCheatCommandOn(int32_t command, SCheatSubject& subject)
         return cheat::GiveItems(subject, false);
     case 15:
         return cheat::GiveItems(subject, true);
+    case 17:
+        return RunLightingCommand();
     case 18:
         return cheat::CloneUnit(subject);
     case 19:
@@ -193,8 +196,8 @@ int32_t RunCheatCommandOn(int32_t command, SCheatSubject& subject)
     case 29:
         return RunMainGameWindowCheat(command);
     default:
-        // 24 and 38 have no lasting effect; 17 and 25 act through the
-        // lighting and the tactical windows.
+        // 24 and 38 have no lasting effect; 25 acts through the tactical
+        // window.
         // Waits for: CDecreeWnd (command 40 opens the decree popup)
         return 0;
     }

@@ -12,6 +12,7 @@
 #include "game/Shell/GameStart.h"
 #include "game/Shell/InterfaceSounds.h"
 #include "game/Shell/SceneGraphicsCleanups.h"
+#include "game/TileDesigns/TileDesignManager.h"
 #include "game/World/ITurnFlowServices.h"
 #include "game/World/World.h"
 #include "game/multiplayer/MultiplayerClient.h"
@@ -46,6 +47,8 @@ public:
     void RunEndOfTurnCleanups() override
     {
         RunSceneGraphicsTurnCleanup();
+        // The graphics of tile designs no placed instance shows any more.
+        CTileDesignManager::FreeUnusedGraphics();
         // Portraits not asked for during two ends of turn go.
         PortraitGenerator::ReleaseUnusedPortraits();
     }

@@ -8,9 +8,9 @@
 // AutoSaving's and the end of a turn plays the fourth button's click through
 // the presentation (InterfaceSounds.h); the end-of-turn clean-up lets go
 // of the scene nodes nobody holds (SceneGraphicsCleanups.h) and of the
-// portraits not asked for (PortraitGenerator.h); the end and the start of a
-// turn refresh the main game screen. The other per-turn clean-ups keep the
-// defaults: Waits for: CTileDesignGraphic.
+// portraits not asked for (PortraitGenerator.h) and of the tile design
+// graphics no placed instance shows (CTileDesignManager::FreeUnusedGraphics);
+// the end and the start of a turn refresh the main game screen.
 //
 // Threads: installed and removed on the game thread while no computer-player
 // thread runs a turn.

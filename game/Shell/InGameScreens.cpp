@@ -2,12 +2,14 @@
 
 #include "game/Screens/CutSceneViewWindow.h"
 #include "game/Screens/FrontEnd/ColorPaletteWnd.h"
+#include "game/Screens/LightingWnd.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MainMapViewSetup.h"
 #include "game/Screens/MedallionBox.h"
 #include "game/Screens/MiniMapWnd.h"
 #include "game/Screens/TacticalMapViewWindow.h"
 #include "game/Screens/TacticalWnd.h"
+#include "game/Screens/TreeSceneViewWindow.h"
 #include "game/Screens/UnitSceneViewWindow.h"
 
 void RegisterGameControls()
@@ -15,6 +17,7 @@ void RegisterGameControls()
     CMedallionBox::RegisterUserType();
     CCutSceneViewWindow::RegisterUserType();
     CUnitSceneViewWindow::RegisterUserType();
+    RegisterTreeSceneViewWindowType();
     RegisterMainMapViewWindowType();
     RegisterTacticalMapViewWindowType();
     CColorPaletteWnd::RegisterUserType();
@@ -32,6 +35,11 @@ void CreateInGameScreens(MWin* root)
     // the tactical map.
     if (GetTacticalScreen() == nullptr) {
         SetTacticalScreen(new CTacticalWnd(root));
+    }
+    // The light-tuning tool (popup kind 52), hidden until the shell's
+    // lighting command opens it over the world map.
+    if (GetLightingWnd() == nullptr) {
+        new CLightingWnd(root);
     }
 }
 

@@ -11,7 +11,8 @@ class MWin;
 // control factory before any layout that uses them is read.
 void RegisterGameControls();
 // The main game screen (popup kind 59) and the tactical battle screen
-// (kind 70, the program-wide GetTacticalScreen).
+// (kind 70, the program-wide GetTacticalScreen) and the lighting window
+// (kind 52).
 void CreateInGameScreens(MWin* root);
 // The screens' globals forgotten before the root deletes its children: no
 // code reaches a screen being deleted through them.

@@ -216,11 +216,16 @@ void CTileDesignObject::ReleaseReferences()
 
 void CTileDesignObject::GetWorldMatrix(float* out) const
 {
+    GetWorldMatrixWithRotation(m_Rotation, out);
+}
+
+void CTileDesignObject::GetWorldMatrixWithRotation(const SVector3& rotation, float* out) const
+{
     float step[16];
-    SetRotationZMatrix(out, m_Rotation.z);
-    SetRotationXMatrix(step, m_Rotation.x);
+    SetRotationZMatrix(out, rotation.z);
+    SetRotationXMatrix(step, rotation.x);
     MultiplyMatrices(out, out, step);
-    SetRotationYMatrix(step, m_Rotation.y);
+    SetRotationYMatrix(step, rotation.y);
     MultiplyMatrices(out, out, step);
     const float scale = m_BaseScale * m_Scale;
     SetIdentityMatrix(step);

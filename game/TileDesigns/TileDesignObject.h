@@ -109,6 +109,9 @@ public:
     // about z, then x, then y, scaled by base scale times scale, then moved
     // to the position. 16 floats, row-major.
     void GetWorldMatrix(float* out) const;
+    // The same placement turned by rotation instead of the object's own
+    // angles: a spinning graphic is drawn without writing "Rotation".
+    void GetWorldMatrixWithRotation(const SVector3& rotation, float* out) const;
 
     const SVector3& GetPosition() const { return m_Position; }
     void SetPosition(const SVector3& position) { m_Position = position; }

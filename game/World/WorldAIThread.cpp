@@ -25,6 +25,7 @@
 #include "game/Objects/WorldProp.h"
 #include "game/Player/Player.h"
 #include "game/SceneNodes/TerrainFogDistanceTable.h"
+#include "game/TileDesigns/TileDesignManager.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/IGameContext.h"
 #include "game/World/IGameEndShell.h"
@@ -358,7 +359,8 @@ void CWorld::StartAIThread()
     // The new map's terrain builds its fog distances afresh.
     ResetTerrainFogDistanceTable();
     GetGamePresentation().ResetMainScreenPanels();
-    // Waits for: CTileDesignGraphic (every tile design's graphic resets)
+    // Every tile design's graphics go: the last game's scene keyed them.
+    CTileDesignManager::ClearAllGraphicCaches();
     // The game's draw manager holds no scene object of its own: none to reset here.
     NoGameLoaded = 0;
     if (IsShellShuttingDown()) {

@@ -925,6 +925,65 @@ CAnimRootContainer* MakeBoulder()
     return MakeRigidFile(scene, "Boulder", "BoulderMesh", {MakeRigidSection(geometry, stone)});
 }
 
+// The anchor of an animated leaf in the tile editor: a plain cube 4 units
+// across, which the design graphic shrinks to a twentieth.
+CAnimRootContainer* MakeMarkerCube()
+{
+    auto* scene = new CAnimScene;
+    CAnimMaterial* iron =
+        AddRigidMaterial(scene, "Iron", "Gfx\\Props\\Lantern_Iron.png", SAnimVector4{1.0f, 1.0f, 1.0f, 1.0f});
+    SRigidGeometry geometry;
+    const float min[3] = {-2.0f, 0.0f, -2.0f};
+    const float max[3] = {2.0f, 4.0f, 2.0f};
+    AddRigidBox(geometry, min, max);
+    return MakeRigidFile(scene, "Orvane_Cube", "CubeMesh", {MakeRigidSection(geometry, iron)});
+}
+
+// The wayside shrine's lantern: an iron post with an arm reaching out
+// along +x and a lamp of warm wood hanging from its end, so that a turn
+// about the post shows from above.
+CAnimRootContainer* MakeShrineLantern()
+{
+    auto* scene = new CAnimScene;
+    CAnimMaterial* iron =
+        AddRigidMaterial(scene, "Iron", "Gfx\\Props\\Lantern_Iron.png", SAnimVector4{1.0f, 1.0f, 1.0f, 1.0f});
+    CAnimMaterial* lamp =
+        AddRigidMaterial(scene, "Lamp", "Gfx\\Props\\Crate_Wood.png", SAnimVector4{1.0f, 0.85f, 0.4f, 1.0f});
+    SRigidGeometry frame;
+    const float boxes[3][2][3] = {{{-0.25f, 0.0f, -0.25f}, {0.25f, 0.1f, 0.25f}},
+                                  {{-0.06f, 0.1f, -0.06f}, {0.06f, 1.3f, 0.06f}},
+                                  {{-0.06f, 1.2f, -0.06f}, {0.8f, 1.3f, 0.06f}}};
+    for (const auto& box : boxes) {
+        AddRigidBox(frame, box[0], box[1]);
+    }
+    SRigidGeometry light;
+    const float lampMin[3] = {0.55f, 0.75f, -0.15f};
+    const float lampMax[3] = {0.85f, 1.2f, 0.15f};
+    AddRigidBox(light, lampMin, lampMax);
+    return MakeRigidFile(scene, "Shrine_Lantern", "ShrineLanternMesh",
+                         {MakeRigidSection(frame, iron), MakeRigidSection(light, lamp)});
+}
+
+// The lighting window's arrow: a shaft along +x from the origin and a
+// stepped head whose tip is at x = 84 (the window mirrors it, so that it
+// points down its light's direction). Rigid, one bright material on the
+// plain channel (material 0: neither tinted nor see-through).
+CAnimRootContainer* MakeArrow()
+{
+    auto* scene = new CAnimScene;
+    CAnimMaterial* paint = AddRigidMaterial(scene, "FACTION", "Gfx\\Models\\XArrow_Paint.png",
+                                            SAnimVector4{1.0f, 1.0f, 1.0f, 1.0f});
+    SRigidGeometry geometry;
+    const float boxes[4][2][3] = {{{0.0f, -3.0f, -3.0f}, {60.0f, 3.0f, 3.0f}},
+                                  {{60.0f, -12.0f, -12.0f}, {68.0f, 12.0f, 12.0f}},
+                                  {{68.0f, -8.0f, -8.0f}, {76.0f, 8.0f, 8.0f}},
+                                  {{76.0f, -4.0f, -4.0f}, {84.0f, 4.0f, 4.0f}}};
+    for (const auto& box : boxes) {
+        AddRigidBox(geometry, box[0], box[1]);
+    }
+    return MakeRigidFile(scene, "XArrow", "XArrowMesh", {MakeRigidSection(geometry, paint)});
+}
+
 // The tile designs' buildings: boxes in three sections whose materials are
 // named after the material ids the merged designs draw by: the walls in
 // the faction's colour, the roof in its own, a see-through panel.
@@ -1057,7 +1116,8 @@ int RunArtGenAnim(const SArtGenFolders& folders)
         {"TestBar.hkb", &MakeTestBar},       {"Walker.hkb", &MakeWalker}, {"WalkerAttack2.hkb", &MakeWalkerAttack2},
         {"Sword.hkb", &MakeSword},           {"Tree.hkb", &MakeTree},     {"Camp_Crate.hkb", &MakeCampCrate},
         {"Camp_Barrel.hkb", &MakeCampBarrel}, {"Hut.hkb", &MakeHut},   {"Wall.hkb", &MakeWall},
-        {"Keep.hkb", &MakeKeep}, {"Boulder.hkb", &MakeBoulder},
+        {"Keep.hkb", &MakeKeep}, {"Boulder.hkb", &MakeBoulder}, {"Orvane_Cube.hkb", &MakeMarkerCube},
+        {"Shrine_Lantern.hkb", &MakeShrineLantern},
     };
     bool ok = true;
     for (const SModel& model : models) {
@@ -1069,6 +1129,15 @@ int RunArtGenAnim(const SArtGenFolders& folders)
             continue;
         }
         ok = WriteFile(std::filesystem::path(folders.out) / "Models" / model.name, bytes) && ok;
+    }
+    // The lighting window asks for its arrow under the name it has always had.
+    CAnimRootContainer* arrow = MakeArrow();
+    const std::vector<uint8_t> arrowBytes = EncodeHkb(HKB_CURRENT_VERSION, arrow);
+    arrow->RemoveReference();
+    if (CheckReadable("xarrow.hkb", arrowBytes)) {
+        ok = WriteFile(std::filesystem::path(folders.out) / "gfx" / "hkb" / "xarrow.hkb", arrowBytes) && ok;
+    } else {
+        ok = false;
     }
     return ok ? 0 : 1;
 }

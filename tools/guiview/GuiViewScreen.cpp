@@ -2,7 +2,10 @@
 
 #include "tools/guiview/GuiViewGallery.h"
 #include "tools/guiview/GuiViewRunner.h"
+#include "tools/guiview/GuiViewTree.h"
 #include "tools/guiview/GuiViewViews.h"
+
+#include "game/Screens/TreeViewTestEntryWnd.h"
 
 #include "engine/GUI/ControlFactory.h"
 #include "engine/GUI/EditFieldFrame.h"
@@ -45,6 +48,7 @@ void RegisterUserTypes()
     static const bool registered = SUCCEEDED(RegisterEFUserType("GuiTestSwatch", &MakeSwatch)) &&
                                    SUCCEEDED(RegisterEFUserType(CMovieWindow::USER_TYPE_NAME, &CMovieWindow::Create));
     (void)registered;
+    RegisterTreeViewTestTypes();
 }
 } // namespace
 
@@ -91,6 +95,9 @@ public:
         }
         if (IsGuiViewViews(layout)) {
             FillGuiViewViews(*this);
+        }
+        if (IsGuiViewTree(layout)) {
+            FillGuiViewTree(*this);
         }
         UseDefaultKeyMap(1);
         SetMessageCallback(&ScreenCallback);
@@ -283,6 +290,9 @@ void ReportGuiViewScreenChanges(CGuiViewScreen& screen, CGuiViewRunner& runner)
     }
     if (IsGuiViewViews(screen.GetName())) {
         ReportGuiViewViewsChanges(screen, runner);
+    }
+    if (IsGuiViewTree(screen.GetName())) {
+        ReportGuiViewTreeChanges(screen, runner);
     }
 }
 

@@ -49,6 +49,8 @@ const SCommandShape COMMANDS[] = {
     {"tactical", 2, 3},
     // The portrait generator (ShellPortraits.h); "print portraits" is above.
     {"portrait", 2, 16}, {"capture", 1, 1},
+    // The lighting window (ShellLighting.h); "print lighting" is above.
+    {"lighting", 0, 0},
 };
 
 const SCommandShape* FindShape(const std::string& name)

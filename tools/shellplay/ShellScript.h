@@ -52,6 +52,9 @@
 //                          value, else the window's text (a line break
 //                          written as \n); outside a game too (an online
 //                          script's screens)
+//   lighting | print lighting
+//                          the shell's lighting command; the lighting window
+//                          and its logged directions (ShellLighting.h)
 //   quit                   closes the window (the end of the script does too)
 //   ! COMMAND ...          the command must be refused
 //   login, create, join, ready, start, wait, found, train, design

@@ -282,7 +282,7 @@ bool CShellScriptRunner::NeedsPlayingGame(const SScriptCommand& command)
         "turn",   "endturn", "quicksave",   "save",        "select",   "cheat", "digest",
         "mappng", "battle",  "waitbattles", "digest-again", "waitview", "at",
         "found",  "cast",    "build",       "demolish",     "road",     "minimap",
-        "animations", "tactical", "portrait",
+        "animations", "tactical", "portrait", "lighting",
     };
     for (const char* name : PLAYING_GAME_COMMANDS) {
         if (command.name == name) {
@@ -292,7 +292,8 @@ bool CShellScriptRunner::NeedsPlayingGame(const SScriptCommand& command)
     const std::string word = command.words.empty() ? std::string() : command.words[0];
     // "print view" tells of no view, "report settings" of the screens' choices.
     if (command.name == "print") {
-        return word == "unit" || word == "selection" || word == "hover" || word == "city" || word == "tactical";
+        return word == "unit" || word == "selection" || word == "hover" || word == "city" || word == "tactical" ||
+               word == "lighting";
     }
     if (command.name == "report") {
         return word == "cities" || word == "units" || word == "players" || word == "diplomacy";
@@ -441,6 +442,20 @@ bool CShellScriptRunner::RunUnitAnimationCommand(const SScriptCommand& command)
     std::vector<std::string> lines;
     std::string error;
     const bool done = m_UnitAnimations.Run(command, lines, error);
+    for (const std::string& line : lines) {
+        PrintRawLine("%s", line.c_str());
+    }
+    if (!done) {
+        Fail("line %d: %s", command.line, error.c_str());
+    }
+    return done;
+}
+
+bool CShellScriptRunner::RunLightingCommand(const SScriptCommand& command)
+{
+    std::vector<std::string> lines;
+    std::string error;
+    const bool done = m_Lighting.Run(command, lines, error);
     for (const std::string& line : lines) {
         PrintRawLine("%s", line.c_str());
     }
@@ -786,6 +801,9 @@ bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand
     }
     if (CShellUnitAnimations::IsUnitAnimationCommand(command)) {
         return RunUnitAnimationCommand(command);
+    }
+    if (CShellLighting::IsLightingCommand(command)) {
+        return RunLightingCommand(command);
     }
     if (CShellTactical::IsTacticalCommand(command)) {
         return RunTacticalCommand(command);

@@ -8,6 +8,7 @@
 #include "ShellTactical.h"
 #include "ShellTitleRoad.h"
 #include "ShellUnitAnimations.h"
+#include "ShellLighting.h"
 #include "ShellWorldTools.h"
 #include "../autoplay/TurnReport.h"
 #include "tools/common/ToolFrameWait.h"
@@ -174,6 +175,7 @@ private:
     bool RunTitleRoadCommand(const SScriptCommand& command);
     bool RunWorldToolCommand(const SScriptCommand& command);
     bool RunUnitAnimationCommand(const SScriptCommand& command);
+    bool RunLightingCommand(const SScriptCommand& command);
     bool RunTacticalCommand(const SScriptCommand& command);
     bool RunPortraitCommand(const SScriptCommand& command);
     // A title-road script's command that reads the game being played (its
@@ -218,6 +220,7 @@ private:
     CShellSocialSnapshot m_Social;
     CShellWorldTools m_WorldTools;
     CShellUnitAnimations m_UnitAnimations;
+    CShellLighting m_Lighting;
     CShellTactical m_Tactical;
     CShellPortraits m_Portraits;
     std::unique_ptr<CShellMultiplayer> m_Online;   // online scripts only

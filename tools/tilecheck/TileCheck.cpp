@@ -26,7 +26,8 @@ struct STileCheckEntry
 const STileCheckEntry TILECHECK_COMMANDS[] = {
     {"terrain", &RunTileCheckTerrain, "[NAME] [--seed N] [--draws K] [--battle-size S]", true},
     {"mesh", &RunTileCheckMesh, "[--material ID] FILE", false},
-    {"design", &RunTileCheckDesign, "[--user DIR] NAME", true},
+    {"design", &RunTileCheckDesign,
+     "[--user DIR] NAME [--png FILE [--paths] [--pedestrians] [--spin-seconds S] [--instances N]]", true},
 };
 
 void PrintTileCheckUsage()

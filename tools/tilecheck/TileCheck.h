@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,22 @@ int RunTileCheckMesh(const std::vector<std::string>& arguments);
 // back and written again, and its image record saved, read and saved
 // again, each pair compared byte for byte (TileCheckDesign.cpp).
 int RunTileCheckDesign(const std::vector<std::string>& arguments);
+
+// What design's --png options ask for (TileCheckDesignPng.cpp).
+struct STileCheckDesignPng
+{
+    std::string png;            // --png FILE; empty: no picture
+    bool paths = false;         // --paths: every path's curve and markers shown
+    bool pedestrians = false;   // --pedestrians: the walkers switched on
+    float spinSeconds = 0.0f;   // --spin-seconds S: updated that long first
+    uint32_t instances = 1;     // --instances N (1 to 6), one a tile along a row
+};
+// The design's instances on a flat test ground, drawn as the tile editor
+// draws them and written to the PNG; then per instance its heights, spin
+// angles and fades, the base graphic's objects by design index and, with
+// two instances or more, an object added and every instance rebuilt. The
+// exit code.
+int RunTileCheckDesignPng(const std::string& name, const STileCheckDesignPng& options);
 
 // The install folder the command line named, or the default.
 const std::string& GetTileCheckInstallFolder();

@@ -38,14 +38,30 @@ struct SDesignCheckOptions
 {
     std::string userTiles;
     std::string name;
+    STileCheckDesignPng picture;
 };
 
 bool ParseDesignCheckOptions(const std::vector<std::string>& arguments, SDesignCheckOptions& options)
 {
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
+        long long number = 0;
         if (argument == "--user" && i + 1 < arguments.size()) {
             options.userTiles = arguments[++i];
+        } else if (argument == "--png" && i + 1 < arguments.size()) {
+            options.picture.png = arguments[++i];
+        } else if (argument == "--paths") {
+            options.picture.paths = true;
+        } else if (argument == "--pedestrians") {
+            options.picture.pedestrians = true;
+        } else if (argument == "--spin-seconds" && i + 1 < arguments.size() &&
+                   ParseTileCheckNumber(arguments[i + 1], 0, 60, number)) {
+            options.picture.spinSeconds = float(number);
+            ++i;
+        } else if (argument == "--instances" && i + 1 < arguments.size() &&
+                   ParseTileCheckNumber(arguments[i + 1], 1, 6, number)) {
+            options.picture.instances = uint32_t(number);
+            ++i;
         } else if (!argument.empty() && argument[0] != '-' && options.name.empty()) {
             options.name = argument;
         } else {
@@ -202,7 +218,8 @@ int RunTileCheckDesign(const std::vector<std::string>& arguments)
 {
     SDesignCheckOptions options;
     if (!ParseDesignCheckOptions(arguments, options)) {
-        std::fprintf(stderr, "usage: tilecheck [--install DIR] design [--user DIR] NAME\n");
+        std::fprintf(stderr, "usage: tilecheck [--install DIR] design [--user DIR] NAME [--png FILE [--paths] "
+                             "[--pedestrians] [--spin-seconds S] [--instances N]]\n");
         return 2;
     }
     if (options.userTiles.empty()) {
@@ -233,6 +250,9 @@ int RunTileCheckDesign(const std::vector<std::string>& arguments)
         const int xml = CheckXmlRoundTrip(options.name, work);
         const int image = CheckImageRoundTrip(options.name);
         result = xml != 0 && image != 0 ? 0 : 1;
+        if (result == 0 && !options.picture.png.empty()) {
+            result = RunTileCheckDesignPng(options.name, options.picture);
+        }
     }
     CTileDesignManager::SetCoreTilesFolder(std::string());
     CTileDesignManager::SetUserTilesFolder(std::string());

@@ -2,6 +2,7 @@
 
 #include "engine/Core/CoreUnknownImpl.h"
 #include "engine/Core/ThreadChecks.h"
+#include "engine/Renderer/GFXMath.h"
 #include "engine/Renderer/GFXTypes.h"
 #include "engine/Renderer/IGFXSprite.h"
 #include "platform/gfx/GfxRenderStates.h"
@@ -97,6 +98,7 @@ public:
 
     HRESULT Begin(uint32_t flags) override;
     HRESULT Draw(platform::IGfxTexture* texture, const GFXRect* source, float x, float y, uint32_t colour) override;
+    HRESULT SetTransform(const GFXMatrix* worldViewProjection) override;
     HRESULT Flush() override;
     HRESULT End() override;
     bool IsInBatch() const override { return m_InBatch; }
@@ -123,6 +125,8 @@ private:
     void SetStates();
     void ReleaseSaved();
     void SetBatchTexture(platform::IGfxTexture* texture);
+    // The corner through the transform to target pixels; false behind the eye.
+    bool PlaceIn3D(float x, float y, SSpriteVertex& corner) const;
 
     platform::IGfxDevice* m_Device;   // one reference
     bool m_InBatch = false;
@@ -131,6 +135,9 @@ private:
     uint32_t m_DrawCalls = 0;
     platform::IGfxTexture* m_Texture = nullptr;   // the queued quads' texture; a reference
     std::vector<SSpriteVertex> m_Vertices;
+    bool m_In3D = false;
+    GFXMatrix m_Transform;
+    platform::D3DVIEWPORT9 m_Viewport{};
 
     bool m_Saved = false;
     uint32_t m_SavedFVF = 0;
@@ -217,14 +224,23 @@ void CGFXSprite9::RestoreStates()
 void CGFXSprite9::SetStates()
 {
     for (const SSpriteRenderState& state : SPRITE_RENDER_STATES) {
-        const bool blend = state.state == platform::D3DRS_ALPHABLENDENABLE;
-        m_Device->SetRenderState(state.state, blend ? ((m_Flags & BEGIN_ALPHABLEND) != 0 ? 1u : 0u) : state.value);
+        uint32_t value = state.value;
+        if (state.state == platform::D3DRS_ALPHABLENDENABLE) {
+            value = (m_Flags & BEGIN_ALPHABLEND) != 0 ? 1u : 0u;
+        } else if (state.state == platform::D3DRS_ZENABLE && m_In3D) {
+            // As the window's pictures: hidden by the scene in front, not
+            // hiding what is drawn after on the same quad.
+            value = 1u;
+        }
+        m_Device->SetRenderState(state.state, value);
     }
     for (const SSpriteStageState& state : SPRITE_STAGE_STATES) {
         m_Device->SetTextureStageState(state.stage, state.type, state.value);
     }
     for (const SSpriteSamplerState& state : SPRITE_SAMPLER_STATES) {
-        m_Device->SetSamplerState(0, state.type, state.value);
+        const bool filter = state.type == platform::D3DSAMP_MINFILTER || state.type == platform::D3DSAMP_MAGFILTER;
+        // Turned text has no texel-for-pixel place: point sampling would tear it.
+        m_Device->SetSamplerState(0, state.type, filter && m_In3D ? uint32_t(platform::D3DTEXF_LINEAR) : state.value);
     }
     m_Device->SetProgram(nullptr);
     m_Device->SetFVF(platform::D3DFVF_XYZRHW | platform::D3DFVF_DIFFUSE | platform::D3DFVF_TEX1);
@@ -275,14 +291,58 @@ HRESULT CGFXSprite9::Draw(platform::IGfxTexture* texture, const GFXRect* source,
     // corners puts each texel on one pixel.
     const float left = x;
     const float top = y;
-    const SSpriteVertex corners[4] = {
+    SSpriteVertex corners[4] = {
         {left, top, 0.0f, 1.0f, colour, u0, v0},
         {left + width, top, 0.0f, 1.0f, colour, u1, v0},
         {left, top + height, 0.0f, 1.0f, colour, u0, v1},
         {left + width, top + height, 0.0f, 1.0f, colour, u1, v1},
     };
+    if (m_In3D) {
+        for (SSpriteVertex& corner : corners) {
+            if (!PlaceIn3D(corner.x, corner.y, corner)) {
+                return S_OK;
+            }
+        }
+    }
     for (int index : {0, 1, 2, 2, 1, 3}) {
         m_Vertices.push_back(corners[index]);
+    }
+    return S_OK;
+}
+
+bool CGFXSprite9::PlaceIn3D(float x, float y, SSpriteVertex& corner) const
+{
+    const float* m = m_Transform.m;
+    const float clipX = x * m[0] + y * m[4] + m[12];
+    const float clipY = x * m[1] + y * m[5] + m[13];
+    const float clipZ = x * m[2] + y * m[6] + m[14];
+    const float clipW = x * m[3] + y * m[7] + m[15];
+    if (!(clipW > 1e-6f)) {
+        return false;
+    }
+    const float rhw = 1.0f / clipW;
+    corner.x = float(m_Viewport.X) + (clipX * rhw + 1.0f) * 0.5f * float(m_Viewport.Width);
+    corner.y = float(m_Viewport.Y) + (1.0f - clipY * rhw) * 0.5f * float(m_Viewport.Height);
+    corner.z = clipZ * rhw;
+    corner.rhw = rhw;
+    return true;
+}
+
+HRESULT CGFXSprite9::SetTransform(const GFXMatrix* worldViewProjection)
+{
+    GFX_THREAD_ONLY();
+    if (!m_InBatch) {
+        return platform::D3DERR_INVALIDCALL;
+    }
+    const bool in3D = worldViewProjection != nullptr;
+    if (in3D != m_In3D) {
+        // The queued quads were placed for the other mode's states.
+        Flush();
+        m_In3D = in3D;
+    }
+    if (in3D) {
+        m_Transform = *worldViewProjection;
+        m_Device->GetViewport(&m_Viewport);
     }
     return S_OK;
 }
@@ -321,6 +381,7 @@ HRESULT CGFXSprite9::End()
         m_Device->SetTexture(0, nullptr);
     }
     m_InBatch = false;
+    m_In3D = false;
     return flushed;
 }
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/GUI/FontManager.h"
 #include "engine/Renderer/Handles/SpriteWrapper.h"
 #include "engine/Renderer/IGFXSprite.h"
+#include "engine/Renderer/RenderStateManager.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/engine/GUI/FakeFontObject.h"
 
@@ -28,6 +29,11 @@ public:
         return S_OK;
     }
     HRESULT Draw(platform::IGfxTexture*, const GFXRect*, float, float, uint32_t) override { return S_OK; }
+    HRESULT SetTransform(const GFXMatrix* worldViewProjection) override
+    {
+        transforms.push_back(worldViewProjection != nullptr ? *worldViewProjection : GFXMatrix());
+        return S_OK;
+    }
     HRESULT Flush() override { return S_OK; }
     HRESULT End() override
     {
@@ -44,6 +50,7 @@ public:
     int ends = 0;
     uint32_t lastFlags = 0;
     bool inBatch = false;
+    std::vector<GFXMatrix> transforms;
 };
 
 class DeferredTextRendererTest : public ::testing::Test
@@ -178,11 +185,83 @@ TEST_F(DeferredTextRendererTest, OnlyDeeperTextOverlappingAWindowCounts)
     EXPECT_FALSE(renderer.HasDeeperOverlap(GFXRect{111, 0, 200, 21}, 2));
 }
 
+TEST_F(DeferredTextRendererTest, TextQueuedInTheWindowIn3DModeCarriesTheSceneTransform)
+{
+    CRenderStateManager* states = GetRenderStateManager();
+    ASSERT_NE(states, nullptr);
+    GFXMatrix view;
+    view.m[14] = 50.0f;
+    GFXMatrix projection;
+    projection.m[0] = 2.0f;
+    projection.m[11] = 1.0f;
+    projection.m[15] = 0.0f;
+    ASSERT_EQ(states->SetViewProjection(view, projection), S_OK);
+    GFXMatrix world;
+    world.m[12] = 3.0f;
+    ASSERT_EQ(states->PushWorldMatrix(&world, false), S_OK);
+    const GFXMatrix expected = *states->GetWorldViewProjection();
+    ASSERT_FALSE(expected == GFXMatrix());
+
+    CDeferredTextRenderer renderer(100);
+    renderer.BeginFrame();
+    Add(renderer, "flat");
+    drawManager.SetWindowIn3D(true);
+    Add(renderer, "on the quad", 2, 5);
+    renderer.AddClippedText(5, key, "fitted", GFXRect{0, 0, 100, 20}, 0, 0xFFFFFFFF,
+                            spriteWrapper.Get(), 0, false, 0, false, 0, true, 2);
+    drawManager.SetWindowIn3D(false);
+    states->PopWorldMatrix(false);
+    states->SetViewProjection(GFXMatrix(), GFXMatrix());
+
+    EXPECT_EQ(renderer.GetTextCount(), 1u);
+    EXPECT_EQ(renderer.GetAntialiasedClippedTextCount(), 0u);
+    ASSERT_EQ(renderer.Get3DTextCount(), 2u);
+    EXPECT_EQ(renderer.Get3DText(2), nullptr);
+    for (uint32_t index = 0; index < 2; ++index) {
+        EXPECT_TRUE(renderer.Get3DText(index)->in3D);
+        EXPECT_TRUE(renderer.Get3DText(index)->worldViewProjection == expected);
+    }
+    // Its pixels are not the screen's: a window there is not covered by it.
+    EXPECT_FALSE(renderer.HasDeeperOverlap(GFXRect{0, 0, 200, 200}, 2));
+
+    // The window graphic draws them at the end of its draw, after the scene's
+    // transform is gone, through the matrix each was queued with.
+    EXPECT_EQ(renderer.Render3DText(), S_OK);
+    EXPECT_EQ(DrawnTexts(), (std::vector<std::string>{"on the quad", "fitted"}));
+    ASSERT_EQ(sprite->transforms.size(), 2u);
+    EXPECT_TRUE(sprite->transforms[0] == expected);
+    EXPECT_TRUE(sprite->transforms[1] == expected);
+    EXPECT_EQ(renderer.Get3DTextCount(), 0u);
+    EXPECT_EQ(spriteWrapper->GetRefCount(), 2);   // the flat text's entry still holds it
+
+    // The frame's pass draws the flat text flat.
+    renderer.RenderText();
+    EXPECT_EQ(DrawnTexts().back(), "flat");
+    EXPECT_EQ(sprite->transforms.size(), 2u);
+    EXPECT_EQ(spriteWrapper->GetRefCount(), 1);
+}
+
+TEST_F(DeferredTextRendererTest, TextIn3DWithoutASpriteObjectIsLeftOutNotDrawnFlat)
+{
+    SmartPtr<CSpriteWrapper> empty(new CSpriteWrapper());
+    CDeferredTextRenderer renderer(100);
+    renderer.BeginFrame();
+    drawManager.SetWindowIn3D(true);
+    Add(renderer, "nowhere to go", 2, 0, false, empty.Get());
+    drawManager.SetWindowIn3D(false);
+    EXPECT_EQ(renderer.Get3DTextCount(), 1u);
+    // Left over to the frame's pass, which draws 3D text only through a sprite.
+    renderer.RenderText();
+    EXPECT_TRUE(object->draws.empty());
+    EXPECT_EQ(renderer.Get3DTextCount(), 0u);
+    EXPECT_EQ(empty->GetRefCount(), 1);
+}
+
 TEST_F(DeferredTextRendererTest, ListsThatCouldNotBeAllocatedDropTheirEntries)
 {
     CTestLog log;
     CDeferredTextRenderer renderer(CDeferredTextRenderer::MAX_CAPACITY + 1);
-    EXPECT_EQ(log.Count("WARNING: Deferred Text renderer failed to allocate"), 4u);
+    EXPECT_EQ(log.Count("WARNING: Deferred Text renderer failed to allocate"), 5u);
     EXPECT_EQ(log.Count("failed to allocate antialiased clipped text data of size: 65537 (OUT OF MEMORY)"), 1u);
     renderer.BeginFrame();
     EXPECT_EQ(Add(renderer, "dropped"), E_FAIL);

@@ -1,9 +1,13 @@
 #include "game/SceneNodes/GameSceneSink.h"
 #include "game/SceneNodes/FamilyTreeNodeGraphic.h"
+#include "game/SceneNodes/MWin3DGraphic.h"
 #include "game/SceneNodes/PathLineNode.h"
 
 #include "engine/Animation/IAnimationNode.h"
 #include "engine/BoundingBox.h"
+#include "engine/GUI/MWin.h"
+#include "engine/GUI/MWinDeletionList.h"
+#include "engine/GUI/MWinMessages.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
 #include "game/Graphics/MultiCharacterGraphic.h"
 #include "game/SceneNodes/FOWColorFadeNode.h"
@@ -150,15 +154,13 @@ TEST_F(GameSceneSinkTest, EachKindMakesItsGraphicOrNoneWithOneWarningAKind)
     sink.SetNodeColours(marker.node, tint, 1);
     EXPECT_FLOAT_EQ(ring->GetColor()[1], 0.5f);
 
-    const ESceneNodeKind without[] = {SCENE_NODE_WINDOW_3D};
-    for (ESceneNodeKind kind : without) {
-        SCOPED_TRACE(GetSceneNodeKindName(kind));
-        EXPECT_EQ(Make(kind, "x", "y"), nullptr);
-        EXPECT_EQ(Make(kind, "x", "y"), nullptr);
-        EXPECT_EQ(log.Count(std::string("WARNING: CGameSceneSink: no node is made for kind ") +
-                            GetSceneNodeKindName(kind) + ":"),
-                  1u);
-    }
+    // A 3D window without its window would show nothing: none is made,
+    // said once.
+    EXPECT_EQ(Make(SCENE_NODE_WINDOW_3D, "Aldric MWin3DNode"), nullptr);
+    EXPECT_EQ(Make(SCENE_NODE_WINDOW_3D, "Aldric MWin3DNode"), nullptr);
+    EXPECT_EQ(log.Count("WARNING: CGameSceneSink: no 3D window node is made without its window (Aldric "
+                        "MWin3DNode)"),
+              1u);
     // A model or a pack that is not there: the warnings of the factory, and
     // the sink goes on with what it could make.
     SSinkNode gone{sink, Make(SCENE_NODE_CHARACTER, "UnitNode_Gone", "Gfx\\Models\\NoSuchModel.hkb", "NoSuchPack")};
@@ -197,6 +199,32 @@ TEST_F(GameSceneSinkTest, TheDressingsKindsMakeTheirNodes)
     sink.SetNodeLinkPoint(member.node, SCENE_LINK_NODE, 0.0f, 0.0f, 10.0f);
     tree->UpdateConnectorLine();
     EXPECT_FLOAT_EQ(tree->GetLineLength(), 10.0f);
+
+    // A 3D window shows the request's window, sized by SetNodeSize.
+    MWin anchor;
+    auto* crest = new MWin(&anchor);
+    crest->SetSize(64, 32);
+    SSceneNodeRequest windowRequest;
+    windowRequest.kind = SCENE_NODE_WINDOW_3D;
+    windowRequest.name = "Aldric MWin3DNode";
+    windowRequest.window = crest;
+    {
+        SSinkNode quad{sink, sink.CreateNode(windowRequest)};
+        auto* window3D = dynamic_cast<CMWin3DGraphic*>(quad.node);
+        ASSERT_NE(window3D, nullptr);
+        EXPECT_STREQ(window3D->GetName(), "Aldric MWin3DNode");
+        EXPECT_EQ(window3D->GetWindow(), crest);
+        sink.SetNodeSize(quad.node, 10.0f, 5.0f);
+        EXPECT_FLOAT_EQ(window3D->GetWidth(), 10.0f);
+        EXPECT_FLOAT_EQ(window3D->GetHeight(), 5.0f);
+        CDrawManagerNode* before = window3D->GetWindowDrawNode();
+        ASSERT_NE(before, nullptr);
+        sink.RefreshNodeWindowTexture(quad.node);
+        EXPECT_NE(window3D->GetWindowDrawNode(), nullptr);
+    }
+    ResetGuiState();
+    anchor.DeleteAllChildren();
+    RunDeferredDeletion(1);
 
     // A design nobody defined makes no node, says so, and counts nothing.
     EXPECT_EQ(Make(SCENE_NODE_TILE_DESIGN, "Hut_1", "TD_NoSuchDesign"), nullptr);

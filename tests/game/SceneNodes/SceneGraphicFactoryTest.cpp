@@ -19,7 +19,9 @@
 #include "game/SceneNodes/FamilyTreeNodeGraphic.h"
 #include "game/SceneNodes/LODContainer.h"
 #include "game/SceneNodes/LODObjectGraphic.h"
+#include "game/SceneNodes/MWin3DGraphic.h"
 #include "game/SceneNodes/MapTextGraphic.h"
+#include "game/SceneNodes/ResearchTreeNodeGraphic.h"
 #include "game/SceneNodes/TerrainGraphic.h"
 #include "game/SceneNodes/TileEditorBaseGraphic.h"
 #include "game/SceneNodes/TileHighlightGraphic.h"
@@ -204,6 +206,14 @@ TEST_F(SceneGraphicFactoryTest, EveryRowRefusesItsMissingArgumentsWithItsLineAnd
         {"family-tree node", "model name",
          [&] { return CreateFamilyTreeNodeGraphic(s, nullptr, "", nullptr, nullptr, "", 0, 60, 80); },
          "CreateFamilyTreeNodeGraphic - invalid parameters"},
+        {"research-tree node", "scene",
+         [&] { return CreateResearchTreeNodeGraphic(nullptr, "Entry", nullptr, nullptr, nullptr, 60, 80); },
+         "CreateResearchTreeNodeGraphic - invalid parameters"},
+        {"research-tree node", "model name",
+         [&] { return CreateResearchTreeNodeGraphic(s, nullptr, nullptr, nullptr, nullptr, 60, 80); },
+         "CreateResearchTreeNodeGraphic - invalid parameters"},
+        {"window", "window", [&] { return CreateMWin3DGraphic(s, nullptr, 10, 10); },
+         "CreateMWin3DGraphic - invalid parameters"},
         {"HUD quad", "scene", [&] { return CreateHUDGraphic(nullptr, nullptr, -1, 3, nullptr); },
          "CreateHUDGraphic - scene ptr is NULL"},
         {"table", "scene", [&] { return CreateTableGraphic(nullptr, "", "Aldmoor", 0, 0, 0); },
@@ -265,6 +275,9 @@ TEST_F(SceneGraphicFactoryTest, EachMadeGraphicIsRegisteredOnceUnderItsKindWithT
         {"cloud", [&] { return MakeClouds(s, tex); }, "(Unknown Node Type)"},
         {"family-tree node",
          [&] { return CreateFamilyTreeNodeGraphic(s, "Aldric", "", nullptr, nullptr, "", 0, 60, 80); },
+         "(Unknown Node Type)"},
+        {"research-tree node",
+         [&] { return CreateResearchTreeNodeGraphic(s, "Entry", nullptr, nullptr, nullptr, 60, 80); },
          "(Unknown Node Type)"},
         {"HUD quad", [&] { return CreateHUDGraphic(s, nullptr, -1, 3, nullptr); }, "HUD Graphic"},
         {"table", [&] { return CreateTableGraphic(s, "", "Aldmoor", 0.0001f, 0.005f, 0); }, "Map Text Graphic"},

@@ -53,7 +53,7 @@ TEST_F(CTileDesignTest, SampleDesignsLoadLinkAndWriteBackByteForByte)
     SmartPtr<CDataDefObject> model;
     model.Attach(lantern->GetObjectDef());
     ASSERT_NE(model.Get(), nullptr);
-    EXPECT_STREQ(model->GetInternalName(), "Prop_Lantern");
+    EXPECT_STREQ(model->GetInternalName(), "Prop_Shrine_Lantern");
     EXPECT_EQ(shrine->IsAnimated(), 1);
     ASSERT_EQ(shrine->GetPathCount(), 2u);
     SmartPtr<CTileDesignPath> path;

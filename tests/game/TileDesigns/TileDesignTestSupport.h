@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-// Definitions loaded with the three sample prop models, and the design
+// Definitions loaded with the four sample prop models, and the design
 // manager's linking of what XML staged.
 class CTileDesignTest : public CDefinitionsTest
 {
@@ -29,6 +29,8 @@ protected:
                 "<PropModelType InternalName='Prop_Boulder'><DisplayName>Boulder</DisplayName>"
                 "<Thumb>boulder.png</Thumb></PropModelType>"
                 "<PropModelType InternalName='Prop_Lantern'><DisplayName>Lantern</DisplayName></PropModelType>"
+                "<PropModelType InternalName='Prop_Shrine_Lantern'><DisplayName>Shrine Lantern</DisplayName>"
+                "</PropModelType>"
                 "<PropModelType InternalName='Prop_Crate'><DisplayName>Crate</DisplayName></PropModelType>"
                 "</PropModelTypes>",
                 "props.xml");

@@ -764,7 +764,8 @@ TEST_F(GFXEffectTest, EveryShippedEffectLoadsAndOnlyTheBrokenTechniqueFails)
         ++effects;
     }
     // The two samples, the character and game-model effects (skinned, the
-    // animation node's, the batch lighting and its pewter), the terrain's
+    // animation node's, the batch lighting, its pewter and the unlit batch
+    // of plain tile-design props), the terrain's
     // two, the water's, the zone of control's, the decals', the merged tile
     // designs', the path lines', the clouds', the leaves', the forest and
     // tactical icons', the billboards', the family tree's quads, the map
@@ -773,7 +774,7 @@ TEST_F(GFXEffectTest, EveryShippedEffectLoadsAndOnlyTheBrokenTechniqueFails)
     // and tone map) and the world map view's own four (radial blur, camera
     // shake, sepia and the cloth map's edges and ink), the selection
     // ring's and the medallion boxes'.
-    EXPECT_EQ(effects, 30u);
+    EXPECT_EQ(effects, 31u);
 }
 
 TEST_F(GFXEffectTest, AFreshEffectBuildsItsTablesOnFirstLookup)
