@@ -2,7 +2,9 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/PrefsOptionTable.h"
+#include "engine/Core/SceneMatrix.h"
 #include "engine/IScene.h"
+#include "engine/Renderer/GFXViewMath.h"
 #include "engine/Renderer/RenderStateManager.h"
 #include "engine/SectorMapper.h"
 #include "game/Objects/OrvaneSectorMapper.h"
@@ -71,22 +73,7 @@ bool ShadowsOptionOn()
 GFXMatrix Translation(float x, float y, float z)
 {
     GFXMatrix m;
-    m.m[12] = x;
-    m.m[13] = y;
-    m.m[14] = z;
-    return m;
-}
-
-// Row vectors: a point p goes to p M.
-GFXMatrix RotationY(float radians)
-{
-    GFXMatrix m;
-    const float c = std::cos(radians);
-    const float s = std::sin(radians);
-    m.m[0] = c;
-    m.m[2] = -s;
-    m.m[8] = s;
-    m.m[10] = c;
+    SetTranslationMatrix(m.m, x, y, z);
     return m;
 }
 
@@ -379,7 +366,7 @@ void CTileDesignGraphicInstance::RebuildPlacement()
         m_HeightsValid = true;
     }
     const bool turned = m_Rotation != 0.0f;
-    const GFXMatrix turn = turned ? RotationY(m_Rotation) : GFXMatrix();
+    const GFXMatrix turn = turned ? GFXMatrixRotationY(m_Rotation) : GFXMatrix();
     const size_t heights = std::min<size_t>(count, m_ObjectHeights.size());
     for (size_t i = 0; i < heights; ++i) {
         SmartPtr<CTileDesignObject> object;

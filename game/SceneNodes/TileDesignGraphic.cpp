@@ -275,19 +275,17 @@ void CTileDesignGraphic::ShowPath(uint32_t pathIndex, bool shown)
     }
 }
 
-void CTileDesignGraphic::SetLightColors(const float ambient[4], const float diffuse[4])
+namespace
 {
-    if (ambient != nullptr) {
-        CopyColour(m_Ambient, ambient);
-    }
-    if (diffuse != nullptr) {
-        CopyColour(m_Diffuse, diffuse);
-    }
-    for (SObjectGraphic& entry : m_ObjectGraphics) {
+// A light pair reaches a model through its own setter and a pedestrian's
+// characters (the children of its level-of-detail container) through
+// theirs; leaves and characters standing alone take no lights.
+template <class Graphics, class ModelLights, class CharacterLights>
+void LightObjectGraphics(Graphics& graphics, ModelLights lightModel, CharacterLights lightCharacter)
+{
+    for (auto& entry : graphics) {
         CSceneNode* graphic = entry.graphic.Get();
-        if (WithFace<ILODObjectGraphic>(graphic, IID_LOD_OBJECT_GRAPHIC, [this](ILODObjectGraphic* model) {
-                model->SetLODObjectColors1(m_Ambient, m_Diffuse);
-            })) {
+        if (WithFace<ILODObjectGraphic>(graphic, IID_LOD_OBJECT_GRAPHIC, lightModel)) {
             continue;
         }
         void* container = nullptr;
@@ -296,12 +294,26 @@ void CTileDesignGraphic::SetLightColors(const float ambient[4], const float diff
         }
         static_cast<CLODContainer*>(container)->Release();
         for (int32_t i = 0; i < graphic->GetChildCount(); ++i) {
-            WithFace<IAnimationNode>(graphic->GetChild(i), IID_ANIMATION_NODE, [this](IAnimationNode* character) {
-                character->SetLightAmbient(m_Ambient);
-                character->SetLightDiffuse(m_Diffuse);
-            });
+            WithFace<IAnimationNode>(graphic->GetChild(i), IID_ANIMATION_NODE, lightCharacter);
         }
     }
+}
+} // namespace
+
+void CTileDesignGraphic::SetLightColors(const float ambient[4], const float diffuse[4])
+{
+    if (ambient != nullptr) {
+        CopyColour(m_Ambient, ambient);
+    }
+    if (diffuse != nullptr) {
+        CopyColour(m_Diffuse, diffuse);
+    }
+    LightObjectGraphics(
+        m_ObjectGraphics, [this](ILODObjectGraphic* model) { model->SetLODObjectColors1(m_Ambient, m_Diffuse); },
+        [this](IAnimationNode* character) {
+            character->SetLightAmbient(m_Ambient);
+            character->SetLightDiffuse(m_Diffuse);
+        });
 }
 
 void CTileDesignGraphic::SetRimLightColors(const float rim0[4], const float rim1[4])
@@ -312,25 +324,12 @@ void CTileDesignGraphic::SetRimLightColors(const float rim0[4], const float rim1
     if (rim1 != nullptr) {
         CopyColour(m_Rim1, rim1);
     }
-    for (SObjectGraphic& entry : m_ObjectGraphics) {
-        CSceneNode* graphic = entry.graphic.Get();
-        if (WithFace<ILODObjectGraphic>(graphic, IID_LOD_OBJECT_GRAPHIC, [this](ILODObjectGraphic* model) {
-                model->SetLODObjectColors2(m_Rim0, m_Rim1);
-            })) {
-            continue;
-        }
-        void* container = nullptr;
-        if (graphic == nullptr || !graphic->QueryInterface(IID_LOD_CONTAINER, &container)) {
-            continue;
-        }
-        static_cast<CLODContainer*>(container)->Release();
-        for (int32_t i = 0; i < graphic->GetChildCount(); ++i) {
-            WithFace<IAnimationNode>(graphic->GetChild(i), IID_ANIMATION_NODE, [this](IAnimationNode* character) {
-                character->SetRimLightDiffuse0(m_Rim0);
-                character->SetRimLightDiffuse1(m_Rim1);
-            });
-        }
-    }
+    LightObjectGraphics(
+        m_ObjectGraphics, [this](ILODObjectGraphic* model) { model->SetLODObjectColors2(m_Rim0, m_Rim1); },
+        [this](IAnimationNode* character) {
+            character->SetRimLightDiffuse0(m_Rim0);
+            character->SetRimLightDiffuse1(m_Rim1);
+        });
 }
 
 void CTileDesignGraphic::GetLightColors(float ambient[4], float diffuse[4]) const
