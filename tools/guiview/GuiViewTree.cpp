@@ -63,7 +63,10 @@ public:
 struct STreeState
 {
     std::vector<CTreeViewTestEntryWnd*> entries;   // borrowed: the holder's children
-    std::vector<SmartPtr<CMWin3DGraphic>> graphics;
+    // Borrowed: the tree view's scene holds them and goes with the screen,
+    // before the draw manager their window trees come from (a reference
+    // kept here would be let go at exit, after it).
+    std::vector<CMWin3DGraphic*> graphics;
     bool built = false;                            // the graphics' trees built since the screen showed
     std::vector<uint32_t> confirms;                // each entry's double clicks reported
     std::string toolTip = "-";
@@ -198,7 +201,7 @@ void FillGuiViewTree(classEditFieldWin& screen)
         view->AddSceneNode(graphic.Get());
         entry->SetSceneGraphic(graphic.Get());
         s_Tree.entries.push_back(entry);
-        s_Tree.graphics.push_back(graphic);
+        s_Tree.graphics.push_back(graphic.Get());
     }
     s_Tree.confirms.assign(s_Tree.entries.size(), 0);
     // After every entry: a pick finds the entry before the connectors'
@@ -223,7 +226,7 @@ void ReportGuiViewTreeChanges(classEditFieldWin& screen, CGuiViewRunner& runner)
     // Made while the screen was hidden, the graphics hold no window tree
     // yet: the first report comes once the screen shows.
     if (!s_Tree.built && !screen.IsHidden(true)) {
-        for (const SmartPtr<CMWin3DGraphic>& graphic : s_Tree.graphics) {
+        for (CMWin3DGraphic* graphic : s_Tree.graphics) {
             graphic->RebuildWindowNodes();
         }
         s_Tree.built = true;

@@ -384,6 +384,8 @@ int RunTileCheckDesignPng(const std::string& name, const STileCheckDesignPng& op
     design->ClearAllGraphics();
     scene.reset();
     ReleaseDecalGraphicBatchManager();
+    // The decals' shared index buffers outlive their decals until let go.
+    ReleaseDecalIndexBuffers();
     DestroyWorldSectorMapper();
     DestroyWorldObject();
     SetPedestriansDisabled(pedestriansWereDisabled);
