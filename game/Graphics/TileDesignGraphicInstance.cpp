@@ -16,6 +16,7 @@
 #include "game/TileDesigns/TileDesign.h"
 #include "game/TileDesigns/TileDesignObject.h"
 #include "game/hud/PedestrianManager.h"
+#include "platform/os/CrtRandom.h"
 
 #include <cmath>
 #include <cstdio>
@@ -100,7 +101,17 @@ void PlaceDecal(CDecalGraphic* decal, const GFXMatrix& base, float raise, float 
     decal->SetDecalScale(scale);
     decal->RebuildGeometry();
 }
+platform::CCrtRandomStream& SpinStartRandom()
+{
+    static platform::CCrtRandomStream random{1};
+    return random;
+}
 } // namespace
+
+void SeedTileDesignSpinStarts(uint32_t seed)
+{
+    SpinStartRandom().Seed(seed);
+}
 
 int32_t GetTileDesignGraphicInstanceCount(const CTileDesign* design)
 {
@@ -183,7 +194,7 @@ CSceneNode* CTileDesignGraphicInstance::GetBaseGraphic()
 
 SVector3 CTileDesignGraphicInstance::RandomRotationOffset(const CTileDesignObject& object)
 {
-    const float angle = float(std::rand() % 32767) / 32767.0f * FULL_TURN;
+    const float angle = float(SpinStartRandom().Next() % 32767) / 32767.0f * FULL_TURN;
     const SVector3& speed = object.GetRotationSpeed();
     return SVector3{speed.x * angle, speed.y * angle, speed.z * angle};
 }

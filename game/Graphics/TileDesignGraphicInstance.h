@@ -106,6 +106,12 @@ protected:
 // Threads: any; the count is guarded by a lock of its own.
 int32_t GetTileDesignGraphicInstanceCount(const CTileDesign* design);
 
+// The spin starts come from a generator of their own (what only the eye
+// sees must not move the rules' numbers): seeded 1 at start; tools and
+// tests that want the same angles every run seed it.
+// Threads: the thread that builds the scene.
+void SeedTileDesignSpinStarts(uint32_t seed);
+
 // A tile design placed at one spot of a scene. It draws the design's shared
 // base graphic under its own transform and scale, and keeps what belongs to
 // the spot: the terrain heights under the objects, a spin angle per

@@ -184,7 +184,7 @@ void CTileDesignGraphic::RemoveObject(CTileDesignObject* object)
     if (object == nullptr) {
         return;
     }
-    // Not built yet: it simply leaves the queue.
+    // A queued object has no graphic to let go of: it only leaves the queue.
     const auto queued = std::find(m_QueuedObjects.begin(), m_QueuedObjects.end(), SmartPtr<CTileDesignObject>(object));
     if (queued != m_QueuedObjects.end()) {
         m_QueuedObjects.erase(queued);

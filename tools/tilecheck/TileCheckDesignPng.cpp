@@ -264,7 +264,7 @@ int RunTileCheckDesignPng(const std::string& name, const STileCheckDesignPng& op
     const bool pedestriansWereDisabled = ArePedestriansDisabled();
     SetPedestriansDisabled(!options.pedestrians);
     // The spins start from a random angle: the same angles every run.
-    std::srand(1);
+    SeedTileDesignSpinStarts(1);
     std::unique_ptr<CScene> scene(CreateScene());
     std::vector<SmartPtr<CAnimationNode>> ground;
     std::vector<SmartPtr<CTileDesignGraphicInstance>> placed;

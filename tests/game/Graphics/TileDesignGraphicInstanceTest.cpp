@@ -209,7 +209,7 @@ TEST_F(TileDesignGraphicInstanceTest, ATurningObjectGainsItsSpeedASecondFromARan
     SPedestrianDesign design("TD_Spinning");
     AddSpinningObject(design.design, SVector3{0, 0, 0}, SVector3{0, 0.5f, 0});
     AddSpinningObject(design.design, SVector3{10, 0, 0}, SVector3{0, 0, 0});
-    std::srand(7);
+    SeedTileDesignSpinStarts(7);
     SmartPtr<CTileDesignGraphicInstance> instance = MakeInstance(design.design);
     const std::vector<SVector3>& offsets = *instance->GetObjectRotationOffsets();
     ASSERT_EQ(offsets.size(), 2u);
@@ -217,7 +217,7 @@ TEST_F(TileDesignGraphicInstanceTest, ATurningObjectGainsItsSpeedASecondFromARan
     EXPECT_GE(start, 0.0f);
     EXPECT_LE(start, 0.5f * 6.2831855f);
     // Another seed, another start: the start is the random draw's.
-    std::srand(8);
+    SeedTileDesignSpinStarts(8);
     EXPECT_NE(MakeInstance(design.design)->GetObjectRotationOffsets()->at(0).y, start);
 
     // The first update's rebuild keeps the start.
