@@ -1568,9 +1568,19 @@ void COrvaneShell::GameUninitialize()
     if (CMainGameWnd* window = GetMainGameWnd()) {
         window->ClearPanels();
         window->ClearSelection();
-        // The rows it closed hold their objects until they are deleted.
-        RunDeferredDeletion(1);
     }
+    // A popup showing or queued holds what it was opened for (a city, the
+    // units of a tile): it closes and the queue empties while the game is
+    // still there.
+    if (COrvanePopupManager* popups = GetOrvanePopupManager()) {
+        if (MWin* shown = popups->GetCurrentWindow()) {
+            shown->Hide(false);
+        }
+        while (popups->RemoveRequestAt(0)) {
+        }
+    }
+    // The rows the screens closed hold their objects until they are deleted.
+    RunDeferredDeletion(1);
     UninstallWorldSceneSink();
     // The game goes before the definitions and the event centre it uses.
     RemoveWindowGameStart();

@@ -66,8 +66,9 @@ public:
 
     void SetTintColorIfChanged(uint32_t argb);
     // The list's click handling: message is the code with the row's id,
-    // data the screen point. 1 when handled.
-    intptr_t HandleListMessage(uint32_t message, uintptr_t param, uintptr_t data);
+    // data the screen point. 1 when handled. Rows with buttons of their own
+    // take some messages first.
+    virtual intptr_t HandleListMessage(uint32_t message, uintptr_t param, uintptr_t data);
     // 0x8405 / 0x8406 through the list to its parent.
     void NotifySelected();
     void NotifyHot();

@@ -78,6 +78,7 @@ public:
     void LinkSlices(int32_t idA, int32_t idB);
     // Radians; 0 along +x, growing towards +y. From the next rebuild.
     void SetStartAngle(float radians) { m_StartAngle = radians; }
+    float GetStartAngle() const { return m_StartAngle; }
     // 0: no fading; else every fan vertex's alpha x alpha / 255. From the
     // next rebuild.
     void SetAlpha(uint8_t alpha);

@@ -427,6 +427,13 @@ HRESULT CTexturePainter::BuildStatePrimitives(uint32_t state)
     std::lock_guard<std::recursive_mutex> hold(m_StateLock);
     SmartPtr<CTextureStateData> data;
     data.Attach(GetStateData(state));
+    if (data && data->GetTexture() == nullptr) {
+        // No picture was found for the state: none will ever load, and
+        // waiting for one would keep the request (and its task) for good.
+        m_RequestedStates.erase(state);
+        m_TilesRequested = m_RequestedStates.empty() ? 0 : 1;
+        return S_OK;
+    }
     if (!data || !IsTextureReady(data.Get())) {
         return E_FAIL;
     }

@@ -129,7 +129,9 @@ public:
     CTextureStateData* GetStateData(uint32_t state);
     CTextureWrapper* GetStateTexture(uint32_t state);
     // Builds a state's geometry into the painter's buffers (the tiles
-    // task). E_FAIL when the state is missing or its texture not loaded.
+    // task). E_FAIL when the state is missing or its texture not loaded;
+    // S_OK with nothing built, the request dropped, when no picture was
+    // found for the state (none will load).
     HRESULT BuildStatePrimitives(uint32_t state);
     // Builds a state's geometry for another rectangle into the caller's
     // slots and, with a node, gives the node that state (after releasing

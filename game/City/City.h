@@ -337,6 +337,8 @@ public:
     int32_t GetTrainingQueueLength() const;
     // The entry at the position with a reference; null outside the queue.
     CUnitInTraining* GetTrainingQueueEntry(int32_t position) const;
+    // The entry's position in the training queue; -1 when absent.
+    int32_t GetTrainingQueueIndex(const CUnitInTraining* entry) const;
     // Asked of the production queue; a city without one provides nothing
     // and could queue nothing.
     bool CanProvideBuilding(const char* buildingRequirement, int32_t& outCouldBeQueued) const;
@@ -1065,6 +1067,10 @@ public:
     int32_t RequestRushProduction(float cost);
     int32_t RequestTrainUnit(const char* designName, int32_t groupingId);
     int32_t RequestCancelTraining(int32_t index);
+    // The production order's entry at from moves to position to (the
+    // queue's length: the end). Positions outside the order post nothing
+    // (0, one warning).
+    int32_t RequestMoveQueueEntry(int32_t from, int32_t to);
     int32_t RequestCompleteAllProduction();
     int32_t RequestRazeCity();
     int32_t RequestUpdateCityWalls();

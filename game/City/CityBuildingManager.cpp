@@ -193,6 +193,68 @@ void CCityBuildingManager::RenumberQueueEntries()
     }
 }
 
+int32_t CCityBuildingManager::ReorderQueueEntry(int32_t from, int32_t to)
+{
+    const int32_t count = GetQueueEntryCount();
+    if (from < 0 || from >= count || to < 0 || to > count) {
+        return 0;
+    }
+    MoveQueueEntry(from, to);
+    // Both sequences in the order's new order; the references stay where
+    // they are, only their places change.
+    std::vector<CImprovement*> improvements;
+    std::vector<CUnitInTraining*> trainings;
+    {
+        CRecursiveLockGuard hold(&m_Lock);
+        for (const SProductionQueueEntry& entry : m_QueueOrder) {
+            if (entry.Kind == KIND_UNIT) {
+                continue;
+            }
+            if (entry.Index >= 0 && size_t(entry.Index) < m_QueuedImprovements.size()) {
+                improvements.push_back(m_QueuedImprovements[size_t(entry.Index)]);
+            }
+        }
+        // An improvement the order does not name (none should be) keeps
+        // its reference at the end.
+        for (CImprovement* improvement : m_QueuedImprovements) {
+            if (std::find(improvements.begin(), improvements.end(), improvement) == improvements.end()) {
+                improvements.push_back(improvement);
+            }
+        }
+        m_QueuedImprovements = improvements;
+    }
+    if (m_TrainingManager != nullptr) {
+        const int32_t trainingCount = m_TrainingManager->GetQueueLength();
+        std::vector<int32_t> positions;
+        for (const SProductionQueueEntry& entry : m_QueueOrder) {
+            if (entry.Kind == KIND_UNIT && entry.Index >= 0 && entry.Index < trainingCount) {
+                positions.push_back(entry.Index);
+            }
+        }
+        for (int32_t position = 0; position < trainingCount; ++position) {
+            if (std::find(positions.begin(), positions.end(), position) == positions.end()) {
+                positions.push_back(position);
+            }
+        }
+        for (int32_t position : positions) {
+            // The queue's own reference moves with the entry; the one
+            // GetUnitInTraining adds is given back.
+            CUnitInTraining* training = m_TrainingManager->GetUnitInTraining(position);
+            trainings.push_back(training);
+            if (training != nullptr) {
+                training->Release();
+            }
+        }
+        m_TrainingManager->ReplaceTrainingQueue(trainings);
+    }
+    RenumberQueueEntries();
+    if (m_City != nullptr) {
+        m_City->SetProductionQueueDirty(1);
+    }
+    RefreshQueuePanel(m_City);
+    return 1;
+}
+
 void CCityBuildingManager::ReplaceQueuedImprovements(const std::vector<CImprovement*>& improvements)
 {
     CRecursiveLockGuard hold(&m_Lock);

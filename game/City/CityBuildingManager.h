@@ -72,6 +72,11 @@ public:
     // both sequences are rebuilt in the new order.
     void MoveQueueEntry(int32_t from, int32_t to);
     void RenumberQueueEntries();
+    // The player's reorder: the entry at from goes to position to (the
+    // order's length: the end), the improvements and the units in training
+    // follow the new order and every entry is renumbered; the city's queue
+    // panel refreshes. 0, changing nothing, for positions outside the order.
+    int32_t ReorderQueueEntry(int32_t from, int32_t to);
     // The references move in with the improvements; none is released.
     void ReplaceQueuedImprovements(const std::vector<CImprovement*>& improvements);
 

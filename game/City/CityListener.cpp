@@ -94,6 +94,7 @@ void CCityListener::OnGenericCityMsg(CEvent& event)
     case CEventData_GenericCityMsg::CLEAR_PRODUCTION_QUEUE: OnClearProductionQueue(event); break;
     case CEventData_GenericCityMsg::HURRY_FIRST_TRAINING: OnHurryFirstTraining(event, record->GetArgument()); break;
     case CEventData_GenericCityMsg::GROW_POPULATION: OnGrowPopulation(event, record->GetArgument()); break;
+    case CEventData_GenericCityMsg::MOVE_QUEUE_ENTRY: OnMoveQueueEntry(event); break;
     default: break;   // no such command: nothing to do
     }
 }

@@ -117,6 +117,8 @@ private:
     // changes nothing marks the event failed with a "WARNING: " line ----
     void OnTrainUnit(CEvent& event, int32_t which);
     void OnCancelTraining(CEvent& event);
+    // The production order's entry moved as the player dragged it.
+    void OnMoveQueueEntry(CEvent& event);
     void OnCompleteAllProduction(CEvent& event);
     // A computer owner's requests (CityListenerAIRequests.cpp).
     void OnClearProductionQueue(CEvent& event);

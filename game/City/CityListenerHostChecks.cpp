@@ -5,6 +5,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/Core/StringUtils.h"
 #include "game/City/City.h"
+#include "game/City/CityBuildingManager.h"
 #include "game/Defs/AbilityBonusList.h"
 #include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/GlobalDefs.h"
@@ -186,6 +187,19 @@ bool CCityListener::RefuseGenericCommand(CEvent& event, int32_t sender)
         (record->GetArgument() < 0 || record->GetArgument() >= m_City->GetTrainingQueueLength())) {
         std::string why;
         FormatString(why, "training entry %d of %d", record->GetArgument(), m_City->GetTrainingQueueLength());
+        Refuse(event, EVENT_GENERIC_CITY_MSG, sender, why.c_str());
+        return true;
+    }
+    if (command == CEventData_GenericCityMsg::MOVE_QUEUE_ENTRY) {
+        const CCityBuildingManager* queue = m_City->GetBuildingManager();
+        const int32_t count = queue != nullptr ? queue->GetQueueEntryCount() : 0;
+        const int32_t from = record->GetArgument();
+        const int32_t to = record->GetExtra(0);
+        if (from >= 0 && from < count && to >= 0 && to <= count) {
+            return false;
+        }
+        std::string why;
+        FormatString(why, "queue entry %d moved to %d of %d entries", from, to, count);
         Refuse(event, EVENT_GENERIC_CITY_MSG, sender, why.c_str());
         return true;
     }

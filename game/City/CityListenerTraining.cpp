@@ -3,6 +3,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/Event.h"
 #include "game/City/City.h"
+#include "game/City/CityBuildingManager.h"
 #include "game/Events/CityEventRecords.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
@@ -35,6 +36,17 @@ void CCityListener::OnCancelTraining(CEvent& event)
 {
     const auto* record = dynamic_cast<const CEventData_GenericCityMsg*>(event.GetPayload());
     if (record != nullptr && m_City->CancelUnitTraining(record->GetArgument()) == 0) {
+        RefuseUnchanged(event, EVENT_GENERIC_CITY_MSG);
+    }
+}
+
+void CCityListener::OnMoveQueueEntry(CEvent& event)
+{
+    const auto* record = dynamic_cast<const CEventData_GenericCityMsg*>(event.GetPayload());
+    CCityBuildingManager* queue = m_City->GetBuildingManager();
+    // The queue may have changed since the request (an entry finished).
+    if (record != nullptr &&
+        (queue == nullptr || queue->ReorderQueueEntry(record->GetArgument(), record->GetExtra(0)) == 0)) {
         RefuseUnchanged(event, EVENT_GENERIC_CITY_MSG);
     }
 }

@@ -6,7 +6,9 @@
 // every machine and do nothing there.
 #include "game/City/City.h"
 
+#include "engine/Core/DebugLog.h"
 #include "engine/Core/Event.h"
+#include "game/City/CityBuildingManager.h"
 #include "game/Events/CityEventRecords.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Objects/Improvement.h"
@@ -123,6 +125,21 @@ int32_t CCity::PostGenericCityCommand(int32_t command, int32_t argument)
 int32_t CCity::RequestCancelTraining(int32_t index)
 {
     return PostGenericCityCommand(CEventData_GenericCityMsg::CANCEL_TRAINING, index);
+}
+
+int32_t CCity::RequestMoveQueueEntry(int32_t from, int32_t to)
+{
+    const int32_t count = m_BuildingManager != nullptr ? m_BuildingManager->GetQueueEntryCount() : 0;
+    if (from < 0 || from >= count || to < 0 || to > count) {
+        EchoDebugMessage("WARNING: CCity: queue entry %d of city %d moved to %d of %d entries; nothing asked", from,
+                         m_CityID, to, count);
+        return 0;
+    }
+    auto* record = new (std::nothrow) CEventData_GenericCityMsg(CEventData_GenericCityMsg::MOVE_QUEUE_ENTRY, from);
+    if (record != nullptr) {
+        record->SetExtra(0, to);
+    }
+    return PostCityRecord(GetListenerId(), CEventData_GenericCityMsg::EVENT_NAME, record);
 }
 
 int32_t CCity::RequestCompleteAllProduction()

@@ -59,6 +59,13 @@ CUnitInTraining* CCity::GetTrainingQueueEntry(int32_t position) const
     return m_BuildingManager != nullptr ? m_BuildingManager->GetUnitInTraining(position) : nullptr;
 }
 
+int32_t CCity::GetTrainingQueueIndex(const CUnitInTraining* entry) const
+{
+    const CCityTrainingManager* training =
+        m_BuildingManager != nullptr ? m_BuildingManager->GetTrainingManager() : nullptr;
+    return training != nullptr && entry != nullptr ? training->FindPosition(entry) : -1;
+}
+
 int32_t CCity::CancelUnitTraining(int32_t index)
 {
     if (m_BuildingManager == nullptr) {

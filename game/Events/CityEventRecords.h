@@ -53,6 +53,9 @@ public:
     static constexpr int32_t HURRY_FIRST_TRAINING = 8;
     // A computer owner's: the population grows by the argument (1 to 100).
     static constexpr int32_t GROW_POPULATION = 9;
+    // The production order's entry at the argument moves to the position
+    // of extra 0 (the order's length: the end).
+    static constexpr int32_t MOVE_QUEUE_ENTRY = 10;
 
     explicit CEventData_GenericCityMsg(int32_t command = -1, int32_t argument = -1);
 
@@ -66,6 +69,13 @@ public:
     void SetArgument(int32_t argument) { m_Argument = argument; }
     // 0 outside the three.
     int32_t GetExtra(uint32_t index) const { return index < EXTRA_COUNT ? m_Extra[index] : 0; }
+    // Nothing outside the three.
+    void SetExtra(uint32_t index, int32_t value)
+    {
+        if (index < EXTRA_COUNT) {
+            m_Extra[index] = value;
+        }
+    }
 
 private:
     int32_t m_Command;

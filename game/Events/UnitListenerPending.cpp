@@ -41,6 +41,17 @@ void CUnitListener::OnGenericUnitMsg(CEvent& event)
         OnBuildImprovementCommand(event, *record);
     } else if (record->GetCommand() == "UpgradeGroup") {
         OnUpgradeGroupCommand(event, *record);
+    } else if (record->GetCommand() == "SetStandingOrder") {
+        // The sender owns the unit (refused before otherwise); an army
+        // member stands as its leader does and takes no order of its own.
+        if (record->GetValue() == CUnit::ACTION_FORTIFY && !m_Unit->IsInArmy()) {
+            m_Unit->SetFortified(record->GetOptionA(), 1);
+        } else if (record->GetValue() == CUnit::ACTION_GUARD && !m_Unit->IsInArmy()) {
+            m_Unit->SetGuarding(record->GetOptionA());
+        } else if (IsDecidingMachine()) {
+            EchoDebugMessage("WARNING: CUnitListener: standing order %d for unit %d refused",
+                             int(record->GetValue()), int(m_Unit->GetObjectID()));
+        }
     } else if (record->GetCommand() == "EnterDungeon") {
         m_Unit->EnterDungeonByName(record->GetText().c_str());
     } else if (record->GetCommand() == "ExploreDungeon") {

@@ -1439,6 +1439,10 @@ public:
     void RequestUpgradeEquipment(int32_t kind);
     void RequestUpgradeGroup();
     void RequestApplyUnitPerk(const char* perkName);
+    // A standing order (ACTION_FORTIFY or ACTION_GUARD) entered (on 1) or
+    // left (0) as "SetStandingOrder": a networked game's machines all apply
+    // it when the host's event comes back.
+    void RequestStandingOrder(int32_t action, int32_t on);
     // Single machine or host only; then "Event_UnitAddPersonalItem".
     void RequestAddPersonalItem(const CDataDefObject* itemType, int32_t popup, int32_t valueA, int32_t valueB);
     void RequestUseItem(const char* itemName);

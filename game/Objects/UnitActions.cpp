@@ -26,6 +26,7 @@
 #include "game/Shell/MapSelection.h"
 #include "game/Triggers/TriggerManager.h"
 #include "game/World/GameText.h"
+#include "game/World/IGameContext.h"
 #include "game/World/World.h"
 #include "platform/os/AsciiText.h"
 
@@ -58,6 +59,13 @@ enum EUnitCommand : int32_t
     COMMAND_GUARD = 21,
 };
 
+// A networked game's orders travel to the host and come back as its
+// events: a client's centre sends, a host's (multiplayer context) forwards.
+bool IsOrderSentToHost()
+{
+    const CGameEventCenter* centre = GetGameEventCenter();
+    return GetGameContext().IsMultiplayer() || (centre != nullptr && centre->GetMode() == GAME_EVENTS_CLIENT);
+}
 } // namespace
 
 std::string CUnit::GetUnlockedImprovementName() const
@@ -182,7 +190,15 @@ int32_t CUnit::PerformUnitAction(int32_t action, int32_t argument, int32_t playe
         RequestLaySiege(city.Get());
         return 1;
     }
-    case ACTION_FORTIFY: ToggleFortify(); return 1;
+    case ACTION_FORTIFY:
+        // A networked game's stance travels as a request: every machine
+        // applies it with the host's event, none before it.
+        if (IsOrderSentToHost()) {
+            RequestStandingOrder(ACTION_FORTIFY, IsInOrderState3Chain() ? 0 : 1);
+        } else {
+            ToggleFortify();
+        }
+        return 1;
     case ACTION_PROPOSE:
         if (notLocal == 0) {
             presentation.OpenUnitActionScreen(this, action, acting);
@@ -200,7 +216,13 @@ int32_t CUnit::PerformUnitAction(int32_t action, int32_t argument, int32_t playe
             }
         }
         return 1;
-    case ACTION_GUARD: ToggleGuard(); return 1;
+    case ACTION_GUARD:
+        if (IsOrderSentToHost()) {
+            RequestStandingOrder(ACTION_GUARD, IsInOrderState2Chain() ? 0 : 1);
+        } else {
+            ToggleGuard();
+        }
+        return 1;
     case ACTION_PASS_TURN: SetMovesLeft(0); return 1;
     case ACTION_CANCEL_CHANNELING: RequestCancelChannelingSpell(); return 0;
     case ACTION_CAST_SPELL: return 1;   // the spell book casts

@@ -253,6 +253,11 @@ void CUnit::RequestApplyUnitPerk(const char* perkName)
     PostGenericCommand("ApplyUnitPerk", perkName, -1, SVector3(), 1, 0);
 }
 
+void CUnit::RequestStandingOrder(int32_t action, int32_t on)
+{
+    PostGenericCommand("SetStandingOrder", "", action, SVector3(), on != 0 ? 1 : 0, 0);
+}
+
 void CUnit::RequestAddPersonalItem(const CDataDefObject* itemType, int32_t popup, int32_t valueA, int32_t valueB)
 {
     if (IsMultiplayerClient()) {

@@ -1,49 +1,34 @@
 #pragma once
 
 #include "engine/Core/SmartPtr.h"
-#include "game/Screens/MessageBoxData.h"
+#include "game/Screens/ArmyMessageData.h"
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
+class CSpellDef;
 class CUnit;
 
-// The chooser of the unit a spell is cast on when several units of the
-// clicked tile qualify: a Yes/No box (popup 61) per unit in turn, titled
-// with the spell's name and asking "ChooseTargetQuestion" of table
-// "Spellcasting" with the unit in the medallion. Yes casts on that unit; No
-// asks about the next one; after the last nothing is cast.
+// The army unit list's payload when a unit spell is cast on a tile that
+// holds an army: the tile's units (armies' members after them), the casting unit,
+// the spell and the value handed on to the cast (the army flag of the
+// targeting: whether the caster's army casts along).
 //
-// Ownership: the caster and the candidates by counted references.
+// Ownership: references to the caster, the spell and the units.
 //
 // Threads: main thread.
-class CCastSpellOnArmyMsgData : public CMessageBoxData
+class CCastSpellOnArmyMsgData : public CArmyMessageData
 {
 public:
-    static constexpr const char* TEXT_TABLE = "Spellcasting";
+    CCastSpellOnArmyMsgData(int32_t tileX, int32_t tileY, CSpellDef* spell, CUnit* caster, int32_t castValue);
+    ~CCastSpellOnArmyMsgData() override;
 
-    // next: the candidate this box asks about (0 first).
-    CCastSpellOnArmyMsgData(CUnit* caster, const char* spellName, int32_t x, int32_t y, int32_t armyFlag,
-                            const std::vector<SmartPtr<CUnit>>& candidates, size_t next);
-
-    void OnMessageBoxResult(const char* text, int32_t checkboxState, int32_t result) override;
-
-    // Borrowed; null past the last candidate.
-    CUnit* GetAskedUnit() const;
-    size_t GetCandidateCount() const { return m_Candidates.size(); }
+    // Borrowed: the record keeps them alive.
+    CUnit* PeekCaster() const { return m_Caster.Get(); }
+    CSpellDef* PeekSpell() const { return m_Spell.Get(); }
+    int32_t GetCastValue() const { return m_CastValue; }
 
 private:
     SmartPtr<CUnit> m_Caster;
-    std::string m_SpellName;
-    int32_t m_X;
-    int32_t m_Y;
-    int32_t m_ArmyFlag;
-    std::vector<SmartPtr<CUnit>> m_Candidates;
-    size_t m_Next;
+    SmartPtr<CSpellDef> m_Spell;
+    int32_t m_CastValue;
 };
-
-// Queues the box about candidate next; nothing past the last or without a
-// caster.
-void QueueCastSpellOnArmyChooser(CUnit* caster, const char* spellName, int32_t x, int32_t y, int32_t armyFlag,
-                                 const std::vector<SmartPtr<CUnit>>& candidates, size_t next);

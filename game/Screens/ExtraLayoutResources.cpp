@@ -32,6 +32,27 @@ bool IsExtraLayoutReady(const char* layoutName)
     return GetDrawManager() == nullptr || IsTextureResourceLoaded(layoutName);
 }
 
+void QueueExtraLayouts(bool& queued, std::initializer_list<const char*> layoutNames)
+{
+    if (queued) {
+        return;
+    }
+    queued = true;
+    for (const char* layoutName : layoutNames) {
+        QueueExtraLayout(layoutName);
+    }
+}
+
+bool AreExtraLayoutsReady(std::initializer_list<const char*> layoutNames)
+{
+    for (const char* layoutName : layoutNames) {
+        if (!IsExtraLayoutReady(layoutName)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string FindPictureName(const std::string& name)
 {
     if (name.empty() || CResourceManager::GetGlobal() == nullptr || FindResourceFilePath(name.c_str()) != nullptr) {

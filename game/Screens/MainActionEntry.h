@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/Screens/MainActionInfo.h"
+
 #include <cstdint>
 #include <string>
 
@@ -10,6 +12,10 @@
 //
 // A plain record: copied freely; the unit is named by its object id, the
 // spell by its internal name, so a copy never keeps a freed object.
+//
+// The rows show an action through its SMainActionInfo (ToInfo); the
+// battle screen keeps these records beside its rows for what only it needs
+// (the quick slot, the category, the unit and the order).
 //
 // Threads: main thread, like the screens that show it.
 class CMainActionEntry
@@ -36,6 +42,21 @@ public:
     bool IsSameAction(int32_t otherCategory, const std::string& otherName) const
     {
         return category == otherCategory && name == otherName;
+    }
+    // The record the action entries show: a spell with its card, or an item
+    // with its count; a disabled action's reason is its tooltip.
+    SMainActionInfo ToInfo() const
+    {
+        SMainActionInfo info;
+        if (IsEmpty()) {
+            return info;
+        }
+        info.kind = IsItem() ? MAIN_ACTION_ITEM : MAIN_ACTION_SPELL_WITH_CARD;
+        (IsItem() ? info.itemName : info.spellName) = name;
+        info.enabled = enabled ? 1 : 0;
+        info.count = count;
+        info.toolTipText = enabled ? std::string() : reason;
+        return info;
     }
 
     int32_t quickSlot = NO_QUICK_SLOT;   // 1..7 where it stands in a quick slot

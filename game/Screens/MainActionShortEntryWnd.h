@@ -1,83 +1,48 @@
 #pragma once
 
-#include "engine/GUI/CustomListBoxEntry.h"
-#include "game/Screens/MainActionEntry.h"
+#include "game/Screens/MainActionEntryWnd.h"
 
 #include <cstdint>
 
-class CMedallionBox;
-class PushButton;
-class StaticText;
-
-// One action in an action list: a quick slot of an action bar (the action's
-// icon with its slot number), or an entry of an action popup (icon, name and
-// the slot-number button, control 4, that starts placing the action into a
-// quick slot). The empty form stands for a quick slot that holds nothing.
+// The icon button of an action bar (the tactical battle screen's quick
+// slots): the action's icon over its background, a count and a hotkey
+// number. Layout "screens/MainActionShortEntry.zudedo".
 //
-// The row is built by code (its layout belongs to the main screen's action
-// classes); the icon is its first child, so the list's image states reach it.
+// The row without a record is an empty slot: it shows nothing until the
+// owner gives it an action.
 //
-// A row whose hot highlight is suppressed never shows the hot image state:
-// the bar lights its slots only while an action is being placed.
-//
-// Ownership: the icon, the slot button and the name are children (deleted
-// with the row); the list owns the row.
-//
-// Threads: main thread.
-class CMainActionShortEntryWnd : public CCustomListBoxEntry
+// Ownership, threads: as CMainActionEntryWnd.
+class CMainActionShortEntryWnd : public CMainActionEntryWnd
 {
 public:
-    // The slot-number button's control id.
-    static constexpr uint16_t CONTROL_SLOT_BUTTON = 4;
-    // The bar row is square; the popup entry a line with room for the name.
-    static constexpr uint16_t ROW_SIZE = 52;
-    static constexpr uint16_t POPUP_ROW_WIDTH = 240;
-    static constexpr uint16_t POPUP_ROW_HEIGHT = 40;
-    static constexpr uint16_t SLOT_BUTTON_SIZE = 16;
+    static constexpr const char* WINDOW_NAME = "MainActionShortEntryWnd";
+    static constexpr const char* LAYOUT = "screens/MainActionShortEntry.zudedo";
+    static constexpr uint32_t CONTROL_BACK = 0;
+    static constexpr uint32_t CONTROL_IMAGE = 1;
+    static constexpr uint32_t CONTROL_BLANK_BACK = 2;
+    static constexpr uint32_t CONTROL_NUMBER_TITLE = 3;
+    static constexpr uint32_t CONTROL_HOTKEY_TITLE = 4;
+    static constexpr uint32_t CONTROL_COUNT = 5;
 
-    enum EForm : int32_t
-    {
-        FORM_BAR_ROW = 0,
-        FORM_POPUP_ENTRY = 1,
-    };
-
-    // A row for the action, showing the action's quick slot; the row is
-    // disabled (greyed) when the action is, its tooltip then the reason.
-    CMainActionShortEntryWnd(CCustomListBox* list, const CMainActionEntry& action, int32_t form = FORM_BAR_ROW);
-    // The empty form: no action, hot highlight suppressed.
+    CMainActionShortEntryWnd(CCustomListBox* list, const SMainActionInfo& info);
     explicit CMainActionShortEntryWnd(CCustomListBox* list);
     ~CMainActionShortEntryWnd() override;
 
-    const CMainActionEntry& GetAction() const { return m_Action; }
-    bool IsEmptySlot() const { return m_Action.IsEmpty(); }
-    int32_t GetForm() const { return m_Form; }
-    // The action's order; an empty row gives CMainActionEntry::NO_ORDER.
-    int32_t GetOrder() const { return m_Action.order; }
+    // Enabled: the stored icon without overlay; disabled: with the overlay
+    // when the row shows no hotkey or the record asks for it.
+    void SetEnabledLook(bool enabled) override;
+    void SetIcon(const char* icon, const char* background, const float* tint, const char* overlay) override;
+    // The short row shows no title.
+    void SetTitle(const char* text, uint32_t argb) override;
+    // Control 3: hidden for a count of 1, else the count.
+    void UpdateCountText() override;
+    void SetCountText(const char* text) override;
 
-    // 1..7, or -1 for none (the button then shows nothing).
-    void SetQuickSlot(int32_t slot);
-    int32_t GetQuickSlot() const { return m_Action.quickSlot; }
-    void SetHotSuppressed(bool suppressed) { m_HotSuppressed = suppressed; }
-    bool IsHotSuppressed() const { return m_HotSuppressed; }
-    // The record's flag and the row's greying follow.
-    void SetActionEnabled(bool enabled);
-    bool IsActionEnabled() const { return m_Action.enabled; }
-
-    // The hot state (3) shows as normal (1) while suppressed.
-    void SetImageState(int32_t state) override;
-    // A click of the slot button (0x8020 from control 4) in the popup form
-    // starts the slot choice through the popup; 1 when taken.
-    intptr_t HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data) override;
+    // Shows control 4 with the number (NO_HOTKEY hides it).
+    void SetHotkeyNumber(int32_t number);
+    // The row was made without a record and holds none since.
+    bool IsEmptySlot() const { return GetActionId() < 0 && GetInfo().spellName.empty() && GetInfo().itemName.empty(); }
 
 private:
-    void BuildChildren();
-    void RefreshSlotText();
-    void RefreshToolTip();
-
-    CMainActionEntry m_Action;
-    int32_t m_Form = FORM_BAR_ROW;
-    bool m_HotSuppressed = false;
-    CMedallionBox* m_Icon = nullptr;          // a child
-    PushButton* m_SlotButton = nullptr;       // a child
-    StaticText* m_Name = nullptr;             // a child, popup form only
+    void SetUpRow();
 };

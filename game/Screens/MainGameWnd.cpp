@@ -19,6 +19,10 @@
 #include "game/PopupWindows.h"
 #include "game/SceneNodes/ClothMapIcons.h"
 #include "game/Screens/ExtraLayoutResources.h"
+#include "game/Screens/MainActionsContextWnd.h"
+#include "game/Screens/MainImageScrollSubWnd.h"
+#include "game/Screens/MainResourcesSubWnd.h"
+#include "game/Screens/MainUnitVitalsSubWnd.h"
 #include "game/Screens/MainMapViewWindow.h"
 #include "game/Screens/MedallionBox.h"
 #include "game/Screens/MiniMapWnd.h"
@@ -38,6 +42,7 @@
 #include "game/World/World.h"
 #include "game/processes/ForceTurnButtonProcess.h"
 
+#include <new>
 #include <string>
 
 namespace
@@ -164,10 +169,15 @@ CMainGameWnd::CMainGameWnd(MWin* parent) : classEditFieldWin(parent)
     // Waits for: CBuildListWnd
     // Waits for: CTrainUnitWnd
     // Waits for: CQuestPopupWnd
-    // Waits for: CMainImageScrollSubWnd
-    // Waits for: CMainResourcesSubWnd
-    // Waits for: CMainActionsContextWnd
-    // Waits for: CMainUnitVitalsSubWnd
+    // The stack strip and the vitals panel, like the actions grid, go on
+    // their host (control 32) when the controls are made.
+    new (std::nothrow) CMainImageScrollSubWnd(nullptr);
+    // The city panel shares that host.
+    new (std::nothrow) CMainResourcesSubWnd(nullptr);
+    // The actions grid is made without a parent and goes on its host when
+    // the controls are made; it is the grid's global from here on.
+    new (std::nothrow) CMainActionsContextWnd(nullptr);
+    new (std::nothrow) CMainUnitVitalsSubWnd(nullptr);
     // The mini-map: hidden until the display option shows it.
     SetMiniMapWnd(new CMiniMapWnd(this));
     // Waits for: CFactionPowerWnd
@@ -183,6 +193,20 @@ CMainGameWnd::~CMainGameWnd()
     DeleteNoticeRows();
     DeleteResourceRows();
     HoldSelected(nullptr);
+    // On its host the tree deletes the grid; a grid never attached goes here.
+    if (CMainActionsContextWnd* actions = GetMainActionsContextWnd(); actions != nullptr &&
+                                                                      actions->GetParent() == nullptr) {
+        delete actions;
+    }
+    if (CMainImageScrollSubWnd* strip = GetMainImageScrollSubWnd(); strip != nullptr && strip->GetParent() == nullptr) {
+        delete strip;
+    }
+    if (CMainUnitVitalsSubWnd* vitals = GetMainUnitVitalsSubWnd(); vitals != nullptr && vitals->GetParent() == nullptr) {
+        delete vitals;
+    }
+    if (CMainResourcesSubWnd* city = GetMainResourcesSubWnd(); city != nullptr && city->GetParent() == nullptr) {
+        delete city;
+    }
     // The tree's shut-down deletes the children first; a window deleted
     // alone (a test's, a failed start's) takes its mini-map with it. Nothing
     // reaches the mini-map through the global from here on.
@@ -250,6 +274,18 @@ void CMainGameWnd::LoadResources()
         if (CMiniMapWnd* miniMap = GetMiniMapWnd()) {
             miniMap->LoadResources();
         }
+        if (CMainActionsContextWnd* actions = GetMainActionsContextWnd()) {
+            actions->LoadResources();
+        }
+        if (CMainImageScrollSubWnd* strip = GetMainImageScrollSubWnd()) {
+            strip->LoadResources();
+        }
+        if (CMainUnitVitalsSubWnd* vitals = GetMainUnitVitalsSubWnd()) {
+            vitals->LoadResources();
+        }
+        if (CMainResourcesSubWnd* city = GetMainResourcesSubWnd()) {
+            city->LoadResources();
+        }
     }
     classEditFieldWin::LoadResources();
 }
@@ -283,6 +319,22 @@ int CMainGameWnd::AreResourcesReady()
     Initialize();
     if (CMiniMapWnd* miniMap = GetMiniMapWnd()) {
         miniMap->Initialize();
+    }
+    // The actions grid answers once its controls are made (Initialize made
+    // them on its host).
+    if (CMainActionsContextWnd* actions = GetMainActionsContextWnd(); actions != nullptr &&
+                                                                      actions->PollResources() == 0) {
+        return 0;
+    }
+    // The strip and the vitals panel wait for their row archives.
+    if (CMainImageScrollSubWnd* strip = GetMainImageScrollSubWnd(); strip != nullptr && strip->PollResources() == 0) {
+        return 0;
+    }
+    if (CMainUnitVitalsSubWnd* vitals = GetMainUnitVitalsSubWnd(); vitals != nullptr && vitals->PollResources() == 0) {
+        return 0;
+    }
+    if (CMainResourcesSubWnd* city = GetMainResourcesSubWnd(); city != nullptr && city->PollResources() == 0) {
+        return 0;
     }
     CMainMapViewWindow* view = GetMapView();
     if (view == nullptr) {
@@ -399,8 +451,31 @@ void CMainGameWnd::SetupControls()
         m_Medallion->Initialize();
     }
     // The context panels go on the two hosts.
-    // Waits for: CMainImageScrollSubWnd
-    // Waits for: CMainActionsContextWnd
+    if (MWin* right = GetControl(CONTROL_CONTEXT_RIGHT)) {
+        for (classEditFieldWin* panel : {static_cast<classEditFieldWin*>(GetMainImageScrollSubWnd()),
+                                         static_cast<classEditFieldWin*>(GetMainUnitVitalsSubWnd()),
+                                         static_cast<classEditFieldWin*>(GetMainResourcesSubWnd())}) {
+            if (panel == nullptr) {
+                continue;
+            }
+            if (panel->GetParent() == nullptr) {
+                MWin::AttachChildWindow(right, panel, 0);
+            }
+            panel->SetPosition(0, 0);
+            panel->Initialize();
+            panel->Hide();
+        }
+    }
+    if (CMainActionsContextWnd* actions = GetMainActionsContextWnd()) {
+        if (MWin* host = GetControl(CONTROL_CONTEXT_LEFT)) {
+            if (actions->GetParent() == nullptr) {
+                MWin::AttachChildWindow(host, actions, 0);
+            }
+            host->Show();
+            actions->SetPosition(0, 0);
+        }
+        actions->Initialize();
+    }
 
     if (CCustomListBox* units = GetList(CONTROL_UNIT_LIST)) {
         units->AddLinkedControl(GetControl(CONTROL_UNITS_PREVIOUS), -3);
@@ -799,6 +874,22 @@ void CMainGameWnd::ClearPanels()
     ClearNotices();
     ClearUnitList();
     DeleteResourceRows();
+    // The context panels and the actions grid hold the game's objects they
+    // show: none may outlive the game (its definitions go after it).
+    if (CMainResourcesSubWnd* cityPanel = GetMainResourcesSubWnd()) {
+        cityPanel->Clear();
+    }
+    if (CMainUnitVitalsSubWnd* vitals = GetMainUnitVitalsSubWnd()) {
+        vitals->Clear();
+    }
+    if (CMainImageScrollSubWnd* strip = GetMainImageScrollSubWnd()) {
+        strip->Clear();
+    }
+    if (CMainActionsContextWnd* actions = GetMainActionsContextWnd()) {
+        // Hidden first: the actions popup closes with the grid.
+        actions->Hide();
+        actions->ReleaseContext();
+    }
     HoldSelected(nullptr);
 }
 

@@ -228,10 +228,6 @@ public:
     void OpenSelectedDetails();
     void CentreOnSelection(int32_t flag);
     void OpenSpellBook();
-    // The player chooses which of the units of the tile the spell takes is
-    // its target (CCastSpellOnArmyMsgData); nothing without a caster or
-    // with no such unit.
-    void AskCastSpellOnArmy(CUnit* caster, const char* spellName, int32_t x, int32_t y, int32_t armyFlag);
     void CentreMapOnTile(int32_t x, int32_t y, int32_t flag);
     // The sovereign of player (-1: the local one) selected; its tile.
     void FocusSovereign(int32_t player, int32_t& x, int32_t& y);
@@ -271,6 +267,9 @@ public:
     bool IsUnitSelected() const { return m_SelectionKind == SELECTION_UNIT; }
     bool IsArmySelected() const;
     bool IsArmyPanelShown() const;
+    // The whole-army flag of the selection (the actions offered for the
+    // army as a whole).
+    int32_t GetArmyFlag() const { return m_ArmyFlag; }
     int32_t GetSelectionKind() const { return m_SelectionKind; }
     const std::vector<int32_t>& GetContextKinds() const { return m_ContextKinds; }
     int32_t GetCurrentContextKind() const { return m_CurrentContextKind; }

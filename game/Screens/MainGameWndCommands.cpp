@@ -12,13 +12,11 @@
 #include "game/City/City.h"
 #include "game/Defs/TaxRateDef.h"
 #include "game/Objects/Improvement.h"
-#include "game/Objects/IsUnitValidSpellTarget.h"
 #include "game/OrvanePopupManager.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
-#include "game/Screens/CastSpellOnArmyMsgData.h"
 #include "game/Screens/MainMapViewWindow.h"
 #include "game/Screens/MiniMapWnd.h"
 #include "game/Shell/GameContext.h"
@@ -119,6 +117,16 @@ intptr_t CMainGameWnd::HandleMessage(MWin* window, uint32_t message, uintptr_t p
         // A dragged mini-map goes back to its owner.
         if (CMiniMapWnd* miniMap = GetMiniMapWnd(); miniMap != nullptr && MWin::GetDraggedWindow() == miniMap) {
             miniMap->SetDragging(false, true);
+        }
+        // The unit list takes drops for its rows: the row under the point
+        // decides (an item handed to its unit).
+        if (CCustomListBox* list = GetList(CONTROL_UNIT_LIST); list != nullptr && control == CONTROL_UNIT_LIST) {
+            int32_t x = GetGuiPointX(data);
+            int32_t y = GetGuiPointY(data);
+            list->LocalToScreen(x, y);
+            if (CCustomListBoxEntry* row = list->EntryAtPoint(x, y)) {
+                return row->HandleMessage(row, MakeMWinMessage(MWIN_DRAG_DROP, row->GetId()), param, data);
+            }
         }
         return 0;
     case CCustomListBox::MSG_ROW_CLICKED: {
@@ -293,31 +301,6 @@ void CMainGameWnd::OpenSpellBook()
         }
     }
     OpenSpellBookPopup(nullptr);
-}
-
-void CMainGameWnd::AskCastSpellOnArmy(CUnit* caster, const char* spellName, int32_t x, int32_t y, int32_t armyFlag)
-{
-    CSpellRepository* repository = GetSpellRepository();
-    COrvaneSectorMapper* mapper = GetWorldSectorMapper();
-    if (caster == nullptr || repository == nullptr || mapper == nullptr || spellName == nullptr) {
-        return;
-    }
-    SmartPtr<CSpellDef> spell;
-    spell.Attach(repository->FindSpell(spellName));
-    if (!spell) {
-        return;
-    }
-    std::vector<CBasicGameObject*> found;
-    CIsUnitValidSpellTarget valid(caster, spell.Get(), &found);
-    mapper->VisitObjectsAtTile(x, y, &valid);
-    std::vector<SmartPtr<CUnit>> candidates;
-    for (CBasicGameObject* object : found) {
-        if (auto* unit = dynamic_cast<CUnit*>(object)) {
-            candidates.emplace_back(unit);
-        }
-        object->Release();
-    }
-    QueueCastSpellOnArmyChooser(caster, spellName, x, y, armyFlag, candidates, 0);
 }
 
 void CMainGameWnd::CentreMapOnTile(int32_t x, int32_t y, int32_t flag)

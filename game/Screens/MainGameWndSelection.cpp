@@ -13,13 +13,22 @@
 #include "game/City/City.h"
 #include "game/Defs/GameObjectKind.h"
 #include "game/Defs/LogoType.h"
+#include "game/Game/ResourceHoard.h"
+#include "game/Objects/Caravan.h"
+#include "game/Objects/GoodieHut.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/QuestLocation.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
+#include "game/Screens/MainActionsContextWnd.h"
+#include "game/Screens/MainImageScrollSubWnd.h"
+#include "game/Screens/MainResourcesSubWnd.h"
+#include "game/Screens/MainUnitVitalsSubWnd.h"
 #include "game/Screens/MainMapViewWindow.h"
 #include "game/Screens/MainWndUnitEntry.h"
+#include "game/Screens/MainWndUnitListWnd.h"
 #include "game/Screens/MedallionBox.h"
 #include "game/Screens/ScreenTexts.h"
 #include "game/Shell/MapSelection.h"
@@ -219,7 +228,10 @@ void CMainGameWnd::ClearSelection()
         crest.Attach(local->GetLogoType());
         m_Medallion->SetMedallion(crest.Get());
     }
-    // Waits for: CMainActionsContextWnd (SetKingdom, shown)
+    if (CMainActionsContextWnd* actions = GetMainActionsContextWnd()) {
+        actions->SetKingdom();
+        actions->Show();
+    }
     HideControl(CONTROL_CONTAINER_BACK, true, false);
 }
 
@@ -345,9 +357,13 @@ void CMainGameWnd::RefreshSelection(CBasicGameObject* object, const std::vector<
             continue;
         }
         if (kind == SELECTION_REFRESH_IMAGE_STRIP) {
-            // Waits for: CMainImageScrollSubWnd (the image strip refreshed)
+            if (CMainImageScrollSubWnd* strip = GetMainImageScrollSubWnd()) {
+                strip->RefreshInventory();
+            }
         } else if (kind == CONTEXT_UNIT) {
-            // Waits for: CMainUnitVitalsSubWnd (RefreshSelection)
+            if (CMainUnitVitalsSubWnd* vitals = GetMainUnitVitalsSubWnd()) {
+                vitals->RefreshSelection();
+            }
         } else {
             ShowContextKind(kind);
         }
@@ -683,12 +699,28 @@ void CMainGameWnd::RefreshSelectionPortraitFor(CBasicGameObject* object)
 
 void CMainGameWnd::HideContextPanels(bool clearList)
 {
-    // Waits for: CMainWndUnitListWnd (the unit list popup hidden)
+    // The caster list belongs to the selection it was opened from.
+    if (CMainWndUnitListWnd* casters = GetMainWndUnitListWnd(); casters != nullptr && !casters->IsHidden(false)) {
+        casters->Hide(false);
+    }
     HideControl(CONTROL_MEDALLION_BUTTON, true, false);
-    // Waits for: CMainImageScrollSubWnd (hidden)
-    // Waits for: CMainResourcesSubWnd (hidden)
-    // Waits for: CMainUnitVitalsSubWnd (hidden)
-    // Waits for: CMainActionsContextWnd (hidden)
+    {
+        // The new selection shows its panels in the same places before a
+        // frame is drawn: the pointer's hover stays on what it is over.
+        const MWin::CHoverRefreshHold hover;
+        if (CMainImageScrollSubWnd* strip = GetMainImageScrollSubWnd()) {
+            strip->Hide();
+        }
+        if (CMainResourcesSubWnd* cityPanel = GetMainResourcesSubWnd()) {
+            cityPanel->Hide();
+        }
+        if (CMainUnitVitalsSubWnd* vitals = GetMainUnitVitalsSubWnd()) {
+            vitals->Hide();
+        }
+        if (CMainActionsContextWnd* actions = GetMainActionsContextWnd()) {
+            actions->Hide();
+        }
+    }
     if (clearList) {
         ClearUnitList();
     }
@@ -713,8 +745,17 @@ void CMainGameWnd::ShowUnitPanels(CUnit* unit, int32_t armyFlag, int32_t keepLis
     if (m_Medallion != nullptr) {
         m_Medallion->SetUnit(unit);
     }
-    // Waits for: CMainActionsContextWnd (SetArmy with the army flag, else SetUnit; shown)
-    // Waits for: CMainUnitVitalsSubWnd (RefreshSelectionStats)
+    if (CMainActionsContextWnd* actions = GetMainActionsContextWnd()) {
+        if (armyFlag != 0) {
+            actions->SetArmy(unit);
+        } else {
+            actions->SetUnit(unit);
+        }
+        actions->Show();
+    }
+    if (CMainUnitVitalsSubWnd* vitals = GetMainUnitVitalsSubWnd()) {
+        vitals->RefreshSelectionStats();
+    }
 
     std::vector<CBasicGameObject*> tileUnits;
     if (COrvaneSectorMapper* mapper = GetWorldSectorMapper()) {
@@ -753,7 +794,10 @@ void CMainGameWnd::ShowCityPanels(CCity* city, int32_t keepList)
     if (GetControl(CONTROL_MEDALLION_BUTTON) != nullptr) {
         SetControlToolTipText(CONTROL_MEDALLION_BUTTON, GetString("CityDetails_Tooltip", 0, 0), 0);
     }
-    // Waits for: CMainActionsContextWnd (SetCity, shown)
+    if (CMainActionsContextWnd* actions = GetMainActionsContextWnd()) {
+        actions->SetCity(city);
+        actions->Show();
+    }
     if (keepList != 0) {
         return;
     }
@@ -847,28 +891,77 @@ void CMainGameWnd::ShowContextKind(int32_t kind)
 {
     // The image strip, the resources panel and the vitals panel share
     // control 32: showing one hides the others first.
-    // Waits for: CMainImageScrollSubWnd (hidden)
-    // Waits for: CMainResourcesSubWnd (hidden)
-    // Waits for: CMainUnitVitalsSubWnd (hidden)
+    CMainImageScrollSubWnd* strip = GetMainImageScrollSubWnd();
+    CMainResourcesSubWnd* cityPanel = GetMainResourcesSubWnd();
+    CMainUnitVitalsSubWnd* vitals = GetMainUnitVitalsSubWnd();
+    {
+        // One of them takes the place at once: the hover stays.
+        const MWin::CHoverRefreshHold hover;
+        if (strip != nullptr) {
+            strip->Hide();
+        }
+        if (cityPanel != nullptr) {
+            cityPanel->Hide();
+        }
+        if (vitals != nullptr) {
+            vitals->Hide();
+        }
+    }
+    CUnit* selectedUnit = m_SelectionKind == SELECTION_UNIT ? dynamic_cast<CUnit*>(m_Selected) : nullptr;
     switch (kind) {
     case CONTEXT_UNIT:
-        // Waits for: CMainUnitVitalsSubWnd (ShowCaravan for a caravan, ShowArmy with the army flag, else ShowUnit)
+        if (vitals != nullptr && selectedUnit != nullptr) {
+            if (auto* caravan = dynamic_cast<CCaravan*>(selectedUnit); caravan != nullptr && caravan->IsCaravan()) {
+                vitals->ShowCaravan(caravan);
+            } else if (m_ArmyFlag != 0) {
+                vitals->ShowArmy(selectedUnit);
+            } else {
+                vitals->ShowUnit(selectedUnit);
+            }
+            vitals->Show();
+        }
         m_LastUnitContextKind = kind;
         break;
+    case CONTEXT_IMAGE_STRIP:
+        // A selection made from the strip keeps its rows (and its click).
+        if (strip != nullptr && selectedUnit != nullptr) {
+            strip->SetStackUnit(selectedUnit, !m_StripReselection);
+            strip->Show();
+        }
+        break;
     case CONTEXT_CITY:
-        // Waits for: CMainResourcesSubWnd (ShowCity with the city of the hub's city id)
+        if (cityPanel != nullptr && m_SelectionKind == SELECTION_CITY) {
+            SmartPtr<CCity> city;
+            city.Attach(SelectionCityOfHub(m_Selected));
+            if (city) {
+                cityPanel->ShowCity(city.Get());
+                cityPanel->Show();
+            }
+        }
         break;
     case CONTEXT_IMPROVEMENT:
-        // Waits for: CMainUnitVitalsSubWnd (ShowImprovement)
+        if (auto* object = dynamic_cast<CImprovement*>(m_Selected); vitals != nullptr && object != nullptr) {
+            vitals->ShowImprovement(object);
+            vitals->Show();
+        }
         break;
     case CONTEXT_GOODIE_HUT:
-        // Waits for: CMainUnitVitalsSubWnd (ShowGoodieHut)
+        if (auto* object = dynamic_cast<CGoodieHut*>(m_Selected); vitals != nullptr && object != nullptr) {
+            vitals->ShowGoodieHut(object);
+            vitals->Show();
+        }
         break;
     case CONTEXT_QUEST_LOCATION:
-        // Waits for: CMainUnitVitalsSubWnd (ShowQuestLocation)
+        if (auto* object = dynamic_cast<CQuestLocation*>(m_Selected); vitals != nullptr && object != nullptr) {
+            vitals->ShowQuestLocation(object);
+            vitals->Show();
+        }
         break;
     case CONTEXT_RESOURCE_HOARD:
-        // Waits for: CMainUnitVitalsSubWnd (ShowResourceHoard)
+        if (auto* object = dynamic_cast<CResourceHoard*>(m_Selected); vitals != nullptr && object != nullptr) {
+            vitals->ShowResourceHoard(object);
+            vitals->Show();
+        }
         break;
     default:
         break;
@@ -939,7 +1032,10 @@ void CMainGameWnd::ShowObjectPanels()
         if (GetControl(CONTROL_MEDALLION_BUTTON) != nullptr) {
             SetControlToolTipText(CONTROL_MEDALLION_BUTTON, tip, 0);
         }
-        // Waits for: CMainActionsContextWnd (SetImprovement, shown)
+        if (CMainActionsContextWnd* actions = GetMainActionsContextWnd()) {
+            actions->SetImprovement(dynamic_cast<CImprovement*>(m_Selected));
+            actions->Show();
+        }
         break;
     }
     case SELECTION_RESOURCE_HOARD:
@@ -947,7 +1043,10 @@ void CMainGameWnd::ShowObjectPanels()
         if (GetControl(CONTROL_MEDALLION_BUTTON) != nullptr) {
             SetControlToolTipText(CONTROL_MEDALLION_BUTTON, details, 0);
         }
-        // Waits for: CMainActionsContextWnd (SetResourceHoard, shown)
+        if (CMainActionsContextWnd* actions = GetMainActionsContextWnd()) {
+            actions->SetResourceHoard(dynamic_cast<CResourceHoard*>(m_Selected));
+            actions->Show();
+        }
         break;
     default:
         // A goodie hut and a quest location keep the details button and the

@@ -30,8 +30,10 @@
 #include "game/SceneNodes/ITerrainGraphic.h"
 #include "game/SceneNodes/SelectableNodePicking.h"
 #include "game/Screens/MainGameWnd.h"
+#include "game/Screens/MainImageScrollItemEntry.h"
 #include "game/Screens/MainMapViewBackdrop.h"
 #include "game/Screens/MapViewOptions.h"
+#include "game/Screens/MainUnitVitalsSubWnd.h"
 #include "game/Screens/MiniMapWnd.h"
 #include "game/Screens/SelectObjectFunctor.h"
 #include "game/Shell/WorldMapViewServices.h"
@@ -301,9 +303,23 @@ void CMainMapViewWindow::SnapHeadingBack()
     camera->Update(0.0f);
 }
 
-void CMainMapViewWindow::OnDrop(int32_t /*x*/, int32_t /*y*/)
+void CMainMapViewWindow::OnDrop(int32_t x, int32_t y)
 {
-    // Waits for: CMainImageScrollItemEntry (an item dropped on a unit)
+    // An item row of the vitals panel dropped on a unit hands one item to
+    // it; dropped anywhere else it goes back into its strip.
+    if (auto* itemRow = dynamic_cast<CMainImageScrollItemEntry*>(MWin::GetDraggedWindow())) {
+        SmartPtr<CBasicGameObject> picked;
+        picked.Attach(PickObjectAt(int16_t(x), int16_t(y), 1));
+        auto* target = dynamic_cast<CUnit*>(picked.Get());
+        CMainUnitVitalsSubWnd* vitals = GetMainUnitVitalsSubWnd();
+        if (target != nullptr && vitals != nullptr) {
+            vitals->TradeDraggedItem(itemRow, target);
+        }
+        if (MWin::GetDraggedWindow() == itemRow) {
+            itemRow->SetDragging(false, false);
+        }
+        return;
+    }
     if (CMiniMapWnd* miniMap = GetMiniMapWnd(); miniMap != nullptr && MWin::GetDraggedWindow() == miniMap) {
         miniMap->SetDragging(false, true);
     }

@@ -11,6 +11,7 @@
 #include "game/Objects/IsUnitValidSpellTarget.h"
 #include "game/Objects/Unit.h"
 #include "game/SceneNodes/TileHighlightGraphic.h"
+#include "game/Screens/ArmyUnitListWnd.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MapViewOptions.h"
 #include "game/Spells/SpellDef.h"
@@ -217,7 +218,11 @@ void CMainMapViewWindow::CastSpellAt(int32_t x, int32_t y)
         if (CSectorMapper* mapper = GetSectorMapper()) {
             mapper->VisitObjectsAtTile(x, y, &valid);
         }
-        if (valid.GetCount() <= 1) {
+        // One unit alone takes the spell at once; an army stands on the map
+        // as its leader, and its members are candidates too.
+        auto* only = found.size() == 1 ? dynamic_cast<CUnit*>(found.front()) : nullptr;
+        const bool army = only != nullptr && only->IsArmy();
+        if (valid.GetCount() <= 1 && !army) {
             m_NeedsUnitTarget = 0;
             if (!found.empty()) {
                 target = SmartPtr<CUnit>(dynamic_cast<CUnit*>(found.front()));
@@ -228,9 +233,8 @@ void CMainMapViewWindow::CastSpellAt(int32_t x, int32_t y)
         }
     }
     if (m_NeedsUnitTarget != 0) {
-        if (CMainGameWnd* screen = GetMainGameWnd()) {
-            screen->AskCastSpellOnArmy(caster.Get(), m_SpellName.c_str(), x, y, armyFlag);
-        }
+        // Several units could take it: the army unit list lets the player pick.
+        OpenCastSpellOnArmy(caster.Get(), m_SpellName.c_str(), x, y, armyFlag);
     } else if (target) {
         repository->CastSpellAtObject(caster.Get(), m_SpellName.c_str(), armyFlag, target.Get(), 1, 0);
     } else {

@@ -2,6 +2,7 @@
 
 #include "engine/Core/SmartPtr.h"
 #include "engine/GUI/EditFieldWin.h"
+#include "game/Screens/MainActionEntry.h"
 
 #include <cstdint>
 #include <string>
@@ -12,9 +13,10 @@ class CCustomListBox;
 class CCustomListBoxEntry;
 class CDepthStencilSurfaceWrapper;
 class CGlobalResourceStatEntry;
+class CMainActionEntryWnd;
+class CMainActionHotkeyEntryWnd;
 class CMainActionShortEntryWnd;
 class CMainActionsPopupWnd;
-class CMainActionEntry;
 class CMedallionBox;
 class CSpellDef;
 class CSurfaceWrapper;
@@ -227,9 +229,14 @@ public:
     void ExecuteAction(CMainActionShortEntryWnd* row, int32_t order);
     // Runs an action chosen in a popup (order -1).
     void ExecuteActionEntry(const CMainActionEntry& entry, int32_t order);
+    // A row chosen in one of the screen's action popups (its payload hands
+    // it here): the popups close and the row's action runs with the order.
+    void OnActionChosen(CMainActionEntryWnd* entry, int32_t order);
     void ExecuteQuickSlot(int32_t command);
     void ResetActionSelection();
     void BeginSlotChoice(const CMainActionEntry& entry);
+    // A popup row's favourite-slot check box: its action waits for a slot.
+    void BeginSlotChoice(CMainActionHotkeyEntryWnd* entry);
     void PlaceActionInSlot(CMainActionShortEntryWnd* row);
     // The popup of the spells (26), skills (27) or items (28) button opens
     // at the button's right edge and the action container's top, and the
@@ -254,6 +261,16 @@ public:
     CMainActionsPopupWnd* GetSpellsPopup() const { return m_SpellsPopup; }
     CMainActionsPopupWnd* GetSkillsPopup() const { return m_SkillsPopup; }
     CMainActionsPopupWnd* GetItemsPopup() const { return m_ItemsPopup; }
+    // The action of quick slot 1..7 as the bar shows it (an empty record for
+    // an empty slot or a slot out of range).
+    CMainActionEntry GetSlotAction(int32_t slot) const;
+    // The action a row of the bar or of a popup presents (an empty record
+    // for a row of no list of this screen).
+    CMainActionEntry GetActionOfRow(const CMainActionEntryWnd* row) const;
+    // The popup row of the action, or the first showing the quick slot;
+    // borrowed, null when none.
+    CMainActionHotkeyEntryWnd* FindPopupEntry(int32_t category, const std::string& name) const;
+    CMainActionHotkeyEntryWnd* FindPopupEntryWithSlot(int32_t category, int32_t slot) const;
 
     // ---- Context card and attack preview (TacticalWndPreview.cpp) ----
     void ShowAttackPreview(CTacticalUnit* attacker, CTacticalUnit* target, CSpellDef* spell);
@@ -372,6 +389,11 @@ private:
     CMainActionsPopupWnd* m_SkillsPopup = nullptr;
     CMainActionsPopupWnd* m_SpellsPopup = nullptr;
     CMainActionsPopupWnd* m_ItemsPopup = nullptr;
+    // What the bar and the popups were built from: every action of the unit
+    // in bar order, and the action of each quick slot (empty records for
+    // empty slots). The rows show these; the screen runs them.
+    std::vector<CMainActionEntry> m_BarActions;
+    std::vector<CMainActionEntry> m_SlotActions;
     // The action waiting for a quick slot (a copy of its popup entry's
     // record); placing while m_Placing is set.
     int32_t m_Placing = 0;

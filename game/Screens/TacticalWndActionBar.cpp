@@ -18,6 +18,7 @@
 #include "game/Screens/InfoCards/SpellDefInfoCard.h"
 #include "game/Screens/InfoCards/TacticalUnitToolTipData.h"
 #include "game/Screens/MainActionEntry.h"
+#include "game/Screens/MainActionHotkeyEntryWnd.h"
 #include "game/Screens/MainActionShortEntryWnd.h"
 #include "game/Screens/MainActionsPopupWnd.h"
 #include "game/Screens/MedallionBox.h"
@@ -97,15 +98,26 @@ CMainActionsPopupWnd* PopupOfCategory(const CTacticalWnd& screen, int32_t catego
     }
 }
 
-// A row of the bar for slot (1..7): the action, or the empty form.
+// A row of the bar for slot (1..7): the action, or the empty form, which
+// has nothing to run and never lights up.
 CMainActionShortEntryWnd* MakeBarRow(CCustomListBox* list, const CMainActionEntry* action, int32_t slot)
 {
-    CMainActionShortEntryWnd* row = action != nullptr ? new (std::nothrow) CMainActionShortEntryWnd(list, *action)
-                                                      : new (std::nothrow) CMainActionShortEntryWnd(list);
+    const bool empty = action == nullptr || action->IsEmpty();
+    CMainActionShortEntryWnd* row = !empty ? new (std::nothrow) CMainActionShortEntryWnd(list, action->ToInfo())
+                                           : new (std::nothrow) CMainActionShortEntryWnd(list);
     if (row != nullptr) {
-        row->SetQuickSlot(slot);
+        row->SetHotkeyNumber(slot);
+        if (empty) {
+            row->SetGreyed(true);
+        }
     }
     return row;
+}
+
+// The name a row of the popups shows its action by.
+const std::string& RowActionName(const CMainActionEntryWnd& row)
+{
+    return row.GetKind() == MAIN_ACTION_ITEM ? row.GetInfo().itemName : row.GetInfo().spellName;
 }
 
 void ReplaceRowAt(CCustomListBox& list, uint32_t index, CMainActionShortEntryWnd* row)
@@ -252,6 +264,8 @@ void CTacticalWnd::SetActionBarUnit(CTacticalUnit* unit)
         m_ActionList->RemoveAllEntries();
     }
     m_ActionUnitID = -1;
+    m_BarActions.clear();
+    m_SlotActions.clear();
     if (unit != nullptr && unit->GetWorldUnit() != nullptr && IsCommandedLocally(unit)) {
         BuildActionBar(unit);
     }
@@ -368,15 +382,22 @@ void CTacticalWnd::BuildActionBar(CTacticalUnit* unit)
     if (worldUnit == nullptr) {
         return;
     }
-    std::vector<CMainActionEntry> actions;
-    GatherActions(*unit, actions);
+    m_BarActions.clear();
+    GatherActions(*unit, m_BarActions);
+    const std::vector<CMainActionEntry>& actions = m_BarActions;
     int32_t slots[QUICK_SLOT_COUNT];
     AssignQuickSlots(*worldUnit, actions, slots);
+    m_SlotActions.assign(size_t(QUICK_SLOT_COUNT), CMainActionEntry());
+    for (int32_t slot = 1; slot <= QUICK_SLOT_COUNT; ++slot) {
+        const int32_t index = slots[slot - 1];
+        if (index >= 0) {
+            m_SlotActions[size_t(slot - 1)] = actions[size_t(index)];
+            m_SlotActions[size_t(slot - 1)].quickSlot = slot;
+        }
+    }
     if (m_ActionList != nullptr) {
         for (int32_t slot = 1; slot <= QUICK_SLOT_COUNT; ++slot) {
-            const int32_t index = slots[slot - 1];
-            CMainActionShortEntryWnd* row =
-                MakeBarRow(m_ActionList, index >= 0 ? &actions[size_t(index)] : nullptr, slot);
+            CMainActionShortEntryWnd* row = MakeBarRow(m_ActionList, &m_SlotActions[size_t(slot - 1)], slot);
             if (row != nullptr) {
                 m_ActionList->AddEntry(row, 0, false);
             }
@@ -396,15 +417,15 @@ void CTacticalWnd::BuildActionBar(CTacticalUnit* unit)
     };
     for (const auto& entry : popups) {
         if (entry.popup != nullptr) {
-            entry.popup->RemoveAllEntries();
+            entry.popup->ClearList();
             for (const CMainActionEntry& action : actions) {
                 if (action.category == entry.category) {
                     const int32_t slot = worldUnit->FindTacticalSlotEntryKey(action.category, action.name.c_str());
-                    entry.popup->AddAction(action, slot);
+                    entry.popup->AddHotkeyAction(action.ToInfo(), slot >= 1 ? slot : -1);
                 }
             }
         }
-        const bool empty = entry.popup == nullptr || !entry.popup->HasEntries();
+        const bool empty = entry.popup == nullptr || entry.popup->GetRowCount() == 0;
         SetControlDisabled(entry.button, empty || !canAct, true);
     }
 }
@@ -418,12 +439,18 @@ void CTacticalWnd::EnableActions(CTacticalUnit* unit)
     if (m_ActionList != nullptr) {
         for (uint32_t i = 0; i < m_ActionList->GetEntryCount(); ++i) {
             auto* row = dynamic_cast<CMainActionShortEntryWnd*>(m_ActionList->GetEntry(i));
-            if (row == nullptr || row->GetOrder() == int32_t(CTacticalUnit::ACTION_BUTTON_DEFEND)) {
+            const CMainActionEntry action = GetActionOfRow(row);
+            if (row == nullptr || action.IsEmpty() || action.order == int32_t(CTacticalUnit::ACTION_BUTTON_DEFEND)) {
                 continue;
             }
             // A spell the unit may not cast stays greyed while the unit acts.
-            const CMainActionEntry& action = row->GetAction();
-            row->SetActionEnabled(canAct && (!action.NamesSpell() || action.spellEnabled));
+            const bool enabled = canAct && (!action.NamesSpell() || action.spellEnabled);
+            if ((row->GetInfo().enabled != 0) != enabled) {
+                SMainActionInfo info = row->GetInfo();
+                info.enabled = enabled ? 1 : 0;
+                info.toolTipText = enabled ? std::string() : action.reason;
+                row->SetActionInfo(info);
+            }
         }
     }
     if (!canAct) {
@@ -453,8 +480,88 @@ void CTacticalWnd::ExecuteAction(CMainActionShortEntryWnd* row, int32_t order)
         return;
     }
     // A copy: running the action may rebuild the bar, deleting the row.
-    const CMainActionEntry action = row->GetAction();
+    const CMainActionEntry action = GetActionOfRow(row);
+    if (action.IsEmpty()) {
+        return;
+    }
     RunAction(*unit, action);
+}
+
+void CTacticalWnd::OnActionChosen(CMainActionEntryWnd* entry, int32_t order)
+{
+    // A copy: closing the popups and running the action may refill the
+    // popup, closing the row.
+    const CMainActionEntry action = GetActionOfRow(entry);
+    // The choice is made: the popups close before the action runs (a spell
+    // then waits for its target on the map).
+    ResetActionSelection();
+    ExecuteActionEntry(action, order);
+}
+
+CMainActionEntry CTacticalWnd::GetSlotAction(int32_t slot) const
+{
+    if (slot < 1 || size_t(slot) > m_SlotActions.size()) {
+        return CMainActionEntry();
+    }
+    return m_SlotActions[size_t(slot - 1)];
+}
+
+CMainActionEntry CTacticalWnd::GetActionOfRow(const CMainActionEntryWnd* row) const
+{
+    if (row == nullptr) {
+        return CMainActionEntry();
+    }
+    const CCustomListBox* list = row->GetOwnerList();
+    if (list != nullptr && list == m_ActionList) {
+        return GetSlotAction(row->GetHotkeyNumber());
+    }
+    const struct
+    {
+        const CMainActionsPopupWnd* popup;
+        int32_t category;
+    } popups[] = {
+        {m_SpellsPopup, CMainActionEntry::CATEGORY_SPELL},
+        {m_SkillsPopup, CMainActionEntry::CATEGORY_SKILL},
+        {m_ItemsPopup, CMainActionEntry::CATEGORY_ITEM},
+    };
+    for (const auto& entry : popups) {
+        if (entry.popup == nullptr || list == nullptr || list != entry.popup->GetList()) {
+            continue;
+        }
+        const std::string& name = RowActionName(*row);
+        for (const CMainActionEntry& action : m_BarActions) {
+            if (action.IsSameAction(entry.category, name)) {
+                CMainActionEntry found = action;
+                found.quickSlot = row->GetHotkeyNumber() >= 1 ? row->GetHotkeyNumber() : CMainActionEntry::NO_QUICK_SLOT;
+                return found;
+            }
+        }
+    }
+    return CMainActionEntry();
+}
+
+CMainActionHotkeyEntryWnd* CTacticalWnd::FindPopupEntry(int32_t category, const std::string& name) const
+{
+    const CMainActionsPopupWnd* popup = PopupOfCategory(*this, category);
+    for (int32_t i = 0; popup != nullptr && i < popup->GetRowCount(); ++i) {
+        auto* row = dynamic_cast<CMainActionHotkeyEntryWnd*>(popup->GetRow(uint32_t(i)));
+        if (row != nullptr && RowActionName(*row) == name) {
+            return row;
+        }
+    }
+    return nullptr;
+}
+
+CMainActionHotkeyEntryWnd* CTacticalWnd::FindPopupEntryWithSlot(int32_t category, int32_t slot) const
+{
+    const CMainActionsPopupWnd* popup = PopupOfCategory(*this, category);
+    for (int32_t i = 0; popup != nullptr && i < popup->GetRowCount(); ++i) {
+        auto* row = dynamic_cast<CMainActionHotkeyEntryWnd*>(popup->GetRow(uint32_t(i)));
+        if (row != nullptr && row->GetHotkeyNumber() == slot) {
+            return row;
+        }
+    }
+    return nullptr;
 }
 
 void CTacticalWnd::ExecuteActionEntry(const CMainActionEntry& entry, int32_t order)
@@ -488,7 +595,7 @@ void CTacticalWnd::ExecuteQuickSlot(int32_t command)
     }
     const uint32_t index = uint32_t(command - FIRST_QUICK_SLOT_COMMAND);
     auto* row = dynamic_cast<CMainActionShortEntryWnd*>(m_ActionList->GetEntry(index));
-    if (row == nullptr) {
+    if (row == nullptr || row->IsEmptySlot()) {
         return;
     }
     ExecuteAction(row, CMainActionEntry::NO_ORDER);
@@ -562,11 +669,8 @@ void CTacticalWnd::ResetActionSelection()
         SetControlSelected(button, false);
     }
     if (m_Placing != 0) {
-        CMainActionsPopupWnd* popup = PopupOfCategory(*this, m_PlacingCategory);
-        CMainActionShortEntryWnd* source =
-            popup != nullptr ? popup->FindEntryForAction(m_PlacingCategory, m_PlacingName) : nullptr;
-        if (source != nullptr) {
-            source->SetQuickSlot(m_PlacingSlot);
+        if (CMainActionHotkeyEntryWnd* source = FindPopupEntry(m_PlacingCategory, m_PlacingName)) {
+            source->SetFavoriteSlot(m_PlacingSlot);
         }
         m_Placing = 0;
     }
@@ -580,10 +684,19 @@ void CTacticalWnd::ResetActionSelection()
     for (uint32_t i = 0; i < m_ActionList->GetEntryCount(); ++i) {
         if (auto* row = dynamic_cast<CMainActionShortEntryWnd*>(m_ActionList->GetEntry(i))) {
             // An empty slot has nothing to run: it never lights up.
-            row->SetHotSuppressed(row->IsEmptySlot());
+            row->SetGreyed(row->IsEmptySlot() || row->HasDisabledLook());
             row->SetImageState(1);
         }
     }
+}
+
+void CTacticalWnd::BeginSlotChoice(CMainActionHotkeyEntryWnd* entry)
+{
+    const CMainActionEntry action = GetActionOfRow(entry);
+    if (action.IsEmpty()) {
+        return;
+    }
+    BeginSlotChoice(action);
 }
 
 void CTacticalWnd::BeginSlotChoice(const CMainActionEntry& entry)
@@ -607,7 +720,7 @@ void CTacticalWnd::BeginSlotChoice(const CMainActionEntry& entry)
     m_ActionList->SetHoverTracking(false);
     for (uint32_t i = 0; i < m_ActionList->GetEntryCount(); ++i) {
         if (auto* row = dynamic_cast<CMainActionShortEntryWnd*>(m_ActionList->GetEntry(i))) {
-            row->SetHotSuppressed(false);
+            row->SetGreyed(false);
             row->SetImageState(3);
         }
     }
@@ -619,7 +732,7 @@ void CTacticalWnd::PlaceActionInSlot(CMainActionShortEntryWnd* row)
         return;
     }
     const int32_t from = m_PlacingSlot;
-    const int32_t to = row->GetQuickSlot();
+    const int32_t to = row->GetHotkeyNumber();
     const int32_t rowIndex = m_ActionList->IndexOfEntry(row);
     if (from == to || rowIndex < 0) {
         m_Placing = 0;
@@ -628,20 +741,17 @@ void CTacticalWnd::PlaceActionInSlot(CMainActionShortEntryWnd* row)
     }
     // The action the chosen slot held leaves the bar: its popup entry shows
     // no slot any more.
-    const CMainActionEntry replaced = row->GetAction();
-    if (CMainActionsPopupWnd* popup = PopupOfCategory(*this, replaced.category)) {
-        if (CMainActionShortEntryWnd* shown = popup->FindEntryWithSlot(to)) {
-            shown->SetQuickSlot(CMainActionEntry::NO_QUICK_SLOT);
-        }
+    const CMainActionEntry replaced = GetSlotAction(to);
+    if (CMainActionHotkeyEntryWnd* shown = FindPopupEntryWithSlot(replaced.category, to)) {
+        shown->SetFavoriteSlot(CMainActionEntry::NO_QUICK_SLOT);
     }
-    CMainActionsPopupWnd* sourcePopup = PopupOfCategory(*this, m_PlacingCategory);
-    CMainActionShortEntryWnd* source =
-        sourcePopup != nullptr ? sourcePopup->FindEntryForAction(m_PlacingCategory, m_PlacingName) : nullptr;
+    CMainActionHotkeyEntryWnd* source = FindPopupEntry(m_PlacingCategory, m_PlacingName);
     CMainActionEntry placed;
     if (source != nullptr) {
-        source->SetQuickSlot(to);
-        placed = source->GetAction();
-    } else {
+        placed = GetActionOfRow(source);
+        source->SetFavoriteSlot(to);
+    }
+    if (placed.IsEmpty()) {
         placed.category = m_PlacingCategory;
         placed.name = m_PlacingName;
         placed.kind = m_PlacingCategory == CMainActionEntry::CATEGORY_ITEM ? CMainActionEntry::KIND_ITEM
@@ -653,6 +763,13 @@ void CTacticalWnd::PlaceActionInSlot(CMainActionShortEntryWnd* row)
         if (from != CMainActionEntry::NO_QUICK_SLOT) {
             worldUnit->RemoveTacticalSlotEntry(from);
         }
+    }
+    placed.quickSlot = to;
+    if (size_t(to) <= m_SlotActions.size() && to >= 1) {
+        m_SlotActions[size_t(to - 1)] = placed;
+    }
+    if (from >= 1 && size_t(from) <= m_SlotActions.size()) {
+        m_SlotActions[size_t(from - 1)] = CMainActionEntry();
     }
     ReplaceRowAt(*m_ActionList, uint32_t(rowIndex), MakeBarRow(m_ActionList, &placed, to));
     if (from >= 1 && from <= QUICK_SLOT_COUNT) {
@@ -689,6 +806,8 @@ void CTacticalWnd::OpenActionPopup(uint32_t buttonControl)
         x = right;
         y = top;
     }
+    // The popup rises from the container's top with its left edge at the
+    // button's right edge.
     SmartPtr<CMessageData> data(new (std::nothrow) CMainActionsPopupWndMessageData(x, y, this, 1));
     if (!data) {
         return;

@@ -13,6 +13,7 @@
 #include "game/Screens/MainMapViewWindow.h"
 #include "game/Screens/TacticalWnd.h"
 #include "game/Shell/CheatCommandParts.h"
+#include "game/Shell/DebugAnimationList.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/Shell/KeyCommandPass.h"
@@ -184,6 +185,9 @@ int32_t RunCheatCommandOn(int32_t command, SCheatSubject& subject)
         return cheat::WearDownUnit(subject);
     case 42:
         return cheat::LogUnitTypes(subject);
+    case 40:
+        // The decree popup lists the unit animations for the selected unit.
+        return OpenDebugAnimationList();
     case 34:
         if (CMainMapViewWindow* view = CurrentMainMapView) {
             view->ToggleCameraPitchLimits();
@@ -198,7 +202,6 @@ int32_t RunCheatCommandOn(int32_t command, SCheatSubject& subject)
     default:
         // 24 and 38 have no lasting effect; 25 acts through the tactical
         // window.
-        // Waits for: CDecreeWnd (command 40 opens the decree popup)
         return 0;
     }
 }

@@ -1,10 +1,15 @@
 #include "game/Shell/InGameScreens.h"
 
+#include "game/Screens/ArmyUnitListWnd.h"
 #include "game/Screens/CutSceneViewWindow.h"
+#include "game/Screens/DecreeWnd.h"
 #include "game/Screens/FrontEnd/ColorPaletteWnd.h"
+#include "game/Screens/GenericMultiChoiceListWnd.h"
 #include "game/Screens/LightingWnd.h"
+#include "game/Screens/MainActionsPopupWnd.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MainMapViewSetup.h"
+#include "game/Screens/MainWndUnitListWnd.h"
 #include "game/Screens/MedallionBox.h"
 #include "game/Screens/MiniMapWnd.h"
 #include "game/Screens/TacticalMapViewWindow.h"
@@ -36,10 +41,31 @@ void CreateInGameScreens(MWin* root)
     if (GetTacticalScreen() == nullptr) {
         SetTacticalScreen(new CTacticalWnd(root));
     }
+    // The actions popup (kind 58) over the actions grid's More button.
+    if (GetMainActionsPopup() == nullptr) {
+        SetMainActionsPopup(new CMainActionsPopupWnd(root));
+    }
     // The light-tuning tool (popup kind 52), hidden until the shell's
     // lighting command opens it over the world map.
     if (GetLightingWnd() == nullptr) {
         new CLightingWnd(root);
+    }
+    // The spell targeting's unit list (popup kind 36) and the caster
+    // selection (kind 60), hidden until a spell asks the player to pick.
+    if (GetArmyUnitListWnd() == nullptr) {
+        new CArmyUnitListWnd(root);
+    }
+    if (GetMainWndUnitListWnd() == nullptr) {
+        new CMainWndUnitListWnd(root);
+    }
+    // The spirit-stealing choice (popup kind 49) and the developer's list of
+    // unit animations (kind 46); the latter is made without a parent and
+    // hung under the root.
+    if (GetGenericMultiChoiceListWnd() == nullptr) {
+        new CGenericMultiChoiceListWnd(root);
+    }
+    if (GetDecreeWnd() == nullptr) {
+        MWin::AttachChildWindow(root, new CDecreeWnd(), 0);
     }
 }
 
@@ -49,4 +75,5 @@ void ClearScreenPointers()
     // The mini-map is reached only through its owner from here on.
     SetMiniMapWnd(nullptr);
     SetTacticalScreen(nullptr);
+    SetMainActionsPopup(nullptr);
 }

@@ -11,8 +11,9 @@ class MWin;
 // control factory before any layout that uses them is read.
 void RegisterGameControls();
 // The main game screen (popup kind 59) and the tactical battle screen
-// (kind 70, the program-wide GetTacticalScreen) and the lighting window
-// (kind 52).
+// (kind 70, the program-wide GetTacticalScreen), the lighting window
+// (kind 52), the army unit list (kind 36), the caster selection (60), the
+// multiple-choice list (49) and the decree popup (46).
 void CreateInGameScreens(MWin* root);
 // The screens' globals forgotten before the root deletes its children: no
 // code reaches a screen being deleted through them.

@@ -37,6 +37,16 @@ bool EndsInPictureExtension(const std::string& name)
 }
 } // namespace
 
+void OpenKingdomAction(int32_t action, int32_t playerIndex)
+{
+    // The window's tab for each action; 3 (spells) has its own book.
+    constexpr int32_t CONTEXTS[] = {-1, 1, 0, -1, 3, 4, 5, 6};
+    if (action < 0 || action >= int32_t(sizeof(CONTEXTS) / sizeof(CONTEXTS[0])) || CONTEXTS[action] < 0) {
+        return;
+    }
+    QueueScreenPopup(POPUP_KIND_KINGDOM, new CKingdomWndMessageData(CONTEXTS[action], playerIndex, 0), false);
+}
+
 void OpenKingdomTab0()
 {
     OpenKingdomWindow(CKingdomWndMessageData::CONTEXT_OVERVIEW, 0, false);

@@ -23,6 +23,10 @@ constexpr int32_t POPUP_KIND_LORE_BOOK = 56;
 constexpr int32_t POPUP_KIND_SPELL_BOOK = 57;
 constexpr int32_t POPUP_KIND_UNIT_DETAILS = 77;
 
+// The kingdom window for a kingdom action (1 research, 2 overview, 4 to 7
+// the tabs after them) of the player (an index; -1 the local one); action 3
+// and any other number open nothing.
+void OpenKingdomAction(int32_t action, int32_t playerIndex);
 // The kingdom window on its overview.
 void OpenKingdomTab0();
 // The kingdom window on research.

@@ -37,6 +37,7 @@
 #include "game/Shell/InterfaceFlags.h"
 #include "game/Shell/InterfaceSounds.h"
 #include "game/Shell/ScreenOpeners.h"
+#include "game/Shell/SoundRequestHook.h"
 #include "game/World/GameText.h"
 #include "game/World/World.h"
 #include "game/hud/HUDManager.h"
@@ -138,12 +139,14 @@ void CShellPresentation::PlaySound(const char* name, int32_t flagA, int32_t flag
     // game thread's frame.
     if (HasGameThread() && !IsGameThread()) {
         RunOnGameThread([sound = std::string(name), flagA, flagB] {
+            NotifySoundRequested(sound.c_str());
             if (CSoundSystem* system = GetSoundSystem()) {
                 system->Play(sound.c_str(), flagA, flagB);
             }
         });
         return;
     }
+    NotifySoundRequested(name);
     if (CSoundSystem* system = GetSoundSystem()) {
         system->Play(name, flagA, flagB);
     }

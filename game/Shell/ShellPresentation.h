@@ -170,6 +170,16 @@ public:
     int GeneratePortraitIfNeeded(CUnit* unit, std::string& name, int force) override;
     int GeneratePortraitForUnitType(CUnitType* type, int32_t owner, int champion, std::string& name) override;
     void PreparePortraitGenerator() override;
+    // ---- The action screens (ShellPresentationActions.cpp): each action
+    // to its screen's opener. A screen not built yet gets its popup kind
+    // without payload, which the popup manager drops with its warning; a
+    // confirmation or name box whose record is not built yet opens nothing
+    // (its box would show what it showed last) and says so once. ----
+    // The caster's choice of the target's spirits (OpenStealSpiritChoice).
+    void ShowStealSpiritChoice(CUnit* caster, CUnit* target) override;
+    void OpenUnitActionScreen(CUnit* unit, int32_t action, int32_t playerIndex) override;
+    void OpenCityActionScreen(CCity* city, int32_t action) override;
+    void OpenImprovementActionScreen(CBasicGameObject* improvement, int32_t action) override;
 };
 
 // Developer programs compare a game against the same game with its quick

@@ -39,6 +39,7 @@ public:
     static constexpr int32_t TARGET_FRIENDLY_CITY = 14;
     static constexpr int32_t SPELL_TYPE_TACTICAL = 1;
     static constexpr int32_t SPELL_CLASS_OFFENSIVE = 0;
+    static constexpr int32_t UNIT_APP_APPLY_TO_ALL = 0;
     static constexpr int32_t UNIT_APP_APPLY_TO_FIRST = 1;
     // The shard kinds, in the order of their tags and of the record.
     enum EShard
@@ -216,6 +217,7 @@ public:
     // Red, green, blue, alpha.
     const float* GetIconColor() const { return m_IconColor; }
     const std::string& GetIconFG() const { return m_IconFG; }
+    const std::string& GetIconBG() const { return m_IconBG; }
     // Kept off the city banner's enchantment cells.
     int32_t IsHiddenInZarididorur() const { return m_HideInZarididorur; }
     float GetManaCost() const { return m_ManaCost; }

@@ -96,6 +96,15 @@ public:
     int32_t CastSpellWithTargets(CUnit* caster, const char* spellName, int32_t x, int32_t y,
                                  const std::vector<int32_t>& targets, int32_t includeArmy, int32_t cooldownFlag,
                                  int32_t validate);
+    // The spell on the units the player picked at (x, y) (the army unit
+    // list): each target must be a unit the spell may take from the caster
+    // (CSpellWorldTargetRules::ValidateTarget), else nothing is requested.
+    // The request is the cast event with the targets chosen, which the host
+    // checks again (ValidateReceivedCast) and applies once. castValue: the
+    // army flag of the targeting. 1 when requested.
+    int32_t CastSpellOnUnits(CUnit* caster, const char* spellName, int32_t x, int32_t y,
+                             const std::vector<int32_t>& targets, int32_t castValue, int32_t cooldownFlag,
+                             int32_t validate);
     // The checks of a cast (moves, the casters' availability, with validate
     // the target) and the post by the acting unit. 1 when posted. A refused
     // target of the local player's caster is shown in a message box.

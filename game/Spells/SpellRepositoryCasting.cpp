@@ -276,6 +276,32 @@ int32_t CSpellRepository::CastSpellWithTargets(CUnit* caster, const char* spellN
     return 1;
 }
 
+int32_t CSpellRepository::CastSpellOnUnits(CUnit* caster, const char* spellName, int32_t x, int32_t y,
+                                           const std::vector<int32_t>& targets, int32_t castValue,
+                                           int32_t cooldownFlag, int32_t validate)
+{
+    CWorld* world = GetWorld();
+    if (caster == nullptr || world == nullptr || targets.empty()) {
+        return 0;
+    }
+    SmartPtr<CSpellDef> spell;
+    spell.Attach(FindSpell(spellName));
+    if (!spell) {
+        return 0;
+    }
+    // The list was made a moment ago, but a unit may have fallen or moved
+    // since: a cast is never asked for a unit the spell cannot take.
+    const CSpellWorldTargetRules rules(*spell, *world);
+    for (int32_t id : targets) {
+        SmartPtr<CUnit> target = FindWorldCastUnit(*world, id);
+        if (!target || rules.ValidateTarget(*caster, target.Get(), nullptr) == 0) {
+            EchoDebugMessage("WARNING: Spell %s not cast: unit %d is no target of it", spell->GetInternalName(), id);
+            return 0;
+        }
+    }
+    return CastSpellWithTargets(caster, spellName, x, y, targets, castValue, cooldownFlag, validate);
+}
+
 int32_t CSpellRepository::CastSpellAtTile(CUnit* caster, const char* spellName, int32_t x, int32_t y,
                                           int32_t includeArmy, int32_t cooldownFlag, int32_t validate)
 {
@@ -389,9 +415,22 @@ int32_t CSpellRepository::ValidateReceivedCast(const CEventData_UnitCastSpell& e
             return 0;
         }
     }
+    // Chosen targets (a unit spell's picked units) must each be a unit the
+    // spell may take from this caster, standing on the cast's tile (an army
+    // member where its leader stands).
+    const CSpellWorldTargetRules rules(*spell, *world);
+    for (int32_t id : event.GetChosenTargets()) {
+        SmartPtr<CUnit> target = FindWorldCastUnit(*world, id);
+        const CUnit* standing = target && target->IsInArmy() ? target->GetArmy() : target.Get();
+        if (!target || standing->GetTileX() != event.GetTileX() || standing->GetTileY() != event.GetTileY() ||
+            rules.ValidateTarget(*caster, target.Get(), nullptr) == 0) {
+            EchoDebugMessage("ERROR: Spell cast from player %d refused: unit %d is no target of '%s' at %d, %d",
+                             sender, id, spell->GetInternalName(), event.GetTileX(), event.GetTileY());
+            return 0;
+        }
+    }
     CSpellTargetReason reason;
-    if (CSpellWorldTargetRules(*spell, *world)
-            .ValidateTargetTile(caster.Get(), event.GetTileX(), event.GetTileY(), &reason) == 0) {
+    if (rules.ValidateTargetTile(caster.Get(), event.GetTileX(), event.GetTileY(), &reason) == 0) {
         EchoDebugMessage("ERROR: Spell cast from player %d refused: '%s' at %d, %d is not a valid target (%s)", sender,
                          spell->GetInternalName(), event.GetTileX(), event.GetTileY(), reason.GetKey().c_str());
         return 0;

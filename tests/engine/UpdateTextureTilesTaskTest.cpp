@@ -140,3 +140,15 @@ TEST(CreateTextureTilesTask, ALetGoPainterEndsTheTask)
     painter.Reset();
     EXPECT_TRUE(task->PerformTask());
 }
+
+TEST(CreateTextureTilesTask, AStateWithoutAPictureEndsItsRequest)
+{
+    // A picture no file map knows leaves the state without a texture: its
+    // tiles request must end rather than wait for a load that never comes.
+    SmartPtr<CTexturePainter> painter(new CTexturePainter());
+    painter->AddState("NoSuchPicture.png", 1, 0);
+    ASSERT_TRUE(painter->AreTilesRequested());
+    SmartPtr<CCreateTextureTilesTask> task(new CCreateTextureTilesTask(painter.Get(), 1));
+    EXPECT_TRUE(task->PerformTask());
+    EXPECT_FALSE(painter->AreTilesRequested());
+}

@@ -1,26 +1,34 @@
 #!/bin/bash
-# The screens' sample game: autoplay plays City_Test with a human first
-# player (seed 3) and the orders of screens_sample_orders.txt, and its save
-# at the start of turn 5 becomes USER/Saves/ScreensSample.OrvSav, for
-# shellplay's "load ScreensSample". Every order must be posted (none
-# refused) and the game must log no error.
-#   screens_sample.sh <autoplay> <install folder> <user folder>
+# The screens' sample games: autoplay plays City_Test with a human first
+# player (seed 3) and the orders of a sample's file, and its save at the
+# start of the sample's turn becomes USER/Saves/NAME.OrvSav, for shellplay's
+# "load NAME". Every order must be posted (none refused) and the game must
+# log no error. The samples:
+#   ScreensSample (the default)  screens_sample_orders.txt, turn 5
+#   ScreensActions               screens_actions_orders.txt, turn 6
+#   screens_sample.sh <autoplay> <install folder> <user folder> [NAME]
 set -u
 autoplay="$1"
 install="$2"
 user="$3"
+name="${4:-ScreensSample}"
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/tool_test_common.sh"
 
-orders="$here/screens_sample_orders.txt"
-"$autoplay" --map City_Test --players 2 --human --seed 3 --turns 60 --save-turn 5 --script "$orders" \
+case "$name" in
+ScreensSample) orders="$here/screens_sample_orders.txt" turn=5 ;;
+ScreensActions) orders="$here/screens_actions_orders.txt" turn=6 ;;
+*) fail "no sample game $name: ScreensSample or ScreensActions" ;;
+esac
+"$autoplay" --map City_Test --players 2 --human --seed 3 --turns 60 --save-turn "$turn" --script "$orders" \
     --install "$install" --user "$work/sample" >"$work/sample.txt" 2>&1 || fail "the sample game failed"
 grep -q "ERROR: " "$work/sample/debug.err" && fail "the sample game logged errors"
 grep -q '^script: turn [0-9]*: .* refused' "$work/sample.txt" && fail "an order of the sample was refused"
-while read -r turn order rest; do
-    case "$turn" in '' | '#'*) continue ;; esac
-    grep -qxF "script: turn $turn: $order $rest posted" "$work/sample.txt" || fail "not posted: $turn $order $rest"
+while read -r order_turn order rest; do
+    case "$order_turn" in '' | '#'*) continue ;; esac
+    grep -qxF "script: turn $order_turn: $order $rest posted" "$work/sample.txt" ||
+        fail "not posted: $order_turn $order $rest"
 done <"$orders"
 mkdir -p "$user/Saves"
-cp "$work/sample/Saves/AutoPlay_Turn5.sav" "$user/Saves/ScreensSample.OrvSav" || fail "no save of turn 5"
-echo "the sample game: $user/Saves/ScreensSample.OrvSav"
+cp "$work/sample/Saves/AutoPlay_Turn$turn.sav" "$user/Saves/$name.OrvSav" || fail "no save of turn $turn"
+echo "the sample game: $user/Saves/$name.OrvSav"

@@ -81,9 +81,16 @@ done
 # caster, are left out); the two city spells are refused
 # while cities yield no essence, and the spells for champions and on enemy
 # cities, which the scene has none of, are refused for their target.
+# Steal Spirit slays its enemy; Inspire, laid on the first of the tile's
+# friends, lifts that one unit's attack for its three turns.
 "$spellcast" --install "$install" --user "$work/all" --turns 1 >"$work/all.txt" 2>&1
-[ "$(grep -c '^spell ' "$work/all.txt")" = 18 ] || fail "not every world-map sample spell was tried"
-[ "$(grep -c '^cast: requested' "$work/all.txt")" = 13 ] || fail "a unit or tile spell was refused"
+[ "$(grep -c '^spell ' "$work/all.txt")" = 20 ] || fail "not every world-map sample spell was tried"
+[ "$(grep -c '^cast: requested' "$work/all.txt")" = 15 ] || fail "a unit or tile spell was refused"
+spell_section() { sed -n "/^spell $1 /,/^spell /p" "$work/all.txt"; }
+spell_section StealSpirit | grep -q '^  unit Enemy (hit points 0, heals [0-9]* a turn, destroyed)' ||
+    fail "Steal Spirit did not slay the enemy"
+spell_section Spell_Inspire | grep -q '^  unit Friend (hit points [0-9]*, heals [0-9]* a turn): Spell_Inspire: AdjustUnitStat UnitStat_Attack 1, turns left 2$' ||
+    fail "Inspire did not lift the friend's attack for its turns"
 grep -q 'target refused: InvalidCityNotEnoughEssence' "$work/all.txt" || fail "the city spell was not refused for essence"
 for reason in InvalidTargetTypeFriendlyChampion InvalidCityEnemy InvalidTargetTypeFriendlyChampionOrSov; do
     grep -q "target refused: $reason)" "$work/all.txt" || fail "a spell was not refused for its target ($reason)"

@@ -6,6 +6,7 @@
 #include "game/City/UnitInTraining.h"
 #include "game/City/CityResourceData.h"
 #include "game/City/CityTradeInfo.h"
+#include "game/Objects/Improvement.h"
 #include "game/Objects/Caravan.h"
 #include "game/Objects/Road.h"
 #include "game/World/World.h"
@@ -104,6 +105,43 @@ std::vector<std::string> FormatCityLines(const CWorld& world, int32_t turn)
         AppendRouteLines(world, *city, cities, turn, lines);
     }
     for (CCity* city : cities) {
+        city->Release();
+    }
+    return lines;
+}
+
+std::vector<std::string> FormatQueueLines(const CWorld& world, int32_t turn)
+{
+    std::vector<std::string> lines;
+    for (CCity* city : HoldCitiesById(world)) {
+        std::string entries;
+        const CCityBuildingManager* queue = city->GetBuildingManager();
+        const int32_t count = queue != nullptr ? queue->GetQueueEntryCount() : 0;
+        for (int32_t position = 0; position < count; ++position) {
+            const int32_t index = queue->GetQueueEntryIndex(position);
+            char entry[160] = "(missing)";
+            if (queue->GetQueueEntryKind(position) == 1) {
+                SmartPtr<CUnitInTraining> training;
+                training.Attach(queue->GetUnitInTraining(index));
+                if (training.Get() != nullptr) {
+                    std::snprintf(entry, sizeof(entry), "train %s %.1f/%.1f",
+                                  training->GetUnitTypeInternalName().c_str(), double(training->GetProgress()),
+                                  double(training->GetTotalCost()));
+                }
+            } else {
+                SmartPtr<CImprovement> improvement;
+                improvement.Attach(queue->GetQueuedImprovement(index, 1));
+                if (improvement.Get() != nullptr) {
+                    const char* type = improvement->GetTypeInternalName();
+                    std::snprintf(entry, sizeof(entry), "%s %d,%d", type != nullptr && type[0] != '\0' ? type : "-",
+                                  int(improvement->GetTileX()), int(improvement->GetTileY()));
+                }
+            }
+            entries += (position > 0 ? ", " : "") + std::string(entry);
+        }
+        char head[64];
+        std::snprintf(head, sizeof(head), "queue %d: turn %d: ", int(city->GetCityID()), int(turn));
+        lines.push_back(head + (entries.empty() ? std::string("empty") : entries));
         city->Release();
     }
     return lines;

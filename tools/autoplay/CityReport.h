@@ -24,6 +24,14 @@ class CWorld;
 // its production put in and its cost, when there is one.
 std::vector<std::string> FormatCityLines(const CWorld& world, int32_t turn);
 
+// One line a city, by city id, of its production order front to back (the
+// first entry is the one production works on): each construction by its
+// type and tile, each training as "train DESIGN" with its production put
+// in and its cost; "empty" for none:
+//
+//   queue 1: turn 6: Croft 7,12, Shrine 6,11, train Archer 0.0/4.0
+std::vector<std::string> FormatQueueLines(const CWorld& world, int32_t turn);
+
 // The world's cities by id, each with a reference the caller releases: a
 // loaded game lists them player by player, a running one as they were made.
 // Taken under the world's city lock and read outside it.

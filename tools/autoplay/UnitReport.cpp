@@ -109,3 +109,26 @@ std::vector<std::string> FormatUnitLines(const CWorld& world, int32_t turn)
     }
     return lines;
 }
+
+std::vector<std::string> FormatStandingOrderLines(const CWorld& world, int32_t turn)
+{
+    std::vector<std::string> lines;
+    for (CUnit* unit : HoldUnitsById(world)) {
+        const char* order = unit->IsInOrderState3Chain()   ? "fortified"
+                            : unit->IsInOrderState2Chain() ? "guarding"
+                                                           : nullptr;
+        if (order != nullptr) {
+            const CUnitType* type = unit->GetUnitType();
+            char line[192];
+            std::snprintf(line, sizeof(line), "orders: turn %d: unit %d %s, owner %d, %s", int(turn),
+                          int(unit->GetObjectID()), type != nullptr ? type->GetInternalName() : "-",
+                          int(unit->GetOwner()), order);
+            lines.emplace_back(line);
+        }
+        unit->Release();
+    }
+    if (lines.empty()) {
+        lines.push_back("orders: turn " + std::to_string(turn) + ": none");
+    }
+    return lines;
+}

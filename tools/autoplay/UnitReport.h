@@ -22,3 +22,9 @@ class CWorld;
 // left (-1: for ever, 0: no limit). A computer player's unit with a goal
 // ends with ", goal: " and its owner's account of it.
 std::vector<std::string> FormatUnitLines(const CWorld& world, int32_t turn);
+
+// One line a unit under a standing order, by object id: fortified (a
+// member of a fortified army too) or guarding; "none" for no such unit:
+//
+//   orders: turn 6: unit 19 Archer, owner 0, fortified
+std::vector<std::string> FormatStandingOrderLines(const CWorld& world, int32_t turn);

@@ -51,6 +51,8 @@ const SCommandShape COMMANDS[] = {
     {"portrait", 2, 16}, {"capture", 1, 1},
     // The lighting window (ShellLighting.h); "print lighting" is above.
     {"lighting", 0, 0},
+    // The sounds asked for (ShellSoundWatch.h).
+    {"sounds", 0, 1},
 };
 
 const SCommandShape* FindShape(const std::string& name)

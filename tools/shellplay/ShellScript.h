@@ -40,13 +40,17 @@
 //                          post window, and its Post (ShellSocialSnapshot.h)
 //   print unit ID          one line on the unit ID (as "battle" names it):
 //                          its object id, owner, tile and whether it moves
-//   report cities|units|players|diplomacy
+//   print windows @NAME    the shown windows below NAME, each as a path
+//                          names it (ShellWindowPath.h)
+//   report cities|units|players|diplomacy|queues|orders
 //                          autoplay's lines of the game as it is now: one a
 //                          city (CityReport.h), a unit (UnitReport.h), a
 //                          living player with its tax rate (PlayerLines.h),
 //                          and the major players' relation levels, the
 //                          treaties and figures (DiplomacyReport.h's
-//                          state lines)
+//                          state lines); one a city with its production
+//                          order (CityReport.h) and one a unit under a
+//                          standing order (UnitReport.h)
 //   text @NAME             "text NAME: TEXT", the text the root window's
 //                          descendant NAME shows: a spinner's selected
 //                          value, else the window's text (a line break
@@ -55,6 +59,8 @@
 //   lighting | print lighting
 //                          the shell's lighting command; the lighting window
 //                          and its logged directions (ShellLighting.h)
+//   sounds | sounds off    from now on a line for each sound the game asks
+//                          to play; off ends them (ShellSoundWatch.h)
 //   quit                   closes the window (the end of the script does too)
 //   ! COMMAND ...          the command must be refused
 //   login, create, join, ready, start, wait, found, train, design
@@ -82,7 +88,9 @@
 //                          (tools/common/ToolInputScript.h); "wait" with a
 //                          count is the frame wait, with a word the online
 //                          one; "@NAME" is the root window's descendant of
-//                          that name; "do shown WINDOW" holds the script
+//                          that name, "@NAME[K]" its K-th shown one and
+//                          "@A/B" a B below A (ShellWindowPath.h), also for
+//                          "text" and "state"; "do shown WINDOW" holds the script
 //                          until that window shows. They also run before a
 //                          world exists: the script's commands wait for the
 //                          quick start's world (or the online client) only

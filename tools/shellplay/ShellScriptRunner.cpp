@@ -1,6 +1,7 @@
 #include "ShellScriptRunner.h"
 #include "ShellBattles.h"
 #include "ShellMultiplayer.h"
+#include "ShellWindowPath.h"
 #include "../common/ToolArguments.h"
 
 #include "../autoplay/CityReport.h"
@@ -844,6 +845,9 @@ bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand
         PrintShellReport();
         return true;
     }
+    if (name == "sounds") {
+        return WatchSounds(command);
+    }
     if (CShellFrontEnd::IsFrontEndCommand(name)) {
         return RunFrontEndCommand(command);
     }
@@ -946,6 +950,9 @@ bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand
         if (command.words.size() == 1 && command.words[0] == "selection") {
             return PrintSelection();
         }
+        if (command.words[0] == "windows") {
+            return PrintWindows(shell, command);
+        }
         return PrintUnit(command);
     }
     if (name == "at") {
@@ -1028,7 +1035,7 @@ MWin* CShellScriptRunner::FindRootWindow(CBasicGameShell& shell, const std::stri
     if (root == nullptr || root->GetName() == name) {
         return root;
     }
-    return root->FindDescendantByName(name.c_str());
+    return FindWindowByPath(root, name);
 }
 
 void CShellScriptRunner::ReportInputChanges()
@@ -1213,14 +1220,46 @@ bool CShellScriptRunner::PrintReport(const SScriptCommand& command)
         lines = FormatPlayerLines(world, true);
     } else if (what == "diplomacy") {
         lines = CDiplomacyReport::MakeStateLines(world, turn);
+    } else if (what == "queues") {
+        lines = FormatQueueLines(world, turn);
+    } else if (what == "orders") {
+        lines = FormatStandingOrderLines(world, turn);
     } else {
-        Fail("line %d: report takes cities, units, players, diplomacy, settings, sovereigns, opponents or unitview, "
-             "not '%s'",
+        Fail("line %d: report takes cities, units, players, diplomacy, queues, orders, settings, sovereigns, "
+             "opponents or unitview, not '%s'",
              command.line, what.c_str());
         return false;
     }
     for (const std::string& line : lines) {
         PrintRawLine("%s", line.c_str());
+    }
+    return true;
+}
+
+bool CShellScriptRunner::PrintWindows(CBasicGameShell& shell, const SScriptCommand& command)
+{
+    const std::string word = command.words.size() == 2 ? command.words[1] : std::string();
+    if (word.size() < 2 || word[0] != '@') {
+        Fail("line %d: print windows takes @NAME, a window's name, not '%s'", command.line, word.c_str());
+        return false;
+    }
+    const std::string name = word.substr(1);
+    MWin* window = FindRootWindow(shell, name);
+    // A bare name a hidden window carries first: the shown one of that name.
+    if (window != nullptr && MWin::IsHidden(window, true) && name.back() != ']') {
+        if (MWin* shown = FindRootWindow(shell, name + "[1]")) {
+            window = shown;
+        }
+    }
+    if (window == nullptr) {
+        Fail("line %d: the root window has no window %s", command.line, name.c_str());
+        return false;
+    }
+    std::vector<std::string> lines;
+    DescribeShownWindows(window, lines);
+    PrintRawLine("windows %s: %d shown", name.c_str(), int(lines.size()));
+    for (const std::string& line : lines) {
+        PrintRawLine("  %s", line.c_str());
     }
     return true;
 }
@@ -1367,6 +1406,22 @@ bool CShellScriptRunner::WatchProcesses(CBasicGameShell& shell)
     }
     PrintLine("watching the processes, %lld ms frames", static_cast<long long>(m_FrameWait.GetTimeStep()));
     return true;
+}
+
+bool CShellScriptRunner::WatchSounds(const SScriptCommand& command)
+{
+    if (command.words.empty()) {
+        m_Sounds.Start();
+        PrintRawLine("sounds: watching");
+        return true;
+    }
+    if (command.words[0] == "off") {
+        m_Sounds.Stop();
+        PrintRawLine("sounds: off");
+        return true;
+    }
+    Fail("line %d: sounds takes nothing or off, not '%s'", command.line, command.words[0].c_str());
+    return false;
 }
 
 bool CShellScriptRunner::StartBattle(const SScriptCommand& command)

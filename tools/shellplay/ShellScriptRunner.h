@@ -5,6 +5,7 @@
 #include "ShellProcessWatch.h"
 #include "ShellScript.h"
 #include "ShellSocialSnapshot.h"
+#include "ShellSoundWatch.h"
 #include "ShellTactical.h"
 #include "ShellTitleRoad.h"
 #include "ShellUnitAnimations.h"
@@ -163,11 +164,17 @@ private:
     bool PrintReport(const SScriptCommand& command);
     // "text @NAME": the shown text of the root window's descendant NAME.
     bool PrintControlText(CBasicGameShell& shell, const SScriptCommand& command);
+    // "print windows @NAME": the shown windows below NAME, each as a path
+    // names it (ShellWindowPath.h).
+    bool PrintWindows(CBasicGameShell& shell, const SScriptCommand& command);
     bool PrintControlState(CBasicGameShell& shell, const SScriptCommand& command);
     void PrintOptionsReport();
     void PrintShellReport();
     bool LoseDevice();
     bool WatchProcesses(CBasicGameShell& shell);
+    // "sounds" / "sounds off": the sounds asked for, a line each from now
+    // on, or no more.
+    bool WatchSounds(const SScriptCommand& command);
     bool StartBattle(const SScriptCommand& command);
     bool QueuePopup(const SScriptCommand& command);
     bool RunOnlineCommand(const SScriptCommand& command);
@@ -221,6 +228,7 @@ private:
     CShellWorldTools m_WorldTools;
     CShellUnitAnimations m_UnitAnimations;
     CShellLighting m_Lighting;
+    CShellSoundWatch m_Sounds;
     CShellTactical m_Tactical;
     CShellPortraits m_Portraits;
     std::unique_ptr<CShellMultiplayer> m_Online;   // online scripts only

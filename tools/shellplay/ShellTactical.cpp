@@ -268,9 +268,10 @@ void CShellTactical::Print(std::vector<std::string>& linesOut)
     if (const CCustomListBox* bar = screen != nullptr ? screen->GetActionList() : nullptr) {
         for (uint32_t index = 0; index < bar->GetEntryCount(); ++index) {
             const auto* row = dynamic_cast<const CMainActionShortEntryWnd*>(bar->GetEntry(index));
-            const bool empty = row == nullptr || row->GetAction().IsEmpty();
+            const CMainActionEntry action = screen->GetActionOfRow(row);
+            const bool empty = row == nullptr || action.IsEmpty();
             slots += std::string(index == 0 ? " " : ", ") + std::to_string(index + 1) + " " +
-                     (empty ? std::string("-") : row->GetAction().name);
+                     (empty ? std::string("-") : action.name);
         }
     }
     linesOut.push_back(slots);

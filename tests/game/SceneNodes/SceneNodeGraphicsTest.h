@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/ResourceManager.h"
+#include "game/SceneNodes/DecalGraphic.h"
+#include "game/SceneNodes/DecalGraphicBatchManager.h"
 #include "tests/engine/NullDrawManager.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +31,12 @@ protected:
     ~SceneNodeGraphicsTest() override
     {
         drawManager.ReleaseAllTasks();
+        // The decals' shared index buffers and batches are process-wide and
+        // hold this device's buffers (a unit's shadow makes them): they go
+        // with the device, as the shell empties them with the map, or the
+        // next test's decals would find buffers of a device that is gone.
+        ReleaseDecalIndexBuffers();
+        ReleaseDecalGraphicBatchManager();
         CResourceManager::ReleaseGlobal();
         drawManager.Uninitialize();
         SetDrawManager(nullptr);

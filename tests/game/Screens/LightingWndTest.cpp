@@ -23,7 +23,7 @@
 
 namespace
 {
-std::string Record(const char* name, const char* parent, const char* tag, int x, int y, int width, int height)
+std::string LightingRecord(const char* name, const char* parent, const char* tag, int x, int y, int width, int height)
 {
     std::string text = std::string("OBJECT\nOBJID ") + name + "\n";
     if (*parent != '\0') {
@@ -202,10 +202,10 @@ TEST_F(LightingWndTest, ALayoutWithoutMostDialsWarnsAndTheRestWorks)
 {
     CTestLog log;
     CLayoutTestFolder folder;
-    const std::string layout = Record("Lighting_Diologue_Back", "", "Frame", 0, 0, 400, 300) +
-                               Record("Lighting_Diologue_Title", "Lighting_Diologue_Back", "StaticText", 0, 0, 200, 20) +
-                               Record("Lighting_Diologue_Rotation_Dial_2", "Lighting_Diologue_Back", "Dial", 10, 30, 64, 64) +
-                               Record("Lighting_Diologue_Apply_Button", "Lighting_Diologue_Back", "Button", 10, 250, 80, 24);
+    const std::string layout = LightingRecord("Lighting_Diologue_Back", "", "Frame", 0, 0, 400, 300) +
+                               LightingRecord("Lighting_Diologue_Title", "Lighting_Diologue_Back", "StaticText", 0, 0, 200, 20) +
+                               LightingRecord("Lighting_Diologue_Rotation_Dial_2", "Lighting_Diologue_Back", "Dial", 10, 30, 64, 64) +
+                               LightingRecord("Lighting_Diologue_Apply_Button", "Lighting_Diologue_Back", "Button", 10, 250, 80, 24);
     folder.WritePack("LightingWnd.zudedo", layout);
     Open(folder.Path());
     ASSERT_FALSE(m_Window->IsHidden(false)) << "a window short of controls still opens";

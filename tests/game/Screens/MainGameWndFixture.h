@@ -29,13 +29,20 @@ protected:
     static void SetUpTestSuite()
     {
         s_MadeResourceManager = CResourceManager::GetGlobal() == nullptr;
+        // The install's pictures and effects indexed by file name, as the
+        // shell starts: the panels look up their icons, masks and effects.
+        if (s_MadeResourceManager) {
+            ASSERT_EQ(CResourceManager::CreateGlobal(), S_OK);
+            ASSERT_EQ(SetResourceBaseDirectory(nullptr), S_OK);
+        }
         ASSERT_EQ(LoadHeadlessDefinitions(GetTestDataDir()), 1);
+        ASSERT_EQ(AddGraphicsResourceFolder((std::string(GetTestDataDir()) + "/Gfx").c_str()), S_OK);
     }
     static void TearDownTestSuite()
     {
         UnloadHeadlessDefinitions();
-        // The definitions' file map goes with them: the tests after these
-        // run without one, as they were written to.
+        // The definitions' file map and the pictures' index go with them:
+        // the tests after these run without one, as they were written to.
         if (s_MadeResourceManager) {
             CResourceManager::ReleaseGlobal();
         }

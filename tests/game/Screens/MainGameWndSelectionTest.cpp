@@ -31,7 +31,7 @@
 #include "game/Shell/MapSelection.h"
 #include "game/Shell/ShellPresentation.h"
 #include "tests/engine/Core/TestLog.h"
-#include "tests/game/Screens/MainGameWndFixture.h"
+#include "tests/game/Screens/MainScreenPanelFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -43,82 +43,9 @@
 
 namespace
 {
-class MainGameWndSelectionTest : public CMainGameWndTest
+class MainGameWndSelectionTest : public CMainScreenPanelTest
 {
 protected:
-    using UnitRef = SmartPtr<CUnit>;
-
-    void SetUp() override
-    {
-        CMainGameWndTest::SetUp();
-        ASSERT_FALSE(HasFatalFailure());
-        DeliverEvents();
-        m_Local = m_World->LocalPlayerIndex;
-        ASSERT_GE(m_Local, 0);
-    }
-
-    static void DeliverEvents()
-    {
-        CGameEventCenter* centre = GetGameEventCenter();
-        for (int32_t pass = 0; centre != nullptr && pass < 100 && centre->GetQueuedCount() != 0; ++pass) {
-            centre->ProcessQueue();
-        }
-    }
-
-    // Land with nothing filed on it, outside every territory.
-    bool IsOpenTile(int32_t x, int32_t y) const
-    {
-        COrvaneSectorMapper* mapper = GetWorldSectorMapper();
-        if (!m_World->IsTileOnMap(x, y) || mapper == nullptr ||
-            m_World->MapData->GetTileTerrainCategory(x, y) != TERRAIN_CATEGORY_LAND ||
-            m_World->MapData->IsTileBlocked(uint32_t(x), uint32_t(y), 0) != 0 ||
-            mapper->GetTileOwner(x, y) != -1) {
-            return false;
-        }
-        std::vector<CBasicGameObject*> objects;
-        mapper->CollectObjectsAtTile(x, y, 0, objects);
-        const bool empty = objects.empty();
-        ReleaseAllAndClear(objects);
-        return empty;
-    }
-
-    // Three open tiles in a row from (x, y), none handed out before.
-    bool FindOpenRow(int32_t& x, int32_t& y)
-    {
-        for (y = 1; y < m_World->GetMapHeight() - 1; ++y) {
-            for (x = 1; x + 3 < m_World->GetMapWidth(); ++x) {
-                bool open = true;
-                for (int32_t i = 0; i < 3 && open; ++i) {
-                    open = IsOpenTile(x + i, y) && m_Taken.count({x + i, y}) == 0;
-                }
-                if (open) {
-                    for (int32_t i = -1; i < 4; ++i) {
-                        m_Taken.insert({x + i, y});
-                    }
-                    return true;
-                }
-            }
-        }
-        return false;
-    }
-
-    // A "Militia" of the owner on the tile, with moves.
-    UnitRef MakeUnit(int32_t owner, int32_t x, int32_t y)
-    {
-        SmartPtr<CUnitType> type;
-        type.Attach(FindUnitTypeByName("Militia"));
-        EXPECT_TRUE(type);
-        SmartPtr<CMobileGameObject> made;
-        made.Attach(m_World->CreateUnitByClass(CWorld::UNIT_CLASS_CODE_UNIT, owner, "Militia", x, y, type.Get(), 1,
-                                               1, -1, -1, -1));
-        UnitRef unit(dynamic_cast<CUnit*>(made.Get()));
-        EXPECT_TRUE(unit);
-        if (unit) {
-            unit->SetMovesLeft(16);
-        }
-        return unit;
-    }
-
     SmartPtr<CCity> MakeCity(int32_t owner, const char* name)
     {
         int32_t x = 0;
@@ -177,27 +104,6 @@ protected:
         selected.Attach(m_Window->GetSelectedObject());
         return selected.Get() == object;
     }
-
-    // The army's leader with members, all of the local player, on an open
-    // tile; the leader first.
-    std::vector<UnitRef> MakeArmy(int32_t size, int32_t& x, int32_t& y)
-    {
-        std::vector<UnitRef> army;
-        if (!FindOpenRow(x, y)) {
-            ADD_FAILURE() << "no open land";
-            return army;
-        }
-        for (int32_t i = 0; i < size; ++i) {
-            army.push_back(MakeUnit(m_Local, x, y));
-            if (i > 0) {
-                EXPECT_EQ(army.front()->AddArmyMember(army.back().Get(), 1), 1);
-            }
-        }
-        return army;
-    }
-
-    int32_t m_Local = -1;
-    std::set<std::pair<int32_t, int32_t>> m_Taken;
 };
 } // namespace
 
@@ -377,7 +283,7 @@ TEST_F(MainGameWndSelectionTest, EjectionTakesTheArmySizesCompanions)
     }
     CTestLog log;
     EXPECT_EQ(m_Window->EjectSelectedUnits(x + 2, y, nullptr), 1);
-    DeliverEvents();
+    DeliverQueuedEvents();
     EXPECT_EQ(army[0]->GetArmyMemberCount(), 3u);
     for (size_t i = 1; i <= 3; ++i) {
         EXPECT_EQ(army[i]->GetArmy(), army[0].Get()) << "companion " << i;
@@ -426,7 +332,7 @@ TEST_F(MainGameWndSelectionTest, TheStackSpinnerNamesThePlaces)
     GetStringTableManager().ReadText("[TABLEALIAS MainGameWnd]\n[UnitStatSpinnerValue] %d of %d %s\n", "test");
     CTestLog log;
     m_Window->SelectUnit(first.Get(), 0, 0, 0);
-    EXPECT_EQ(log.Count("WARNING: "), 1u);
+    EXPECT_EQ(log.Count("WARNING: "), 1u) << log.Read();
     EXPECT_EQ(log.Count("UnitStatSpinnerValue"), 1u);
     EXPECT_EQ(SpinnerTexts(*spinner), (std::vector<std::string>{"1 of 3", "2 of 3", "3 of 3"}));
     GetStringTableManager().ReadText("[TABLEALIAS MainGameWnd]\n[UnitStatSpinnerValue] " + kept + "\n", "test");
@@ -452,7 +358,7 @@ TEST_F(MainGameWndSelectionTest, AUnitOffItsStackIsWarnedOf)
     CTestLog log;
     m_Window->SelectUnit(off.Get(), 0, 0, 0);
     EXPECT_EQ(log.Count("WARNING: stacked spinner set up for a unit that is not on a stack"), 1u);
-    EXPECT_EQ(log.Count("WARNING: "), 1u);
+    EXPECT_EQ(log.Count("WARNING: "), 1u) << log.Read();
     EXPECT_FALSE(IsShown(CMainGameWnd::CONTROL_STACK_SPINNER));
     off->SetRegistered(true);
 }

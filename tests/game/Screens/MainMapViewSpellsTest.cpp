@@ -7,9 +7,10 @@
 #include "engine/GUI/MWin.h"
 #include "game/OrvanePopupManager.h"
 #include "game/SceneNodes/TileHighlightGraphic.h"
+#include "game/Screens/ArmyUnitListWnd.h"
 #include "game/Screens/CastSpellOnArmyMsgData.h"
 #include "game/Screens/MapViewOptions.h"
-#include "game/Screens/MessageBoxData.h"
+#include "game/Spells/SpellRepository.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Screens/MainMapViewWorldFixture.h"
 
@@ -62,11 +63,14 @@ protected:
             m_Root = std::make_unique<MWin>();
             m_Popups = std::make_unique<COrvanePopupManager>(m_Root.get());
             SetOrvanePopupManager(m_Popups.get());
+            // The unit list exists, as in the game: its payloads collect the
+            // tile's units. The root deletes it.
+            new CArmyUnitListWnd(m_Root.get());
         }
         return *m_Popups;
     }
 
-    CCastSpellOnArmyMsgData* QueuedChooser(size_t index)
+    CCastSpellOnArmyMsgData* QueuedTargets(size_t index)
     {
         return index < Popups().GetQueueLength()
                    ? dynamic_cast<CCastSpellOnArmyMsgData*>(Popups().GetRequestAt(index).GetMessageData())
@@ -99,8 +103,8 @@ TEST_F(MainMapViewSpellsTest, SpellsWithoutATargetToPickNeverAim)
 }
 
 // A single-target unit spell on a tile of one friend casts on that friend;
-// on a tile of two the player chooses, box by box; an area spell casts at
-// the tile and asks nothing.
+// on a tile of two the army unit list opens for the player to pick; an area
+// spell casts at the tile and asks nothing.
 TEST_F(MainMapViewSpellsTest, AUnitSpellTakesTheOneUnitOrLetsThePlayerChoose)
 {
     CSpellTestUnit* alone = Place(LOCAL, 5, 3, false, false);
@@ -124,18 +128,20 @@ TEST_F(MainMapViewSpellsTest, AUnitSpellTakesTheOneUnitOrLetsThePlayerChoose)
     EXPECT_TRUE(m_View->NeedsUnitTarget()) << "the choice is still open";
     EXPECT_TRUE(CarryingAfterCasts("Bless", {first, second}).empty());
     ASSERT_EQ(Popups().GetQueueLength(), 1u);
-    CCastSpellOnArmyMsgData* chooser = QueuedChooser(0);
-    ASSERT_NE(chooser, nullptr);
-    EXPECT_EQ(Popups().GetRequestAt(0).m_PopupId, 61);
-    EXPECT_EQ(chooser->GetCandidateCount(), 2u);
-    EXPECT_EQ(chooser->GetAskedUnit(), first);
-    // No to the first: the box asks about the second, whose Yes casts.
-    chooser->OnMessageBoxResult(nullptr, 0, MESSAGE_BOX_RESULT_NO);
-    ASSERT_EQ(Popups().GetQueueLength(), 2u);
-    CCastSpellOnArmyMsgData* next = QueuedChooser(1);
-    ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->GetAskedUnit(), second);
-    next->OnMessageBoxResult(nullptr, 0, MESSAGE_BOX_RESULT_YES);
+    EXPECT_EQ(Popups().GetRequestAt(0).m_PopupId, CArmyUnitListWnd::POPUP_KIND);
+    CCastSpellOnArmyMsgData* targets = QueuedTargets(0);
+    ASSERT_NE(targets, nullptr);
+    EXPECT_EQ(targets->PeekCaster(), m_Caster);
+    EXPECT_EQ(targets->PeekSpell(), FindTestSpell("Bless").Get());
+    EXPECT_EQ(targets->GetTileX(), 3);
+    EXPECT_EQ(targets->GetTileY(), 5);
+    ASSERT_EQ(targets->GetUnits().size(), 2u);
+    EXPECT_EQ(targets->GetUnits()[0].Get(), first);
+    EXPECT_EQ(targets->GetUnits()[1].Get(), second);
+    // The pick casts on the unit picked alone.
+    EXPECT_EQ(GetSpellRepository()->CastSpellOnUnits(m_Caster, "Bless", 3, 5, {second->GetObjectID()},
+                                                    targets->GetCastValue(), 1, 0),
+              1);
     EXPECT_EQ(CarryingAfterCasts("Bless", {first, second}), std::vector<int32_t>{second->GetObjectID()});
     m_View->EndSpellTargeting();
 
@@ -144,7 +150,7 @@ TEST_F(MainMapViewSpellsTest, AUnitSpellTakesTheOneUnitOrLetsThePlayerChoose)
     EXPECT_FALSE(m_View->NeedsUnitTarget());
     ASSERT_TRUE(m_View->TestSpellTarget(3, 5));
     m_View->CastSpellAt(3, 5);
-    EXPECT_EQ(Popups().GetQueueLength(), 2u) << "no chooser for an area";
+    EXPECT_EQ(Popups().GetQueueLength(), 1u) << "no list for an area";
     EXPECT_EQ(log.Count("Spell cast: BlessAround at 3, 5 by"), 1u) << log.Read();
 }
 

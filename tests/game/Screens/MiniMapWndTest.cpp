@@ -23,6 +23,7 @@
 #include "game/Defs/Terrain/TerrainTypeList.h"
 #include "game/Map/MapData.h"
 #include "game/Objects/GameObjectManager.h"
+#include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Screens/MainMapViewWindow.h"

@@ -7,6 +7,7 @@
 #include "game/Defs/GameItemTypeRegistry.h"
 #include "game/Objects/GameItem.h"
 #include "game/Screens/MainActionEntry.h"
+#include "game/Screens/MainActionHotkeyEntryWnd.h"
 #include "game/Screens/MainActionShortEntryWnd.h"
 #include "game/Screens/MainActionsPopupWnd.h"
 #include "game/Screens/TacticalMapViewWindow.h"
@@ -145,7 +146,7 @@ protected:
     {
         std::vector<std::string> names;
         for (uint32_t i = 0; Row(i) != nullptr; ++i) {
-            names.push_back(Row(i)->GetAction().name);
+            names.push_back(Screen().GetActionOfRow(Row(i)).name);
         }
         return names;
     }
@@ -167,14 +168,14 @@ TEST_F(TacticalWndActionBarScreen, FourSpellsTakeSlotsOneToFourAndTheUnitKeepsTh
     EXPECT_EQ(Bar(), expected);
     for (uint32_t i = 0; i < 7; ++i) {
         ASSERT_NE(Row(i), nullptr);
-        EXPECT_EQ(Row(i)->GetQuickSlot(), int32_t(i) + 1);
-        EXPECT_EQ(Row(i)->IsHotSuppressed(), i >= 4) << "an empty slot never lights up";
+        EXPECT_EQ(Row(i)->GetHotkeyNumber(), int32_t(i) + 1);
+        EXPECT_EQ(Row(i)->IsEntryGreyed(), i >= 4) << "an empty slot never lights up";
     }
     const SlotMap stored = A().GetWorldUnit()->GetTacticalSlotEntries();
     ASSERT_EQ(stored.size(), 4u);
     EXPECT_EQ(stored.at(3), std::make_pair(SPELL, std::string(SPELLS[2])));
     ASSERT_NE(Screen().GetSpellsPopup(), nullptr);
-    EXPECT_EQ(Screen().GetSpellsPopup()->GetEntryCount(), 4u);
+    EXPECT_EQ(Screen().GetSpellsPopup()->GetRowCount(), 4);
     EXPECT_FALSE(Screen().IsControlDisabled(CTacticalWnd::CONTROL_SPELLS_BUTTON));
     EXPECT_TRUE(Screen().IsControlDisabled(CTacticalWnd::CONTROL_IMAGE_BUTTON)) << "no items: nothing to open";
 
@@ -207,7 +208,7 @@ TEST_F(TacticalWndActionBarScreen, ThreeDraughtsOfOneKindAreOneActionOfCountThre
 
     Screen().SetActionBarUnit(&A());
     ASSERT_NE(Screen().GetItemsPopup(), nullptr);
-    EXPECT_EQ(Screen().GetItemsPopup()->GetEntryCount(), 1u);
+    EXPECT_EQ(Screen().GetItemsPopup()->GetRowCount(), 1);
     EXPECT_EQ(Bar()[4], "Item_HealingDraught") << "the first action in no slot takes slot 5";
 }
 
@@ -216,28 +217,28 @@ TEST_F(TacticalWndActionBarScreen, TheActionOfSlotTwoMovesToSlotFive)
     Screen().SetActionBarUnit(&A());
     CMainActionsPopupWnd* popup = Screen().GetSpellsPopup();
     ASSERT_NE(popup, nullptr);
-    CMainActionShortEntryWnd* source = popup->FindEntryForAction(SPELL, SPELLS[1]);
+    CMainActionHotkeyEntryWnd* source = Screen().FindPopupEntry(SPELL, SPELLS[1]);
     ASSERT_NE(source, nullptr);
-    ASSERT_EQ(source->GetQuickSlot(), 2);
+    ASSERT_EQ(source->GetHotkeyNumber(), 2);
 
-    Screen().BeginSlotChoice(source->GetAction());
+    Screen().BeginSlotChoice(source);
     EXPECT_TRUE(IsShown(CTacticalWnd::CONTROL_SLOT_ACTIVE_FRAME));
-    EXPECT_FALSE(Row(6)->IsHotSuppressed()) << "every slot lights up as a target";
+    EXPECT_FALSE(Row(6)->IsEntryGreyed()) << "every slot lights up as a target";
     Screen().PlaceActionInSlot(Row(4));
     Screen().ResetActionSelection();
 
     const std::vector<std::string> expected = {SPELLS[0], "", SPELLS[2], SPELLS[3], SPELLS[1], "", ""};
     EXPECT_EQ(Bar(), expected);
-    EXPECT_EQ(Row(1)->GetQuickSlot(), 2);
-    EXPECT_EQ(Row(4)->GetQuickSlot(), 5);
-    EXPECT_EQ(popup->FindEntryForAction(SPELL, SPELLS[1])->GetQuickSlot(), 5);
+    EXPECT_EQ(Row(1)->GetHotkeyNumber(), 2);
+    EXPECT_EQ(Row(4)->GetHotkeyNumber(), 5);
+    EXPECT_EQ(Screen().FindPopupEntry(SPELL, SPELLS[1])->GetHotkeyNumber(), 5);
     const SlotMap stored = A().GetWorldUnit()->GetTacticalSlotEntries();
     EXPECT_EQ(stored.count(2), 0u);
     EXPECT_EQ(stored.at(5), std::make_pair(SPELL, std::string(SPELLS[1])));
     EXPECT_FALSE(IsShown(CTacticalWnd::CONTROL_SLOT_ACTIVE_FRAME));
 
     // Onto its own slot: the placement only ends.
-    Screen().BeginSlotChoice(popup->FindEntryForAction(SPELL, SPELLS[1])->GetAction());
+    Screen().BeginSlotChoice(Screen().FindPopupEntry(SPELL, SPELLS[1]));
     Screen().PlaceActionInSlot(Row(4));
     Screen().PlaceActionInSlot(Row(0));
     EXPECT_EQ(Bar(), expected) << "the second placement had no action waiting";
@@ -303,18 +304,23 @@ TEST_F(TacticalWndActionBarScreen, ThePopupRunsItsChoiceAndItsButtonClosesIt)
     EXPECT_FALSE(Screen().IsControlChecked(CTacticalWnd::CONTROL_SPELLS_BUTTON));
 
     Screen().HandleMessage(&Screen(), click, 0, 0);
-    ASSERT_EQ(popup->GetEntryCount(), 4u);
-    popup->ChooseEntry(popup->GetEntry(1));
+    ASSERT_EQ(popup->GetRowCount(), 4);
+    ASSERT_NE(popup->GetList(), nullptr);
+    // The row chosen as the player's click chooses it: the list tells the
+    // popup, whose payload hands the row to the screen.
+    popup->GetList()->SetSelectedEntry(popup->GetRow(1), true, false);
     EXPECT_TRUE(popup->IsHidden(false));
+    EXPECT_EQ(popup->GetPayload(), nullptr);
     EXPECT_TRUE(view->IsSpellTargetMode());
     ASSERT_NE(view->GetHeldSpell(), nullptr);
     EXPECT_STREQ(view->GetHeldSpell()->GetInternalName(), SPELLS[1]);
 
     // The entry's slot-number button starts placing its action.
     Screen().HandleMessage(&Screen(), click, 0, 0);
-    CMainActionShortEntryWnd* entry = popup->GetEntry(2);
+    auto* entry = dynamic_cast<CMainActionHotkeyEntryWnd*>(popup->GetRow(2));
     ASSERT_NE(entry, nullptr);
-    const uint32_t slotClick = MakeMWinMessage(MWIN_BUTTON_CLICKED, CMainActionShortEntryWnd::CONTROL_SLOT_BUTTON);
+    const uint32_t slotClick =
+        MakeMWinMessage(MWIN_BUTTON_CLICKED, uint16_t(CMainActionHotkeyEntryWnd::CONTROL_SLOT_CHECKBOX));
     entry->HandleMessage(entry, slotClick, 0, 0);
     EXPECT_TRUE(IsShown(CTacticalWnd::CONTROL_SLOT_ACTIVE_FRAME));
     EXPECT_TRUE(popup->IsHidden(false)) << "the slots are chosen on the bar";

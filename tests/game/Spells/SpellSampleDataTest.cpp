@@ -35,7 +35,7 @@ TEST_F(SpellSampleDataTest, SpellsAndTheBookLoadAsTheRulesNeedThem)
     ReadXml(ReadDataFile("Spells.xml"), "Spells.xml");
     FinishLoadingAllDefinitions();
     EXPECT_EQ(log.Read().find("WARNING: Spell"), std::string::npos) << log.Read();
-    ASSERT_EQ(GetSpellRepository()->GetSpellCount(), 29);
+    ASSERT_EQ(GetSpellRepository()->GetSpellCount(), 31);
 
     // The unit spells: channelled with a cooldown, the bow's ranged attack,
     // a summon lasting five turns.
@@ -68,6 +68,10 @@ TEST_F(SpellSampleDataTest, SpellsAndTheBookLoadAsTheRulesNeedThem)
     ASSERT_TRUE(storm);
     EXPECT_FLOAT_EQ(storm->GetRadius(), 1.0f);
     EXPECT_EQ(storm->AllowsFriendlyFireInRadius(), 1);
+    // The two ways a unit spell takes a tile of several units.
+    EXPECT_EQ(storm->GetUnitAppSpecifier(), CSpellDef::UNIT_APP_APPLY_TO_ALL);
+    ASSERT_TRUE(Spell("Spell_Inspire"));
+    EXPECT_EQ(Spell("Spell_Inspire")->GetUnitAppSpecifier(), CSpellDef::UNIT_APP_APPLY_TO_FIRST);
     EXPECT_EQ(Spell("Spell_RaiseEarth")->GetTerrainStamp(), "Stamp_SmallHill");
     EXPECT_EQ(Spell("Spell_DeepVeins")->GetCityTargetResourcePrereq(), "Metal");
     SmartPtr<CSpellDef> upheaval = Spell("Spell_Upheaval");
@@ -145,7 +149,7 @@ TEST_F(SpellSampleDataTest, UnitPerksInjuriesAndTheSurrenderAbilityLoad)
     } bonuses[] = {
         {"UnitLevelPerks", CAbilityBonus::KIND_UNIT_LEVEL, 3},
         {"UnitInjuries", CAbilityBonus::KIND_UNIT_INJURY, 2},
-        {"StolenSpirits", CAbilityBonus::KIND_UNIT_SPELL_RANK, 1},
+        {"StolenSpirits", CAbilityBonus::KIND_UNIT_SPELL_RANK, 2},
         {"SovereignFates", CAbilityBonus::KIND_UNIT_SPECIAL_ABILITY, 1},
     };
     for (const auto& expected : bonuses) {

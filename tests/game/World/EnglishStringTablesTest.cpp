@@ -182,11 +182,18 @@ TEST_F(EnglishStringTablesTest, TheShellsTextsAreAllThere)
         {"BattleInitWnd", {"BattleInitTitle", "BattleInitHeader_DefendCity", "BattleInitHeader_DefendUnit"}},
         {"GenericMultiChoiceListWnd", {"ScreenTitle_StealSpirit", "ListboxTitle_StealSpirit", "ButtonText_StealSpirit"}},
         {"Spellcasting", {"InvalidSpellTarget"}},
+        {"DecreeWnd", {"ScreenTitle", "DescriptionTitle"}},
+        {"General", {"Accept", "Cancel"}},
     };
     for (const auto& [table, keys] : lists) {
         for (const char* key : keys) {
             EXPECT_NE(Entry(table, key), nullptr) << table << "/" << key;
         }
+    }
+    // The decree popup's animation list names every animation type.
+    for (int32_t animation = 0; animation <= 160; ++animation) {
+        const std::string key = "AnimationName" + std::to_string(animation);
+        EXPECT_NE(Entry("AnimationNames", key), nullptr) << key;
     }
     // Each tutorial step shows an objective, then a message's title and text.
     for (const char* step : {"BuildYourFirstCity", "BuildYourFirstImprovement", "ResearchMining", "CastCitySpell",
@@ -317,6 +324,8 @@ TEST_F(EnglishStringTablesTest, EntriesTakeTheValuesTheCodeFormatsThemWith)
         {"General", "Turns", ""},
         {"MessageBoxWnd", "CantWearItemMsg", "s"},
         {"MessageBoxWnd", "CantUseItemMsg", "s"},
+        {"InfoCardWnd", "ImprovementToHarvest", "s"},
+        {"InfoCardWnd", "ResearchToHarvest", "s"},
         {"MultiplayerClient", "StartTurn", "i"},
         {"Warnings", "CityBuildOwnedTile", ""},
         {"UnitActions", "BuildImprovement", "s"},

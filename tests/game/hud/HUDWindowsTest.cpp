@@ -175,14 +175,31 @@ TEST_F(HUDWindowTest, YieldBadgeTakesTheRowOfItsYieldsAndItsSize)
     DeleteWindow(window);
 }
 
+// One text in both controls, at the widths the window keeps whatever its
+// layout says; the window is the program's tactical HUD until deleted.
 TEST_F(HUDWindowTest, TacticalTextWritesTheTextAndItsShadow)
 {
     CTacticalHudWnd* window = MakeWindow<CTacticalHudWnd>();
+    EXPECT_EQ(GetTacticalHudWnd(), window);
+    window->SetHitMissText("Critical Hit!");
+    EXPECT_STREQ(window->GetStaticText(CTacticalHudWnd::CONTROL_TEXT), "Critical Hit!");
+    EXPECT_STREQ(window->GetStaticText(CTacticalHudWnd::CONTROL_SHADOW), "Critical Hit!");
     window->SetCombatText("Miss");
     EXPECT_STREQ(window->GetStaticText(CTacticalHudWnd::CONTROL_TEXT), "Miss");
     EXPECT_STREQ(window->GetStaticText(CTacticalHudWnd::CONTROL_SHADOW), "Miss");
-    EXPECT_GT(window->GetWidth(), 2);
+    EXPECT_EQ(window->GetWidth(), 600);
+    MWin* back = window->GetControl(CTacticalHudWnd::CONTROL_BACK);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetWidth(), 598);
+    EXPECT_EQ(window->GetHeight(), back->GetHeight());
+    for (uint32_t text : {CTacticalHudWnd::CONTROL_SHADOW, CTacticalHudWnd::CONTROL_TEXT}) {
+        MWin* control = window->GetControl(text);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->GetWidth(), 596) << text;
+        EXPECT_EQ(control->GetTextFormatFlags(), 1) << text;
+    }
     DeleteWindow(window);
+    EXPECT_EQ(GetTacticalHudWnd(), nullptr);
 }
 
 // A layout without the controls the fill needs: each setter warns, nothing

@@ -1,0 +1,60 @@
+#include "game/Screens/LevelUpWndEntry_LargePerk.h"
+
+#include "game/Defs/AbilityBonusOption.h"
+#include "game/Objects/Unit.h"
+#include "game/Screens/ScreenPictures.h"
+
+#include <string>
+
+CLevelUpWndEntry_LargePerk::CLevelUpWndEntry_LargePerk(CCustomListBox* list, CAbilityBonusOption* perk, CUnit* unit)
+    : CCustomListBoxEntry(list), m_Perk(perk), m_Unit(unit)
+{
+    if (m_Perk != nullptr) {
+        m_Perk->AddRef();
+    }
+    if (m_Unit != nullptr) {
+        m_Unit->AddRef();
+    }
+    SetName("LevelUpPerksEntryWnd");
+    SetControlName("Level_Up_Perk_Entry_Back", CONTROL_BACK);
+    SetControlName("Level_Up_Perk_Entry_Picture_Image", CONTROL_PICTURE);
+    SetControlName("Level_Up_Perk_Entry_Title", CONTROL_TITLE);
+    SetControlName("Level_Up_Perk_Entry_Button", CONTROL_BUTTON);
+    // A row whose layout is missing stays empty: LoadRowLayout has said why.
+    if (FAILED(LoadRowLayout(LAYOUT_FILE))) {
+        return;
+    }
+    if (MWin* back = GetControl(CONTROL_BACK)) {
+        SetSize(uint16_t(back->GetWidth()), uint16_t(back->GetHeight()));
+    }
+    if (m_Perk != nullptr) {
+        const std::string icon = ResolveScreenPicture("LevelUpPerksEntryWnd", m_Perk->GetIcon());
+        SetPictureFrame(CONTROL_PICTURE, icon.c_str(), true);
+        SetStaticText(CONTROL_TITLE, GetDisplayName());
+    }
+}
+
+CLevelUpWndEntry_LargePerk::~CLevelUpWndEntry_LargePerk()
+{
+    if (m_Perk != nullptr) {
+        m_Perk->Release();
+    }
+    if (m_Unit != nullptr) {
+        m_Unit->Release();
+    }
+}
+
+const char* CLevelUpWndEntry_LargePerk::GetIcon() const
+{
+    return m_Perk != nullptr ? m_Perk->GetIcon().c_str() : "";
+}
+
+const char* CLevelUpWndEntry_LargePerk::GetDisplayName() const
+{
+    return m_Perk != nullptr ? m_Perk->GetDisplayName().c_str() : "";
+}
+
+const char* CLevelUpWndEntry_LargePerk::GetDescription() const
+{
+    return m_Perk != nullptr ? m_Perk->GetDescription().c_str() : "";
+}

@@ -1,0 +1,157 @@
+#include "game/Shell/ShellPresentation.h"
+
+#include "engine/Core/DebugLog.h"
+#include "game/City/City.h"
+#include "game/Objects/Improvement.h"
+#include "game/Objects/Unit.h"
+#include "game/OrvanePopupManager.h"
+#include "game/Screens/MainGameWnd.h"
+#include "game/Screens/MainMapViewWindow.h"
+#include "game/Shell/ScreenOpeners.h"
+#include "game/Shell/StealSpiritChoice.h"
+
+#include <cstdint>
+#include <set>
+#include <string>
+
+namespace
+{
+// The screens the actions open, by popup kind.
+constexpr int32_t ACTION_KIND_DIPLOMACY = 47;
+constexpr int32_t ACTION_KIND_OUTPOST_UPGRADE = 67;
+constexpr int32_t ACTION_KIND_RECRUIT = 69;
+constexpr int32_t ACTION_KIND_TRADE_EQUIPMENT = 72;
+constexpr int32_t ACTION_KIND_TRAIN_UNIT = 74;
+
+constexpr const char* ACTION_AI_DEBUG_TITLE = "Debug AI Info";
+
+// A screen whose payload record is not built yet: its kind goes to the
+// popup manager alone, which has no window for it and drops it with its
+// once-a-kind warning.
+void QueueScreenWithoutPayload(int32_t kind)
+{
+    QueueGamePopup(kind, nullptr, false);
+}
+
+// The message and name boxes exist, and a box handed no record shows what
+// it showed last: a confirmation whose record is not built yet opens
+// nothing, said once for each.
+void RefuseBoxWithoutRecord(const char* what)
+{
+    static std::set<std::string> warned;
+    if (warned.insert(what).second) {
+        EchoDebugMessage("WARNING: CShellPresentation: %s has no box yet; nothing opens", what);
+    }
+}
+} // namespace
+
+void CShellPresentation::ShowStealSpiritChoice(CUnit* caster, CUnit* target)
+{
+    OpenStealSpiritChoice(caster, target);
+}
+
+void CShellPresentation::OpenUnitActionScreen(CUnit* unit, int32_t action, int32_t /*playerIndex*/)
+{
+    if (unit == nullptr) {
+        return;
+    }
+    switch (action) {
+    case CUnit::ACTION_VISIT_SHOP:
+    case CUnit::ACTION_TRADE_ITEMS:
+        // Waits for: CTradeEquipmentWndMessageData
+        QueueScreenWithoutPayload(ACTION_KIND_TRADE_EQUIPMENT);
+        break;
+    case CUnit::ACTION_RECRUIT_CHAMPION:
+        // Waits for: CRecruitNPCChoicePopupWndMessageData
+        QueueScreenWithoutPayload(ACTION_KIND_RECRUIT);
+        break;
+    case CUnit::ACTION_ATTACK:
+        // The next click on the map names the target.
+        if (CMainMapViewWindow* view = CurrentMainMapView) {
+            view->SetOrderMode();
+        }
+        break;
+    case CUnit::ACTION_NEGOTIATE:
+        // Waits for: CDiplomacyMsgData
+        QueueScreenWithoutPayload(ACTION_KIND_DIPLOMACY);
+        break;
+    case CUnit::ACTION_INFO:
+    case CUnit::ACTION_EQUIPMENT_WINDOW:
+        OpenUnitDetails(unit, action == CUnit::ACTION_INFO ? 1 : 0, 0);
+        break;
+    case CUnit::ACTION_AI_INFO:
+        ShowAIMessage(ACTION_AI_DEBUG_TITLE, unit->GetName().c_str(), nullptr);
+        break;
+    case CUnit::ACTION_PROPOSE:
+        // Waits for: CProposeToNPCPopupWndMessageData
+        RefuseBoxWithoutRecord("the proposal (unit action 17)");
+        break;
+    case CUnit::ACTION_RENAME:
+        // Waits for: CRenameUnitMessageData
+        RefuseBoxWithoutRecord("the unit's rename (unit action 26)");
+        break;
+    case CUnit::ACTION_DISBAND:
+        // Waits for: CDisbandUnitMessageData
+        RefuseBoxWithoutRecord("the disband confirmation (unit action 27)");
+        break;
+    default:
+        break;
+    }
+}
+
+void CShellPresentation::OpenCityActionScreen(CCity* city, int32_t action)
+{
+    if (city == nullptr) {
+        return;
+    }
+    switch (action) {
+    case CCity::CITY_ACTION_BUILD:
+        if (CMainGameWnd* window = GetMainGameWnd()) {
+            window->EnterCityBuildMode(city);
+        }
+        break;
+    case CCity::CITY_ACTION_TRAIN:
+        // Waits for: CTrainUnitWndMessageData
+        QueueScreenWithoutPayload(ACTION_KIND_TRAIN_UNIT);
+        break;
+    case CCity::CITY_ACTION_DETAILS:
+        OpenCityDetails(city, 0);
+        break;
+    case CCity::CITY_ACTION_TALK:
+        // Waits for: CDiplomacyMsgData
+        QueueScreenWithoutPayload(ACTION_KIND_DIPLOMACY);
+        break;
+    case CCity::CITY_ACTION_AI_DEBUG:
+        ShowAIMessage(ACTION_AI_DEBUG_TITLE, city->GetCityName().c_str(), nullptr);
+        break;
+    case CCity::CITY_ACTION_RENAME:
+        // Waits for: CRenameCityMessageData
+        RefuseBoxWithoutRecord("the city's rename (city action 8)");
+        break;
+    case CCity::CITY_ACTION_RAZE:
+        // Waits for: CRazeCityMessageData
+        RefuseBoxWithoutRecord("the raze confirmation (city action 9)");
+        break;
+    default:
+        break;
+    }
+}
+
+void CShellPresentation::OpenImprovementActionScreen(CBasicGameObject* improvement, int32_t action)
+{
+    if (improvement == nullptr) {
+        return;
+    }
+    switch (action) {
+    case int32_t(CImprovement::ACTION_UPGRADE_OUTPOST):
+        // Waits for: COutpostUpgradeWndMessageData
+        QueueScreenWithoutPayload(ACTION_KIND_OUTPOST_UPGRADE);
+        break;
+    case int32_t(CImprovement::ACTION_RENAME):
+        // Waits for: CRenameImprovementMessageData
+        RefuseBoxWithoutRecord("the improvement's rename (improvement action 3)");
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,96 @@
+#include "game/Shell/ShellPresentation.h"
+
+#include "engine/Core/SmartPtr.h"
+#include "engine/GUI/MWin.h"
+#include "game/City/City.h"
+#include "game/Objects/Improvement.h"
+#include "game/Objects/Unit.h"
+#include "game/OrvanePopupManager.h"
+#include "game/PopupWindows.h"
+#include "tests/engine/Core/TestLog.h"
+#include "tests/game/Shell/ShellTestGame.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// A running headless game and the game's popup manager over a plain root,
+// whose queue shows what the presentation opened.
+class ShellPresentationActionsTest : public CShellTestGame
+{
+protected:
+    ShellPresentationActionsTest() : m_Manager(&m_Root) {}
+
+    void SetUp() override
+    {
+        CShellTestGame::SetUp();
+        SetOrvanePopupManager(&m_Manager);
+        m_Unit = FirstUnitOf(m_World->LocalPlayerIndex);
+        ASSERT_TRUE(m_Unit);
+    }
+
+    void TearDown() override
+    {
+        m_Unit = nullptr;
+        SetOrvanePopupManager(nullptr);
+        ClearPopupWindows();
+        CShellTestGame::TearDown();
+    }
+
+    MWin m_Root;
+    COrvanePopupManager m_Manager;
+    SmartPtr<CUnit> m_Unit;
+};
+} // namespace
+
+// The actions whose screens are not built yet reach the popup manager as
+// their kinds alone; the boxes that would show stale texts open nothing.
+TEST_F(ShellPresentationActionsTest, TheActionScreensRouteToTheirPopupKinds)
+{
+    CShellPresentation presentation;
+    struct SCase
+    {
+        const char* what;
+        int32_t action;
+        int32_t kind;   // -1: nothing queued
+    };
+    const SCase unitCases[] = {
+        {"visit shop", CUnit::ACTION_VISIT_SHOP, 72},   {"trade items", CUnit::ACTION_TRADE_ITEMS, 72},
+        {"recruit", CUnit::ACTION_RECRUIT_CHAMPION, 69}, {"negotiate", CUnit::ACTION_NEGOTIATE, 47},
+        {"info", CUnit::ACTION_INFO, 77},               {"equipment", CUnit::ACTION_EQUIPMENT_WINDOW, 77},
+        {"propose", CUnit::ACTION_PROPOSE, -1},         {"rename", CUnit::ACTION_RENAME, -1},
+        {"disband", CUnit::ACTION_DISBAND, -1},         {"fortify", 16, -1},
+    };
+    for (const SCase& c : unitCases) {
+        SCOPED_TRACE(c.what);
+        presentation.OpenUnitActionScreen(m_Unit.Get(), c.action, m_World->LocalPlayerIndex);
+        ASSERT_EQ(m_Manager.GetQueueLength(), c.kind == -1 ? 0u : 1u);
+        if (c.kind != -1) {
+            EXPECT_EQ(m_Manager.GetRequestAt(0).m_PopupId, c.kind);
+            m_Manager.RemoveRequestAt(0);
+        }
+    }
+    SmartPtr<CCity> city(new CCity(1));
+    const SCase cityCases[] = {
+        {"train", CCity::CITY_ACTION_TRAIN, 74},      {"details", CCity::CITY_ACTION_DETAILS, 41},
+        {"talk", CCity::CITY_ACTION_TALK, 47},        {"rename", CCity::CITY_ACTION_RENAME, -1},
+        {"raze", CCity::CITY_ACTION_RAZE, -1},        {"rush", CCity::CITY_ACTION_RUSH, -1},
+    };
+    for (const SCase& c : cityCases) {
+        SCOPED_TRACE(c.what);
+        presentation.OpenCityActionScreen(city.Get(), c.action);
+        ASSERT_EQ(m_Manager.GetQueueLength(), c.kind == -1 ? 0u : 1u);
+        if (c.kind != -1) {
+            EXPECT_EQ(m_Manager.GetRequestAt(0).m_PopupId, c.kind);
+            m_Manager.RemoveRequestAt(0);
+        }
+    }
+    SmartPtr<CImprovement> outpost(new CImprovement(nullptr));
+    presentation.OpenImprovementActionScreen(outpost.Get(), int32_t(CImprovement::ACTION_UPGRADE_OUTPOST));
+    ASSERT_EQ(m_Manager.GetQueueLength(), 1u);
+    EXPECT_EQ(m_Manager.GetRequestAt(0).m_PopupId, 67);
+    m_Manager.RemoveRequestAt(0);
+    presentation.OpenImprovementActionScreen(outpost.Get(), int32_t(CImprovement::ACTION_RENAME));
+    presentation.OpenUnitActionScreen(nullptr, CUnit::ACTION_INFO, 0);
+    EXPECT_EQ(m_Manager.GetQueueLength(), 0u);
+}
