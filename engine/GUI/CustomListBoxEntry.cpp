@@ -144,6 +144,9 @@ intptr_t CCustomListBoxEntry::HandleMessage(MWin* window, uint32_t message, uint
         NotifyOwner(this, MakeMWinMessage(MWIN_DRAG_START, GetId()), param, data);
         return 1;
     }
+    if (code == MWIN_LEFT_CLICK || code == MWIN_LEFT_DOUBLE_CLICK || code == MWIN_RIGHT_CLICK) {
+        return 0;
+    }
     CCustomListBox* list = GetOwnerList();
     if (list != nullptr && list->HasHoverTracking()) {
         if (code == MWIN_FOCUS_GAINED) {

@@ -49,7 +49,10 @@ public:
     // (parent null), else it goes back into its list at its saved index.
     void ReturnToOwner(bool drop) override;
     // Drag start: a row with dragging on starts dragging itself and tells
-    // its owner 0x8100; the rest as every edit-field window.
+    // its owner 0x8100. A click that a child of the row passed on (its back,
+    // a frame, a title) is not taken here: the list's row handling gets it,
+    // selects the row and tells the list's owner. The rest as every
+    // edit-field window.
     intptr_t HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data) override;
 
 protected:

@@ -130,14 +130,6 @@ intptr_t CMainActionEntryWnd::HandleListMessage(uint32_t message, uintptr_t para
     return CCustomListBoxEntry::HandleListMessage(message, param, data);
 }
 
-intptr_t CMainActionEntryWnd::HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data)
-{
-    if (GetMWinCode(message) == MWIN_LEFT_CLICK) {
-        return 0;
-    }
-    return CCustomListBoxEntry::HandleMessage(window, message, param, data);
-}
-
 intptr_t CMainActionEntryWnd::PressFromList()
 {
     if (CCustomListBox* list = GetOwnerList()) {

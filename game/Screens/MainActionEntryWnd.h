@@ -44,10 +44,6 @@ public:
     // for city placement on (off over any other row); a left button down
     // presses the row (consumed). The rest is the list row's.
     intptr_t HandleListMessage(uint32_t message, uintptr_t param, uintptr_t data) override;
-    // A left click on the row's back or title is not taken there: the list
-    // gets it, selects the row and tells the grid or the popup, which carry
-    // the action out. The rest is the list row's.
-    intptr_t HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data) override;
 
     // The kinds' own presentation; the base does nothing where a kind has
     // no such control.

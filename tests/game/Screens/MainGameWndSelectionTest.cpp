@@ -263,6 +263,34 @@ TEST_F(MainGameWndSelectionTest, ARowClickedOffAgainSelectsTheWholeArmy)
     EXPECT_TRUE(m_Window->IsArmyPanelShown());
 }
 
+TEST_F(MainGameWndSelectionTest, AClickOnARowsPortraitReachesTheWindow)
+{
+    // A click lands on the row's frames and portrait, children of the row:
+    // the row must hand it to its list, which selects the row and reports
+    // it, or no row of the unit list could ever be picked.
+    int32_t x = 0;
+    int32_t y = 0;
+    std::vector<UnitRef> army = MakeArmy(2, x, y);
+    ASSERT_EQ(army.size(), 2u);
+    m_Window->SelectUnitAsArmy(army[0].Get(), 0, 0);
+    UnitList()->LayoutRows();
+    std::vector<CMainWndUnitEntry*> rows = Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    const platform::RECT& rect = rows[1]->GetScreenRect();
+    const int32_t px = (rect.left + rect.right) / 2;
+    const int32_t py = (rect.top + rect.bottom) / 2;
+    const MWin* child = rows[1]->FindWindowAtPoint(px, py);
+    ASSERT_NE(child, nullptr);
+    ASSERT_NE(child, rows[1]) << "the point must fall on a child of the row";
+
+    EXPECT_EQ(rows[1]->HandleListMessage(MakeMWinMessage(MWIN_LEFT_CLICK, rows[1]->GetId()), 0,
+                                         PackGuiPoint(px, py)),
+              1);
+    EXPECT_TRUE(rows[1]->IsSelected());
+    EXPECT_TRUE(IsSelected(army[1].Get()));
+    EXPECT_FALSE(m_Window->IsArmyPanelShown());
+}
+
 // With an army of at most 4, six selected units that may all move out of
 // their army make one order: the leader takes three companions, in row
 // order, and the last two stay behind.
