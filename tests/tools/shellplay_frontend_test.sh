@@ -12,6 +12,10 @@
 # the loaded game's digest equals the one saved. A second run on the same
 # user folder lists no deleted sovereign. With SUNDERMOOR_RECORD_PNG=1 the
 # transcript and pictures become the expected ones.
+# The computer players' turns run inline (--inline-turns): the load picture
+# at turn 5 shows the map after their turns, and on their threads a slower
+# program (a sanitized build, a busy machine) plays another game from the
+# same seed, with a computer player's city and borders in sight.
 # Usage: shellplay_frontend_test.sh SHELLPLAY PNGCOMPARE DATA SOURCE_TESTS
 set -u
 shellplay=$1
@@ -32,7 +36,7 @@ user=$work/user
 mkdir -p "$user/Units"
 cp "$tests/tools/data/frontend/Units/"*.xml "$user/Units/"
 "$shellplay" "$tests/tools/shellplay_frontend_screens.txt" --install "$data" --user "$user" --seed 3 \
-    --png-prefix "$work/pictures/fe" --time-step 20 >"$work/fe.out" 2>&1
+    --png-prefix "$work/pictures/fe" --time-step 20 --inline-turns >"$work/fe.out" 2>&1
 status=$?
 cat "$work/fe.out"
 [ "$status" -eq 0 ] || fail "shellplay exited with $status"
@@ -40,9 +44,8 @@ grep -q "^PASS: 0 failed" "$work/fe.out" || fail "the script did not pass"
 grep -E '^(> |  |text |answer: |loading: |pref |screen |(turn [0-9]+: )?(front end|open|sovereigns|opponents|settings|quick start|loading|saved|deleted|game|digest))' \
     "$work/fe.out" | sed -E 's/digest [0-9a-f]{8}/digest DIGEST/' >"$work/transcript.txt"
 grep -F "ERROR: " "$user/debug.err" && fail "the program logged an ERROR line"
-# The computer players' first turns are not the same from run to run (their
-# threads), so the transcript holds no digest's figures: the load's own line
-# says it equals the save's.
+# The transcript holds no digest's figures, which any change to the rules
+# would move: the load's own line says it equals the save's.
 grep -q "^turn 3: digest [0-9a-f]* as loaded, as before$" "$work/fe.out" ||
     fail "the game loaded through the dialog is not the one saved at turn 3"
 ls "$user/Saves/First Save.OrvSav" >/dev/null 2>&1 || fail "the dialog's save is not in the saves folder"

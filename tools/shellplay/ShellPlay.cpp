@@ -7,7 +7,7 @@
 //
 //   xvfb-run -a shellplay SCRIPT [--install DIR] [--user DIR] [--seed N] [--instant-battles]
 //                        [--service HOST:PORT] [--png-prefix PREFIX] [--time-step MS]
-//                        [--map-backdrop]
+//                        [--map-backdrop] [--inline-turns]
 //
 // --install is the install folder the game runs in (its "Data"); --user
 // the user folder (preferences, saves, the log "debug.err"); --seed makes
@@ -29,7 +29,12 @@
 // keeps it instead of its 20 ms); --map-backdrop: the world map view draws
 // one flat colour in place of the map (MainMapViewBackdrop.h), so that the
 // pictures of the screens over it hold the screens alone, whatever the
-// terrain's art; the camera, picking and "at" are as without it. The
+// terrain's art; the camera, picking and "at" are as without it;
+// --inline-turns: the computer players' turns run on the game thread, one
+// player after another, as autoplay runs them, instead of on their threads,
+// whose order is the machine's: the same seed plays the same game however
+// slowly the program runs (a sanitized build), so that a picture of the map
+// after computer turns is the same every run. The
 // program's start-up message boxes (the software renderer's warning under
 // Xvfb) are logged on stderr, never shown: nothing would click them.
 // Exit status: 0 when every command did what it should, 1 when one failed
@@ -87,7 +92,7 @@ int Usage()
 {
     std::fprintf(stderr, "usage: shellplay SCRIPT [--install DIR] [--user DIR] [--seed N] [--instant-battles]\n"
                          "                [--service HOST:PORT] [--png-prefix PREFIX] [--time-step MS]\n"
-                         "                [--map-backdrop]\n");
+                         "                [--map-backdrop] [--inline-turns]\n");
     return 2;
 }
 
@@ -170,6 +175,8 @@ int main(int argc, char** argv)
             instantBattles = true;
         } else if (std::strcmp(argument, "--map-backdrop") == 0) {
             mapBackdrop = true;
+        } else if (std::strcmp(argument, "--inline-turns") == 0) {
+            options.inlineTurns = true;
         } else if (argument[0] != '-' && scriptPath.empty()) {
             scriptPath = argument;
         } else {

@@ -179,6 +179,15 @@ void CShellScriptRunner::OnPass(CBasicGameShell& shell)
     // Every pass: a game that ended cleared it, and the next new world
     // takes it again.
     CShellTitleRoad::FixGameStartTime(GetWorld(), m_Options.seed);
+    if (m_Options.inlineTurns) {
+        // Every pass, for the world a load or a new game builds anew; the
+        // mode changes only between turns.
+        CWorld* world = GetWorld();
+        if (world != nullptr && !world->IsInlineTurnProcessing() && world->WorldReady.load() != 0 &&
+            world->EndTurnPosted.load() == 0) {
+            world->SetInlineTurnProcessing(true);
+        }
+    }
     // From the first pass on, so that the timers and effects run on the
     // fixed step from their start; the draw manager comes on a later pass.
     if (m_Options.timeStepMs > 0) {

@@ -36,6 +36,10 @@ struct SShellRunOptions
     uint32_t seed = 0;
     std::string pngPrefix;   // PREFIX_NAME.png for "png NAME"; absolute
     int64_t timeStepMs = 0;  // the program's fixed frame time, every frame drawn; 0: real time
+    // The computer players' turns on the game thread, player after player,
+    // as autoplay plays them: the same seed plays the same game however fast
+    // the program runs. Off: on their threads, as the game runs them.
+    bool inlineTurns = false;
 };
 
 // Runs a shellplay script's commands on the game thread, between the

@@ -98,6 +98,7 @@ protected:
         SetUnitListenerMaker(&MakeRecordingPerkListener);
         // A unit answers which options it has only with a type.
         m_Type = SmartPtr<CUnitType>(new CUnitType());
+        m_Type->SetKeepAlive(0);   // no type list holds it
         m_Caster.reset(new CUnit(m_Type.Get(), nullptr, nullptr));
         m_Caster->SetOwner(0);
         m_Caster->SetSectorMapper(&m_Mapper);

@@ -362,6 +362,7 @@ TEST_F(MainActionsContextWndTest, ResourceSiteTooltipsSayWhyTheBuildIsGreyed)
         type.Attach(FindResourceType(c.resource));
         ASSERT_TRUE(type) << c.resource;
         SmartPtr<CResourceHoard> hoard(new CResourceHoard(type.Get(), 13));
+        hoard->SetKeepAlive(0);   // no world list holds it
         hoard->SetTilePosition(x, y, 0.0f, 0.0f, false);
         m_Grid->SetResourceHoard(hoard.Get());
         const SActionMap actions = Offer();

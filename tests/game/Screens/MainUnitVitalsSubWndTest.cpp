@@ -414,6 +414,7 @@ TEST_F(MainUnitVitalsSubWndTest, AHoardSaysWhatWouldHarvestIt)
         type.Attach(FindResourceType(c.resource));
         ASSERT_TRUE(type) << c.resource;
         SmartPtr<CResourceHoard> hoard(new CResourceHoard(type.Get(), 13));
+        hoard->SetKeepAlive(0);   // no world list holds it
         m_Vitals->ShowResourceHoard(hoard.Get());
         const MWin* description = m_Vitals->GetControl(CMainUnitVitalsSubWnd::CONTROL_DESCRIPTION);
         ASSERT_NE(description, nullptr);

@@ -10,6 +10,7 @@
 #include "engine/GUI/LayoutCache.h"
 #include "engine/GUI/LayoutFileIndex.h"
 #include "engine/GUI/MWin.h"
+#include "engine/GUI/MWinDeletionList.h"
 #include "engine/GUI/MWinMessages.h"
 #include "game/Events/SpellEventRecords.h"
 #include "game/OrvanePopupManager.h"
@@ -65,7 +66,11 @@ protected:
     {
         SetOrvanePopupManager(nullptr);
         m_Popups.reset();
+        // A window does not delete its children, and the lists' rows wait
+        // for the deletion pass the frame loop would run.
+        m_Root->DeleteAllChildren();
         m_Root.reset();
+        RunDeferredDeletion(1);
         ClearPopupWindows();
         ClearLayoutCache();
         ClearLayoutFileIndex();

@@ -86,6 +86,7 @@ TEST_F(ShellPresentationActionsTest, TheActionScreensRouteToTheirPopupKinds)
         }
     }
     SmartPtr<CImprovement> outpost(new CImprovement(nullptr));
+    outpost->SetKeepAlive(0);   // no world list holds it
     presentation.OpenImprovementActionScreen(outpost.Get(), int32_t(CImprovement::ACTION_UPGRADE_OUTPOST));
     ASSERT_EQ(m_Manager.GetQueueLength(), 1u);
     EXPECT_EQ(m_Manager.GetRequestAt(0).m_PopupId, 67);

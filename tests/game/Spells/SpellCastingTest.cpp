@@ -12,6 +12,7 @@
 #include "game/Player/Player.h"
 #include "game/Spells/ActiveEnchantment.h"
 #include "game/Spells/EnchantmentTarget.h"
+#include "platform/os/CrtRandom.h"
 #include "game/World/ImprovementBuildInfo.h"
 #include "game/Shell/EffectDebugText.h"
 #include "engine/EffectManager.h"
@@ -605,6 +606,8 @@ TEST_F(SpellCastingTest, ABoostersEffectPlaysAtTheHubOfTheCityOwningTheTargetBui
 // one is resisted when the target's magic resistance beats the caster's
 // power, and the cast then leaves the resisted unit the resist modifiers
 // (none here) instead of the spell's. An unknown spell rolls nothing.
+// The roll is truncated before it is compared, so one below 1 takes hold
+// even at no chance: each case fixes the random stream it rolls from.
 TEST_F(SpellCastingTest, TheCastRecordRollsEachReachedUnitsOutcome)
 {
     constexpr int32_t NORMAL = 0;
@@ -618,6 +621,7 @@ TEST_F(SpellCastingTest, TheCastRecordRollsEachReachedUnitsOutcome)
         CSpellTestUnit* strong;
         std::map<int32_t, int32_t> outcomes;
         std::vector<std::string> applied;
+        uint32_t seed = 12345;   // its first roll is 23
     };
     const SCase cases[] = {
         {"a radius of 1 reaches the next tiles", "Wide", 5, 5, nullptr, nullptr,
@@ -628,6 +632,8 @@ TEST_F(SpellCastingTest, TheCastRecordRollsEachReachedUnitsOutcome)
          {"Unit 14"}},
         {"the target's resistance wards it off", "Hex", 6, 6, "UnitStat_MagicResist", enemy.get(),
          {{14, RESISTED}}, {}},
+        {"a roll below 1 takes hold against any resistance", "Hex", 6, 6, "UnitStat_MagicResist", enemy.get(),
+         {{14, NORMAL}}, {"Unit 14"}, 1},   // its first roll is 0.1
         {"an unknown spell", "NoSuchSpell", 5, 5, nullptr, nullptr, {}, {}},
     };
     for (const SCase& c : cases) {
@@ -637,6 +643,7 @@ TEST_F(SpellCastingTest, TheCastRecordRollsEachReachedUnitsOutcome)
         if (c.strong != nullptr) {
             c.strong->m_Stats[c.strongStat] = 500.0f;
         }
+        platform::CrtSrand(c.seed);
         CEventData_UnitCastSpell event = CastEvent(c.spell, c.x, c.y);
         EXPECT_EQ(event.GetOutcomes(), c.outcomes);
         if (std::string(c.spell) == "Hex") {
