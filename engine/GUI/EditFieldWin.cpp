@@ -416,6 +416,20 @@ void classEditFieldWin::SetControlName(const char* name, uint32_t index)
     }
 }
 
+uint32_t classEditFieldWin::WarnMissingControls(const char* owner, const char* const* names, uint32_t count,
+                                                const char* note) const
+{
+    uint32_t missing = 0;
+    for (uint32_t index = 0; index < count; ++index) {
+        if (GetControl(index) == nullptr) {
+            ++missing;
+            EchoDebugMessage("WARNING: %s: the layout has no control '%s'%s%s", owner, names[index],
+                             note != nullptr ? "; " : "", note != nullptr ? note : "");
+        }
+    }
+    return missing;
+}
+
 uint32_t classEditFieldWin::CreateControlsFromLayout()
 {
     if (m_Layout == nullptr || m_Layout->empty() || !m_ControlsReady) {

@@ -113,6 +113,11 @@ public:
     uint32_t CreateControlsFromLayout();
     // Null out of range, and for a control deleted since it was made.
     MWin* GetControl(uint32_t index) const;
+    // Each of the first count named controls the layout did not make, said
+    // in one "WARNING: <owner>: the layout has no control '<name>'" line
+    // (the note after it when given); the number missing.
+    uint32_t WarnMissingControls(const char* owner, const char* const* names, uint32_t count,
+                                 const char* note = nullptr) const;
     size_t GetControlCount() const { return m_Controls.size(); }
     // Null and index -1 when no control has the id.
     MWin* FindControlById(uint16_t id, int32_t& index) const;

@@ -438,13 +438,7 @@ void CMainActionsContextWnd::SetupControls()
     }
     SetControlsReady(true);
     CreateControlsFromLayout();
-    for (uint32_t index = 0; index < CONTROL_COUNT; ++index) {
-        if (GetControl(index) == nullptr) {
-            EchoDebugMessage("WARNING: CMainActionsContextWnd: the layout has no control '%s'; the grid shows "
-                             "no actions",
-                             CONTROL_NAMES[index]);
-        }
-    }
+    WarnMissingControls("CMainActionsContextWnd", CONTROL_NAMES, CONTROL_COUNT, "the grid shows no actions");
     m_Grid = dynamic_cast<CCustomListBox*>(GetControl(CONTROL_GRID));
     m_GridLife = CMWinHandle(m_Grid);
     if (m_Grid != nullptr) {

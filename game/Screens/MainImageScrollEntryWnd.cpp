@@ -39,12 +39,7 @@ CMainImageScrollEntryWnd::CMainImageScrollEntryWnd(CCustomListBox* list, bool sm
     if (FAILED(LoadRowLayout(IMAGE_ENTRY_LAYOUT))) {
         return;
     }
-    for (uint32_t index = 0; index < CONTROL_COUNT; ++index) {
-        if (GetControl(index) == nullptr) {
-            EchoDebugMessage("WARNING: CMainImageScrollEntryWnd: the layout has no control '%s'",
-                             IMAGE_ENTRY_CONTROL_NAMES[index]);
-        }
-    }
+    WarnMissingControls("CMainImageScrollEntryWnd", IMAGE_ENTRY_CONTROL_NAMES, CONTROL_COUNT);
     if (MWin* back = GetControl(CONTROL_BACK)) {
         int32_t width = int32_t(back->GetWidth());
         int32_t height = int32_t(back->GetHeight());

@@ -43,13 +43,8 @@ CMainImageScrollProgressEntryWnd::CMainImageScrollProgressEntryWnd(CCustomListBo
         return;
     }
     if (!g_ProgressRowControlsWarned) {
-        for (uint32_t index = 0; index < CONTROL_COUNT; ++index) {
-            if (GetControl(index) == nullptr) {
-                g_ProgressRowControlsWarned = true;
-                EchoDebugMessage("WARNING: CMainImageScrollProgressEntryWnd: the layout has no control '%s'; the "
-                                 "rows leave it out",
-                                 PROGRESS_ROW_CONTROL_NAMES[index]);
-            }
+        if (WarnMissingControls("CMainImageScrollProgressEntryWnd", PROGRESS_ROW_CONTROL_NAMES, CONTROL_COUNT, "the rows leave it out") > 0) {
+            g_ProgressRowControlsWarned = true;
         }
     }
     if (const MWin* entry = FindDescendantByName(ENTRY_NAME)) {

@@ -79,12 +79,7 @@ void CMainImageScrollSubWnd::SetupControls()
     }
     SetControlsReady(true);
     CreateControlsFromLayout();
-    for (uint32_t index = 0; index < CONTROL_COUNT; ++index) {
-        if (GetControl(index) == nullptr) {
-            EchoDebugMessage("WARNING: CMainImageScrollSubWnd: the layout has no control '%s'",
-                             STRIP_CONTROL_NAMES[index]);
-        }
-    }
+    WarnMissingControls("CMainImageScrollSubWnd", STRIP_CONTROL_NAMES, CONTROL_COUNT);
     m_BackButton = GetControl(CONTROL_BACK_BUTTON);
     m_NextButton = GetControl(CONTROL_NEXT_BUTTON);
     m_ListB = dynamic_cast<CCustomListBox*>(GetControl(CONTROL_LIST_B));

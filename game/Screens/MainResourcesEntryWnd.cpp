@@ -45,13 +45,8 @@ CMainResourcesEntryWnd::CMainResourcesEntryWnd(CCustomListBox* list, int32_t wid
         return;
     }
     if (!g_ContextRowControlsWarned) {
-        for (uint32_t index = 0; index < CONTROL_COUNT; ++index) {
-            if (GetControl(index) == nullptr) {
-                g_ContextRowControlsWarned = true;
-                EchoDebugMessage("WARNING: CMainResourcesEntryWnd: the layout has no control '%s'; the rows "
-                                 "leave it out",
-                                 CONTEXT_ROW_CONTROL_NAMES[index]);
-            }
+        if (WarnMissingControls("CMainResourcesEntryWnd", CONTEXT_ROW_CONTROL_NAMES, CONTROL_COUNT, "the rows leave it out") > 0) {
+            g_ContextRowControlsWarned = true;
         }
     }
     if (MWin* back = GetControl(CONTROL_BACK)) {

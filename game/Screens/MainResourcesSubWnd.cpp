@@ -380,13 +380,7 @@ void CMainResourcesSubWnd::SetupControls()
     CMedallionBox::RegisterUserType();
     SetControlsReady(true);
     CreateControlsFromLayout();
-    for (uint32_t index = 0; index < CONTROL_COUNT; ++index) {
-        if (GetControl(index) == nullptr) {
-            EchoDebugMessage("WARNING: CMainResourcesSubWnd: the layout has no control '%s'; what it shows is "
-                             "left out",
-                             RESOURCES_PANEL_CONTROL_NAMES[index]);
-        }
-    }
+    WarnMissingControls("CMainResourcesSubWnd", RESOURCES_PANEL_CONTROL_NAMES, CONTROL_COUNT, "what it shows is left out");
     RouteButtonMessagesToSelf();
     if (CCustomListBox* resources = GetResourceList()) {
         resources->SetOwnsEntries(false);

@@ -25,12 +25,7 @@ CMainStackedEntryWnd::CMainStackedEntryWnd(CCustomListBox* list, CUnit* unit) : 
     // The layout index finds a layout by its bare name, so the doubled
     // slash of this archive name resolves as any other.
     if (SUCCEEDED(LoadRowLayout(STACKED_ENTRY_LAYOUT))) {
-        for (uint32_t index = 0; index < CONTROL_COUNT; ++index) {
-            if (GetControl(index) == nullptr) {
-                EchoDebugMessage("WARNING: CMainStackedEntryWnd: the layout has no control '%s'",
-                                 STACKED_ENTRY_CONTROL_NAMES[index]);
-            }
-        }
+        WarnMissingControls("CMainStackedEntryWnd", STACKED_ENTRY_CONTROL_NAMES, CONTROL_COUNT);
         if (MWin* back = GetControl(CONTROL_BACK)) {
             SetSize(uint16_t(back->GetWidth()), uint16_t(back->GetHeight()));
         }

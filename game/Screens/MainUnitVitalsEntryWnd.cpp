@@ -23,12 +23,7 @@ CMainUnitVitalsEntryWnd::CMainUnitVitalsEntryWnd(CCustomListBox* list) : CCustom
     if (FAILED(LoadRowLayout(VITALS_ENTRY_LAYOUT))) {
         return;
     }
-    for (uint32_t index = 0; index < CONTROL_COUNT; ++index) {
-        if (GetControl(index) == nullptr) {
-            EchoDebugMessage("WARNING: CMainUnitVitalsEntryWnd: the layout has no control '%s'",
-                             VITALS_ENTRY_CONTROL_NAMES[index]);
-        }
-    }
+    WarnMissingControls("CMainUnitVitalsEntryWnd", VITALS_ENTRY_CONTROL_NAMES, CONTROL_COUNT);
     if (MWin* back = GetControl(CONTROL_BACK)) {
         SetSize(uint16_t(back->GetWidth()), uint16_t(back->GetHeight()));
     }

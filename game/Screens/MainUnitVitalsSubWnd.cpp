@@ -258,12 +258,7 @@ void CMainUnitVitalsSubWnd::SetupControls()
     }
     SetControlsReady(true);
     CreateControlsFromLayout();
-    for (uint32_t index = 0; index < CONTROL_COUNT; ++index) {
-        if (GetControl(index) == nullptr) {
-            EchoDebugMessage("WARNING: CMainUnitVitalsSubWnd: the layout has no control '%s'",
-                             VITALS_CONTROL_NAMES[index]);
-        }
-    }
+    WarnMissingControls("CMainUnitVitalsSubWnd", VITALS_CONTROL_NAMES, CONTROL_COUNT);
     m_RowsList = dynamic_cast<CCustomListBox*>(GetControl(CONTROL_ROWS_LIST));
     if (m_RowsList != nullptr) {
         m_RowsList->SetOwnsEntries(false);

@@ -171,10 +171,11 @@ public:
     int GeneratePortraitForUnitType(CUnitType* type, int32_t owner, int champion, std::string& name) override;
     void PreparePortraitGenerator() override;
     // ---- The action screens (ShellPresentationActions.cpp): each action
-    // to its screen's opener. A screen not built yet gets its popup kind
-    // without payload, which the popup manager drops with its warning; a
-    // confirmation or name box whose record is not built yet opens nothing
-    // (its box would show what it showed last) and says so once. ----
+    // to its screen's opener. A screen whose payload class is missing gets
+    // its popup kind without payload, which the popup manager drops with
+    // its warning; a confirmation or name box whose record class is missing
+    // opens nothing (its box would show what it showed last) and says so
+    // once. Each such step names its class with a "Waits for" line. ----
     // The caster's choice of the target's spirits (OpenStealSpiritChoice).
     void ShowStealSpiritChoice(CUnit* caster, CUnit* target) override;
     void OpenUnitActionScreen(CUnit* unit, int32_t action, int32_t playerIndex) override;

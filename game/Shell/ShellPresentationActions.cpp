@@ -25,8 +25,8 @@ constexpr int32_t ACTION_KIND_TRAIN_UNIT = 74;
 
 constexpr const char* ACTION_AI_DEBUG_TITLE = "Debug AI Info";
 
-// A screen whose payload record is not built yet: its kind goes to the
-// popup manager alone, which has no window for it and drops it with its
+// A screen whose payload class is missing (the caller's "Waits for" line
+// names it): its kind goes to the popup manager alone, which has no window for it and drops it with its
 // once-a-kind warning.
 void QueueScreenWithoutPayload(int32_t kind)
 {
@@ -34,13 +34,13 @@ void QueueScreenWithoutPayload(int32_t kind)
 }
 
 // The message and name boxes exist, and a box handed no record shows what
-// it showed last: a confirmation whose record is not built yet opens
-// nothing, said once for each.
+// it showed last: a confirmation whose record class is missing (the
+// caller's "Waits for" line names it) opens nothing, said once for each.
 void RefuseBoxWithoutRecord(const char* what)
 {
     static std::set<std::string> warned;
     if (warned.insert(what).second) {
-        EchoDebugMessage("WARNING: CShellPresentation: %s has no box yet; nothing opens", what);
+        EchoDebugMessage("WARNING: CShellPresentation: %s has no message-box record; nothing opens", what);
     }
 }
 } // namespace

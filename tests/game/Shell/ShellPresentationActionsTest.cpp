@@ -43,8 +43,8 @@ protected:
 };
 } // namespace
 
-// The actions whose screens are not built yet reach the popup manager as
-// their kinds alone; the boxes that would show stale texts open nothing.
+// The actions whose screens' payload classes are missing (each waits for
+// its class) reach the popup manager as their kinds alone; the boxes that would show stale texts open nothing.
 TEST_F(ShellPresentationActionsTest, TheActionScreensRouteToTheirPopupKinds)
 {
     CShellPresentation presentation;
