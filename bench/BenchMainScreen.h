@@ -145,7 +145,9 @@ struct SNullDeviceGame
 };
 
 // false with game.failure set when the device or the game did not start.
-inline bool StartNullDeviceGame(SNullDeviceGame& game, const char* tool)
+// addDefinitions (may be null): definitions of the bench's own, read after
+// the install's and before the game starts.
+inline bool StartNullDeviceGame(SNullDeviceGame& game, const char* tool, void (*addDefinitions)() = nullptr)
 {
     game.tried = true;
     std::error_code error;
@@ -163,7 +165,7 @@ inline bool StartNullDeviceGame(SNullDeviceGame& game, const char* tool)
     setup.computerPlayers = 2;
     setup.humanFirstPlayer = true;
     setup.seed = SCREEN_SEED;
-    game.gameStarted = benchgame::StartBenchGame(setup) != nullptr;
+    game.gameStarted = benchgame::StartBenchGame(setup, addDefinitions) != nullptr;
     if (!game.gameStarted) {
         game.failure = "the headless game on City_Test did not start";
         return false;

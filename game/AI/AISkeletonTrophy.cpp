@@ -4,10 +4,10 @@
 #include "engine/Core/Event.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/City/City.h"
+#include "game/City/CityTrophyBonuses.h"
 #include "game/Defs/AbilityBonusOption.h"
 #include "game/Events/CityEventRecords.h"
 #include "game/Events/GameEventCenter.h"
-#include "game/Defs/OrvaneGameModifier.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 
 #include <memory>
@@ -29,22 +29,7 @@ int32_t CAISkeleton::GrantTrophy(const CAbilityBonusOption* trophy)
     if (record == nullptr) {
         return 0;
     }
-    const char* name = trophy->GetDisplayName().empty() ? trophy->GetInternalName() : trophy->GetDisplayName().c_str();
-    for (CDataDefObject* child : trophy->GetModifiers()) {
-        const auto* modifier = dynamic_cast<const COrvaneGameModifier*>(child);
-        if (modifier == nullptr) {
-            continue;
-        }
-        SmartPtr<COrvaneGameModifierInstance> bonus;
-        bonus.Attach(CreateGameModifierInstance(modifier));
-        if (!bonus) {
-            continue;
-        }
-        bonus->SetSourceName("Trophy");
-        bonus->SetSourceDisplayName(name);
-        bonus->SetSourceImage(trophy->GetIcon().c_str());
-        record->AddBonus(bonus.Get());
-    }
+    AddTrophyBonuses(*record, *trophy);
     centre->PostTo(city->GetListenerId(), CEvent(CEventData_ApplyCityLevelBonus::EVENT_NAME, record.release()));
     return 1;
 }

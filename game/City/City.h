@@ -1092,6 +1092,8 @@ public:
     // city from archive version VERSION_AI_LAST_IMPROVEMENT on.
     static constexpr int32_t VERSION_AI_LAST_IMPROVEMENT = 237;
     static constexpr int32_t VERSION_DEFENSE_STRENGTH = 239;
+    // The kept level-up bonus offer is saved from this version on.
+    static constexpr int32_t VERSION_LEVEL_UP_OFFER = 250;
     std::string GetAILastImprovement() const;
     void SetAILastImprovement(const std::string& name);
     // ---- End of what a computer owner asks ----
@@ -1172,19 +1174,42 @@ public:
     // Draws the level-up perks offered ("CityLevelUpPerkOfferCount" of the
     // options of kind-4 ability bonuses the city may take, weighted by
     // Likelihood, each once) with the game's seeded generator; appended to
-    // out with a reference each. Only the deciding machine draws: the
-    // choice travels in the events.
+    // out with a reference each. A computer owner chooses from a draw on
+    // the deciding machine; a human owner's offer is kept
+    // (KeepLevelUpBonusOffer). The choice travels in the events.
     void OfferLevelUpPerks(std::vector<class CAbilityBonusOption*>& out) const;
-    // The offer the deciding machine drew (option internal names) for the
-    // level-up of a city a networked player owns, kept until a bonus of it
-    // is taken: what that player's machine sends is checked against it. A
-    // saved game does not carry it. Game thread only.
+    // The offer (option internal names) drawn once when a human player's
+    // city reaches its level, kept and saved until a bonus of it is taken:
+    // the level-up window shows it, and the host checks what a networked
+    // player's machine sends against it. Game thread only.
     const std::vector<std::string>& GetLevelUpBonusOffer() const { return m_LevelUpBonusOffer; }
     // Draws the offer (OfferLevelUpPerks) unless one is kept; the offer.
+    // The draw has a generator of its own, seeded from the city, its level
+    // and the turn: every machine draws the same offer, and the game's
+    // stream of numbers does not move.
     const std::vector<std::string>& KeepLevelUpBonusOffer();
+    // The kept offer's options (drawn first when none is kept), appended to
+    // out with a reference each, in the order drawn; names that no longer
+    // name an option are left out.
+    void GetLevelUpChoices(std::vector<class CAbilityBonusOption*>& out);
     // The option is in the kept offer (any letter case).
     bool IsLevelUpBonusOffered(const char* optionName) const;
     void ConsumeLevelUpBonusOffer() { m_LevelUpBonusOffer.clear(); }
+    // The option's game modifiers as bonuses of the record, each marked as
+    // the option's (source name, type, display name, icon: the city's
+    // unlock tests read the mark) and aimed at the city ("TargetCity").
+    void AddLevelUpBonuses(class CEventData_ApplyCityLevelBonus& record, const class CAbilityBonusOption& option);
+    // The choice of a level-up bonus: posts one "Event_ApplyCityLevelUpBonuses"
+    // with every modifier of the option to the city's listener, then, for
+    // each "City" "UnlockImprovement" modifier with BoolVal1 set, queues the
+    // named building where the city would place it (after the bonus, whose
+    // unlock the queue request needs). 1 when the bonus was posted; 0 for
+    // a null option or without a listener.
+    int32_t RequestApplyLevelUpBonus(const class CAbilityBonusOption* option);
+    // The level-up was put before the player this session (the window
+    // queued); not saved, so a loaded game offers a pending level-up again.
+    int32_t IsLevelUpShown() const { return m_LevelUpShown; }
+    void SetLevelUpShown(int32_t shown) { m_LevelUpShown = shown != 0 ? 1 : 0; }
     // "CityLevel<n>" of the "CityStatsSubwindow" table.
     std::string GetCityLevelName() const;
     // Recomputes whether the owner's territory joins the city to a capital
@@ -1400,4 +1425,5 @@ private:
     // one asks for the step after it; cleared when the hub reaches it.
     std::string m_ForcedLevelUpTarget;
     std::vector<std::string> m_LevelUpBonusOffer;   // game thread
+    int32_t m_LevelUpShown = 0;                     // game thread; not saved
 };

@@ -72,12 +72,16 @@ int32_t CCity::LevelUp(const char* upgradeName)
     CPlayer* owner = GetOwnerPlayer();
     const CWorld* world = GetWorld();
     if (owner != nullptr && world != nullptr && owner->GetPlayerIndex() == world->LocalPlayerIndex) {
+        // The perks are drawn now, once, and kept with the pending flag:
+        // the window shows them however often it opens, a save carries
+        // them, and the host, drawing at this same event, holds the same.
+        // An offer still unanswered stands for this level too.
         m_LevelUpPending = 1;
+        KeepLevelUpBonusOffer();
         GetGamePresentation().PlaySound("LevelUpCity_K_1", 0, 0);
     } else if (owner != nullptr && world != nullptr && ChoosesLevelUpBonusAtOnce(*world, *owner)) {
         owner->ChooseCityLevelUpBonus(this);
     } else if (owner != nullptr && world != nullptr && KeepsLevelUpOfferForPeer(*world, *owner)) {
-        // An offer still unanswered stands for this level too.
         KeepLevelUpBonusOffer();
     }
     if (owner != nullptr) {

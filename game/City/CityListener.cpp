@@ -4,8 +4,10 @@
 #include "engine/Core/SmartPtr.h"
 #include "game/City/City.h"
 #include "game/City/CityResourceData.h"
+#include "game/City/CityTrophyBonuses.h"
 #include "game/Events/CityEventRecords.h"
 #include "game/Player/Player.h"
+#include "game/Shell/IGamePresentation.h"
 
 namespace
 {
@@ -75,6 +77,7 @@ void CCityListener::OnEvent(CEvent& event)
     case EVENT_CITY_UPDATE_FOW: OnUpdateFOW(event); break;
     default: break;
     }
+    GetGamePresentation().RefreshBuildListIfShown();
 }
 
 void CCityListener::OnGenericCityMsg(CEvent& event)
@@ -120,7 +123,17 @@ void CCityListener::OnApplyLevelUpBonuses(CEvent& event)
     if (record == nullptr) {
         return;
     }
+    if (IsTrophyBonusRecord(*record)) {
+        OnApplyTrophyBonuses(*record);
+        return;
+    }
     record->ApplyTo(m_City);
+    // The level-up is answered: its choice is gone on every machine, and
+    // the owner is not asked again (the pending flag outlived any save
+    // made before the choice).
+    m_City->ConsumeLevelUpBonusOffer();
+    m_City->SetPendingLevelUp(0);
+    m_City->SetLevelUpShown(0);
     if (CPlayer* owner = m_City->GetOwnerPlayer()) {
         owner->OnCityChanged(m_City);
     }

@@ -91,16 +91,26 @@ private:
     // Takes only bonuses of one option the host offered for the city, and
     // puts the host's own bonuses of that option in the record's place.
     bool RefuseLevelUpBonuses(CEvent& event, int32_t sender);
+    // A trophy's bonuses (source "Trophy") take this path instead: only a
+    // trophy pending for the sender, whose bonuses the host rebuilds in the
+    // record's place (CityListenerTrophies.cpp).
+    bool RefuseTrophyBonuses(CEvent& event, int32_t sender);
     // An improvement the record names that stands in another city or
     // belongs to another player.
     bool RefuseForeignImprovements(CEvent& event, int32_t which, int32_t sender);
     bool RefuseRush(CEvent& event, int32_t sender);
-    // Logs the "ERROR: " line of a refusal and marks the event failed.
-    void Refuse(CEvent& event, int32_t which, int32_t sender, const char* why);
+    // Logs the line of a refusal and marks the event failed. A forged
+    // request is an "ERROR: " line; one a peer may send in good faith (an
+    // event for a city that changed hands meanwhile, a level-up choice
+    // that crossed another) is a "WARNING: " line.
+    void Refuse(CEvent& event, int32_t which, int32_t sender, const char* why, bool warning = false);
 
     // ---- Handlers (CityListener.cpp) ----
     void OnGenericCityMsg(CEvent& event);
     void OnApplyLevelUpBonuses(CEvent& event);
+    // A trophy placed on the city: its bonuses on, the owner's pending
+    // trophy gone; the city's level-up is not touched.
+    void OnApplyTrophyBonuses(const class CEventData_ApplyCityLevelBonus& record);
     void OnUpdateFOW(CEvent& event);
     void SetQueueItemsFlag(int32_t unlimited);
 

@@ -6,6 +6,7 @@
 #include "engine/Core/StringUtils.h"
 #include "game/City/City.h"
 #include "game/City/CityBuildingManager.h"
+#include "game/City/CityTrophyBonuses.h"
 #include "game/Defs/AbilityBonusList.h"
 #include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/GlobalDefs.h"
@@ -49,31 +50,6 @@ std::string CityHostBarrierUpgrade(const CCity& city)
     return upgrade;
 }
 
-// The option's game modifiers as bonuses of the record, marked as the
-// option's (the city's unlock tests read that mark) and aimed at the city.
-void CityHostAddOptionBonuses(CEventData_ApplyCityLevelBonus& record, const CAbilityBonusOption& option,
-                              CCity* city)
-{
-    const char* shown = option.GetDisplayName().empty() ? option.GetInternalName() : option.GetDisplayName().c_str();
-    for (CDataDefObject* child : option.GetModifiers()) {
-        const auto* modifier = dynamic_cast<const COrvaneGameModifier*>(child);
-        if (modifier == nullptr) {
-            continue;
-        }
-        SmartPtr<COrvaneGameModifierInstance> bonus;
-        bonus.Attach(CreateGameModifierInstance(modifier));
-        if (!bonus) {
-            continue;
-        }
-        bonus->SetSourceName(option.GetInternalName());
-        bonus->SetSourceType(CAbilityBonusOption::TYPE_ID);
-        bonus->SetSourceDisplayName(shown);
-        bonus->SetSourceImage(option.GetIcon().c_str());
-        bonus->BindCityValueOwner(city, "TargetCity");
-        record.AddBonus(bonus.Get());
-    }
-}
-
 // The raze rule of the city actions: the owner has the action, and has
 // held the city for "OwnershipTurnsBeforeCanRaze" turns.
 bool CityHostMayRaze(const CCity& city)
@@ -88,11 +64,11 @@ bool CCityListener::IsDecidingMachine()
     return !context.IsMultiplayer() || context.IsHost();
 }
 
-void CCityListener::Refuse(CEvent& event, int32_t which, int32_t sender, const char* why)
+void CCityListener::Refuse(CEvent& event, int32_t which, int32_t sender, const char* why, bool warning)
 {
-    EchoDebugMessage("ERROR: CCityListener: player %d sent \"%s\" for city %d (%s) of player %d: %s; refused",
-                     sender, GetHandledEventName(which), m_City->GetCityID(), m_City->GetCityName().c_str(),
-                     m_City->GetOwnerPlayerId(), why);
+    EchoDebugMessage("%s: CCityListener: player %d sent \"%s\" for city %d (%s) of player %d: %s; refused",
+                     warning ? "WARNING" : "ERROR", sender, GetHandledEventName(which), m_City->GetCityID(),
+                     m_City->GetCityName().c_str(), m_City->GetOwnerPlayerId(), why);
     event.MarkFailed();
 }
 
@@ -106,7 +82,7 @@ bool CCityListener::RefuseFromSender(CEvent& event, int32_t which)
         return false;
     }
     if (sender != m_City->GetOwnerPlayerId()) {
-        Refuse(event, which, sender, "not the city's owner");
+        Refuse(event, which, sender, "not the city's owner", true);
         return true;
     }
     switch (which) {
@@ -262,8 +238,11 @@ bool CCityListener::RefuseLevelUpBonuses(CEvent& event, int32_t sender)
     if (record == nullptr) {
         return false;
     }
+    if (IsTrophyBonusRecord(*record)) {
+        return RefuseTrophyBonuses(event, sender);
+    }
     if (m_City->GetLevelUpBonusOffer().empty()) {
-        Refuse(event, EVENT_APPLY_LEVEL_UP_BONUSES, sender, "no level-up bonus offer waits for the city");
+        Refuse(event, EVENT_APPLY_LEVEL_UP_BONUSES, sender, "no level-up bonus offer waits for the city", true);
         return true;
     }
     // Every bonus names the option it comes from; a choice is one option.
@@ -291,13 +270,13 @@ bool CCityListener::RefuseLevelUpBonuses(CEvent& event, int32_t sender)
         }
     }
     if (!why.empty()) {
-        Refuse(event, EVENT_APPLY_LEVEL_UP_BONUSES, sender, why.c_str());
+        Refuse(event, EVENT_APPLY_LEVEL_UP_BONUSES, sender, why.c_str(), true);
         return true;
     }
     // The peer chose the option; what it brings is the host's to say. The
     // host's own bonuses go on here and to every other machine.
     record->ClearBonuses();
-    CityHostAddOptionBonuses(*record, *offered, m_City);
+    m_City->AddLevelUpBonuses(*record, *offered);
     m_City->ConsumeLevelUpBonusOffer();
     return false;
 }

@@ -19,6 +19,7 @@
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
+#include "game/Shell/IGamePresentation.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/World.h"
 #include "platform/os/AsciiText.h"
@@ -323,6 +324,13 @@ void CCity::CalculateResourcesPerTurn(int32_t forced)
     if (m_BuildingManager != nullptr) {
         m_BuildingManager->CollectQueuedImprovements(queued);
     }
+    // A screen showing the city is told once the records are whole and the
+    // lock is let go (declared before the guard, so it runs after it).
+    struct SNotifyRecalculated
+    {
+        const CCity* city;
+        ~SNotifyRecalculated() { GetGamePresentation().NotifyCityDetailsChanged(city); }
+    } notifyRecalculated{this};
     // The whole gathering holds the state lock: readers on other threads
     // come through the same entry and must not see half-filled records.
     CRecursiveLockGuard hold(m_StateLock);

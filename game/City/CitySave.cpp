@@ -47,6 +47,8 @@ constexpr size_t MIN_NAMED_VALUE_BYTES = 4 + 4;
 constexpr size_t MIN_RESOURCE_RECORD_BYTES = 4 + 3 * 4;
 constexpr size_t MIN_LEGACY_PAIR_BYTES = 4 + 4;
 constexpr size_t MIN_CITY_ENTRY_BYTES = 4;
+// An offered option's name is a length-prefixed text.
+constexpr size_t MIN_OFFER_NAME_BYTES = 4;
 // A tile position is two integers.
 constexpr size_t TILE_POSITION_BYTES = 4 + 4;
 // No city trades with more partners than this: a larger count comes from a
@@ -147,6 +149,14 @@ int CCity::Save(CSaveArchive* archive)
     // As it stands: a stationed unit's growth is counted at the next change.
     if (archive->GetVersion() >= VERSION_DEFENSE_STRENGTH) {
         archive->WriteInt32(m_DefenseStrength);
+    }
+    // The perks a pending level-up offers: the player who saves before
+    // choosing chooses among the same ones after loading.
+    if (archive->GetVersion() >= VERSION_LEVEL_UP_OFFER) {
+        archive->WriteInt32(int32_t(m_LevelUpBonusOffer.size()));
+        for (const std::string& option : m_LevelUpBonusOffer) {
+            archive->WriteString(option);
+        }
     }
 
     m_Hub->GetGameObject()->Save(archive);
@@ -470,6 +480,18 @@ void CCity::ReadRecord(CSaveArchive* archive, int32_t version)
     m_SavedDefenseStrength = -1;
     if (version >= VERSION_DEFENSE_STRENGTH) {
         m_SavedDefenseStrength = std::max(archive->ReadInt32(), 0);
+    }
+    // An older stream keeps no offer: a pending level-up draws one when it
+    // is shown.
+    m_LevelUpBonusOffer.clear();
+    m_LevelUpShown = 0;
+    if (version >= VERSION_LEVEL_UP_OFFER) {
+        const uint32_t offered = archive->ReadCount(MIN_OFFER_NAME_BYTES);
+        for (uint32_t i = 0; i < offered && !archive->HasError(); ++i) {
+            std::string option;
+            archive->ReadString(option);
+            m_LevelUpBonusOffer.push_back(option);
+        }
     }
 }
 

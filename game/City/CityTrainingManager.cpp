@@ -56,6 +56,13 @@ void RefreshTrainingHubPanel(const CCity* city)
     }
 }
 
+// What the city may train next can change with its queue (a limited
+// design's allowance, a caravan's place, the stores paid).
+void RefreshTrainUnitWindow()
+{
+    GetGamePresentation().RequestTrainUnitWindowRefresh();
+}
+
 CPlayer* TrainingCityOwner(const CCity* city)
 {
     CWorld* world = GetWorld();
@@ -357,6 +364,7 @@ int32_t CCityTrainingManager::QueueUnit(CUnitInTraining* entry)
         m_City->AddCaravan(1);
     }
     RefreshTrainingHubPanel(m_City);
+    RefreshTrainUnitWindow();
     m_City->SetProductionQueueDirty(1);
     CWorld* world = GetWorld();
     if (GetGameContext().IsTutorialCampaign() && world != nullptr && entry->IsPioneer() != 0 &&
@@ -482,6 +490,7 @@ void CCityTrainingManager::CancelTraining(CUnitInTraining* entry)
         RemoveAt(position);
     }
     m_City->SetProductionQueueDirty(1);
+    RefreshTrainUnitWindow();
 }
 
 void CCityTrainingManager::ClearTrainingQueue()
@@ -667,6 +676,7 @@ void CCityTrainingManager::DeliverTrainedUnit(CUnit* unit)
         unit->ReportTraining(m_City);
     }
     RefreshTrainingHubPanel(m_City);
+    RefreshTrainUnitWindow();
 }
 
 void CCityTrainingManager::Save(CSaveArchive* archive) const

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace
 {
@@ -73,6 +74,38 @@ CUnitInTraining::CUnitInTraining(CUnitType* unitType, CCity* city, CUnitGrouping
     FillCosts();
 }
 
+CUnitInTraining* CUnitInTraining::CreatePreview(CUnitType* unitType, CCity* city, CUnitGroupingType* grouping)
+{
+    if (unitType == nullptr) {
+        return nullptr;
+    }
+    CMobileGameObject* object = CreateUnlistedUnitObject(TRAINING_PLACEHOLDER_NAME, unitType, grouping);
+    CUnit* unit = dynamic_cast<CUnit*>(object);
+    if (unit == nullptr) {
+        if (object != nullptr) {
+            object->Release();
+        }
+        return nullptr;
+    }
+    auto* entry = new (std::nothrow) CUnitInTraining(city);
+    if (entry == nullptr) {
+        unit->Release();
+        return nullptr;
+    }
+    entry->AddRef();
+    entry->m_IsPreview = true;
+    entry->m_Unit = unit;
+    if (city != nullptr) {
+        // The mobile object's owner alone: the unit's own SetOwner would
+        // list the unit's resources with the owner, and a preview changes
+        // no player.
+        unit->CMobileGameObject::SetOwner(city->GetOwnerPlayerId());
+        unit->RecalculateResourceProduction();
+    }
+    entry->FillCosts();
+    return entry;
+}
+
 CUnitInTraining::~CUnitInTraining()
 {
     ReleaseAll(0);
@@ -81,7 +114,8 @@ CUnitInTraining::~CUnitInTraining()
 void CUnitInTraining::ReleaseAll(int32_t destroyUnit)
 {
     if (m_Unit != nullptr) {
-        if (destroyUnit != 0) {
+        // A preview's unit was never in the world: its release frees it.
+        if (destroyUnit != 0 && !m_IsPreview) {
             m_Unit->Destroy(1, 1);
         }
         m_Unit->Release();

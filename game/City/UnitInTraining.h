@@ -38,6 +38,15 @@ public:
     CUnitInTraining(CUnitType* unitType, CCity* city, CUnitGroupingType* grouping);
     ~CUnitInTraining() override;
 
+    // A display-only entry for the training screens' rows: its placeholder
+    // unit is made outside the world's object lists (never saved, never on
+    // the map), owned by the city's owner, and nothing is drawn from the
+    // city's troop reserve, so making and dropping previews leaves the
+    // city and the world as they were. One reference for the caller; null
+    // for a null type or when no unit can be made.
+    static CUnitInTraining* CreatePreview(CUnitType* unitType, CCity* city, CUnitGroupingType* grouping);
+    bool IsPreview() const { return m_IsPreview; }
+
     // destroyUnit: the placeholder unit is destroyed before it is released.
     void ReleaseAll(int32_t destroyUnit);
 
@@ -118,4 +127,5 @@ private:
     float m_Progress = 0.0f;
     std::vector<SPaidCost> m_Paid;
     bool m_HasPaidRecord = false;
+    bool m_IsPreview = false;
 };

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+class CAbilityBonusOption;
+class CPlayer;
 class CTreasureApplication;
+class CWorld;
 
 // A reward (XML element "Treasure", type id 68): the title, description,
 // picture and sound of its message, a weight ("Liklihood") for the random
@@ -115,3 +118,11 @@ CTreasureDef* CreateResourceTreasure(const char* resourceName, int32_t amount, i
 // treasure at which the running r drops below 1. Weights of 0 or below and
 // null entries never win. -1 when nothing weighs.
 int32_t ChooseTreasureIndex(const std::vector<CTreasureDef*>& treasures);
+
+// A trophy (an option of a "City_Trophy" ability bonus) won by the player
+// from a slain monster or, with questTrophy 1, a finished quest named
+// sourceName: a computer player places it at once in one of its cities; a
+// human's waits as pending (on every machine) and the local human's opens
+// the trophy window. Game thread only.
+void OfferTrophy(const CWorld& world, CPlayer& player, CAbilityBonusOption& option, const char* sourceName,
+                 int32_t questTrophy);

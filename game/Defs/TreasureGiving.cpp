@@ -131,28 +131,10 @@ void GiveTreasureMapEffect(CWorld& world, COrvaneGameModifierInstance& instance,
     world.ApplyGameModifier_Map(&instance, x, y, 0);
 }
 
-// The local player places a trophy through the trophy window; a computer
-// player places it itself. A human at another machine is not asked here:
-// every machine gives the treasure, and that player's own opens the window.
 void OfferTreasureTrophy(const CWorld& world, CPlayer& player, CAbilityBonusOption& option,
                          const CTreasureApplication& record)
 {
-    if (player.IsAI()) {
-        if (auto* computer = dynamic_cast<CAISkeleton*>(&player)) {
-            computer->GrantTrophy(&option);
-        }
-        return;
-    }
-    if (player.GetPlayerIndex() != world.LocalPlayerIndex) {
-        return;
-    }
-    const int32_t questTrophy = record.GetQuest() != nullptr ? 1 : 0;
-    if (GetGamePresentation().OpenTrophyWindow(&option, record.GetSourceName().c_str(), questTrophy) == 0) {
-        // Only the window places a human's trophy: without one it is lost.
-        EchoDebugMessage("WARNING: CTreasureDef::ApplyTreasureToObjects: no trophy window for trophy %s from %s, "
-                         "trophy not placed",
-                         option.GetInternalName(), record.GetSourceName().c_str());
-    }
+    OfferTrophy(world, player, option, record.GetSourceName().c_str(), record.GetQuest() != nullptr ? 1 : 0);
 }
 
 void OfferTreasureTrophies(const CWorld& world, const CTreasureDef& treasure, CPlayer& player,
@@ -194,6 +176,31 @@ const char* TreasureResourceDisplayName(const char* resourceName)
     return byType != nullptr ? byType : resourceName;
 }
 } // namespace
+
+void OfferTrophy(const CWorld& world, CPlayer& player, CAbilityBonusOption& option, const char* sourceName,
+                 int32_t questTrophy)
+{
+    if (player.IsAI()) {
+        if (auto* computer = dynamic_cast<CAISkeleton*>(&player)) {
+            computer->GrantTrophy(&option);
+        }
+        return;
+    }
+    // Every machine keeps the trophy waiting for its human owner: the host
+    // places only a pending trophy, and whoever applies the placement lets
+    // it go.
+    player.AddPendingTrophy(option.GetInternalName());
+    if (player.GetPlayerIndex() != world.LocalPlayerIndex) {
+        return;
+    }
+    const char* source = sourceName != nullptr ? sourceName : "";
+    if (GetGamePresentation().OpenTrophyWindow(&option, source, questTrophy) == 0) {
+        // Only the window places a human's trophy: without one it waits.
+        EchoDebugMessage("WARNING: CTreasureDef::ApplyTreasureToObjects: no trophy window for trophy %s from %s, "
+                         "trophy not placed",
+                         option.GetInternalName(), source);
+    }
+}
 
 void CTreasureDef::ApplyTreasureToObjects(CTreasureApplication& record) const
 {

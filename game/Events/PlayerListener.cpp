@@ -234,6 +234,7 @@ void CPlayerListener::OnEvent(CEvent& event)
             record->Apply();
         }
     }
+    GetGamePresentation().RefreshBuildListIfShown();
 }
 
 void CPlayerListener::NotifyTriggers(int32_t kind, const CEventData* record)

@@ -15,7 +15,7 @@ namespace
 {
 // Each world record class serves one row, so the name given is its own.
 template <typename TRecord>
-CEventData* MakeBlank(const char* /*eventName*/)
+CEventData* MakeBlankWorldRecord(const char* /*eventName*/)
 {
     return new (std::nothrow) TRecord();
 }
@@ -27,40 +27,40 @@ struct SWorldFactoryRow
 };
 
 constexpr SWorldFactoryRow WORLD_FACTORY_ROWS[] = {
-    {CEventData_CreatePlayer::EVENT_NAME, MakeBlank<CEventData_CreatePlayer>},
-    {CEventData_KillPlayer::EVENT_NAME, MakeBlank<CEventData_KillPlayer>},
-    {CEventData_UpdateSpawnRating::EVENT_NAME, MakeBlank<CEventData_UpdateSpawnRating>},
-    {CEventData_GoodieHutCleared::EVENT_NAME, MakeBlank<CEventData_GoodieHutCleared>},
-    {CEventData_FactionPopulationChange::EVENT_NAME, MakeBlank<CEventData_FactionPopulationChange>},
-    {CEventData_QuestLocationVisited::EVENT_NAME, MakeBlank<CEventData_QuestLocationVisited>},
-    {CEventData_DestroyQuestLocation::EVENT_NAME, MakeBlank<CEventData_DestroyQuestLocation>},
-    {CEventData_UnitKilled::EVENT_NAME, MakeBlank<CEventData_UnitKilled>},
-    {CEventData_BattleFinished::EVENT_NAME, MakeBlank<CEventData_BattleFinished>},
-    {CEventData_EndOfGame::EVENT_NAME, MakeBlank<CEventData_EndOfGame>},
-    {CEventData_DisperseUnitsAtTile::EVENT_NAME, MakeBlank<CEventData_DisperseUnitsAtTile>},
-    {CEventData_GoodieHutIntersect::EVENT_NAME, MakeBlank<CEventData_GoodieHutIntersect>},
-    {CEventData_CreateDynastyMemberChild::EVENT_NAME, MakeBlank<CEventData_CreateDynastyMemberChild>},
-    {CEventData_CreateDynastyMemberSpouse::EVENT_NAME, MakeBlank<CEventData_CreateDynastyMemberSpouse>},
-    {CEventData_ChangeDynastyMemberChildName::EVENT_NAME, MakeBlank<CEventData_ChangeDynastyMemberChildName>},
-    {CEventData_SpawnResourceHoard::EVENT_NAME, MakeBlank<CEventData_SpawnResourceHoard>},
-    {CEventData_SpawnGoodieHut::EVENT_NAME, MakeBlank<CEventData_SpawnGoodieHut>},
-    {CEventData_BuildWildImprovement::EVENT_NAME, MakeBlank<CEventData_BuildWildImprovement>},
-    {CEventData_ApplyTradeOffer::EVENT_NAME, MakeBlank<CEventData_ApplyTradeOffer>},
-    {CEventData_RenameObject::EVENT_NAME, MakeBlank<CEventData_RenameObject>},
-    {CEventData_RenameCity::EVENT_NAME, MakeBlank<CEventData_RenameCity>},
-    {CEventData_DestroyForest::EVENT_NAME, MakeBlank<CEventData_DestroyForest>},
-    {CEventData_RazeResourceHoard::EVENT_NAME, MakeBlank<CEventData_RazeResourceHoard>},
-    {CEventData_CreateTradeRouteForTreaty::EVENT_NAME, MakeBlank<CEventData_CreateTradeRouteForTreaty>},
-    {CEventData_SpawnUnit::EVENT_NAME, MakeBlank<CEventData_SpawnUnit>},
-    {CEventData_SpawnUnit_TrainingCompleted::EVENT_NAME, MakeBlank<CEventData_SpawnUnit_TrainingCompleted>},
-    {CEventData_SpawnUnit_CityGuardian::EVENT_NAME, MakeBlank<CEventData_SpawnUnit_CityGuardian>},
+    {CEventData_CreatePlayer::EVENT_NAME, MakeBlankWorldRecord<CEventData_CreatePlayer>},
+    {CEventData_KillPlayer::EVENT_NAME, MakeBlankWorldRecord<CEventData_KillPlayer>},
+    {CEventData_UpdateSpawnRating::EVENT_NAME, MakeBlankWorldRecord<CEventData_UpdateSpawnRating>},
+    {CEventData_GoodieHutCleared::EVENT_NAME, MakeBlankWorldRecord<CEventData_GoodieHutCleared>},
+    {CEventData_FactionPopulationChange::EVENT_NAME, MakeBlankWorldRecord<CEventData_FactionPopulationChange>},
+    {CEventData_QuestLocationVisited::EVENT_NAME, MakeBlankWorldRecord<CEventData_QuestLocationVisited>},
+    {CEventData_DestroyQuestLocation::EVENT_NAME, MakeBlankWorldRecord<CEventData_DestroyQuestLocation>},
+    {CEventData_UnitKilled::EVENT_NAME, MakeBlankWorldRecord<CEventData_UnitKilled>},
+    {CEventData_BattleFinished::EVENT_NAME, MakeBlankWorldRecord<CEventData_BattleFinished>},
+    {CEventData_EndOfGame::EVENT_NAME, MakeBlankWorldRecord<CEventData_EndOfGame>},
+    {CEventData_DisperseUnitsAtTile::EVENT_NAME, MakeBlankWorldRecord<CEventData_DisperseUnitsAtTile>},
+    {CEventData_GoodieHutIntersect::EVENT_NAME, MakeBlankWorldRecord<CEventData_GoodieHutIntersect>},
+    {CEventData_CreateDynastyMemberChild::EVENT_NAME, MakeBlankWorldRecord<CEventData_CreateDynastyMemberChild>},
+    {CEventData_CreateDynastyMemberSpouse::EVENT_NAME, MakeBlankWorldRecord<CEventData_CreateDynastyMemberSpouse>},
+    {CEventData_ChangeDynastyMemberChildName::EVENT_NAME, MakeBlankWorldRecord<CEventData_ChangeDynastyMemberChildName>},
+    {CEventData_SpawnResourceHoard::EVENT_NAME, MakeBlankWorldRecord<CEventData_SpawnResourceHoard>},
+    {CEventData_SpawnGoodieHut::EVENT_NAME, MakeBlankWorldRecord<CEventData_SpawnGoodieHut>},
+    {CEventData_BuildWildImprovement::EVENT_NAME, MakeBlankWorldRecord<CEventData_BuildWildImprovement>},
+    {CEventData_ApplyTradeOffer::EVENT_NAME, MakeBlankWorldRecord<CEventData_ApplyTradeOffer>},
+    {CEventData_RenameObject::EVENT_NAME, MakeBlankWorldRecord<CEventData_RenameObject>},
+    {CEventData_RenameCity::EVENT_NAME, MakeBlankWorldRecord<CEventData_RenameCity>},
+    {CEventData_DestroyForest::EVENT_NAME, MakeBlankWorldRecord<CEventData_DestroyForest>},
+    {CEventData_RazeResourceHoard::EVENT_NAME, MakeBlankWorldRecord<CEventData_RazeResourceHoard>},
+    {CEventData_CreateTradeRouteForTreaty::EVENT_NAME, MakeBlankWorldRecord<CEventData_CreateTradeRouteForTreaty>},
+    {CEventData_SpawnUnit::EVENT_NAME, MakeBlankWorldRecord<CEventData_SpawnUnit>},
+    {CEventData_SpawnUnit_TrainingCompleted::EVENT_NAME, MakeBlankWorldRecord<CEventData_SpawnUnit_TrainingCompleted>},
+    {CEventData_SpawnUnit_CityGuardian::EVENT_NAME, MakeBlankWorldRecord<CEventData_SpawnUnit_CityGuardian>},
     {CEventData_SpawnUnit_GrowUpDynastyMemberChild::EVENT_NAME,
-     MakeBlank<CEventData_SpawnUnit_GrowUpDynastyMemberChild>},
-    {CEventData_SpawnUnit_RespawnCaravan::EVENT_NAME, MakeBlank<CEventData_SpawnUnit_RespawnCaravan>},
-    {CEventData_SpawnUnit_SummonUnit::EVENT_NAME, MakeBlank<CEventData_SpawnUnit_SummonUnit>},
-    {CEventData_SpawnNPC::EVENT_NAME, MakeBlank<CEventData_SpawnNPC>},
-    {CEventData_SpawnFreeNPCAdvisor::EVENT_NAME, MakeBlank<CEventData_SpawnFreeNPCAdvisor>},
-    {CEventData_SpawnUnit_GoodieHutEncounter::EVENT_NAME, MakeBlank<CEventData_SpawnUnit_GoodieHutEncounter>},
+     MakeBlankWorldRecord<CEventData_SpawnUnit_GrowUpDynastyMemberChild>},
+    {CEventData_SpawnUnit_RespawnCaravan::EVENT_NAME, MakeBlankWorldRecord<CEventData_SpawnUnit_RespawnCaravan>},
+    {CEventData_SpawnUnit_SummonUnit::EVENT_NAME, MakeBlankWorldRecord<CEventData_SpawnUnit_SummonUnit>},
+    {CEventData_SpawnNPC::EVENT_NAME, MakeBlankWorldRecord<CEventData_SpawnNPC>},
+    {CEventData_SpawnFreeNPCAdvisor::EVENT_NAME, MakeBlankWorldRecord<CEventData_SpawnFreeNPCAdvisor>},
+    {CEventData_SpawnUnit_GoodieHutEncounter::EVENT_NAME, MakeBlankWorldRecord<CEventData_SpawnUnit_GoodieHutEncounter>},
 };
 
 }   // namespace

@@ -20,6 +20,7 @@
 #include "game/Player/Player.h"
 #include "game/Player/ResourceQuantity.h"
 #include "game/Shell/GameSettings.h"
+#include "game/Shell/IGamePresentation.h"
 #include "game/World/IGameContext.h"
 #include "game/World/ITurnFlowServices.h"
 #include "game/World/World.h"
@@ -363,6 +364,7 @@ void CWorldListener::OnEvent(CEvent& event)
         break;
     default: break;
     }
+    GetGamePresentation().RefreshBuildListIfShown();
 }
 
 // ---- Turns and players ----

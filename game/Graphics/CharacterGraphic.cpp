@@ -21,7 +21,9 @@
 #include "game/SceneNodes/CharacterGraphicSettings.h"
 #include "game/SceneNodes/DecalGraphic.h"
 #include "game/SceneNodes/FOWMaskCells.h"
+#include "game/OrvaneShell.h"
 #include "game/Screens/FullscreenBackgroundWnd.h"
+#include "game/Screens/ScreenCharacterHiding.h"
 #include "game/hud/HUDGraphic.h"
 
 #include <algorithm>
@@ -419,9 +421,26 @@ HRESULT CCharacterGraphic::PostRender(IRenderContext* context)
     return COrvaneAnimationNode::PostRender(context);
 }
 
+namespace
+{
+// A character on the world map would show through a screen over the map:
+// the close-up screens (city details, outpost upgrade) say so themselves,
+// any other full-screen view by the open count. A portrait rendered into a
+// card meanwhile wants its character drawn.
+bool IsCharacterHiddenBehindScreens()
+{
+    if (IsCityDetailsHidingCharacters() || IsOutpostUpgradeHidingCharacters()) {
+        return true;
+    }
+    const COrvaneShell* shell = GetOrvaneShell();
+    const bool portrait = shell != nullptr && shell->IsPortraitRendering() != 0;
+    return !portrait && GetOpenFullscreenPopupCount() != 0;
+}
+} // namespace
+
 HRESULT CCharacterGraphic::Render(IRenderContext* context)
 {
-    if (m_HideWhileFullScreen != 0 && GetOpenFullscreenPopupCount() != 0) {
+    if (m_HideWhileFullScreen != 0 && IsCharacterHiddenBehindScreens()) {
         return S_OK;
     }
     if (GetTransparency() > CHARACTER_FADED_OUT || GetFOWTransparency() > CHARACTER_FADED_OUT) {

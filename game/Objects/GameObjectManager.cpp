@@ -325,10 +325,10 @@ CMobileGameObject* CreateUnitObject(int32_t id, const char* name,
     return CreateUnitOfClass(UNIT_CLASS_UNIT, "CreateUnitObject", id, name, args, level, false);
 }
 
-CMobileGameObject* CreateUnlistedUnitObject(const char* name, CUnitType* unitType)
+CMobileGameObject* CreateUnlistedUnitObject(const char* name, CUnitType* unitType, CUnitGroupingType* groupingType)
 {
     const SGameObjectFactories& factories = GetGameObjectFactories();
-    const SUnitConstruction args{0, unitType, nullptr, nullptr};
+    const SUnitConstruction args{0, unitType, groupingType, nullptr};
     CMobileGameObject* unit = ConstructObject<CMobileGameObject>(
         "CreateUnlistedUnitObject", factories.constructUnit[UNIT_CLASS_UNIT] != nullptr,
         [&]() { return factories.constructUnit[UNIT_CLASS_UNIT](args); });

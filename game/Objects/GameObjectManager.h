@@ -69,9 +69,11 @@ CMobileGameObject* CreateUnitObject(int32_t id, const char* name,
                                     CUnitType* unitType, CUnitGroupingType* groupingType,
                                     CUnitFormation* formation, int32_t level);
 // A unit that stands in for nothing in the game (a tile design's
-// pedestrian): id -1, level 1, in no list, without listener or map; one
-// reference for the caller, whose release frees it. Null as above.
-CMobileGameObject* CreateUnlistedUnitObject(const char* name, CUnitType* unitType);
+// pedestrian, a training screen's preview): id -1, level 1, in no list,
+// without listener or map; one reference for the caller, whose release
+// frees it. groupingType may be null. Null as above.
+CMobileGameObject* CreateUnlistedUnitObject(const char* name, CUnitType* unitType,
+                                            CUnitGroupingType* groupingType = nullptr);
 CMobileGameObject* CreateCaravanObject(int32_t id, const char* name,
                                        CUnitType* unitType, CUnitGroupingType* groupingType,
                                        CUnitFormation* formation, int32_t level);

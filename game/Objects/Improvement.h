@@ -53,6 +53,7 @@ public:
     static constexpr int32_t VERSION_ATTACHED_UPGRADES = 194;
     static constexpr int32_t VERSION_BEING_REPLACED = 205;
     static constexpr int32_t VERSION_ZOC_RADIUS = 232;
+    static constexpr int32_t VERSION_OUTPOST_FLAG = 251;
     // Counts of a saved record above this are refused as a hostile record.
     static constexpr uint32_t MAX_RECORD_ENTRIES = 4096;
     // Below this production per turn a construction never finishes.
@@ -284,6 +285,9 @@ public:
     int32_t GetBuildTurnsElapsed() const { return m_BuildTurnsElapsed; }
     bool IsConstructionCostSet() const { return m_ConstructionCostSet != 0; }
     bool IsConstructionComplete() const { return m_ConstructionComplete != 0; }
+    // Only the flag, none of what finishing does: for a scratch improvement
+    // outside the world whose yields a preview reads as a finished building.
+    void SetConstructionCompleteFlag(int32_t complete) { m_ConstructionComplete = complete; }
     // One turn of construction; finishNow fills the bar and spends the
     // minimum turns. Nothing once ready.
     void AddConstructionProgress(float amount, int32_t finishNow);

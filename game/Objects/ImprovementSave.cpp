@@ -83,6 +83,8 @@ struct CImprovement::SSavedRecord
     int32_t ZOCTurnCounter = 0;
     // -1: the stream holds none; the radius the type gave stays.
     int32_t ZOCRadius = -1;
+    // An older stream keeps none: the improvement is taken as a city's.
+    int32_t IsOutpost = 0;
     int32_t OwnerCityID = -1;
     int32_t ServedCityID = -1;
     int32_t UpgradeFromID = -1;
@@ -178,6 +180,12 @@ int CImprovement::Save(CSaveArchive* archive)
     if (archive->GetVersion() >= VERSION_ZOC_RADIUS) {
         archive->WriteInt32(m_ZOCRadius);
     }
+    // Built outside any city (an outpost, its upgrades, a hoard's
+    // improvement): without it a loaded outpost would offer neither its
+    // upgrades nor its razing.
+    if (archive->GetVersion() >= VERSION_OUTPOST_FLAG) {
+        archive->WriteInt32(m_IsOutpost);
+    }
     return archive->HasError() ? 0 : 1;
 }
 
@@ -259,6 +267,9 @@ int CImprovement::Load(CSaveArchive* archive)
     if (version >= VERSION_ZOC_RADIUS) {
         record.ZOCRadius = archive->ReadInt32();
     }
+    if (version >= VERSION_OUTPOST_FLAG) {
+        record.IsOutpost = archive->ReadInt32() != 0 ? 1 : 0;
+    }
     if (archive->HasError()) {
         EchoDebugMessage("ERROR: CImprovement::Load: the record of improvement %d ends early, record refused",
                          GetObjectID());
@@ -292,6 +303,7 @@ void CImprovement::TakeSavedRecord(SSavedRecord& record, int32_t version)
         record.ZOCRadius <= std::max(m_ZOCRadius, int32_t(m_Type->GetZOCMaxRadius()))) {
         m_ZOCRadius = record.ZOCRadius;
     }
+    m_IsOutpost = record.IsOutpost;
     m_OwnerCityID = record.OwnerCityID;
     m_ServedCityID = record.ServedCityID;
     m_UpgradeFromID = record.UpgradeFromID;

@@ -1018,6 +1018,10 @@ public:
     int32_t CollectBuildableResourceImprovements(std::vector<CImprovementType*>& out) const;
     // 0 for null; 1 for "AllowedPerFaction" -1 or a count below it.
     int32_t CanBuildLimitedImprovement(const CImprovementType* type) const;
+    // 1 when the player could build another of the type now outside any
+    // city (an outpost's upgrade): its prerequisites, its per-faction limit
+    // and its construction costs; 0 for null.
+    int32_t CanBuildImprovement(const CImprovementType* type) const;
     // Every "ConstructionResourceCost" entry on its own: amount + stored
     // amount (truncated) not below 0. 0 for null.
     int32_t CanAffordConstructionCost(const CImprovementType* type) const;
@@ -1182,7 +1186,10 @@ public:
     // resource costs casts times over (casts below 1 count as 1); the reason
     // as for CanAffordSpell.
     int32_t CanPaySpellCosts(const class CSpellDef* spell, std::string* reasonText, int32_t casts) const;
-    // The local player's start-of-turn level-up windows of its cities.
+    // The local player's level-up windows of its cities, at the start of
+    // its turn and after a load: one for each city whose level-up waits
+    // and was not shown this session. The city's pending flag stays until
+    // its bonus is applied.
     void ShowPendingCityLevelUps();
 
     // Adds the name at its sorted place, duplicates included; nothing for
@@ -1827,6 +1834,25 @@ public:
     int32_t SellToResourceMarket(const char* name, int32_t amount);
     int32_t BuyFromResourceMarket(const char* name, int32_t amount);
     // ==== End of trade ====
+
+public:
+    // ==== Trophies won and not yet placed (PlayerTrophies.cpp) ====
+    // A human player's trophy (an option of a "City_Trophy" ability bonus)
+    // waits here from the treasure that grants it, on every machine, until
+    // it is placed in one of the player's cities. The host places only a
+    // pending trophy and rebuilds its bonuses itself. Saved with the player.
+    // Game thread only.
+    // One more of the option (by internal name); nothing for null or "".
+    void AddPendingTrophy(const char* optionName);
+    // 1 when at least one of the option waits (any letter case).
+    int32_t IsTrophyPending(const char* optionName) const;
+    // One of the option leaves the list; 1 when one was pending.
+    int32_t ConsumePendingTrophy(const char* optionName);
+    // In the order won; a name twice for a trophy won twice.
+    const std::vector<std::string>& GetPendingTrophies() const { return m_PendingTrophies; }
+    // ==== End of trophies ====
+private:
+    std::vector<std::string> m_PendingTrophies;
 public:
     // ==== Dynasty (PlayerDynasty.cpp) ====
     // The player's dynasty, no new reference; null before a sovereign.

@@ -221,6 +221,17 @@ int32_t CPlayer::CanBuildLimitedImprovement(const CImprovementType* type) const
     return uint32_t(GetLimitedImprovementCount(type->GetInternalName())) < uint32_t(limit) ? 1 : 0;
 }
 
+int32_t CPlayer::CanBuildImprovement(const CImprovementType* type) const
+{
+    if (type == nullptr) {
+        return 0;
+    }
+    return type->ArePrerequisitesSatisfied(this) && CanBuildLimitedImprovement(type) != 0 &&
+                   CanAffordConstructionCost(type) != 0
+               ? 1
+               : 0;
+}
+
 // ---- Construction costs ----
 
 int32_t CPlayer::CanAffordConstructionCost(const CImprovementType* type) const

@@ -44,6 +44,7 @@ constexpr int32_t VERSION_MILITARY_POWER = 239;
 constexpr int32_t VERSION_ORDER_LISTS = 241;
 constexpr int32_t VERSION_AVAILABLE_IMPROVEMENTS = 242;
 constexpr int32_t VERSION_CITIES_CAPTURED = 246;
+constexpr int32_t VERSION_PENDING_TROPHIES = 250;
 
 constexpr size_t INT32_BYTES = 4;
 constexpr size_t STRING_MIN_BYTES = 4;
@@ -369,6 +370,11 @@ int CPlayer::Save(CSaveArchive* archive)
         CRecursiveLockGuard hold(m_OrderLock);
         archive->WriteInt32(m_BusyCount);
     }
+    // A trophy won and not yet placed is placed after the load. Before the
+    // captured count, which stays the record's last word.
+    if (archive->GetVersion() >= VERSION_PENDING_TROPHIES) {
+        WriteStrings(archive, m_PendingTrophies);
+    }
     if (archive->GetVersion() >= VERSION_CITIES_CAPTURED) {
         archive->WriteInt32(m_CitiesCaptured);
     }
@@ -423,10 +429,16 @@ int CPlayer::Load(CSaveArchive* archive)
     // loaded (RecountBusyUnits).
     const int32_t busyCount = version >= BUSY_COUNT_SAVE_VERSION ? archive->ReadInt32() : 0;
     // An older game knows no captures: its conquerors start again from 0.
+    // An older game has no trophy waiting.
+    std::vector<std::string> pendingTrophies;
+    if (version >= VERSION_PENDING_TROPHIES) {
+        ReadStrings(archive, pendingTrophies);
+    }
     const int32_t citiesCaptured = version >= VERSION_CITIES_CAPTURED ? archive->ReadInt32() : 0;
     if (archive->HasError()) {
         return 0;
     }
+    m_PendingTrophies.swap(pendingTrophies);
     if (citiesCaptured < 0) {
         EchoDebugMessage("ERROR: CPlayer::Load: player %s has %d captured cities", m_Name.c_str(), citiesCaptured);
         archive->SetError("CPlayer::Load: negative captured city count");

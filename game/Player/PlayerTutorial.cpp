@@ -93,7 +93,7 @@ void CPlayer::ShowPendingCityLevelUps()
     {
         CRecursiveLockGuard hold(m_CityLock);
         for (CCity* city : m_Cities) {
-            if (city != nullptr && city->HasPendingLevelUp() != 0) {
+            if (city != nullptr && city->HasPendingLevelUp() != 0 && city->IsLevelUpShown() == 0) {
                 city->AddRef();
                 pending.push_back(city);
             }
@@ -101,8 +101,10 @@ void CPlayer::ShowPendingCityLevelUps()
     }
     IGamePresentation& presentation = GetGamePresentation();
     for (CCity* city : pending) {
+        // The flag stays until the bonus is applied: a game saved before the
+        // choice offers it again when loaded. Shown once a session.
         presentation.ShowCityLevelUp(city);
-        city->SetPendingLevelUp(0);
+        city->SetLevelUpShown(1);
         OpenTutorialPage("FIRST_CITY_LEVEL_UP", m_PlayerIndex, nullptr);
         city->Release();
     }

@@ -3,6 +3,7 @@
 // GameSceneSinkCharacters.cpp.
 #include "game/SceneNodes/GameSceneSink.h"
 
+#include "engine/Animation/AnimationQueueEntry.h"
 #include "engine/BoundingBox.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/IScene.h"

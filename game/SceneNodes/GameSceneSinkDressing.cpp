@@ -2,6 +2,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/IScene.h"
 #include "engine/ISceneSink.h"
 #include "engine/SceneNode.h"
 #include "game/Defs/DefValueTypes.h"

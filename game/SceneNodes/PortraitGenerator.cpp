@@ -16,6 +16,7 @@
 #include "game/Objects/GameObjectManager.h"
 #include "game/Objects/Unit.h"
 #include "game/OrvaneShell.h"
+#include "game/Screens/ScreenCharacterHiding.h"
 #include "game/Screens/UnitSceneViewWindow.h"
 #include "game/World/World.h"
 #include "platform/os/CrtRandom.h"
@@ -204,6 +205,10 @@ void SetPortraitRendering(int32_t on)
     if (COrvaneShell* shell = GetOrvaneShell()) {
         shell->SetPortraitRendering(on);
     }
+    // The close-up screens hide the map's characters; the portrait's own
+    // must draw.
+    SetCityDetailsPortraitRendering(on != 0);
+    SetOutpostUpgradePortraitRendering(on != 0);
 }
 } // namespace
 

@@ -159,13 +159,13 @@ void AskBuildRoad(CCity* start, CCity* end)
     QueueGamePopup(POPUP_MESSAGE_BOX, message.Get(), false);
 }
 
-void AskDestroyImprovement(CImprovement* improvement)
+void AskDestroyImprovement(CImprovement* improvement, bool next)
 {
     if (improvement == nullptr) {
         return;
     }
     SmartPtr<CDestroyImprovementMsg> message(new CDestroyImprovementMsg(improvement));
-    QueueGamePopup(POPUP_MESSAGE_BOX, message.Get(), false);
+    QueueGamePopup(POPUP_MESSAGE_BOX, message.Get(), next);
 }
 
 void AskDestroyForest(int32_t column, int32_t row)

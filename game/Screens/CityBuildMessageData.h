@@ -68,8 +68,9 @@ private:
     int32_t m_Row;
 };
 
-// Each queues its box behind the popups waiting; the first two do nothing
-// without their subject.
+// Each queues its box behind the popups waiting (the demolition, with next,
+// right after the popup showing instead); the first two do nothing without
+// their subject.
 void AskBuildRoad(CCity* start, CCity* end);
-void AskDestroyImprovement(CImprovement* improvement);
+void AskDestroyImprovement(CImprovement* improvement, bool next = false);
 void AskDestroyForest(int32_t column, int32_t row);

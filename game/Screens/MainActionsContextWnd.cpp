@@ -18,6 +18,8 @@
 #include "game/Player/Player.h"
 #include "game/Player/TechManager.h"
 #include "game/SceneNodes/ClothMapIcons.h"
+#include "game/Screens/BuildListWnd.h"
+#include "game/Screens/TrainUnitWnd.h"
 #include "game/Screens/ExtraLayoutResources.h"
 #include "game/Screens/MainActionInfo.h"
 #include "game/Screens/MainActionLongEntryWnd.h"
@@ -533,8 +535,11 @@ void CMainActionsContextWnd::Fill()
         }
     }
     m_Grid->LayoutRows();
-    // Waits for: CBuildListWnd (action 1 highlighted while it is shown)
-    // Waits for: CTrainUnitWnd (else action 2 highlighted while it is shown)
+    if (const CBuildListWnd* buildList = GetBuildListWnd(); buildList != nullptr && !buildList->IsHidden(true)) {
+        HighlightAction(1);
+    } else if (const CTrainUnitWnd* train = GetTrainUnitWnd(); train != nullptr && !train->IsHidden(true)) {
+        HighlightAction(CTrainUnitWnd::CITY_ACTION);
+    }
 }
 
 void CMainActionsContextWnd::BuildUnitActions(SActionMap& out)

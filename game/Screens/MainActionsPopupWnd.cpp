@@ -3,6 +3,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/GUI/CustomListBox.h"
+#include "engine/GUI/LayoutCache.h"
 #include "engine/GUI/MWinMessages.h"
 #include "game/PopupWindows.h"
 #include "game/Screens/ExtraLayoutResources.h"

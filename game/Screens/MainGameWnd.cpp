@@ -19,6 +19,7 @@
 #include "game/PopupWindows.h"
 #include "game/SceneNodes/ClothMapIcons.h"
 #include "game/Screens/ExtraLayoutResources.h"
+#include "game/Screens/BuildListWnd.h"
 #include "game/Screens/MainActionsContextWnd.h"
 #include "game/Screens/MainImageScrollSubWnd.h"
 #include "game/Screens/MainResourcesSubWnd.h"
@@ -28,6 +29,7 @@
 #include "game/Screens/MiniMapWnd.h"
 #include "game/Screens/ScreenTexts.h"
 #include "game/Screens/TerrainWndEntry.h"
+#include "game/Screens/TrainUnitWnd.h"
 #include "game/Shell/DeferredPanelUpdates.h"
 #include "game/Shell/DisplayOptions.h"
 #include "game/Shell/GameContext.h"
@@ -166,8 +168,11 @@ CMainGameWnd::CMainGameWnd(MWin* parent) : classEditFieldWin(parent)
 {
     SetName("MainGameWnd");
     SetLayoutFile("screens/MainGameWnd.zudedo");
-    // Waits for: CBuildListWnd
-    // Waits for: CTrainUnitWnd
+    // The build list is this window's child from the start; its controls
+    // are made with this window's.
+    new (std::nothrow) CBuildListWnd(this);
+    // The train unit window too.
+    new (std::nothrow) CTrainUnitWnd(this);
     // Waits for: CQuestPopupWnd
     // The stack strip and the vitals panel, like the actions grid, go on
     // their host (control 32) when the controls are made.
@@ -247,7 +252,9 @@ void CMainGameWnd::Show()
             }
         }
     }
-    // Waits for: CBuildListWnd (hidden when shown)
+    if (CBuildListWnd* buildList = GetBuildListWnd(); buildList != nullptr && !buildList->IsHidden(false)) {
+        buildList->Hide();
+    }
     PumpShellMessage();
     ApplyPanelVisibility(0);
     if (CBasicGameShell* shell = GetBasicGameShell()) {
@@ -285,6 +292,12 @@ void CMainGameWnd::LoadResources()
         }
         if (CMainResourcesSubWnd* city = GetMainResourcesSubWnd()) {
             city->LoadResources();
+        }
+        if (CBuildListWnd* buildList = GetBuildListWnd()) {
+            buildList->LoadResources();
+        }
+        if (CTrainUnitWnd* train = GetTrainUnitWnd()) {
+            train->LoadResources();
         }
     }
     classEditFieldWin::LoadResources();
@@ -334,6 +347,12 @@ int CMainGameWnd::AreResourcesReady()
         return 0;
     }
     if (CMainResourcesSubWnd* city = GetMainResourcesSubWnd(); city != nullptr && city->PollResources() == 0) {
+        return 0;
+    }
+    if (CBuildListWnd* buildList = GetBuildListWnd(); buildList != nullptr && buildList->PollResources() == 0) {
+        return 0;
+    }
+    if (CTrainUnitWnd* train = GetTrainUnitWnd(); train != nullptr && train->PollResources() == 0) {
         return 0;
     }
     CMainMapViewWindow* view = GetMapView();
@@ -466,6 +485,16 @@ void CMainGameWnd::SetupControls()
             panel->Hide();
         }
     }
+    if (CBuildListWnd* buildList = GetBuildListWnd()) {
+        // Over the left container it stands in.
+        MoveChildToFront(buildList);
+        buildList->Initialize();
+        buildList->Hide();
+    }
+    if (CTrainUnitWnd* train = GetTrainUnitWnd()) {
+        train->Initialize();
+        train->Hide();
+    }
     if (CMainActionsContextWnd* actions = GetMainActionsContextWnd()) {
         if (MWin* host = GetControl(CONTROL_CONTEXT_LEFT)) {
             if (actions->GetParent() == nullptr) {
@@ -551,6 +580,7 @@ void CMainGameWnd::Refresh()
     SetControlDisabled(CONTROL_SPELL_BUTTON, spellsRestricted, true);
     RefreshTaxSpinner();
     RefreshTurnLimitNotice();
+    RefreshTrainUnitWindowIfShown();
     // Waits for: CFactionPowerWnd
 }
 
@@ -677,7 +707,19 @@ void CMainGameWnd::SetHUDHidden(int32_t hidden)
     }
     HideControl(CONTROL_TUTORIAL_NOTICE, !IsTutorialGame() || hidden != 0, false);
     ApplyPanelVisibility(hidden);
-    // Waits for: CTrainUnitWnd (hidden with the HUD, shown again only when it was)
+    // The train unit window hides with the HUD and comes back only when it
+    // was up before.
+    if (CTrainUnitWnd* train = GetTrainUnitWnd()) {
+        if (hidden != 0) {
+            m_TrainWndHiddenByHUD = !train->IsHidden(false);
+            if (m_TrainWndHiddenByHUD) {
+                train->classEditFieldWin::Hide(false);
+            }
+        } else if (m_TrainWndHiddenByHUD) {
+            m_TrainWndHiddenByHUD = false;
+            train->classEditFieldWin::Show();
+        }
+    }
 }
 
 void CMainGameWnd::SetMapRenderTarget(CSurfaceWrapper* surface)
@@ -769,6 +811,12 @@ int32_t CMainGameWnd::GetLeftContainerTop() const
 {
     MWin* container = GetControl(CONTROL_LEFT_CONTAINER);
     return container != nullptr ? container->GetLayoutRect().top : 0;
+}
+
+int32_t CMainGameWnd::GetLeftContainerBottom() const
+{
+    MWin* container = GetControl(CONTROL_LEFT_CONTAINER);
+    return container != nullptr ? container->GetLayoutRect().bottom : 0;
 }
 
 int16_t CMainGameWnd::GetBottomRightOffset() const
@@ -879,11 +927,18 @@ void CMainGameWnd::ClearPanels()
     if (CMainResourcesSubWnd* cityPanel = GetMainResourcesSubWnd()) {
         cityPanel->Clear();
     }
+    if (CBuildListWnd* buildList = GetBuildListWnd()) {
+        buildList->Clear();
+        buildList->ReleaseScratch();
+    }
     if (CMainUnitVitalsSubWnd* vitals = GetMainUnitVitalsSubWnd()) {
         vitals->Clear();
     }
     if (CMainImageScrollSubWnd* strip = GetMainImageScrollSubWnd()) {
         strip->Clear();
+    }
+    if (CTrainUnitWnd* train = GetTrainUnitWnd()) {
+        train->Clear();
     }
     if (CMainActionsContextWnd* actions = GetMainActionsContextWnd()) {
         // Hidden first: the actions popup closes with the grid.

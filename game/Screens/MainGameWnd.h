@@ -12,6 +12,7 @@
 class CAnimatedSlider;
 class CBasicGameObject;
 class CCity;
+class CImprovementType;
 class CCustomListBox;
 class CCustomListBoxEntry;
 class CDepthStencilSurfaceWrapper;
@@ -196,6 +197,8 @@ public:
     int16_t GetTopTrayOffset() const { return m_TopTrayOffset; }
     // The top of the left container's layout rectangle; 0 without it.
     int32_t GetLeftContainerTop() const;
+    // The bottom of the left container's layout rectangle; 0 without it.
+    int32_t GetLeftContainerBottom() const;
     // The height the HUD takes at the bottom right: the world controls and
     // the terrain window when shown.
     int16_t GetBottomRightOffset() const;
@@ -233,7 +236,16 @@ public:
     void FocusSovereign(int32_t player, int32_t& x, int32_t& y);
     void FocusPlayerSovereign(int32_t player, int32_t flag);
     void EnterCityEditMode();
+    // The unit list emptied, the world map in the city's build mode and the
+    // build list shown for the city.
     void EnterCityBuildMode(CCity* city);
+    // The build list's chosen tile action (0 demolish, 1 clear forest) to
+    // the world map; the map takes it only in city build mode. entry: the
+    // build list's row that asked (borrowed).
+    void SetPlacementObject(int32_t tileAction, const MWin* entry);
+    // The improvement type (null: none) to the world map's placement
+    // preview; nothing without a map view.
+    void PreviewImprovement(CImprovementType* type);
     void TogglePause();
     bool IsPaused() const;
     // Debug commands: only with -CHEAT and never in a multiplayer game.
@@ -465,6 +477,7 @@ private:
     CSlideShowFrame* m_TurnGlow = nullptr;     // control 58
     CMedallionBox* m_Medallion = nullptr;      // control 30
     int32_t m_HUDHidden = 0;
+    bool m_TrainWndHiddenByHUD = false;   // the train unit window was up when the HUD hid
     bool m_TrainWindowWasHidden = true;
     int16_t m_WorldControlsHeight = 0;
     int16_t m_TopTrayOffset = 0;

@@ -17,7 +17,9 @@
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
+#include "game/Screens/BuildListWnd.h"
 #include "game/Screens/MainMapViewWindow.h"
+#include "game/Screens/MedallionBox.h"
 #include "game/Screens/MiniMapWnd.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/MapSelection.h"
@@ -365,7 +367,49 @@ void CMainGameWnd::EnterCityBuildMode(CCity* city)
         return;
     }
     ClearUnitList();
-    // Waits for: CBuildListWnd (the build list shown for the city)
+    SmartPtr<CImprovement> hub;
+    hub.Attach(city->GetCityHub());
+    if (hub && IsSelectedObject(hub.Get())) {
+        RefreshSelectedKind(CONTEXT_CITY);
+    }
+    if (CMainMapViewWindow* view = GetMapView()) {
+        if (!view->IsCityBuildMode() || view->GetBuildCity() != city) {
+            if (view->IsCityBuildMode()) {
+                view->UpdateCityBuildMode();
+            }
+            view->BeginCityBuildMode(city);
+        }
+    }
+    if (CBuildListWnd* buildList = GetBuildListWnd()) {
+        buildList->SetCity(city);
+        buildList->Show();
+    }
+    if (m_Medallion != nullptr && hub) {
+        m_Medallion->SetUnit(hub.Get());
+    }
+}
+
+void CMainGameWnd::SetPlacementObject(int32_t tileAction, const MWin* entry)
+{
+    CMainMapViewWindow* view = GetMapView();
+    if (view == nullptr || !view->IsCityBuildMode()) {
+        return;
+    }
+    // The map's demolish mode takes no entry; clearing forests names it.
+    view->BeginDemolishMode(tileAction == 0 ? nullptr : entry);
+}
+
+void CMainGameWnd::PreviewImprovement(CImprovementType* type)
+{
+    CMainMapViewWindow* view = GetMapView();
+    if (view == nullptr) {
+        return;
+    }
+    // The same type again keeps the preview where it is.
+    if (type != nullptr && view->GetChosenImprovement() == type) {
+        return;
+    }
+    view->ChooseImprovement(type);
 }
 
 void CMainGameWnd::TogglePause()

@@ -2,6 +2,7 @@
 // context panel on the right and the unit list show for the object chosen
 // on the map, and the orders the unit list gives to its selected units.
 #include "game/Screens/MainGameWnd.h"
+#include "game/Screens/BuildListWnd.h"
 
 #include "engine/BasicGameObject.h"
 #include "engine/Core/ContainerUtils.h"
@@ -31,6 +32,7 @@
 #include "game/Screens/MainWndUnitListWnd.h"
 #include "game/Screens/MedallionBox.h"
 #include "game/Screens/ScreenTexts.h"
+#include "game/Screens/TrainUnitWnd.h"
 #include "game/Shell/MapSelection.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
@@ -124,7 +126,7 @@ void CMainGameWnd::SelectUnit(CUnit* unit, int32_t kind, int32_t armyFlag, int32
     }
     m_CurrentContextKind = m_ContextKinds[index];
     ShowContextKind(m_CurrentContextKind);
-    // Waits for: CTrainUnitWnd (updated for no city)
+    UpdateTrainUnitWindowForCity(nullptr);
 }
 
 void CMainGameWnd::SelectUnitAsArmy(CUnit* unit, int32_t kind, int32_t keepList)
@@ -146,7 +148,9 @@ void CMainGameWnd::SelectCity(CCity* city, int32_t kind, int32_t keepList)
     HideControl(CONTROL_CONTAINER_BACK, false, false);
     HoldSelected(hub.Get());
     m_SelectionKind = SELECTION_CITY;
-    // Waits for: CBuildListWnd (SetCity with the city)
+    if (CBuildListWnd* buildList = GetBuildListWnd()) {
+        buildList->SetCity(city);
+    }
     if (city->IsUnderSiege()) {
         m_SiegeView = true;
         ShowSiegeResources(city);
@@ -164,7 +168,8 @@ void CMainGameWnd::SelectCity(CCity* city, int32_t kind, int32_t keepList)
     }
     m_CurrentContextKind = m_ContextKinds[index];
     ShowContextKind(m_CurrentContextKind);
-    // Waits for: CTrainUnitWnd (updated for the city when the local player owns it, else for no city)
+    // A shown train unit window follows: the local player's city, else it closes.
+    UpdateTrainUnitWindowForCity(city);
     if (!HasIdleStationedObjects(*city)) {
         ClearUnitList();
     }
@@ -222,7 +227,7 @@ void CMainGameWnd::ClearSelection()
     if (CMainMapViewWindow* view = GetMapView()) {
         view->SetCityKeysTarget(nullptr);
     }
-    // Waits for: CTrainUnitWnd (updated for no city)
+    UpdateTrainUnitWindowForCity(nullptr);
     if (m_Medallion != nullptr) {
         SmartPtr<CLogoType> crest;
         crest.Attach(local->GetLogoType());
@@ -1012,7 +1017,7 @@ void CMainGameWnd::SelectMapObject(CBasicGameObject* object, int32_t selectionKi
     m_CurrentContextKind = contextKind;
     ShowContextKind(contextKind);
     if (trainForNoCity) {
-        // Waits for: CTrainUnitWnd (updated for no city)
+        UpdateTrainUnitWindowForCity(nullptr);
     }
 }
 

@@ -30,6 +30,7 @@
 #include "game/SceneNodes/SceneGraphicFactory.h"
 #include "game/SceneNodes/TacticalIconGraphic.h"
 #include "game/Screens/CityBuildMessageData.h"
+#include "game/Screens/BuildListWnd.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MapViewOptions.h"
 #include "game/Shell/GameGlobals.h"
@@ -70,19 +71,6 @@ constexpr float BUILD_QUARTER_TURN = 1.5707964f;
 // The preview's first turn: draws of its own, so that what is only shown
 // never moves the game's numbers.
 platform::CCrtRandomStream g_BuildPreviewRandom;
-
-// The build list of the mode belongs to the main game screen's build list
-// window: said once a run where the mode would show or hide it.
-bool g_BuildListNoted = false;
-
-void NoteBuildListMissing()
-{
-    // Waits for: CBuildListWnd
-    if (!g_BuildListNoted) {
-        g_BuildListNoted = true;
-        EchoDebugMessage("City build mode: the build list window is not part of this build; the mode runs without it");
-    }
-}
 
 bool IsBuildOptionOn(int32_t option)
 {
@@ -217,7 +205,9 @@ void CMainMapViewWindow::UpdateCityBuildMode()
     if (IsClothMapMode()) {
         UpdateClothMapMode(0);
     }
-    NoteBuildListMissing();
+    if (CBuildListWnd* buildList = GetBuildListWnd(); buildList != nullptr && !buildList->IsHidden(false)) {
+        buildList->Hide();
+    }
     SetSelectedObject(nullptr);
     SmartPtr<CImprovement> hub;
     hub.Attach(city->GetCityHub());

@@ -21,6 +21,7 @@
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
 #include "game/Screens/AskDeclareWarMessageData.h"
+#include "game/Screens/BuildListWnd.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Shell/GameGlobals.h"
 #include "game/Shell/IGamePresentation.h"
@@ -485,7 +486,11 @@ void CMainMapViewWindow::SelectObject(CBasicGameObject* object, int32_t centre, 
         if (m_Mode == MODE_CITY_BUILD) {
             UpdateCityBuildMode();
             BeginCityBuildMode(city.Get());
-            // Waits for: CBuildListWnd (its build-panel flags, the city handed over, shown)
+            ChooseImprovement(nullptr);
+            if (CBuildListWnd* buildList = GetBuildListWnd()) {
+                buildList->SetCity(city.Get());
+                buildList->Show();
+            }
         }
         if (city->GetOwnerPlayerId() == local) {
             OpenTutorialPage("UI_FIRSTSELECT_PLAYERCITY", local, nullptr);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+class CActiveEnchantment;
 class CCoreRefCount;
 class CGameItem;
 class CGameItemType;
@@ -118,4 +119,28 @@ private:
     SmartPtr<CGameItem> m_Item;
     SmartPtr<CCoreRefCount> m_Unit;   // the medallion's unit or improvement
     SmartPtr<CGameItemType> m_ItemType;
+};
+
+// The question whether to cancel a lasting spell (table
+// "CancelEnchantmentMessageBox": "Title", and "Message" with the spell's
+// name and its target: the target city's or unit's name, else the tile as
+// "%ld, %ld"), a Yes/No box. Yes asks the player of that index to cancel it
+// ("Event_CancelEnchantment"), found again in the player's list at the
+// answer: one gone meanwhile is not cancelled twice.
+// Bodies in CancelEnchantmentMessageData.cpp.
+class CCancelEnchantmentMessageData : public CMessageBoxData
+{
+public:
+    CCancelEnchantmentMessageData(int32_t playerIndex, CActiveEnchantment* enchantment);
+    ~CCancelEnchantmentMessageData() override;
+
+    void OnMessageBoxResult(const char* text, int32_t checkboxState, int32_t result) override;
+
+    int32_t GetPlayerIndex() const { return m_PlayerIndex; }
+    // Borrowed: the record keeps it alive.
+    CActiveEnchantment* GetEnchantment() const { return m_Enchantment.Get(); }
+
+private:
+    int32_t m_PlayerIndex = -1;
+    SmartPtr<CActiveEnchantment> m_Enchantment;
 };

@@ -19,7 +19,7 @@ class CTextureWrapper;
 // Threads: the game thread, except the player queries, which the computer
 // players' threads also call (they take no lock of their own).
 
-constexpr int32_t GAME_SAVE_VERSION = 249;
+constexpr int32_t GAME_SAVE_VERSION = 251;
 constexpr int32_t GAME_BUILD_NUMBER = 1983;
 constexpr int32_t ONLINE_SERVICE_GAME_NUMBER = 54;
 constexpr size_t SHARED_ARCHIVE_INITIAL_SIZE = 53477376;   // 51 MiB

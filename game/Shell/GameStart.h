@@ -16,7 +16,7 @@ class CSaveArchive;
 // Threads: the game thread only.
 
 // The version the save archive writes and expects.
-constexpr int32_t SAVED_GAME_VERSION = 249;
+constexpr int32_t SAVED_GAME_VERSION = 251;
 // The first-turn popup and the message box of a bad saved game.
 constexpr int32_t POPUP_GAME_START = 0;
 constexpr int32_t POPUP_FIRST_TURN_MESSAGE = 55;

@@ -251,6 +251,9 @@ public:
     // A map object's panel refreshes one section at once (section 7: the
     // building and training queues of a city's hub). Nothing by default.
     virtual void RequestObjectPanelRefresh(CBasicGameObject* /*object*/, int32_t /*section*/) {}
+    // A city's training queue changed: the train unit window, when shown,
+    // lists its designs again. Nothing by default.
+    virtual void RequestTrainUnitWindowRefresh() {}
     // The main game window's selection panel takes in changes of the object
     // (borrowed), of the kinds of DeferredPanelUpdates.h, in one pass; an
     // empty list only marks the object. Nothing by default.
@@ -258,6 +261,10 @@ public:
     // The main game window refreshes its selection and its panels. Nothing
     // by default.
     virtual void RefreshSelectionPanels() {}
+    // The city build list rebuilds from the model when it is shown; the
+    // city, player and world listeners ask after applying an event. Nothing
+    // by default.
+    virtual void RefreshBuildListIfShown() {}
     // The main game window finishes its notices list while the world's
     // notices flag is set. Nothing by default.
     virtual void FinishNoticesList() {}
@@ -323,6 +330,10 @@ public:
     // The local player's city view redraws its city when shown. Nothing by
     // default.
     virtual void RequestCityViewRefresh() {}
+    // The city's values were recalculated: a screen showing that city
+    // refreshes at its next update. Any thread (the readers of a city's
+    // figures recalculate where they are). Nothing by default.
+    virtual void NotifyCityDetailsChanged(const CCity* /*city*/) {}
 
     // Game modifiers on units
     // What a modifier did to a battle object (its damage or healing shown

@@ -1,6 +1,8 @@
 #include "game/Shell/InGameScreens.h"
 
 #include "game/Screens/ArmyUnitListWnd.h"
+#include "game/Screens/CityDetailsWnd.h"
+#include "game/Screens/CityLevelUpWnd.h"
 #include "game/Screens/CutSceneViewWindow.h"
 #include "game/Screens/DecreeWnd.h"
 #include "game/Screens/FrontEnd/ColorPaletteWnd.h"
@@ -12,8 +14,10 @@
 #include "game/Screens/MainWndUnitListWnd.h"
 #include "game/Screens/MedallionBox.h"
 #include "game/Screens/MiniMapWnd.h"
+#include "game/Screens/OutpostUpgradeWnd.h"
 #include "game/Screens/TacticalMapViewWindow.h"
 #include "game/Screens/TacticalWnd.h"
+#include "game/Screens/TrophyWnd.h"
 #include "game/Screens/TreeSceneViewWindow.h"
 #include "game/Screens/UnitSceneViewWindow.h"
 
@@ -66,6 +70,24 @@ void CreateInGameScreens(MWin* root)
     }
     if (GetDecreeWnd() == nullptr) {
         MWin::AttachChildWindow(root, new CDecreeWnd(), 0);
+    }
+    // The city details page (popup kind 41), hidden until a city's Details
+    // action.
+    if (GetCityDetailsWnd() == nullptr) {
+        new CCityDetailsWnd(root);
+    }
+    // The outpost upgrade page (popup kind 67) and the trophy window (kind
+    // 75), hidden until an outpost's upgrade action or a won trophy.
+    if (GetOutpostUpgradeWnd() == nullptr) {
+        new COutpostUpgradeWnd(root);
+    }
+    if (GetTrophyWnd() == nullptr) {
+        new CTrophyWnd(root);
+    }
+    // The city level-up choice (popup kind 42), hidden until a city of the
+    // local player reaches a new level.
+    if (GetCityLevelUpWnd() == nullptr) {
+        new CCityLevelUpWnd(root);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "game/Shell/MapViewUpdates.h"
 
+#include "engine/Scene.h"
 #include "game/City/City.h"
 #include "game/Screens/MainMapViewWindow.h"
 #include "game/Screens/TacticalMapViewWindow.h"
@@ -12,6 +13,16 @@ void ApplyMainMapPostEffects()
     if (CMainMapViewWindow* view = CurrentMainMapView) {
         view->ApplyPostEffectSettings();
     }
+}
+
+void UpdateMapObjectAnimations(float seconds)
+{
+    CMainMapViewWindow* view = CurrentMainMapView;
+    CScene* scene = view != nullptr ? view->GetScene() : nullptr;
+    if (scene == nullptr || !(seconds >= 0.0f)) {
+        return;
+    }
+    scene->Update(seconds);
 }
 
 void ApplyWorldTintToMainMap()

@@ -36,3 +36,8 @@ void SetZoomLimitOff(int32_t off);
 // Every city of the world shows (1) or hides (any other value) its banner;
 // nothing without a world.
 void SetCityHudsVisible(int32_t visible);
+// The world map's animated objects (its scene's clips, effects and
+// batches) move on by the seconds: a screen that covers the map and shows
+// it in a close-up keeps it alive while the map view, hidden, does not
+// tick. Nothing without the view or its scene, or for a negative time.
+void UpdateMapObjectAnimations(float seconds);

@@ -3,9 +3,17 @@
 #include "engine/Core/SmartPtr.h"
 #include "game/Game/ReportItem.h"
 #include "game/OrvanePopupManager.h"
+#include "game/City/City.h"
+#include "game/Objects/Improvement.h"
+#include "game/Screens/BuildListWnd.h"
+#include "game/Screens/CityDetailsWnd.h"
+#include "game/Screens/CityDetailsWndMessageData.h"
+#include "game/Screens/CityLevelUpWndMessageData.h"
 #include "game/Screens/KingdomWndMessageData.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MainMapViewWindow.h"
+#include "game/Screens/OutpostUpgradeWndMessageData.h"
+#include "game/Screens/TrophyWndMessageData.h"
 #include "game/Shell/GameContext.h"
 
 #include <string>
@@ -78,16 +86,66 @@ void OpenSpellBookPopup(CMessageData* page)
     QueueGamePopup(POPUP_KIND_SPELL_BOOK, page, false);
 }
 
-void OpenCityDetails(CCity* /*city*/, int32_t /*flag*/)
+void OpenCityDetails(CCity* city, int32_t flag)
 {
-    // Waits for: CCityDetailsWndMessageData (the city screen's record)
-    QueueGamePopup(POPUP_KIND_CITY_DETAILS, nullptr, false);
+    if (city == nullptr || GetOrvanePopupManager() == nullptr) {
+        return;
+    }
+    QueueScreenPopup(POPUP_KIND_CITY_DETAILS, new CCityDetailsWndMessageData(city), flag != 0);
+}
+
+void NotifyCityDetailsChanged(const CCity* city)
+{
+    if (CCityDetailsWnd* screen = GetCityDetailsWnd()) {
+        screen->NotifyCityChanged(city);
+    }
+}
+
+void RefreshCityDetailsIfShown()
+{
+    if (CCityDetailsWnd* screen = GetCityDetailsWnd()) {
+        screen->MarkRefreshPending();
+    }
 }
 
 void OpenUnitDetails(CUnit* /*unit*/, int32_t /*flag*/, int32_t /*secondFlag*/)
 {
     // Waits for: CUnitDetailsWndMessageData (the unit screen's record)
     QueueGamePopup(POPUP_KIND_UNIT_DETAILS, nullptr, false);
+}
+
+void OpenOutpostUpgrade(CImprovement* outpost)
+{
+    if (outpost == nullptr) {
+        return;
+    }
+    QueueScreenPopup(POPUP_KIND_OUTPOST_UPGRADE, new COutpostUpgradeWndMessageData(outpost), false);
+}
+
+int32_t OpenMonsterTrophy(CAbilityBonusOption* trophy, const char* sourceName)
+{
+    if (trophy == nullptr || GetOrvanePopupManager() == nullptr) {
+        return 0;
+    }
+    QueueScreenPopup(POPUP_KIND_TROPHY, new CTrophyWndMessageData_Monster(trophy, sourceName), false);
+    return 1;
+}
+
+int32_t OpenQuestTrophy(CAbilityBonusOption* trophy, const char* sourceName)
+{
+    if (trophy == nullptr || GetOrvanePopupManager() == nullptr) {
+        return 0;
+    }
+    QueueScreenPopup(POPUP_KIND_TROPHY, new CTrophyWndMessageData_Quest(trophy, sourceName), false);
+    return 1;
+}
+
+void OpenCityLevelUp(CCity* city)
+{
+    if (city == nullptr) {
+        return;
+    }
+    QueueScreenPopup(POPUP_KIND_CITY_LEVEL_UP, new CCityLevelUpWndMessageData(city), false);
 }
 
 void PostTextNotice(const char* text, const char* picture, int32_t rebuild, int32_t expanded)
@@ -109,5 +167,27 @@ void FocusMapOnObject(CBasicGameObject* object)
 {
     if (object != nullptr && CurrentMainMapView != nullptr) {
         CurrentMainMapView->CenterOnObject(object, 0);
+    }
+}
+
+void OpenCityBuildMode(CCity* city)
+{
+    CMainGameWnd* window = GetMainGameWnd();
+    if (city == nullptr || window == nullptr) {
+        return;
+    }
+    SmartPtr<CImprovement> hub;
+    hub.Attach(city->GetCityHub());
+    if (hub && !window->IsSelectedObject(hub.Get())) {
+        window->SelectCity(city, 0, 0);
+    }
+    window->EnterCityBuildMode(city);
+}
+
+void RefreshBuildListIfShown()
+{
+    CBuildListWnd* buildList = GetBuildListWnd();
+    if (buildList != nullptr && !buildList->IsHidden(true)) {
+        buildList->Refresh();
     }
 }

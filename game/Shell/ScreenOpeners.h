@@ -2,8 +2,10 @@
 
 #include <cstdint>
 
+class CAbilityBonusOption;
 class CBasicGameObject;
 class CCity;
+class CImprovement;
 class CMessageData;
 class CUnit;
 
@@ -18,10 +20,13 @@ class CUnit;
 constexpr int32_t POPUP_KIND_GAME_MENU = 11;
 constexpr int32_t POPUP_KIND_TUTORIAL = 35;
 constexpr int32_t POPUP_KIND_CITY_DETAILS = 41;
+constexpr int32_t POPUP_KIND_CITY_LEVEL_UP = 42;
 constexpr int32_t POPUP_KIND_KINGDOM = 50;
 constexpr int32_t POPUP_KIND_LORE_BOOK = 56;
 constexpr int32_t POPUP_KIND_SPELL_BOOK = 57;
 constexpr int32_t POPUP_KIND_UNIT_DETAILS = 77;
+constexpr int32_t POPUP_KIND_OUTPOST_UPGRADE = 67;
+constexpr int32_t POPUP_KIND_TROPHY = 75;
 
 // The kingdom window for a kingdom action (1 research, 2 overview, 4 to 7
 // the tabs after them) of the player (an index; -1 the local one); action 3
@@ -39,8 +44,42 @@ void OpenLoreBookIndex(bool front);
 // page: what the book opens on (null: where it was left); a reference is
 // taken.
 void OpenSpellBookPopup(CMessageData* page);
+// The city details screen (popup kind 41) for the city; flag non-zero opens
+// it right after the popup showing. Nothing for a null city or without a
+// popup manager.
 void OpenCityDetails(CCity* city, int32_t flag);
+// The city details screen refreshes at its next update tick when it shows
+// that very city (NotifyCityDetailsChanged), or whatever city it shows
+// (RefreshCityDetailsIfShown); nothing while it is hidden. Any thread:
+// only a flag is set.
+void NotifyCityDetailsChanged(const CCity* city);
+void RefreshCityDetailsIfShown();
+// The city selected in the main game window and its build mode entered:
+// the world map's city build mode with the build list shown for the city.
+// Nothing for a null city or without the main game window. Game thread.
+void OpenCityBuildMode(CCity* city);
+// The build list rebuilt from the model unless it is hidden (itself or the
+// main game window); the city, player and world listeners call it after
+// they apply an event. Nothing without the build list. Game thread.
+void RefreshBuildListIfShown();
+// The train unit window for the city (popup kind 74), queued only while
+// the window is hidden; nothing for a null city. Game thread.
+void OpenTrainUnitWindow(CCity* city);
+// The train unit window's list and population refreshed when it is made and
+// shown; nothing otherwise. Game thread.
+void RefreshTrainUnitWindowIfShown();
+// The city level-up window for the city (popup kind 42) at the end of the
+// popup queue; nothing for a null city. Game thread.
+void OpenCityLevelUp(CCity* city);
 void OpenUnitDetails(CUnit* unit, int32_t flag, int32_t secondFlag);
+// The outpost upgrade window for the outpost (popup kind 67) at the end of
+// the queue; nothing for null.
+void OpenOutpostUpgrade(CImprovement* outpost);
+// The trophy window (popup kind 75) at the end of the queue for a slain
+// monster's or a finished quest's trophy; sourceName names the monster or
+// quest. 1 when queued; 0 for a null trophy or without a popup manager.
+int32_t OpenMonsterTrophy(CAbilityBonusOption* trophy, const char* sourceName);
+int32_t OpenQuestTrophy(CAbilityBonusOption* trophy, const char* sourceName);
 // A plain notice of the text on the main game screen (nothing for an empty
 // text, without the screen or without a current game). picture: the notice's
 // picture when it names one.

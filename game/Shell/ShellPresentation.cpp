@@ -94,6 +94,16 @@ void CShellPresentation::RequestMainScreenRefresh()
     }
 }
 
+void CShellPresentation::RequestCityViewRefresh()
+{
+    RefreshCityDetailsIfShown();
+}
+
+void CShellPresentation::NotifyCityDetailsChanged(const CCity* city)
+{
+    ::NotifyCityDetailsChanged(city);
+}
+
 void CShellPresentation::RequestTaxRateScreensRefresh()
 {
     if (CMainGameWnd* window = GetMainGameWnd()) {
@@ -351,6 +361,11 @@ void CShellPresentation::RequestObjectPanelRefresh(CBasicGameObject* object, int
     NotifyObjectChanged(object, section, 1);
 }
 
+void CShellPresentation::RequestTrainUnitWindowRefresh()
+{
+    RunOnGameThread([] { RefreshTrainUnitWindowIfShown(); });
+}
+
 void CShellPresentation::ApplyObjectPanelChanges(CBasicGameObject* object, const std::vector<int32_t>& kinds)
 {
     if (object == nullptr) {
@@ -364,6 +379,11 @@ void CShellPresentation::ApplyObjectPanelChanges(CBasicGameObject* object, const
             window->RefreshSelection(held.Get(), kinds);
         }
     });
+}
+
+void CShellPresentation::RefreshBuildListIfShown()
+{
+    ::RefreshBuildListIfShown();
 }
 
 void CShellPresentation::RefreshSelectionPanels()

@@ -29,6 +29,10 @@ public:
     void RequestTaxRateScreensRefresh() override;
     void ResetMainScreenPanels() override;
     void RequestMapViewRefresh() override;
+    // Both mark the city details screen for a refresh at its next update
+    // when it shows (that very city, for the second); any thread.
+    void RequestCityViewRefresh() override;
+    void NotifyCityDetailsChanged(const CCity* city) override;
     // Any thread: the main game window's mark for its terrain window.
     void OnTileChanged(int32_t x, int32_t y) override;
     void OnPlayerTurnStateChanged(int32_t playerIndex) override;
@@ -139,10 +143,13 @@ public:
     // Recorded as a deferred panel change of that kind (DeferredPanelUpdates.h),
     // which the main game window applies at its next update.
     void RequestObjectPanelRefresh(CBasicGameObject* object, int32_t section) override;
+    // RefreshTrainUnitWindowIfShown on the game thread.
+    void RequestTrainUnitWindowRefresh() override;
     // On the game thread: a change recorded on another thread waits for it.
     void ApplyObjectPanelChanges(CBasicGameObject* object, const std::vector<int32_t>& kinds) override;
     // The selection's panels for its current context kind.
     void RefreshSelectionPanels() override;
+    void RefreshBuildListIfShown() override;
     float GetMainMapZoomFraction() const override;
     void RevealResourceHoards(CDataDefObject* resourceType) override;
     void RefreshFactionPowerWnd() override;
@@ -178,9 +185,14 @@ public:
     // once. Each such step names its class with a "Waits for" line. ----
     // The caster's choice of the target's spirits (OpenStealSpiritChoice).
     void ShowStealSpiritChoice(CUnit* caster, CUnit* target) override;
+    // The city's level-up window (OpenCityLevelUp).
+    void ShowCityLevelUp(CCity* city) override;
     void OpenUnitActionScreen(CUnit* unit, int32_t action, int32_t playerIndex) override;
     void OpenCityActionScreen(CCity* city, int32_t action) override;
     void OpenImprovementActionScreen(CBasicGameObject* improvement, int32_t action) override;
+    // The trophy window queued (OpenMonsterTrophy, OpenQuestTrophy); 1 once
+    // queued.
+    int32_t OpenTrophyWindow(CAbilityBonusOption* trophy, const char* sourceName, int32_t questTrophy) override;
 };
 
 // Developer programs compare a game against the same game with its quick

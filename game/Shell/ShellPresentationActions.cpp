@@ -18,10 +18,8 @@ namespace
 {
 // The screens the actions open, by popup kind.
 constexpr int32_t ACTION_KIND_DIPLOMACY = 47;
-constexpr int32_t ACTION_KIND_OUTPOST_UPGRADE = 67;
 constexpr int32_t ACTION_KIND_RECRUIT = 69;
 constexpr int32_t ACTION_KIND_TRADE_EQUIPMENT = 72;
-constexpr int32_t ACTION_KIND_TRAIN_UNIT = 74;
 
 constexpr const char* ACTION_AI_DEBUG_TITLE = "Debug AI Info";
 
@@ -45,9 +43,20 @@ void RefuseBoxWithoutRecord(const char* what)
 }
 } // namespace
 
+int32_t CShellPresentation::OpenTrophyWindow(CAbilityBonusOption* trophy, const char* sourceName,
+                                             int32_t questTrophy)
+{
+    return questTrophy != 0 ? OpenQuestTrophy(trophy, sourceName) : OpenMonsterTrophy(trophy, sourceName);
+}
+
 void CShellPresentation::ShowStealSpiritChoice(CUnit* caster, CUnit* target)
 {
     OpenStealSpiritChoice(caster, target);
+}
+
+void CShellPresentation::ShowCityLevelUp(CCity* city)
+{
+    OpenCityLevelUp(city);
 }
 
 void CShellPresentation::OpenUnitActionScreen(CUnit* unit, int32_t action, int32_t /*playerIndex*/)
@@ -106,13 +115,10 @@ void CShellPresentation::OpenCityActionScreen(CCity* city, int32_t action)
     }
     switch (action) {
     case CCity::CITY_ACTION_BUILD:
-        if (CMainGameWnd* window = GetMainGameWnd()) {
-            window->EnterCityBuildMode(city);
-        }
+        OpenCityBuildMode(city);
         break;
     case CCity::CITY_ACTION_TRAIN:
-        // Waits for: CTrainUnitWndMessageData
-        QueueScreenWithoutPayload(ACTION_KIND_TRAIN_UNIT);
+        OpenTrainUnitWindow(city);
         break;
     case CCity::CITY_ACTION_DETAILS:
         OpenCityDetails(city, 0);
@@ -144,8 +150,7 @@ void CShellPresentation::OpenImprovementActionScreen(CBasicGameObject* improveme
     }
     switch (action) {
     case int32_t(CImprovement::ACTION_UPGRADE_OUTPOST):
-        // Waits for: COutpostUpgradeWndMessageData
-        QueueScreenWithoutPayload(ACTION_KIND_OUTPOST_UPGRADE);
+        OpenOutpostUpgrade(dynamic_cast<CImprovement*>(improvement));
         break;
     case int32_t(CImprovement::ACTION_RENAME):
         // Waits for: CRenameImprovementMessageData

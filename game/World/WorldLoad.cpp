@@ -752,6 +752,10 @@ int CWorld::LoadGameWorld(CSaveArchive* archive)
         city->RequestLevelUpAtBarrier();
         city->Release();
     }
+    // A level-up the player had not answered when saving is offered again.
+    if (CPlayer* local = GetLocalPlayer()) {
+        local->ShowPendingCityLevelUps();
+    }
     // The local view shows the map again when a reveal lasts.
     for (CPlayer* player : Players) {
         if (player != nullptr) {

@@ -3,8 +3,9 @@
 # writer (--save-version) on either side of each change of the stream from
 # the oldest whole game the writers lay out (230): the trigger block (234),
 # the lists' order (239), the forests (241), the busy counts (244), the
-# map's unit order (245), the random state (247) and the records' lengths
-# (249). Each loads and plays on without an error; the loader names the
+# map's unit order (245), the random state (247), the records' lengths
+# (249), a city's level-up offer (250) and an improvement's outpost flag
+# (251). Each loads and plays on without an error; the loader names the
 # version it read.
 #   autoplay_save_version_test.sh <autoplay> <install folder>
 set -u
@@ -12,7 +13,7 @@ autoplay="$1"
 install="$2"
 source "$(dirname "$0")/tool_test_common.sh"
 
-for version in 230 233 234 238 239 240 241 243 244 245 246 247 248; do
+for version in 230 233 234 238 239 240 241 243 244 245 246 247 248 249 250; do
     "$autoplay" --install "$install" --user "$work/saved$version" --map Tiny_Test --players 3 --turns 4 \
         --seed 11 --save-turn 3 --save-version "$version" >"$work/saved$version.txt" 2>&1 ||
         fail "the game saved at version $version failed"

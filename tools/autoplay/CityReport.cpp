@@ -9,6 +9,9 @@
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Caravan.h"
 #include "game/Objects/Road.h"
+#include "game/Objects/Unit.h"
+#include "game/Player/Player.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/World.h"
 
 #include <algorithm>
@@ -144,6 +147,142 @@ std::vector<std::string> FormatQueueLines(const CWorld& world, int32_t turn)
         lines.push_back(head + (entries.empty() ? std::string("empty") : entries));
         city->Release();
     }
+    return lines;
+}
+
+namespace
+{
+std::string JoinOrNone(const std::vector<std::string>& words, const char* separator)
+{
+    std::string text;
+    for (const std::string& word : words) {
+        text += (text.empty() ? "" : separator) + word;
+    }
+    return text.empty() ? std::string("none") : text;
+}
+
+// "bonuses N: turn T: SOURCES; enchantments SPELL TURNS...; level-up
+// pending P, offer PERKS".
+std::string FormatCityBonusLine(CCity& city, int32_t turn)
+{
+    std::vector<COrvaneGameModifierInstance*> spells;
+    city.GetSpellModifierInstances(spells);
+    std::vector<COrvaneGameModifierInstance*> own;
+    city.GetAllModifierInstances(own, 0);
+    std::vector<std::string> enchantments;
+    for (COrvaneGameModifierInstance* spell : spells) {
+        enchantments.push_back(spell->GetSourceName() + " " + std::to_string(spell->GetRemainingTurns()));
+    }
+    // A bonus of several modifiers names its source once.
+    std::vector<std::string> sources;
+    for (COrvaneGameModifierInstance* instance : own) {
+        const std::string& source = instance->GetSourceName();
+        const bool spell = std::find(spells.begin(), spells.end(), instance) != spells.end();
+        if (!spell && !source.empty() && std::find(sources.begin(), sources.end(), source) == sources.end()) {
+            sources.push_back(source);
+        }
+    }
+    for (COrvaneGameModifierInstance* instance : own) {
+        instance->Release();
+    }
+    for (COrvaneGameModifierInstance* spell : spells) {
+        spell->Release();
+    }
+    char head[64];
+    std::snprintf(head, sizeof(head), "bonuses %d: turn %d: ", int(city.GetCityID()), int(turn));
+    return head + JoinOrNone(sources, ", ") + "; enchantments " + JoinOrNone(enchantments, ", ") +
+           "; level-up pending " + std::to_string(city.HasPendingLevelUp()) + ", offer " +
+           JoinOrNone(city.GetLevelUpBonusOffer(), " ");
+}
+
+// "training N: turn T: DESIGN GROUPING xTROOPS PROGRESS/COST, ..."; empty
+// without units in training.
+std::string FormatCityTrainingLine(const CCity& city, int32_t turn)
+{
+    const CCityBuildingManager* queue = city.GetBuildingManager();
+    const int32_t count = queue != nullptr ? queue->GetTrainingQueueLength() : 0;
+    std::vector<std::string> entries;
+    for (int32_t position = 0; position < count; ++position) {
+        SmartPtr<CUnitInTraining> training;
+        training.Attach(queue->GetUnitInTraining(position));
+        if (training.Get() == nullptr) {
+            continue;
+        }
+        const CUnit* unit = training->GetUnit();
+        const char* grouping = unit != nullptr ? unit->GetGroupingTypeName() : nullptr;
+        char entry[192];
+        std::snprintf(entry, sizeof(entry), "%s %s x%d %.1f/%.1f", training->GetUnitTypeInternalName().c_str(),
+                      grouping != nullptr && grouping[0] != '\0' ? grouping : "-",
+                      unit != nullptr ? int(unit->GetTroopCount()) : 0, double(training->GetProgress()),
+                      double(training->GetTotalCost()));
+        entries.emplace_back(entry);
+    }
+    if (entries.empty()) {
+        return std::string();
+    }
+    char head[64];
+    std::snprintf(head, sizeof(head), "training %d: turn %d: ", int(city.GetCityID()), int(turn));
+    return head + JoinOrNone(entries, ", ");
+}
+
+// "outpost ID: turn T: owner P at X,Y, serves city C, upgrades TYPE
+// STATE, ..." for each standalone outpost of the players, by object id.
+void AppendOutpostLines(const CWorld& world, int32_t turn, std::vector<std::string>& lines)
+{
+    std::vector<SmartPtr<CImprovement>> outposts;
+    for (const CPlayer* player : world.Players) {
+        if (player == nullptr) {
+            continue;
+        }
+        for (const SmartPtr<CImprovement>& improvement : player->HoldImprovements()) {
+            if (improvement.Get() != nullptr && improvement->IsStandaloneOutpost()) {
+                outposts.push_back(improvement);
+            }
+        }
+    }
+    std::sort(outposts.begin(), outposts.end(), [](const SmartPtr<CImprovement>& a, const SmartPtr<CImprovement>& b) {
+        return a->GetObjectID() < b->GetObjectID();
+    });
+    for (const SmartPtr<CImprovement>& outpost : outposts) {
+        std::vector<CImprovement*> upgrades;
+        outpost->CollectAttachedUpgrades(upgrades, 0);
+        std::vector<std::string> entries;
+        for (CImprovement* upgrade : upgrades) {
+            const char* type = upgrade->GetTypeInternalName();
+            char entry[160];
+            if (upgrade->IsBuilt()) {
+                std::snprintf(entry, sizeof(entry), "%s built", type != nullptr ? type : "-");
+            } else {
+                std::snprintf(entry, sizeof(entry), "%s %.1f/%.1f", type != nullptr ? type : "-",
+                              double(upgrade->GetConstructionProgress()), double(upgrade->GetConstructionCost()));
+            }
+            entries.emplace_back(entry);
+            upgrade->Release();
+        }
+        char line[512];
+        std::snprintf(line, sizeof(line), "outpost %d: turn %d: owner %d at %d,%d, serves city %d, upgrades %s",
+                      int(outpost->GetObjectID()), int(turn), int(outpost->GetOwner()), int(outpost->GetTileX()),
+                      int(outpost->GetTileY()), int(outpost->GetServedCityID()), JoinOrNone(entries, ", ").c_str());
+        lines.emplace_back(line);
+    }
+}
+} // namespace
+
+std::vector<std::string> FormatCityScreenLines(const CWorld& world, int32_t turn)
+{
+    std::vector<std::string> lines;
+    const std::vector<CCity*> cities = HoldCitiesById(world);
+    for (CCity* city : cities) {
+        lines.push_back(FormatCityBonusLine(*city, turn));
+    }
+    for (CCity* city : cities) {
+        std::string training = FormatCityTrainingLine(*city, turn);
+        if (!training.empty()) {
+            lines.push_back(std::move(training));
+        }
+        city->Release();
+    }
+    AppendOutpostLines(world, turn, lines);
     return lines;
 }
 

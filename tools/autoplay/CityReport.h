@@ -32,6 +32,28 @@ std::vector<std::string> FormatCityLines(const CWorld& world, int32_t turn);
 //   queue 1: turn 6: Croft 7,12, Shrine 6,11, train Archer 0.0/4.0
 std::vector<std::string> FormatQueueLines(const CWorld& world, int32_t turn);
 
+// What shellplay's "report cities" adds after those lines, for what the
+// city screens act on. One line a city, by city id: the sources of its own
+// game modifiers other than spells (a level-up bonus names its perk, a
+// trophy "Trophy"; "none"), its enchantments with their turns left, its
+// pending level-up and the perks kept on offer for it:
+//
+//   bonuses 1: turn 7: CityPerk_Harvest, Trophy; enchantments
+//   Spell_BountifulFields 5; level-up pending 0, offer none
+//
+// then one line a city with units in training, each design with its
+// grouping and troops, its production put in and its cost:
+//
+//   training 1: turn 7: Archer Grouping_Squad x4 0.0/12.0
+//
+// and one line per standalone outpost of a player, by object id: its
+// owner, tile and served city, and each upgrade attached to it with its
+// construction ("built" or its labour put in and its cost; "none"):
+//
+//   outpost 57: turn 7: owner 0 at 4,14, serves city 1, upgrades Lookout
+//   0.0/10.0
+std::vector<std::string> FormatCityScreenLines(const CWorld& world, int32_t turn);
+
 // The world's cities by id, each with a reference the caller releases: a
 // loaded game lists them player by player, a running one as they were made.
 // Taken under the world's city lock and read outside it.

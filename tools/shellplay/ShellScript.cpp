@@ -42,7 +42,7 @@ const SCommandShape COMMANDS[] = {
     {"title", 0, 0},        {"waitscreen", 1, 1}, {"pref", 2, 2},       {"waitexit", 0, 0},
     // The world map's tools (ShellWorldTools.h); "found" is above.
     {"cast", 2, 2},         {"build", 1, 2},      {"demolish", 1, 1},   {"road", 1, 1},
-    {"minimap", 1, 1},
+    {"minimap", 1, 1},      {"trophy", 2, 2},
     // What a unit's members were told to play (ShellUnitAnimations.h).
     {"animations", 1, 1},
     // A battle on the tactical map (ShellTactical.h); "print tactical" is above.

@@ -292,7 +292,7 @@ bool CShellScriptRunner::NeedsPlayingGame(const SScriptCommand& command)
         "turn",   "endturn", "quicksave",   "save",        "select",   "cheat", "digest",
         "mappng", "battle",  "waitbattles", "digest-again", "waitview", "at",
         "found",  "cast",    "build",       "demolish",     "road",     "minimap",
-        "animations", "tactical", "portrait", "lighting",
+        "animations", "tactical", "portrait", "lighting", "trophy",
     };
     for (const char* name : PLAYING_GAME_COMMANDS) {
         if (command.name == name) {
@@ -1223,6 +1223,9 @@ bool CShellScriptRunner::PrintReport(const SScriptCommand& command)
     std::vector<std::string> lines;
     if (what == "cities") {
         lines = FormatCityLines(world, turn);
+        for (std::string& line : FormatCityScreenLines(world, turn)) {
+            lines.push_back(std::move(line));
+        }
     } else if (what == "units") {
         lines = FormatUnitLines(world, turn);
     } else if (what == "players") {

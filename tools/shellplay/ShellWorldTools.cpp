@@ -6,8 +6,12 @@
 #include "engine/GUI/ToolTipData.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
 #include "game/City/City.h"
+#include "game/Defs/AbilityBonus.h"
+#include "game/Defs/AbilityBonusList.h"
+#include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/ImprovementTypeRegistry.h"
+#include "game/Defs/TreasureDef.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Unit.h"
@@ -140,7 +144,7 @@ bool CShellWorldTools::IsWorldToolCommand(const SScriptCommand& command)
                (command.words[0] == "hover" || command.words[0] == "city" || command.words[0] == "fullscreen");
     }
     return name == "found" || name == "cast" || name == "build" || name == "demolish" || name == "road" ||
-           name == "minimap";
+           name == "minimap" || name == "trophy";
 }
 
 bool CShellWorldTools::Run(const SScriptCommand& command, std::vector<std::string>& linesOut,
@@ -185,7 +189,35 @@ bool CShellWorldTools::Run(const SScriptCommand& command, std::vector<std::strin
     if (name == "road") {
         return Road(command, linesOut, errorOut);
     }
+    if (name == "trophy") {
+        return GiveTrophy(command, linesOut, errorOut);
+    }
     return WriteMiniMap(command.words[0], linesOut, errorOut);
+}
+
+bool CShellWorldTools::GiveTrophy(const SScriptCommand& command, std::vector<std::string>& linesOut,
+                                  std::string& errorOut)
+{
+    CWorld* world = GetWorld();
+    CPlayer* local = WorldToolsLocalPlayer();
+    if (world == nullptr || local == nullptr) {
+        errorOut = "trophy: no local player";
+        return false;
+    }
+    const std::string& optionName = command.words[0];
+    SmartPtr<CAbilityBonusOption> option;
+    option.Attach(FindAbilityBonusOption(optionName.c_str()));
+    SmartPtr<CAbilityBonus> bonus;
+    bonus.Attach(option ? FindAbilityBonus(option->GetAbilityBonusName().c_str()) : nullptr);
+    if (!option || !bonus || bonus->HasAbilityBonusType(CAbilityBonus::KIND_CITY_TROPHY) == 0) {
+        errorOut = "trophy: " + optionName + " is no option of a City_Trophy ability bonus";
+        return false;
+    }
+    // The treasure's own road: the trophy pending, the window queued.
+    OfferTrophy(*world, *local, *option.Get(), command.words[1].c_str(), 0);
+    linesOut.push_back("trophy " + optionName + " from " + command.words[1] + ": pending " +
+                       std::to_string(local->GetPendingTrophies().size()));
+    return true;
 }
 
 bool CShellWorldTools::Found(std::string& errorOut)

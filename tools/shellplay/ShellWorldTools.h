@@ -42,6 +42,11 @@ class CMainMapViewWindow;
 //   minimap NAME          the mini-map's map image and overlay as
 //                         PREFIX_NAME_image.png and PREFIX_NAME_overlay.png
 //                         of the png prefix
+//   trophy OPTION SOURCE  the local player wins the trophy (an option of a
+//                         "City_Trophy" ability bonus) from the monster
+//                         SOURCE, as a cleared lair's treasure gives it:
+//                         pending for the player, the trophy window
+//                         queued: "trophy OPTION from SOURCE: pending N"
 //
 // CITY is a city's id (found prints it). Each prints its lines without the
 // "turn N: " of the game's others.
@@ -70,6 +75,7 @@ private:
     bool Build(const SScriptCommand& command, std::vector<std::string>& linesOut, std::string& errorOut);
     bool Road(const SScriptCommand& command, std::vector<std::string>& linesOut, std::string& errorOut);
     bool WriteMiniMap(const std::string& name, std::vector<std::string>& linesOut, std::string& errorOut);
+    bool GiveTrophy(const SScriptCommand& command, std::vector<std::string>& linesOut, std::string& errorOut);
 
     // The spell target mode's line: the mode, the range ring's tiles and
     // centre, whether a unit is to be chosen.

@@ -6,6 +6,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/GUI/LayoutCache.h"
+#include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/Spinner.h"
 #include "game/AI/AIDifficultyLevel.h"
 #include "game/Defs/GlobalDefs.h"

@@ -98,7 +98,8 @@ TEST_F(CityListenerTest, TheWorldGivesEveryCityItsListener)
 }
 
 // What another machine may not do is refused on the host before anything
-// changes, each with its own "ERROR: " line.
+// changes, each with its own line: "WARNING: " for an event for another
+// player's city or a level-up choice, "ERROR: " for the rest.
 TEST_F(CityListenerTest, ForgedClientEventsAreRefusedWithAnErrorAndChangeNothing)
 {
     struct SCase
@@ -170,7 +171,7 @@ TEST_F(CityListenerTest, ForgedClientEventsAreRefusedWithAnErrorAndChangeNothing
         CTestLog log;
         c.send();
         RunHost();
-        EXPECT_GE(log.Count("ERROR: "), 1u);
+        EXPECT_GE(log.Count("ERROR: ") + log.Count("WARNING: "), 1u);
         EXPECT_EQ(log.Count(c.error), 1u);
         EXPECT_EQ(m_World->GetNumCities(), 2);
         for (CCity* city : {m_ClientCity, m_HostCity}) {
@@ -267,7 +268,7 @@ TEST_F(CityListenerTest, TheHostTakesOnlyALevelUpBonusItOffered)
         SCOPED_TRACE(c.name);
         CTestLog log;
         send(c.bonuses);
-        EXPECT_EQ(log.Count("ERROR: "), 1u);
+        EXPECT_EQ(log.Count("WARNING: "), 1u);
         EXPECT_EQ(log.Count(c.error), 1u);
         EXPECT_EQ(m_ClientCity->GetNumModifierInstances(), instancesBefore);
         EXPECT_EQ(m_ClientCity->GetLevelUpBonusOffer().size(), 2u) << "the offer stands";

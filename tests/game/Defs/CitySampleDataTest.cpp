@@ -1,6 +1,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "game/Defs/AbilityBonus.h"
 #include "game/Defs/AbilityBonusList.h"
+#include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/ImprovementTypeArtDef.h"
 #include "game/Defs/ImprovementTypeRegistry.h"
@@ -154,5 +155,18 @@ TEST_F(CitySampleDataTest, SitesYieldTheirResourcesAndCitiesHaveTheirTerrain)
     perks.Attach(FindAbilityBonus("CityLevelPerks"));
     ASSERT_NE(perks.Get(), nullptr);
     EXPECT_EQ(perks->HasAbilityBonusType(4), 1);
-    EXPECT_EQ(perks->GetOptionCount(), 3);
+    EXPECT_EQ(perks->GetOptionCount(), 5);
+    // The charter that grants the shrine, which the city may then build.
+    const COrvaneGameModifier* grant = nullptr;
+    for (int32_t i = 0; i < perks->GetOptionCount(); ++i) {
+        SmartPtr<CAbilityBonusOption> option;
+        option.Attach(perks->GetOption(i));
+        if (option && std::string(option->GetInternalName()) == "CityPerk_Shrine") {
+            grant = dynamic_cast<const COrvaneGameModifier*>(option->GetModifier(0));
+        }
+    }
+    ASSERT_NE(grant, nullptr);
+    EXPECT_TRUE(grant->IsCityUnlockImprovement());
+    EXPECT_EQ(grant->StrVal, "Shrine");
+    EXPECT_EQ(grant->BoolVal1, 1);
 }

@@ -241,3 +241,32 @@ TEST(ImprovementSave, PioneerMarksAndLinkKeepTheirWords)
         EXPECT_EQ(SaveToBytes(*loaded, TEST_ARCHIVE_VERSION), bytes);
     }
 }
+
+// An improvement built outside any city keeps that through a save from the
+// flag's version on, so that a loaded outpost is still one (its upgrades and
+// razing offered); a stream older than the flag loads it as a city's.
+TEST(ImprovementSave, TheOutpostFlagComesBackFromItsVersionOn)
+{
+    struct SCase
+    {
+        const char* name;
+        int32_t version;
+        int32_t outpost;
+        bool loaded;
+    };
+    const SCase cases[] = {
+        {"an outpost", CImprovement::VERSION_OUTPOST_FLAG, 1, true},
+        {"a city's improvement", CImprovement::VERSION_OUTPOST_FLAG, 0, false},
+        {"an outpost of an older stream", CImprovement::VERSION_OUTPOST_FLAG - 1, 1, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmartPtr<CImprovement> saved = MakeBareImprovement();
+        saved->SetIsOutpost(c.outpost);
+        const std::vector<uint8_t> bytes = SaveToBytes(*saved, c.version);
+        SmartPtr<CImprovement> loaded = MakeBareImprovement();
+        ASSERT_EQ(LoadFromBytes(*loaded, bytes), 1);
+        EXPECT_EQ(loaded->IsOutpost(), c.loaded);
+        EXPECT_EQ(loaded->IsStandaloneOutpost(), c.loaded);
+    }
+}
