@@ -17,6 +17,13 @@
 //   refresh (Time the mean, p99_us), rows the list's rows, events the
 //   events applied, us_per_second the time 20 refreshes take.
 //
+// - BM_TrainUnitWndFill: one CTrainUnitWnd::RefreshList for the same city
+//   with 100 unit designs of the bench's own beside the install's (each
+//   row a display-only training with its preview unit); us a fill (Time
+//   the mean, p99_us), rows the list's rows, objects_changed the change of
+//   the world's object counts over all fills (0: the previews stay out of
+//   the world).
+//
 // Under xvfb-run -a, BM_CityDetailsFrame: the program runs in process as a
 // player starts it, loads the screens' sample game (--sample PATH or
 // SUNDERMOOR_SCREENS_SAMPLE; without either, or without a display, the row
@@ -43,7 +50,10 @@
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
 #include "game/Screens/BuildListWnd.h"
+#include "game/Objects/GameObjectManager.h"
 #include "game/Screens/MainGameWnd.h"
+#include "game/Screens/TrainUnitWnd.h"
+#include "game/Screens/TrainUnitWndMessageData.h"
 #include "game/Shell/HeadlessGame.h"
 #include "game/Shell/ScreenOpeners.h"
 #include "game/World/World.h"
@@ -59,6 +69,8 @@ namespace
 constexpr int64_t BUILD_LIST_BENCH_REFRESHES = 400;
 constexpr int32_t BUILD_LIST_BENCH_TYPES = 150;
 constexpr int32_t BUILD_LIST_BENCH_EVENTS_A_SECOND = 20;
+constexpr int64_t TRAIN_WINDOW_BENCH_FILLS = 100;
+constexpr int32_t TRAIN_WINDOW_BENCH_DESIGNS = 100;
 
 // The bench's improvement types: a gold or food yield each; every second
 // one wants city level 9 (blocked in a new city).
@@ -78,6 +90,32 @@ void AddBuildListBenchTypes()
     }
     text += "</ImprovementTypes>";
     GenericLoadXMLBuffer(text.data(), text.size(), "BuildListBench.xml", nullptr, nullptr, 0);
+
+    // Designs as a player trains them: archers of their own grouping.
+    std::string designs = "<UnitTypes>";
+    for (int32_t i = 0; i < TRAIN_WINDOW_BENCH_DESIGNS; ++i) {
+        designs += "<UnitType InternalName=\"BenchArcher" + std::to_string(i) + "\"><DisplayName>Bench Archer " +
+                   std::to_string(i) +
+                   "</DisplayName><Medallions InternalName=\"BenchArcher" + std::to_string(i) +
+                   "_Medallions\"><Default>gfx/Medallions/Medallion_Archer.png</Default></Medallions>"
+                   "<Class>Ranged</Class>"
+                   "<BattleAnimationBehavior>Ranged</BattleAnimationBehavior><GroupingType>Grouping_Squad</GroupingType>"
+                   "<LevelMilestone InternalName=\"Level1\"><Level>1</Level><UnitStat_Attack>" +
+                   std::to_string(3 + i % 4) +
+                   "</UnitStat_Attack><UnitStat_Defense>2</UnitStat_Defense><UnitStat_HitPoints>12</UnitStat_HitPoints>"
+                   "<UnitStat_Moves>2</UnitStat_Moves></LevelMilestone></UnitType>";
+    }
+    designs += "</UnitTypes>";
+    GenericLoadXMLBuffer(designs.data(), designs.size(), "TrainUnitBench.xml", nullptr, nullptr, 0);
+}
+
+int32_t CountBenchWorldObjects()
+{
+    int32_t count = 0;
+    for (int32_t list = 0; list < MANAGED_LIST_COUNT; ++list) {
+        count += GetManagedObjectCount(EManagedObjectList(list));
+    }
+    return count;
 }
 
 bool IsBuildListBenchOpenTile(const CWorld& world, int32_t x, int32_t y)
@@ -141,6 +179,9 @@ void EndBuildListBenchWindow()
     if (CBuildListWnd* panel = GetBuildListWnd()) {
         panel->Clear();
     }
+    if (CTrainUnitWnd* window = GetTrainUnitWnd()) {
+        window->Clear();
+    }
     bench.city = SmartPtr<CCity>();
     benchmainscreen::EndNullDeviceGame(bench.game, bench.window != nullptr);
     bench.window = nullptr;
@@ -184,6 +225,47 @@ void BM_BuildListRefresh(benchmark::State& state)
 }
 BENCHMARK(BM_BuildListRefresh)
     ->Iterations(BUILD_LIST_BENCH_REFRESHES)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_TrainUnitWndFill(benchmark::State& state)
+{
+    std::string failure;
+    if (GetBuildListBenchPanel(failure) == nullptr) {
+        state.SkipWithError(failure.c_str());
+        return;
+    }
+    CTrainUnitWnd* window = GetTrainUnitWnd();
+    if (window == nullptr) {
+        state.SkipWithError("the main game window made no train unit window");
+        return;
+    }
+    CCity* city = g_Window.city.Get();
+    SmartPtr<CTrainUnitWndMessageData> data(new CTrainUnitWndMessageData(city));
+    window->LoadResources();
+    window->SetMessageData(data.Get());
+    window->Show();
+    if (window->GetList() == nullptr || window->GetList()->GetEntryCount() < uint32_t(TRAIN_WINDOW_BENCH_DESIGNS)) {
+        state.SkipWithError("the train window lists fewer rows than the bench's designs: nothing was measured");
+        window->Close();
+        return;
+    }
+    const int32_t objects = CountBenchWorldObjects();
+    std::vector<double> times;
+    for (auto _ : state) {
+        const int64_t start = platform::GetPerformanceCounter();
+        window->RefreshList();
+        const int64_t ticks = platform::GetPerformanceCounter() - start;
+        state.SetIterationTime(benchmainscreen::TicksToSeconds(ticks));
+        times.push_back(benchmainscreen::TicksToMicroseconds(ticks));
+    }
+    state.counters["p99_us"] = benchmainscreen::Percentile(times, 0.99);
+    state.counters["rows"] = double(window->GetList()->GetEntryCount());
+    state.counters["objects_changed"] = double(CountBenchWorldObjects() - objects);
+    window->Close();
+}
+BENCHMARK(BM_TrainUnitWndFill)
+    ->Iterations(TRAIN_WINDOW_BENCH_FILLS)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

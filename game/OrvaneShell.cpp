@@ -85,6 +85,7 @@
 #include "game/SceneNodes/OrvaneAnimationNode.h"
 #include "game/SceneNodes/PortraitGenerator.h"
 #include "game/Shell/AnchorWindow.h"
+#include "game/Shell/CityScreensRelease.h"
 #include "game/Shell/DefinitionImageBuild.h"
 #include "game/Shell/DefinitionWaves.h"
 #include "game/Shell/DisplayGamma.h"
@@ -1569,6 +1570,8 @@ void COrvaneShell::GameUninitialize()
         window->ClearPanels();
         window->ClearSelection();
     }
+    // So do the city's windows, the one shown over another popup among them.
+    ReleaseCityScreens();
     // A popup showing or queued holds what it was opened for (a city, the
     // units of a tile): it closes and the queue empties while the game is
     // still there.

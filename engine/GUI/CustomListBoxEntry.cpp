@@ -16,6 +16,17 @@ bool IsRowMouseMessage(uint32_t code)
 {
     return IsMouseCode(code) || code == MWIN_HOVER;
 }
+
+// A child that takes the wheel: one marked for it (user value set), and
+// for a list only while it has rows out of view.
+bool ScrollsByWheel(const MWin& child)
+{
+    if (child.GetUserValue() == 0) {
+        return false;
+    }
+    const auto* list = dynamic_cast<const CCustomListBox*>(&child);
+    return list == nullptr || list->GetMaxScrollIndex() > 0;
+}
 } // namespace
 
 CCustomListBoxEntry::CCustomListBoxEntry(CCustomListBox* list) : classEditFieldWin(nullptr), m_OwnerList(list)
@@ -191,6 +202,14 @@ intptr_t CCustomListBoxEntry::HandleListMessage(uint32_t message, uintptr_t para
     const int32_t y = GetGuiPointY(data);
     if (IsRowMouseMessage(code)) {
         MWin* child = FindWindowAtPoint(x, y);
+        // The wheel goes only to a child that scrolls by it (a list, a
+        // slider: user value set); over a picture or a button it scrolls
+        // the list, as everywhere else in the window tree. A row's own
+        // small grid that holds all its entries has nothing to scroll: the
+        // list of rows scrolls over it as well.
+        if (code == MWIN_WHEEL && child != nullptr && !ScrollsByWheel(*child)) {
+            child = nullptr;
+        }
         if (child != nullptr && child != this && !child->IsMouseTransparent()) {
             int32_t localX = x;
             int32_t localY = y;

@@ -195,6 +195,15 @@ bool CPopupManager::RemoveRequestAt(size_t position)
     return true;
 }
 
+bool CPopupManager::ReleaseRequestDataAt(size_t position)
+{
+    if (position >= m_Queue.size()) {
+        return false;
+    }
+    std::next(m_Queue.begin(), std::ptrdiff_t(position))->ReleaseMessageData();
+    return true;
+}
+
 void CPopupManager::SetCurrentPopup(MWin* window, int32_t popupId)
 {
     m_CurrentWindow.Reset(window);

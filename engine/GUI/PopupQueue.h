@@ -91,6 +91,9 @@ public:
     size_t GetQueueLength() const { return m_Queue.size(); }
     // Removes the request at the position; false past the end.
     bool RemoveRequestAt(size_t position);
+    // The request at the position lets go of its message data and stays
+    // queued (the showing one closes as usual); false past the end.
+    bool ReleaseRequestDataAt(size_t position);
 
     // For ShowPopup: the window opened and its id (null and -1: none).
     void SetCurrentPopup(MWin* window, int32_t popupId);

@@ -6,7 +6,7 @@
 
 #include "engine/BasicGameObject.h"
 #include "engine/Core/SmartPtr.h"
-#include "engine/GameObjectPlayerQueries.h"
+#include "engine/Core/ThreadChecks.h"
 #include "game/City/CityBuildingManager.h"
 #include "game/City/CityTileObject.h"
 #include "game/City/CityTradeInfo.h"
@@ -142,6 +142,9 @@ void CCity::ChangeOwnerByConquest(int32_t newOwner)
             }
         }
     }
+    // The tiles carry the new owner's strength, reach and environment from
+    // now on, not from the next turn.
+    RefreshTileObjects();
     if (m_BuildingManager != nullptr) {
         m_BuildingManager->SetQueuedImprovementsOwner(newOwner);
     }
@@ -165,9 +168,11 @@ void CCity::ChangeOwnerByConquest(int32_t newOwner)
         if (world->IsWildlandsPlayer(m_PreviousOwner) != 0) {
             world->NotifyWildlandsAtTile(m_HubTileX, m_HubTileY, newOwner);
         }
-        const IGameObjectPlayerQueries& players = GetGameObjectPlayerQueries();
-        if ((m_PreviousOwner != -1 && players.IsLocalPlayer(m_PreviousOwner)) ||
-            (newOwner != -1 && players.IsLocalPlayer(newOwner))) {
+        // The land changes hands at once, whoever the players are: a city
+        // taken after the turn's territory pass would leave its tiles to the
+        // old owner for the whole turn, and every order and decision of that
+        // turn would read the stale borders.
+        if (!HasGameThread() || IsGameThread()) {
             world->UpdateTerritoryOwnership();
         }
     }

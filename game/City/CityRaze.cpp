@@ -2,6 +2,7 @@
 
 #include "engine/BasicGameObject.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/Core/ThreadChecks.h"
 #include "engine/GameObjectPlayerQueries.h"
 #include "game/City/CityTileObject.h"
 #include "game/Defs/Terrain/TerrainCategory.h"
@@ -66,6 +67,9 @@ void CCity::Raze()
         presentation.PlaySound("Raze", 1, 1);
         presentation.RequestKingdomLedgerRefresh();
         presentation.RequestMapViewRefresh();
+    }
+    // Gone at once for every owner, as a taken city's land changes hands.
+    if (!HasGameThread() || IsGameThread()) {
         world->UpdateTerritoryOwnership();
     }
     Release();

@@ -344,15 +344,21 @@ int32_t CanTrainUnit(const CUnitType* unitType, const std::vector<CGameItemType*
         return 0;
     }
     if (grouping != nullptr) {
-        const bool allowedForTraining = grouping->IsAllowedForTraining() != 0;
-        const bool typeGroups = unitType->GetAllowGrouping() != 0;
-        const bool several = grouping->GetTroopCount() > 1;
-        if ((allowedForTraining && !typeGroups && several) || (!allowedForTraining && (typeGroups || several))) {
-            return 0;
-        }
-        if (!unitType->GetGroupingType().empty() &&
-            !platform::EqualsNoCase(unitType->GetGroupingType().c_str(), grouping->GetInternalName())) {
-            return 0;
+        const std::string& fixed = unitType->GetGroupingType();
+        if (!fixed.empty()) {
+            // A design that names its grouping trains in that one and no
+            // other; the training mark only says which groupings the train
+            // window offers as buttons for the designs that leave it open.
+            if (!platform::EqualsNoCase(fixed.c_str(), grouping->GetInternalName())) {
+                return 0;
+            }
+        } else {
+            const bool allowedForTraining = grouping->IsAllowedForTraining() != 0;
+            const bool typeGroups = unitType->GetAllowGrouping() != 0;
+            const bool several = grouping->GetTroopCount() > 1;
+            if ((allowedForTraining && !typeGroups && several) || (!allowedForTraining && (typeGroups || several))) {
+                return 0;
+            }
         }
     }
     std::string reason;

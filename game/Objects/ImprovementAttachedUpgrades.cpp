@@ -2,6 +2,7 @@
 // map themselves, and the bonuses they add to the outpost's.
 #include "game/Objects/Improvement.h"
 
+#include "engine/Core/DebugLog.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Player/Player.h"
 #include "game/World/World.h"
@@ -97,17 +98,27 @@ bool CImprovement::EvaluateOutpostBonus(bool (COrvaneGameModifier::*test)() cons
 
 void CImprovement::ResolveAttachedUpgrades()
 {
+    if (m_PendingAttachedIDs.empty()) {
+        return;
+    }
     CWorld* world = GetWorld();
     for (int32_t id : m_PendingAttachedIDs) {
         CBasicGameObject* object = world != nullptr ? world->GetImprovementByID(id) : nullptr;
         CImprovement* upgrade = dynamic_cast<CImprovement*>(object);
         if (upgrade != nullptr) {
             m_AttachedUpgrades.push_back(upgrade);   // the lookup's reference
-        } else if (object != nullptr) {
-            object->Release();
+        } else {
+            EchoDebugMessage("WARNING: CImprovement::ResolveAttachedUpgrades: outpost %d names upgrade %d, which the "
+                             "world does not hold; left out",
+                             GetObjectID(), id);
+            if (object != nullptr) {
+                object->Release();
+            }
         }
     }
     m_PendingAttachedIDs.clear();
+    // The finished upgrades are drawn on the outpost's own graphic.
+    RequestRebuild(true);
 }
 
 void CImprovement::ReleaseAttachedUpgrades()

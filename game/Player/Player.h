@@ -1836,7 +1836,7 @@ public:
     // ==== End of trade ====
 
 public:
-    // ==== Trophies won and not yet placed (PlayerTrophies.cpp) ====
+    // ==== Trophies won and still to be placed (PlayerTrophies.cpp) ====
     // A human player's trophy (an option of a "City_Trophy" ability bonus)
     // waits here from the treasure that grants it, on every machine, until
     // it is placed in one of the player's cities. The host places only a

@@ -370,7 +370,7 @@ int CPlayer::Save(CSaveArchive* archive)
         CRecursiveLockGuard hold(m_OrderLock);
         archive->WriteInt32(m_BusyCount);
     }
-    // A trophy won and not yet placed is placed after the load. Before the
+    // A trophy won and still to be placed is placed after the load. Before the
     // captured count, which stays the record's last word.
     if (archive->GetVersion() >= VERSION_PENDING_TROPHIES) {
         WriteStrings(archive, m_PendingTrophies);

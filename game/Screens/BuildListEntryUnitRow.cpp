@@ -52,11 +52,9 @@ void CBuildListEntryWnd::SetUnit(CUnitType* unitType, CCity* city, CUnitGrouping
 
     CUnit* unit = GetTrainingUnit();
     if (unit != nullptr) {
-        std::string portrait;
-        unit->GetPortraitImage(portrait);
         if (GetControl(CONTROL_IMAGE) != nullptr) {
-            const std::string picture = ResolveScreenPicture("CBuildListEntryWnd", portrait);
-            SetPictureFrame(CONTROL_IMAGE, picture.c_str(), true);
+            // A generated portrait is a texture, not a data file.
+            ShowUnitPortrait(*this, CONTROL_IMAGE, unit, true, "CBuildListEntryWnd");
         }
         if (GetControl(CONTROL_NAME) != nullptr) {
             SetStaticText(CONTROL_NAME, unitType->GetDisplayName().c_str());

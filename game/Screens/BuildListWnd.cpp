@@ -710,9 +710,8 @@ void CBuildListWnd::FitToList()
     // leaves below the top tray. Without the window: the screen.
     int32_t bottom = 0;
     int32_t room = 0;
-    if (CMainGameWnd* screen = GetMainGameWnd(); screen != nullptr && screen->GetLeftContainerBottom() > 0) {
-        bottom = screen->GetLeftContainerBottom();
-        const int32_t top = std::max(screen->GetLeftContainerTop(), int32_t(screen->GetTopTrayOffset()));
+    int32_t top = 0;
+    if (CMainGameWnd* screen = GetMainGameWnd(); screen != nullptr && screen->GetLeftPanelBand(top, bottom)) {
         room = bottom - top - m_NonListHeight;
     } else {
         const MWin* parent = GetParent();

@@ -1,5 +1,6 @@
 #include "game/Screens/CityDetailsEnchantmentEntryWnd.h"
 
+#include "engine/Core/DebugLog.h"
 #include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/MWinMessages.h"
 #include "game/OrvanePopupManager.h"
@@ -16,6 +17,33 @@
 namespace
 {
 constexpr int32_t CITY_DETAILS_CANCEL_BOX_KIND = 61;
+// An icon drawn as its picture is, untinted.
+constexpr uint32_t CITY_DETAILS_UNTINTED = 0xFFFFFFFFu;
+
+uint32_t EnchantmentIconTint(const CSpellDef& spell)
+{
+    // A definition that names no colour keeps all four components at 0:
+    // taken as it stands, the tint's alpha 0 would hide the icon.
+    const float* colour = spell.GetIconColor();
+    if (colour[3] <= 0.0f) {
+        return CITY_DETAILS_UNTINTED;
+    }
+    return PackScreenColour(colour[0], colour[1], colour[2], colour[3]);
+}
+
+std::string EnchantmentIconPicture(const CSpellDef& spell)
+{
+    if (!spell.GetImage().empty()) {
+        return spell.GetImage();
+    }
+    // The spell's icon stands in for a definition without its own image.
+    if (!spell.GetIconFG().empty()) {
+        return spell.GetIconFG();
+    }
+    EchoDebugMessage("WARNING: CCityDetailsEnchantmentEntryWnd: spell '%s' has no image; its slot shows none",
+                     spell.GetInternalName());
+    return std::string();
+}
 } // namespace
 
 CCityDetailsEnchantmentEntryWnd::CCityDetailsEnchantmentEntryWnd(CCustomListBox* list,
@@ -65,9 +93,9 @@ void CCityDetailsEnchantmentEntryWnd::SetEnchantment(CActiveEnchantment* enchant
         return;
     }
     if (GetControl(CONTROL_PICTURE) != nullptr) {
-        const float* colour = spell->GetIconColor();
-        SetControlTintColor(CONTROL_PICTURE, PackScreenColour(colour[0], colour[1], colour[2], colour[3]), false);
-        const std::string picture = ResolveScreenPicture("CCityDetailsEnchantmentEntryWnd", spell->GetImage().c_str());
+        SetControlTintColor(CONTROL_PICTURE, EnchantmentIconTint(*spell), false);
+        const std::string picture =
+            ResolveScreenPicture("CCityDetailsEnchantmentEntryWnd", EnchantmentIconPicture(*spell));
         SetPictureFrame(CONTROL_PICTURE, picture.c_str(), true);
         SmartPtr<CSpellDefInfoCard> card(new (std::nothrow) CSpellDefInfoCard(spell->GetInternalName(), nullptr, nullptr));
         if (card) {

@@ -148,7 +148,16 @@ CCityDetailsWnd::~CCityDetailsWnd()
     if (g_CityDetailsWnd.compare_exchange_strong(self, nullptr)) {
         g_CityDetailsShown.store(false);
     }
+    // The window tree deletes the controls before the screen: the raw
+    // pointers are taken again from the handles, null for a control gone.
+    m_StatisticsList = dynamic_cast<CCustomListBox*>(GetControl(CONTROL_STATISTICS_LIST));
+    m_BuildingList = dynamic_cast<CCustomListBox*>(GetControl(CONTROL_BUILDING_LIST));
+    m_EnchantmentList = dynamic_cast<CCustomListBox*>(GetControl(CONTROL_ENCHANTMENT_LIST));
+    m_GarrisonList = dynamic_cast<CCustomListBox*>(GetControl(CONTROL_GARRISON_LIST));
+    m_QueueList = dynamic_cast<CCustomListBox*>(GetControl(CONTROL_QUEUE_LIST));
+    m_SceneControl = dynamic_cast<CUnitSceneViewWindow*>(GetControl(CONTROL_SCENE));
     RestoreMapCamera();
+    EmptyLists();
     ShowCity(nullptr);
     // The card may outlive the screen: it must not ask a screen gone.
     if (m_PopulationCard) {
@@ -251,6 +260,9 @@ void CCityDetailsWnd::Hide(bool notifyParent)
         return;
     }
     ShowCity(nullptr);
+    // The rows hold the city's trainings, units, enchantments and the city
+    // itself: a hidden screen keeps none of them past the game.
+    EmptyLists();
     m_RefreshPending.store(false);
     RestoreMapCamera();
     if (m_TileYieldsSaved) {
@@ -344,13 +356,18 @@ void CCityDetailsWnd::OnFirstShow()
 void CCityDetailsWnd::ReleaseResources()
 {
     ShowCity(nullptr);
+    EmptyLists();
+    m_RefreshPending.store(false);
+    COrvaneFullscreenBackgroundWnd::ReleaseResources();
+}
+
+void CCityDetailsWnd::EmptyLists()
+{
     for (CCustomListBox* list : {m_StatisticsList, m_BuildingList, m_EnchantmentList, m_GarrisonList, m_QueueList}) {
         if (list != nullptr) {
             list->RemoveAllEntries();
         }
     }
-    m_RefreshPending.store(false);
-    COrvaneFullscreenBackgroundWnd::ReleaseResources();
 }
 
 intptr_t CCityDetailsWnd::HandleMessage(MWin* /*window*/, uint32_t message, uintptr_t param, uintptr_t data)
@@ -538,22 +555,28 @@ void CCityDetailsWnd::ShowCity(CCity* city)
 void CCityDetailsWnd::ShowNextCity()
 {
     const CPlayer* owner = GetOwner();
-    CCity* next = owner != nullptr ? owner->GetNextCity(m_City.Get()) : nullptr;
-    if (next == nullptr || next == m_City.Get()) {
+    SmartPtr<CCity> next;   // the lookup's reference; the screen takes its own
+    if (owner != nullptr) {
+        next.Attach(owner->GetNextCity(m_City.Get()));
+    }
+    if (!next || next.Get() == m_City.Get()) {
         return;
     }
-    ShowCity(next);
+    ShowCity(next.Get());
     RefreshAll();
 }
 
 void CCityDetailsWnd::ShowPreviousCity()
 {
     const CPlayer* owner = GetOwner();
-    CCity* previous = owner != nullptr ? owner->GetPreviousCity(m_City.Get()) : nullptr;
-    if (previous == nullptr || previous == m_City.Get()) {
+    SmartPtr<CCity> previous;   // the lookup's reference; the screen takes its own
+    if (owner != nullptr) {
+        previous.Attach(owner->GetPreviousCity(m_City.Get()));
+    }
+    if (!previous || previous.Get() == m_City.Get()) {
         return;
     }
-    ShowCity(previous);
+    ShowCity(previous.Get());
     RefreshAll();
 }
 

@@ -95,8 +95,8 @@ public:
     // Once: the controls made (CreateControls), registered for updates,
     // then the base.
     void Initialize() override;
-    // Drops the city, gives the map its camera and the tile-yield option
-    // back, clears the shown flag, then the base (which lowers the
+    // Drops the city, empties the lists, gives the map its camera and the
+    // tile-yield option back, clears the shown flag, then the base (which lowers the
     // full-screen count: every Show is matched by exactly one lowering).
     void Hide(bool notifyParent = false) override;
     // Music, the base (counted once), the main game window hidden, the
@@ -191,6 +191,8 @@ private:
     void FillHeader(CPlayer* owner);
     void UpdateCityButtons();
     void ShowCity(CCity* city);
+    // The five lists emptied (their rows closed).
+    void EmptyLists();
 
     CCamera m_Camera;
     SmartPtr<CCity> m_City;

@@ -164,8 +164,12 @@ void CCityLevelUpWnd::Initialize()
 
 void CCityLevelUpWnd::Hide(bool notifyParent)
 {
-    if (m_ValueList != nullptr) {
-        m_ValueList->RemoveAllEntries();
+    // The perk rows hold the city's offered options: a hidden window keeps
+    // nothing of the game.
+    for (CCustomListBox* list : {m_ValueList, m_PerkList}) {
+        if (list != nullptr) {
+            list->RemoveAllEntries();
+        }
     }
     m_City.Reset();
     classEditFieldWin::Hide(notifyParent);
@@ -277,19 +281,27 @@ intptr_t CCityLevelUpWnd::HandleMessage(MWin* /*window*/, uint32_t message, uint
         ApplyAbilityBonusAndClose(dynamic_cast<CLevelUpWndEntry_CityPerk*>(
             m_PerkList != nullptr ? m_PerkList->GetSelectedEntry() : nullptr));
         return 0;
-    case CCustomListBox::MSG_ROW_DOUBLE_CLICKED:
-        if (m_PerkList != nullptr) {
-            PlayUISound("click_apply");
-            ApplyAbilityBonusAndClose(FindPerkRow(low));
+    case CCustomListBox::MSG_ROW_DOUBLE_CLICKED: {
+        // The row comes as the data (the low word is the row's id, which a
+        // wrapped id counter may give another window too).
+        CLevelUpWndEntry_CityPerk* row = FindPerkRow(reinterpret_cast<const CCustomListBoxEntry*>(data));
+        if (row == nullptr) {
+            return 0;
         }
+        PlayUISound("click_apply");
+        ApplyAbilityBonusAndClose(row);
         return 1;
+    }
     case CCustomListBox::MSG_ROW_SELECTED: {
         // The list names itself in the low word; the row comes as the data.
+        // Only the perk list's selection moves the panel: the value list's
+        // rows are selectable too.
         CLevelUpWndEntry_CityPerk* row = FindPerkRow(reinterpret_cast<const CCustomListBoxEntry*>(data));
-        if (row != nullptr) {
-            PlayUISound("city_upgarde_select");
-            ShowPerkDetails(row);
+        if (row == nullptr) {
+            return 0;
         }
+        PlayUISound("city_upgarde_select");
+        ShowPerkDetails(row);
         return 1;
     }
     default:
@@ -395,8 +407,10 @@ void CCityLevelUpWnd::ShowPerkDetails(CLevelUpWndEntry_CityPerk* row)
     SetFormattedText(CONTROL_PERK_TEXT, row->GetDescriptionText().c_str());
     // The first modifier says whether the perk unlocks a building.
     const CAbilityBonusOption* option = row->GetOption();
-    const auto* modifier =
-        option != nullptr ? dynamic_cast<const COrvaneGameModifier*>(option->GetModifier(0)) : nullptr;
+    // The option hands out a reference with its modifier.
+    SmartPtr<CDataDefObject> first;
+    first.Attach(option != nullptr ? option->GetModifier(0) : nullptr);
+    const auto* modifier = dynamic_cast<const COrvaneGameModifier*>(first.Get());
     SmartPtr<CImprovementType> type;
     if (modifier != nullptr && platform::EqualsNoCase(modifier->Attribute, "UnlockImprovement")) {
         type.Attach(FindImprovementTypeByName(modifier->StrVal.c_str()));

@@ -80,7 +80,7 @@ public:
     // Once: the nine controls made, the lists kept, the picture given one
     // layer, the Accept caption, the popup key map; then the base.
     void Initialize() override;
-    // Empties the value list and drops the city before the base.
+    // Empties both lists and drops the city before the base.
     void Hide(bool notifyParent = false) override;
     // Selects the city on the map, plays "Cue_CityLevelUp_1", shows; with
     // no perk row hides again at once with a warning naming city and level.

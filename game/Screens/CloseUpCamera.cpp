@@ -14,6 +14,7 @@
 #include "game/Screens/MainMapViewWindow.h"
 #include "game/Screens/UnitSceneViewWindow.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -24,17 +25,27 @@ constexpr float ELEVATION_OF_REACH = 0.942477822303772f;   // 54 degrees
 constexpr float BEARING = 2.356194496154785f;              // 135 degrees
 constexpr float ELEVATION = 0.6283185482025146f;           // 36 degrees
 constexpr float AIM_HEIGHT_SHARE = 0.7f;
+
+// A subject without art (no graphic, or an empty bounding box) is seen as
+// if it stood this high: the camera neither sits on the ground nor aims
+// at it.
+float CloseUpSubjectHeight(float height)
+{
+    return height > 0.0f ? height : CLOSE_UP_DEFAULT_HEIGHT;
+}
 } // namespace
 
 void ComputeCloseUpCamera(const GFXVector3& subjectPosition, float height, float fieldOfView, float extraDistance,
                           GFXVector3* outPosition, GFXVector3* outDirection)
 {
-    const float d = AIM_HEIGHT_SHARE * height;
+    const float d = AIM_HEIGHT_SHARE * CloseUpSubjectHeight(height);
     const float halfTan = std::tan(fieldOfView * 0.5f);
     // A zero field of view would put the camera at infinity: take the
     // subject's own reach only.
     const float reach = halfTan != 0.0f ? d * std::sin(ELEVATION_OF_REACH) / halfTan : 0.0f;
-    const float r = d * std::cos(ELEVATION_OF_REACH) + reach + extraDistance;
+    // Never nearer than the camera's distance range allows: a small subject
+    // would otherwise be seen from inside it.
+    const float r = std::max(d * std::cos(ELEVATION_OF_REACH) + reach + extraDistance, CLOSE_UP_MIN_DISTANCE);
 
     GFXVector3 position;
     position.x = subjectPosition.x + std::sin(BEARING) * r * std::cos(ELEVATION);
@@ -91,7 +102,13 @@ ICamera* SetUpWorldMapCloseUp(CUnitSceneViewWindow* control, CCamera& camera, CB
     if (map == nullptr) {
         return savedMapCamera;
     }
+    // The close-up's camera goes in first: the control fits the scene's
+    // active camera to its own rectangle, depth range and pitch range as it
+    // takes the scene, and the map's camera must stay as the map set it.
+    scene->SetCamera(&camera);
     control->SetScene(scene, nullptr, nullptr, &CreateWorldMapCloseUpDrawNode, &FillWorldMapCloseUpDrawNode);
+    // The map's scene moves on with the screen's ticks; the control must not
+    // run it a second time.
     control->SetPaused(true);
 
     GFXVector3 eye;
@@ -100,15 +117,11 @@ ICamera* SetUpWorldMapCloseUp(CUnitSceneViewWindow* control, CCamera& camera, CB
     map->GetForward(&forward);
     camera.SetFreeMode(true);
     camera.SetFreePose(eye, GFXVec3Normalize(forward));
-    // A rectangle reaching left of or above the screen starts at 0, as the
-    // control's own viewport does.
-    const GFXRect rect = control->GetWindowRect();
-    const int32_t left = rect.left > 0 ? rect.left : 0;
-    const int32_t top = rect.top > 0 ? rect.top : 0;
-    const uint32_t width = rect.right > left ? uint32_t(rect.right - left) : 0;
-    const uint32_t height = rect.bottom > top ? uint32_t(rect.bottom - top) : 0;
-    camera.SetViewport(uint32_t(left), uint32_t(top), width, height, CLOSE_UP_NEAR_PLANE, CLOSE_UP_FAR_PLANE);
-    const float aspect = height != 0 ? float(width) / float(height) : map->GetAspectRatio();
+    const GFXViewport& viewport = control->GetViewport();
+    camera.SetViewport(viewport.x, viewport.y, viewport.width, viewport.height, CLOSE_UP_NEAR_PLANE,
+                       CLOSE_UP_FAR_PLANE);
+    const float aspect =
+        viewport.height != 0 ? float(viewport.width) / float(viewport.height) : map->GetAspectRatio();
     const float fieldOfView = map->GetFieldOfView();
     camera.SetPerspective(fieldOfView, aspect, CLOSE_UP_NEAR_PLANE, CLOSE_UP_FAR_PLANE);
     camera.SetZoomRange(CLOSE_UP_MIN_DISTANCE, map->GetZoomMax());
@@ -122,13 +135,22 @@ ICamera* SetUpWorldMapCloseUp(CUnitSceneViewWindow* control, CCamera& camera, CB
         graphic->GetBoundingBox(&box);
         subjectHeight = box.GetMax().y - box.GetMin().y;
     }
+    // A map object stands at (x, y) on the ground with its height in z;
+    // the scene's ground is x, z with y up.
     const SVector3& where = subject->GetPosition();
     GFXVector3 position;
     GFXVector3 direction;
-    ComputeCloseUpCamera(GFXVector3{where.x, where.y, where.z}, subjectHeight, fieldOfView, extraDistance,
+    ComputeCloseUpCamera(GFXVector3{where.x, where.z, where.y}, subjectHeight, fieldOfView, extraDistance,
                          &position, &direction);
-    camera.SetFreePose(position, direction);
-    scene->SetCamera(&camera);
+    // A free camera's target is its position plus its direction, and the
+    // distance fog scales with the eye's distance to the target: the
+    // direction reaches the aimed point, so the fog lies as far beyond the
+    // subject as the map's lies beyond its target.
+    const float aimX = where.x - position.x;
+    const float aimY = AIM_HEIGHT_SHARE * CloseUpSubjectHeight(subjectHeight) - position.y;
+    const float aimZ = where.y - position.z;
+    const float reach = std::sqrt(aimX * aimX + aimY * aimY + aimZ * aimZ);
+    camera.SetFreePose(position, reach > 0.0f ? GFXVec3Scale(direction, reach) : direction);
     return map;
 }
 

@@ -44,6 +44,7 @@
 #include "game/World/World.h"
 #include "game/processes/ForceTurnButtonProcess.h"
 
+#include <algorithm>
 #include <new>
 #include <string>
 
@@ -217,6 +218,15 @@ CMainGameWnd::~CMainGameWnd()
     // reaches the mini-map through the global from here on.
     if (CMiniMapWnd* miniMap = GetMiniMapWnd(); miniMap != nullptr && miniMap->GetParent() == this) {
         delete miniMap;
+    }
+    // So do the build list and the train window, made as its children.
+    if (CBuildListWnd* buildList = GetBuildListWnd(); buildList != nullptr && buildList->GetParent() == this) {
+        buildList->DeleteAllChildren();
+        delete buildList;
+    }
+    if (CTrainUnitWnd* train = GetTrainUnitWnd(); train != nullptr && train->GetParent() == this) {
+        train->DeleteAllChildren();
+        delete train;
     }
     SetMiniMapWnd(nullptr);
     if (g_MainGameWnd == this) {
@@ -817,6 +827,17 @@ int32_t CMainGameWnd::GetLeftContainerBottom() const
 {
     MWin* container = GetControl(CONTROL_LEFT_CONTAINER);
     return container != nullptr ? container->GetLayoutRect().bottom : 0;
+}
+
+bool CMainGameWnd::GetLeftPanelBand(int32_t& top, int32_t& bottom) const
+{
+    const int32_t foot = GetLeftContainerBottom();
+    if (foot <= 0) {
+        return false;
+    }
+    bottom = foot;
+    top = std::max(GetLeftContainerTop(), int32_t(GetTopTrayOffset()));
+    return true;
 }
 
 int16_t CMainGameWnd::GetBottomRightOffset() const

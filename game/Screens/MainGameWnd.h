@@ -199,6 +199,11 @@ public:
     int32_t GetLeftContainerTop() const;
     // The bottom of the left container's layout rectangle; 0 without it.
     int32_t GetLeftContainerBottom() const;
+    // The band a left-side panel (the build list, the train window) fits
+    // in: its foot on the left container's bottom, its head no higher than
+    // the container's top nor the top tray. False (nothing set) without a
+    // left container.
+    bool GetLeftPanelBand(int32_t& top, int32_t& bottom) const;
     // The height the HUD takes at the bottom right: the world controls and
     // the terrain window when shown.
     int16_t GetBottomRightOffset() const;

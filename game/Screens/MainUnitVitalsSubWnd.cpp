@@ -857,20 +857,32 @@ void CMainUnitVitalsSubWnd::FillImprovementDetails()
 
     CWorld* world = GetWorld();
     CCity* linked = improvement->GetOwnerCity();
+    // An outpost belongs to no city: it is linked to the city it serves.
+    if (linked == nullptr && world != nullptr && improvement->IsStandaloneOutpost() &&
+        improvement->GetServedCityID() != -1) {
+        linked = world->GetCityByID(improvement->GetServedCityID());
+    }
+    SmartPtr<CCity> heldLinked;   // the lookup's reference, let go at the end
+    heldLinked.Attach(linked);
     if (linked != nullptr) {
         const char* cityName = linked->GetName() != nullptr ? linked->GetName() : "";
         AddRow(cityName, "", CITY_ICON,
                FormatScreenTextOrBare("CMainUnitVitalsSubWnd: LinkedCityTooltip",
                                       VitalsTableText(OWN_TABLE, "LinkedCityTooltip"), {SFormatArg::Text(cityName)}));
     } else {
-        CCity* nearest = world != nullptr ? world->FindNearestCity(improvement->GetTileX(), improvement->GetTileY())
-                                          : nullptr;
-        if (nearest != nullptr && nearest->GetOwnerPlayerId() != improvement->GetOwner()) {
-            nearest = nullptr;
+        SmartPtr<CCity> nearest;
+        if (world != nullptr) {
+            nearest.Attach(world->FindNearestCity(improvement->GetTileX(), improvement->GetTileY()));
         }
-        CImprovement* hub = nearest != nullptr ? nearest->GetCityHub() : nullptr;
+        if (nearest && nearest->GetOwnerPlayerId() != improvement->GetOwner()) {
+            nearest.Reset();
+        }
+        SmartPtr<CImprovement> hub;
+        if (nearest) {
+            hub.Attach(nearest->GetCityHub());
+        }
         std::string toolTip = VitalsTableText(OWN_TABLE, "NoLinkedCityTooltip");
-        if (hub != nullptr) {
+        if (hub) {
             const int32_t distance = std::max(std::abs(hub->GetTileX() - improvement->GetTileX()),
                                               std::abs(hub->GetTileY() - improvement->GetTileY()));
             toolTip = FormatScreenTextOrBare("CMainUnitVitalsSubWnd: CloseLinkedCityTooltip",
@@ -881,8 +893,9 @@ void CMainUnitVitalsSubWnd::FillImprovementDetails()
     }
     // Yields: the resources the improvement gives anything of.
     for (int32_t index = 0; index < GetResourceTypeCount(); ++index) {
-        const CResourceType* resource = GetResourceTypeByIndex(index);
-        if (resource == nullptr) {
+        SmartPtr<CResourceType> resource;
+        resource.Attach(GetResourceTypeByIndex(index));
+        if (!resource) {
             continue;
         }
         const std::string& kind = resource->GetType();

@@ -93,6 +93,11 @@ COutpostUpgradeWnd::~COutpostUpgradeWnd()
         g_OutpostUpgradeWnd = nullptr;
         g_OutpostUpgradeShown.store(false);
     }
+    // The window tree deletes the controls before the window: the raw
+    // pointers are taken again from the handles, null for a control gone.
+    m_UpgradeList = dynamic_cast<CCustomListBox*>(GetControl(CONTROL_UPGRADE_LIST));
+    m_BuiltList = dynamic_cast<CCustomListBox*>(GetControl(CONTROL_BUILT_LIST));
+    m_Scene = dynamic_cast<CUnitSceneViewWindow*>(GetControl(CONTROL_SCENE));
     RestoreMapCamera();
 }
 

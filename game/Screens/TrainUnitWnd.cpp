@@ -9,6 +9,10 @@
 #include "engine/Shell/BasicGameShell.h"
 #include "game/City/City.h"
 #include "game/City/UnitInTraining.h"
+#include "game/Defs/FactionConfig.h"
+#include "game/Defs/FactionConfigList.h"
+#include "game/Defs/MonsterClass.h"
+#include "game/Defs/RaceType.h"
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/ResourceTypeList.h"
 #include "game/Defs/UnitGroupingLookup.h"
@@ -152,6 +156,53 @@ bool IsGroupingAvailable(const CUnitGroupingType* grouping, const CPlayer* owner
     return grouping != nullptr && grouping->MeetsPlayerPrereqs(owner) != 0 && grouping->MeetsCityPrereqs(city) != 0;
 }
 
+bool NamesType(const std::string& name, const CUnitType* type)
+{
+    return !name.empty() && platform::EqualsNoCase(name.c_str(), type->GetInternalName());
+}
+
+bool IsFactionBaseOrTownFolk(const CFactionConfig* faction, const CUnitType* type)
+{
+    return faction != nullptr &&
+           (NamesType(faction->GetGenericMaleUnitType(), type) || NamesType(faction->GetGenericFemaleUnitType(), type) ||
+            NamesType(faction->GetGenericOtherUnitType(), type) || NamesType(faction->GetSageUnitType(), type) ||
+            NamesType(faction->GetShopkeeperUnitType(), type));
+}
+
+// The bare bodies of a people (the generic types a race or a faction
+// names, the bases the design screen builds designs on) and the town folk
+// a city hosts (a faction's sage and shopkeeper): no city trains them as
+// they stand, only the designs made on them.
+bool IsBaseOrTownFolkType(const CUnitType* type)
+{
+    const int32_t races = GetRaceTypeCount();
+    for (int32_t index = 0; index < races; ++index) {
+        SmartPtr<CRaceType> race;
+        race.Attach(GetRaceTypeByIndex(index));
+        if (race && (NamesType(race->GetGenericMaleUnitType(), type) ||
+                     NamesType(race->GetGenericFemaleUnitType(), type) ||
+                     NamesType(race->GetGenericOtherUnitType(), type))) {
+            return true;
+        }
+    }
+    const int32_t factions = GetFactionCount();
+    for (int32_t index = 0; index < factions; ++index) {
+        SmartPtr<CFactionConfig> faction;
+        faction.Attach(GetFactionByIndex(index, 0));
+        if (IsFactionBaseOrTownFolk(faction.Get(), type)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The wild: creatures of a monster class other than men, and the
+// monsters the world spawns by rating. Players meet them, never train them.
+bool IsWildCreatureType(const CUnitType* type)
+{
+    return type->GetCreatureType() != ParseMonsterClass("Men") || type->GetSpawnRating() >= 1;
+}
+
 bool IsPioneerTypeName(const char* name)
 {
     return platform::EqualsNoCase(name, "Kingdom_Pioneer") || platform::EqualsNoCase(name, "Fallen_Pioneer");
@@ -171,6 +222,9 @@ bool IsListedDesign(const CUnitType* type, const CPlayer* owner, const CCity* ci
     // Sovereigns, champions and their like come to a player otherwise: no
     // city trains them.
     if (type->IsSovereign() != 0 || type->IsChampion() != 0 || type->IsNPC() != 0) {
+        return false;
+    }
+    if (IsBaseOrTownFolkType(type) || IsWildCreatureType(type)) {
         return false;
     }
     if (owner == nullptr || owner->CanUseUnitType(type) == 0) {
@@ -358,7 +412,11 @@ void CTrainUnitWnd::SetMessageData(CMessageData* data)
         SmartPtr<CImprovement> hub;
         hub.Attach(city->GetCityHub());
         CMainGameWnd* main = GetMainGameWnd();
-        if (main != nullptr && hub && main->GetSelectedObject() == hub.Get()) {
+        SmartPtr<CBasicGameObject> selected;   // the lookup's reference
+        if (main != nullptr) {
+            selected.Attach(main->GetSelectedObject());
+        }
+        if (main != nullptr && hub && selected.Get() == hub.Get()) {
             main->ShowContextKindOf(hub.Get(), CONTEXT_PAGE_TRAINING);
         }
     }
@@ -512,13 +570,16 @@ void CTrainUnitWnd::Clear()
 void CTrainUnitWnd::RefreshPopulation()
 {
     const CWorld* world = GetWorld();
-    const CPlayer* owner = CityOwner(m_City.Get());
+    CPlayer* owner = CityOwner(m_City.Get());
     if (world == nullptr || owner == nullptr) {
         SetStaticText(CONTROL_POPULATION, "");
         return;
     }
+    // The troops the owner may still raise: its population with the
+    // "AvailableSpecialists" income, as the training checks count them
+    // (the resource's stored amount alone stays 0).
     char text[32];
-    std::snprintf(text, sizeof(text), "%ld", long(owner->GetResourceAmount("AvailableSpecialists")));
+    std::snprintf(text, sizeof(text), "%ld", long(owner->GetAvailableSpecialists()));
     SetStaticText(CONTROL_POPULATION, text);
 }
 
@@ -649,18 +710,12 @@ void CTrainUnitWnd::FitToList()
         shell != nullptr ? int32_t(shell->GetDisplayHeight()) : GetParent() != nullptr ? GetParent()->GetHeight() : 0;
     int32_t bottom = screenHeight;
     int32_t room = screenHeight - m_NonListHeight;
-    // The window stands in the main game window's left container, its foot
-    // on the container's: the container reaches from below the top tray
-    // down to the bottom panels.
-    CMainGameWnd* main = GetMainGameWnd();
-    MWin* container = main != nullptr ? main->GetControl(CMainGameWnd::CONTROL_LEFT_CONTAINER) : nullptr;
-    if (container != nullptr) {
-        const platform::RECT& rect = container->GetLayoutRect();
-        bottom = rect.bottom;
-        room = rect.bottom - rect.top - m_NonListHeight;
-    } else if (main != nullptr) {
-        bottom = main->GetLeftContainerTop();
-        room = bottom - m_NonListHeight - main->GetTopTrayOffset();
+    // The window stands in the main game window's left container as the
+    // build list does: its foot on the container's bottom, the list as
+    // long as the container leaves below the top tray.
+    int32_t top = 0;
+    if (CMainGameWnd* main = GetMainGameWnd(); main != nullptr && main->GetLeftPanelBand(top, bottom)) {
+        room = bottom - top - m_NonListHeight;
     }
     const int32_t rowHeight =
         m_List->GetEntryCount() > 0 ? int32_t(m_List->GetEntry(0)->GetHeight()) : m_List->GetRowHeight();

@@ -2,7 +2,9 @@
 // name, turns, six stats and its costs.
 #include "game/Screens/TrainUnitWnd.h"
 
+#include "engine/Core/SmartPtr.h"
 #include "engine/GUI/CustomListBox.h"
+#include "engine/Renderer/Handles/TextureWrapper.h"
 #include "engine/ResourceManager.h"
 #include "game/City/City.h"
 #include "game/City/UnitInTraining.h"
@@ -11,6 +13,7 @@
 #include "game/Defs/UnitStatTypeRegistry.h"
 #include "game/Defs/UnitType.h"
 #include "game/Objects/Unit.h"
+#include "game/SceneNodes/PortraitGenerator.h"
 #include "game/Screens/BuildListEntryWnd.h"
 #include "game/Screens/InfoCards/InfoCardShortStatEntryWnd.h"
 #include "game/Screens/ScreenPictures.h"
@@ -136,7 +139,10 @@ void CTrainUnitWnd::ShowUnitDetails(CBuildListEntryWnd* row)
 
     std::string portrait;
     unit->GetPortraitImage(portrait);
-    const std::string picture = ResolveScreenPicture("CTrainUnitWnd", portrait);
+    // A generated portrait is a texture known by its name, not a data file.
+    SmartPtr<CTextureWrapper> generated;
+    generated.Attach(PortraitGenerator::FindPortraitTexture(portrait.c_str()));
+    const std::string picture = generated ? portrait : ResolveScreenPicture("CTrainUnitWnd", portrait);
     ClearMultilayerPictureFrameLayers(CONTROL_PORTRAIT);
     if (!picture.empty()) {
         SetMultilayerPictureFrame(CONTROL_PORTRAIT, 1, picture.c_str(), 1.0f, 1.0f, 1.0f, 1.0f, nullptr);

@@ -36,6 +36,7 @@
 #include "game/Shell/GameThreadRequests.h"
 #include "game/Shell/InterfaceFlags.h"
 #include "game/Shell/InterfaceSounds.h"
+#include "game/Shell/CityScreensRelease.h"
 #include "game/Shell/ScreenOpeners.h"
 #include "game/Shell/SoundRequestHook.h"
 #include "game/World/GameText.h"
@@ -118,6 +119,9 @@ void CShellPresentation::ResetMainScreenPanels()
         window->ClearPanels();
         window->ClearSelection();
     }
+    // A city's window open over the game that goes would keep its city,
+    // and the loading screen of the next game would wait behind it.
+    ReleaseCityScreens();
 }
 
 void CShellPresentation::RequestMapViewRefresh()

@@ -12,6 +12,7 @@
 #include "game/Defs/AllDefinitions.h"
 #include "game/Map/MapData.h"
 #include "game/Map/MapSettings.h"
+#include "game/Objects/Improvement.h"
 #include "game/multiplayer/MultiplayerClient.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Unit.h"
@@ -709,6 +710,16 @@ int CWorld::LoadGameWorld(CSaveArchive* archive)
         ApplyObjectSections(*this, archive, &forests, 1, std::vector<size_t>{loaded.forestSection});
     }
     ApplyWorldListOrder(*this, loaded.listOrder);
+    // An outpost takes back its upgrades, finished or still being built,
+    // once every player's improvements are read: the record keeps only
+    // their ids, and an upgrade may be read after its outpost.
+    for (int32_t index = 0, count = GetNumImprovements(); index < count; ++index) {
+        SmartPtr<CImprovement> improvement;
+        improvement.Attach(GetImprovement(index));
+        if (improvement) {
+            improvement->ResolveAttachedUpgrades();
+        }
+    }
     // Trade routes take their partner cities and roads once every city and
     // road is back; the formulas of the cities' modifiers find the units and
     // cities they read once every player, with its cities and units, is.

@@ -52,9 +52,9 @@ last_units() {
     sed -n "s/^unit $1: turn 6: .*, items \(\[[^]]*\]\), .*/\1/p" "$work/transcript.txt" | tail -n 1
 }
 [ "$(last_units 0)" = "[Item_HealingDraught,Item_HealingDraught]" ] || fail "the sovereign does not keep 2 draughts"
-[ "$(last_units 21)" = "[Item_HealingDraught]" ] || fail "archer 21 did not get a draught"
-[ "$(last_units 20)" = "[]" ] || fail "archer 20 got a draught two tiles away"
-grep -q '^orders: turn 6: unit 19 Archer, owner 0, fortified$' "$work/transcript.txt" ||
+[ "$(last_units 20)" = "[Item_HealingDraught]" ] || fail "archer 20 did not get a draught"
+[ "$(last_units 19)" = "[]" ] || fail "archer 19 got a draught two tiles away"
+grep -q '^orders: turn 6: unit 18 Archer, owner 0, fortified$' "$work/transcript.txt" ||
     fail "the army was not fortified"
 [ "$(grep '^queue 1: ' "$work/transcript.txt" | tail -n 1)" = \
     "queue 1: turn 6: train Pioneer 0.0/2.0, Croft 7,12, Shrine 6,11" ] ||

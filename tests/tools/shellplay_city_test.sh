@@ -42,7 +42,7 @@ cat "$work/city.out"
 grep -q "^PASS: 0 failed" "$work/city.out" || fail "the script did not pass"
 # The local player's cities (1 and 3) and outposts only: the computer
 # players build on. A digest's value follows the data; its verdict stays.
-grep -E '^(> |  |text |state |(city|queue|bonuses|training) [13]: |outpost [0-9]+: turn [0-9]+: owner 0 |turn [0-9]+: (loading|saved|game|digest))' \
+grep -E '^(> |  |text |state |trophy |(city|queue|bonuses|training) [13]: |outpost [0-9]+: turn [0-9]+: owner 0 |turn [0-9]+: (loading|saved|game|digest|turn [0-9]+ began))' \
     "$work/city.out" | sed -E 's/digest [0-9a-f]{8}/digest/' >"$work/transcript.txt"
 
 last() {
@@ -56,8 +56,10 @@ last "bonuses 1: " | grep -qE ': CityPerk_[A-Za-z]+.*level-up pending 0, offer n
     fail "the perk was not taken, or a level-up is still pending: $(last 'bonuses 1: ')"
 # The lookout post is built by the capital's production, on the outpost.
 last "queue 1: " | grep -q 'Lookout 4,14' || fail "the outpost's upgrade is not under way: $(last 'queue 1: ')"
-grep -E '^bonuses [13]: ' "$work/transcript.txt" | tail -n 2 | grep -q 'Trophy' ||
-    fail "the trophy's bonus is on neither city"
+# The trophy on the city its row chose (the capital's, the first), not on
+# the other one.
+last "bonuses 1: " | grep -q 'Trophy' || fail "the trophy's bonus is not on the capital: $(last 'bonuses 1: ')"
+last "bonuses 3: " | grep -q 'Trophy' && fail "the trophy's bonus is on the second city: $(last 'bonuses 3: ')"
 grep -qE '^turn [0-9]+: digest.*, as before$' "$work/transcript.txt" || fail "no digest taken again after the previews"
 grep -F "ERROR: " "$work/city/debug.err" && fail "the program logged an ERROR line"
 

@@ -124,6 +124,52 @@ TEST_F(CityTerritoryTest, HubTileClaimsTheLandAroundTheHubAndRazingFreesIt)
     EXPECT_EQ(m_World->CountTerritoryTiles(TERRITORY_HUMAN), 0) << "the freed land goes to nobody, not to slot 0";
 }
 
+// A city lost between two computer players, neither of them the local one,
+// gives up its land at once: a city taken after the turn's territory pass
+// must not leave its tiles to the old owner for the rest of the turn.
+TEST_F(CityTerritoryTest, ALandLostBetweenComputerPlayersChangesHandsAtOnce)
+{
+    auto* taker = new CPlayer();
+    taker->SetControllerKind(CPlayer::CONTROLLER_AI);
+    const int32_t takerIndex = m_World->AddPlayer(taker);
+    ASSERT_NE(takerIndex, -1);
+    taker->CreateListener();
+
+    struct SLoss
+    {
+        const char* what;
+        int32_t x;
+        int32_t y;
+        bool razed;
+        int32_t newOwner;   // of the city's 25 tiles afterwards
+    };
+    const SLoss losses[] = {
+        {"taken", 4, 4, false, takerIndex},
+        {"razed", 11, 11, true, -1},
+    };
+    for (const SLoss& loss : losses) {
+        SCOPED_TRACE(loss.what);
+        CCity* city = Found(TERRITORY_RIVAL, loss.x, loss.y);
+        ASSERT_NE(city, nullptr);
+        m_World->RebuildTerritoryOwnership();
+        ASSERT_EQ(m_World->CountTerritoryTiles(TERRITORY_RIVAL), 25);
+        const int32_t takerBefore = m_World->CountTerritoryTiles(takerIndex);
+
+        if (loss.razed) {
+            city->Raze();
+        } else {
+            city->ChangeOwnerByConquest(takerIndex);
+            ASSERT_EQ(city->GetOwnerPlayerId(), takerIndex);
+        }
+        // No territory pass in between: the grid is read as the turn goes on.
+        EXPECT_EQ(m_World->GetTileOwner(loss.x, loss.y), loss.newOwner);
+        EXPECT_EQ(m_World->GetTileOwner(loss.x + 2, loss.y - 2), loss.newOwner);
+        EXPECT_EQ(m_World->CountTerritoryTiles(TERRITORY_RIVAL), 0);
+        EXPECT_EQ(m_World->CountTerritoryTiles(takerIndex), takerBefore + (loss.razed ? 0 : 25));
+        EXPECT_EQ(m_World->CountTerritoryTiles(TERRITORY_HUMAN), 0);
+    }
+}
+
 TEST_F(CityTerritoryTest, AGrownZoneOfControlReachesFurtherAtTheTurnsInfluenceStep)
 {
     CCity* city = Found(TERRITORY_RIVAL, 8, 8);

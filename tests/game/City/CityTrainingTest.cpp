@@ -206,6 +206,44 @@ TEST_F(CityTrainingTest, CostsFollowTheGroupingTheCityDiscountsAndTheMinimumLabo
     EXPECT_EQ(m_HostCity->GetTrainingLevelBonus(), 0) << "a level bonus never goes below 0";
 }
 
+// The training mark picks the groupings a player may choose for a design
+// that leaves its grouping open; a design that names its own grouping
+// trains in that one, marked or not, and in no other.
+TEST_F(CityTrainingTest, ADesignsOwnGroupingIsTrainableWithoutTheTrainingMark)
+{
+    SmartPtr<CUnitGroupingType> platoon = MakeGrouping("Platoon", 6, 4, 5.5f);
+    platoon->SetField("IsAllowedForTraining", "0");
+    SmartPtr<CUnitType> spearman;
+    spearman.Attach(FindUnitTypeByName("Spearman"));
+    ASSERT_NE(spearman.Get(), nullptr);
+    struct SCase { const char* name; const char* fixed; const char* groups; CUnitGroupingType* grouping; int32_t allowed; };
+    const SCase cases[] = {
+        {"open design, marked company", "", "1", m_Company.Get(), 1},
+        {"open design, unmarked platoon", "", "1", platoon.Get(), 0},
+        {"ungroupable design, marked company", "", "0", m_Company.Get(), 0},
+        {"ungroupable design, single", "", "0", m_Single.Get(), 1},
+        {"own unmarked platoon", "Platoon", "1", platoon.Get(), 1},
+        {"own platoon, the company asked", "Platoon", "1", m_Company.Get(), 0},
+        {"own platoon, ungroupable", "Platoon", "0", platoon.Get(), 1},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        spearman->SetField("GroupingType", c.fixed);
+        spearman->SetField("AllowGrouping", c.groups);
+        EXPECT_EQ(CanTrainUnitType(spearman.Get(), m_HostCity, c.grouping, nullptr), c.allowed);
+    }
+
+    // The city's own request (the grouping named by its troop count) queues it.
+    spearman->SetField("GroupingType", "Platoon");
+    spearman->SetField("AllowGrouping", "1");
+    ASSERT_EQ(m_HostCity->TrainUnit("Spearman", 6), 1);
+    SmartPtr<CUnitInTraining> entry;
+    entry.Attach(m_HostCity->GetBuildingManager()->GetUnitInTraining(0));
+    ASSERT_NE(entry.Get(), nullptr);
+    EXPECT_EQ(entry->GetUnit()->GetTroopCount(), 6);
+    spearman->SetField("GroupingType", "");
+}
+
 TEST_F(CityTrainingTest, AQueuedUnitIsPaidTrainedOverTurnsAndEntersTheCity)
 {
     m_HostCity->GetBuildingManager()->AddTrainingLevelBonus(2);

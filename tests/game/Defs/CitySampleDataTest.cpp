@@ -157,14 +157,16 @@ TEST_F(CitySampleDataTest, SitesYieldTheirResourcesAndCitiesHaveTheirTerrain)
     EXPECT_EQ(perks->HasAbilityBonusType(4), 1);
     EXPECT_EQ(perks->GetOptionCount(), 5);
     // The charter that grants the shrine, which the city may then build.
-    const COrvaneGameModifier* grant = nullptr;
+    // The option hands out a reference with its modifier.
+    SmartPtr<CDataDefObject> held;
     for (int32_t i = 0; i < perks->GetOptionCount(); ++i) {
         SmartPtr<CAbilityBonusOption> option;
         option.Attach(perks->GetOption(i));
         if (option && std::string(option->GetInternalName()) == "CityPerk_Shrine") {
-            grant = dynamic_cast<const COrvaneGameModifier*>(option->GetModifier(0));
+            held.Attach(option->GetModifier(0));
         }
     }
+    const auto* grant = dynamic_cast<const COrvaneGameModifier*>(held.Get());
     ASSERT_NE(grant, nullptr);
     EXPECT_TRUE(grant->IsCityUnlockImprovement());
     EXPECT_EQ(grant->StrVal, "Shrine");

@@ -266,9 +266,14 @@ TEST_F(ImprovementTypeRulesTest, BuildListsTakeTypesUnlockedOrResearched)
     EXPECT_STREQ(GetDisplayNameBySpecialBuildingType("storehouse"), "Granary");
     EXPECT_EQ(GetDisplayNameBySpecialBuildingType(""), nullptr);
 
-    EXPECT_EQ(CollectOutpostUpgradeTypes(found, m_Player.get(), noTechs.get()), 0);
-    m_Player->UnlockImprovement("palisade");
+    // The lookout needs no technology; the palisade waits for its ward
+    // stones until it is unlocked.
     EXPECT_EQ(CollectOutpostUpgradeTypes(found, m_Player.get(), noTechs.get()), 1);
+    EXPECT_EQ(NamesOf(found), (std::vector<std::string>{"Lookout"}));
+    ReleaseImprovementTypes(found);
+    m_Player->UnlockImprovement("palisade");
+    EXPECT_EQ(CollectOutpostUpgradeTypes(found, m_Player.get(), noTechs.get()), 2);
+    EXPECT_EQ(NamesOf(found), (std::vector<std::string>{"Palisade", "Lookout"}));
     ReleaseImprovementTypes(found);
 
     EXPECT_EQ(IsImprovementTypeAvailableOnTerrain(0, nullptr), 0);

@@ -11,6 +11,7 @@
 #include "engine/GUI/MWinMessages.h"
 #include "game/City/City.h"
 #include "game/City/CityBuildingManager.h"
+#include "game/Defs/FactionConfig.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/OrvaneDefs.h"
@@ -359,7 +360,12 @@ TEST_F(BuildListWndTest, OnlyEnabledRowsOfTheLocalCityAskToBuild)
     int32_t other = -1;
     for (int32_t i = 0; i < m_World->GetNumPlayers() && other < 0; ++i) {
         const CPlayer* player = m_World->GetPlayer(i);
-        other = i != m_Local && player != nullptr && player->GetFaction() != nullptr ? i : -1;
+        // The faction comes with a reference of its own.
+        SmartPtr<CFactionConfig> faction;
+        if (player != nullptr) {
+            faction.Attach(player->GetFaction());
+        }
+        other = i != m_Local && faction ? i : -1;
     }
     ASSERT_GE(other, 0);
     SmartPtr<CCity> foreign = MakeCity(other, "Foreignhold");

@@ -5,6 +5,7 @@
 // the local player's own city, and the empty queue's text.
 #include "engine/Core/SmartPtr.h"
 #include "engine/GUI/CustomListBox.h"
+#include "engine/GUI/EditFieldFrame.h"
 #include "engine/GUI/MWinMessages.h"
 #include "game/City/City.h"
 #include "game/City/CityBuildingManager.h"
@@ -43,12 +44,12 @@ protected:
     int32_t m_NextBuildingId = 900000;
 
     // A lasting spell of the city's owner on the city, held by the owner.
-    SmartPtr<CActiveEnchantment> Enchant(CCity& city)
+    SmartPtr<CActiveEnchantment> Enchant(CCity& city, const char* spellName = "Spell_WardOfClarity")
     {
         SmartPtr<CActiveEnchantment> enchantment(new CActiveEnchantment());
         SmartPtr<CSpellDef> spell;
         if (CSpellRepository* spells = GetSpellRepository()) {
-            spell.Attach(spells->FindSpell("Spell_WardOfClarity"));
+            spell.Attach(spells->FindSpell(spellName));
         }
         EXPECT_TRUE(spell);
         enchantment->SetSpell(spell.Get());
@@ -107,6 +108,9 @@ protected:
         building->SetOwner(city.GetOwnerPlayerId());
         building->SetOwnerCity(city.GetCityID());
         building->SetObjectID(m_NextBuildingId++);
+        // A map object keeps itself alive for the world's lists; no list
+        // holds this one, so the city's reference is the last to let go.
+        building->SetKeepAlive(0);
         EXPECT_EQ(city.AddImprovement(building.Get(), 0, 0, 0, 1), 1);
     }
 
@@ -115,6 +119,84 @@ protected:
         row.HandleMessage(&row, MakeMWinMessage(MWIN_BUTTON_CLICKED, uint16_t(control)), 0, 0);
     }
 };
+
+// A lasting spell cast on the city through the model, as a player casts
+// it (a caster's request posted and delivered), is the owner's enchantment
+// on the city and shows in the city's enchantment list with the spell it
+// is.
+TEST_F(CityDetailsRowsTest, AnEnchantmentCastOnTheCityShows)
+{
+    SmartPtr<CCity> city = MakeCity(m_Local, "Spellhold");
+    ASSERT_TRUE(city);
+    CPlayer* owner = m_World->GetPlayer(m_Local);
+    ASSERT_NE(owner, nullptr);
+    SetEssence(*city, 2);
+    UnitRef caster = MakeUnit(m_Local, city->GetHubTileX(), city->GetHubTileY());
+    ASSERT_TRUE(caster);
+    caster->SetCanCastSpells(1);
+    owner->UnlockSpell("Spell_BountifulFields");
+    owner->AdjustResource("Mana", 500.0f, 0, 0.0f, 1);
+    // The shards are not what is tested.
+    owner->SetShardCostWaived(1);
+    CSpellRepository* spells = GetSpellRepository();
+    ASSERT_NE(spells, nullptr);
+    ASSERT_EQ(spells->CastSpellAtTile(caster.Get(), "Spell_BountifulFields", city->GetHubTileX(),
+                                      city->GetHubTileY(), 0, 1, 1),
+              1);
+    DeliverQueuedEvents();
+    // It lasts past the turn's update, as its modifier on the city does.
+    owner->UpdateActiveEnchantments();
+    std::vector<CActiveEnchantment*> found;
+    owner->CollectEnchantmentsOnCity(city.Get(), found);
+    EXPECT_EQ(found.size(), 1u);
+    for (CActiveEnchantment* enchantment : found) {
+        enchantment->Release();
+    }
+
+    Open(city.Get());
+    m_Screen->Show();
+    EXPECT_EQ(Slots(), std::make_pair(1, 1));
+    CCityDetailsEnchantmentEntryWnd* slot = UsedSlot(0);
+    ASSERT_NE(slot, nullptr);
+    ASSERT_FALSE(slot->IsFreeSlot());
+    ASSERT_NE(slot->GetEnchantment(), nullptr);
+    ASSERT_NE(slot->GetEnchantment()->GetSpell(), nullptr);
+    EXPECT_EQ(slot->GetEnchantment()->GetSpell()->GetInternalName(), std::string("Spell_BountifulFields"));
+}
+
+// A used slot shows its spell's picture opaque: the definition's image
+// tinted by its colour, and a definition naming no colour (all four
+// components 0) nor image is not drawn invisible but untinted, with its
+// icon standing in.
+TEST_F(CityDetailsRowsTest, AUsedSlotShowsItsSpellsPictureOpaque)
+{
+    struct SCase { const char* spell; const char* picture; uint32_t tint; };
+    const SCase cases[] = {
+        {"Spell_BountifulFields", "Icon_BountifulFields.png", 0xFFFFFFFFu},
+        {"Spell_WardOfClarity", "", 0xFFFFFFFFu},
+        {"StealSpirit", "Icon_StealSpirit.png", 0xFFFFFFFFu},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.spell);
+        SmartPtr<CCity> city = MakeCity(m_Local, c.spell);
+        ASSERT_TRUE(city);
+        SetEssence(*city, 1);
+        SmartPtr<CActiveEnchantment> enchantment = Enchant(*city, c.spell);
+        Open(city.Get());
+        CCityDetailsEnchantmentEntryWnd* slot = UsedSlot(0);
+        ASSERT_NE(slot, nullptr);
+        ASSERT_FALSE(slot->IsFreeSlot());
+        const auto* picture =
+            dynamic_cast<const classEFFrame*>(slot->GetControl(CCityDetailsEnchantmentEntryWnd::CONTROL_PICTURE));
+        ASSERT_NE(picture, nullptr);
+        // The frame keeps the file it found for the name.
+        const std::string& file = picture->GetPictureFile();
+        const std::string wanted = c.picture;
+        EXPECT_EQ(file.size() >= wanted.size() ? file.substr(file.size() - wanted.size()) : file, wanted) << file;
+        EXPECT_EQ(file.empty(), wanted.empty()) << file;
+        EXPECT_EQ(picture->GetTintColor(), c.tint);
+    }
+}
 
 // The city's essence is its number of slots; used ones come first, and
 // more enchantments than slots still all show, with no free slot.

@@ -174,7 +174,8 @@ protected:
 
 TEST_F(CityDetailsStatisticsTest, OnlyTheOverviewAndOutputHeadersStandWithoutRows)
 {
-    using Resources = std::initializer_list<std::pair<const char*, float>>;
+    // A vector: a braced list kept in a case would outlive its elements.
+    using Resources = std::vector<std::pair<const char*, float>>;
     struct SCase { const char* name; Resources resources; std::vector<const char*> headers; };
     const std::vector<SCase> cases = {
         {"nothing beyond the stat and main lists", {{"Gold", 4.0f}}, {"OverviewTitle", "OutputTitle"}},

@@ -6,6 +6,9 @@
 #include "game/Screens/CityDetailsWnd.h"
 
 #include "engine/Camera.h"
+#include "engine/ICamera.h"
+#include "engine/Renderer/GFXMath.h"
+#include "engine/Renderer/GFXTypes.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/Slider.h"
@@ -15,6 +18,7 @@
 #include "game/Player/Player.h"
 #include "game/SceneNodes/ClothMapIcons.h"
 #include "game/Screens/CityDetailsWndMessageData.h"
+#include "game/Screens/CloseUpCamera.h"
 #include "game/Screens/FullscreenBackgroundWnd.h"
 #include "game/Screens/MainMapViewWindow.h"
 #include "game/Screens/ScreenCharacterHiding.h"
@@ -23,12 +27,51 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace
 {
+// What the map's camera answers: its planes, lens, range, pose and how it
+// picks; equal before the close-up and after it, or the map would pick and
+// draw elsewhere than it shows.
+struct SMapCameraState
+{
+    std::vector<float> values;
+
+    static SMapCameraState Of(ICamera& camera)
+    {
+        SMapCameraState state;
+        std::vector<float>& v = state.values;
+        GFXMatrix matrix;
+        camera.GetProjectionMatrix(&matrix);
+        v.insert(v.end(), std::begin(matrix.m), std::end(matrix.m));
+        camera.GetViewMatrix(&matrix);
+        v.insert(v.end(), std::begin(matrix.m), std::end(matrix.m));
+        GFXViewport viewport;
+        camera.GetViewport(&viewport);
+        v.insert(v.end(), {float(viewport.x), float(viewport.y), float(viewport.width), float(viewport.height),
+                           viewport.minZ, viewport.maxZ});
+        v.insert(v.end(), {camera.GetFieldOfView(), camera.GetAspectRatio(), camera.GetNearPlane(),
+                           camera.GetFarPlane(), camera.GetZoomMin(), camera.GetZoomMax(), camera.GetZoom(),
+                           camera.GetPitchMin(), camera.GetPitchMax(), camera.GetPitch(), camera.GetYaw(),
+                           camera.IsFreeMode() ? 1.0f : 0.0f, camera.IsYUp() ? 1.0f : 0.0f});
+        GFXVector3 eye;
+        camera.GetEye(&eye);
+        v.insert(v.end(), {eye.x, eye.y, eye.z});
+        // A pick at a point of the screen off the centre.
+        GFXVector3 origin;
+        GFXVector3 direction;
+        if (SUCCEEDED(camera.GetPickRay(616, 88, &origin, &direction))) {
+            v.insert(v.end(), {origin.x, origin.y, origin.z, direction.x, direction.y, direction.z});
+        }
+        return state;
+    }
+};
+
 class CityDetailsWndTest : public CCityDetailsScreenTest
 {
 protected:
@@ -147,6 +190,40 @@ TEST_F(CityDetailsWndTest, DoneRestoresTheMapCameraAndTheTileYieldOption)
     EXPECT_EQ(m_Screen->GetCity(), nullptr);
 }
 
+// The close-up borrows the map's scene, never the map's camera: after Done
+// the map's camera projects, frames and picks exactly as before Show, the
+// close-up ticked and refreshed in between.
+TEST_F(CityDetailsWndTest, DoneLeavesTheMapCameraAsItWas)
+{
+    CScene* scene = MapScene();
+    ASSERT_NE(scene, nullptr);
+    ICamera* mapCamera = scene->GetCamera();
+    ASSERT_NE(mapCamera, nullptr);
+    mapCamera->Update(0.0f);
+    const SMapCameraState before = SMapCameraState::Of(*mapCamera);
+    SmartPtr<CCity> city = MakeCity(m_Local, "Lensford");
+    SmartPtr<CCity> other = MakeCity(m_Local, "Glassmere");
+    ASSERT_TRUE(city);
+    ASSERT_TRUE(other);
+
+    Open(city.Get());
+    m_Screen->Show();
+    Tick();
+    NotifyCityDetailsChanged(city.Get());
+    Tick();
+    ClickButton(CCityDetailsWnd::CONTROL_NEXT_CITY);
+    Tick();
+    ClickButton(CCityDetailsWnd::CONTROL_DONE);
+    ASSERT_TRUE(m_Screen->IsHidden(false));
+    ASSERT_EQ(scene->GetCamera(), mapCamera);
+    mapCamera->Update(0.0f);
+    const SMapCameraState after = SMapCameraState::Of(*mapCamera);
+    ASSERT_EQ(after.values.size(), before.values.size());
+    for (size_t i = 0; i < before.values.size(); ++i) {
+        EXPECT_FLOAT_EQ(after.values[i], before.values[i]) << "value " << i;
+    }
+}
+
 // The camera stands south-east of the hub, 36 degrees up, at the distance
 // the hub's height and the field of view give, aimed 0.7 of the height
 // above the ground; stepping to another city aims it at that city's hub.
@@ -168,13 +245,16 @@ TEST_F(CityDetailsWndTest, CloseUpCameraFollowsTheFormulaForEachCity)
         SmartPtr<CImprovement> hub;
         hub.Attach(city->GetCityHub());
         ASSERT_TRUE(hub);
-        const float height = HubHeight(*hub);
+        // A hub without art is seen at the default height.
+        const float height = HubHeight(*hub) > 0.0f ? HubHeight(*hub) : CLOSE_UP_DEFAULT_HEIGHT;
         const double d = 0.7 * height;
         const double fov = m_Screen->GetCamera().GetFieldOfView();
         const double a = 54.0 * M_PI / 180.0;
         const double b = 135.0 * M_PI / 180.0;
         const double c = 36.0 * M_PI / 180.0;
-        const double r = d * std::cos(a) + d * std::sin(a) / std::tan(fov / 2.0) + 150.0;
+        // Never nearer than the distance range's lower end.
+        const double r =
+            std::max(d * std::cos(a) + d * std::sin(a) / std::tan(fov / 2.0) + 150.0, double(CLOSE_UP_MIN_DISTANCE));
         // The map object's ground position (x, y) is the scene's x, z.
         const SVector3& where = hub->GetPosition();
         const double groundX = where.x;
@@ -192,9 +272,20 @@ TEST_F(CityDetailsWndTest, CloseUpCameraFollowsTheFormulaForEachCity)
         const double dy = d - py;
         const double dz = groundZ - pz;
         const double length = std::sqrt(dx * dx + dy * dy + dz * dz);
-        EXPECT_NEAR(forward.x, dx / length, 1e-4);
-        EXPECT_NEAR(forward.y, dy / length, 1e-4);
-        EXPECT_NEAR(forward.z, dz / length, 1e-4);
+        const double reach = std::sqrt(double(forward.x) * forward.x + double(forward.y) * forward.y +
+                                       double(forward.z) * forward.z);
+        ASSERT_GT(reach, 0.0);
+        EXPECT_NEAR(forward.x / reach, dx / length, 1e-4);
+        EXPECT_NEAR(forward.y / reach, dy / length, 1e-4);
+        EXPECT_NEAR(forward.z / reach, dz / length, 1e-4);
+        // The distance fog scales with the eye's distance to the target:
+        // the target is the aimed point, not a step ahead of the eye.
+        GFXVector3 target;
+        m_Screen->GetCamera().GetTarget(&target);
+        const double tx = target.x - eye.x;
+        const double ty = target.y - eye.y;
+        const double tz = target.z - eye.z;
+        EXPECT_NEAR(std::sqrt(tx * tx + ty * ty + tz * tz), length, 0.05 * length);
         ClickButton(CCityDetailsWnd::CONTROL_NEXT_CITY);
     }
     EXPECT_EQ(aimedAt.size(), 2u);

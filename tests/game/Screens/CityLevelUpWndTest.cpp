@@ -20,6 +20,7 @@
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
 #include "tests/engine/Core/TestLog.h"
+#include "tests/game/Screens/FrontEnd/RoutedClicks.h"
 #include "tests/game/Screens/MainScreenPanelFixture.h"
 #include "tests/game/World/OpenLandTestSupport.h"
 #include "tests/game/World/WorldTestSupport.h"
@@ -44,6 +45,8 @@ protected:
         CMainGameWndTest::SetUp();
         ASSERT_FALSE(HasFatalFailure());
         DeliverQueuedEvents();
+        // The screen, for the clicks routed to the rows.
+        m_Root.SetSize(1024, 768);
         m_LevelUp = new CCityLevelUpWnd(&m_Root);
         m_LevelUp->LoadResources();
         ASSERT_NE(m_LevelUp->PollResources(), 0);
@@ -84,6 +87,16 @@ protected:
         SmartPtr<CCityLevelUpWndMessageData> payload(new CCityLevelUpWndMessageData(city));
         m_LevelUp->SetMessageData(payload.Get());
         m_LevelUp->Show();
+    }
+
+    // Without a shell the layout centres the panel on a screen of no size:
+    // the panel is put at the screen's corner for the routed clicks.
+    void PutPanelOnScreen()
+    {
+        CCustomListBox* list = m_LevelUp->GetPerkList();
+        MWin* panel = list != nullptr ? list->GetParent() : nullptr;
+        ASSERT_NE(panel, nullptr);
+        panel->SetPosition(0, 0);
     }
 
     std::vector<std::string> PerkNames() const
@@ -291,13 +304,72 @@ TEST_F(CityLevelUpWndTest, ADoubleClickAppliesThePerkAndQueuesItsBuilding)
     CLevelUpWndEntry_CityPerk* shrine = PerkRow("CityPerk_Shrine");
     ASSERT_NE(shrine, nullptr);
     const int32_t queued = m_City->GetBuildingManager()->GetQueueEntryCount();
-    EXPECT_EQ(Send(CCustomListBox::MSG_ROW_DOUBLE_CLICKED, shrine->GetId()), 1);
+    EXPECT_EQ(Send(CCustomListBox::MSG_ROW_DOUBLE_CLICKED, shrine->GetId(), shrine), 1);
     EXPECT_TRUE(m_LevelUp->IsHidden(false));
     DeliverQueuedEvents();
     EXPECT_TRUE(m_City->HasAbilityBonusOptionNamed("CityPerk_Shrine"));
     EXPECT_EQ(m_City->GetBuildingManager()->GetQueueEntryCount(), queued + 1);
     EXPECT_EQ(m_City->HasPendingLevelUp(), 0);
     EXPECT_TRUE(m_City->GetLevelUpBonusOffer().empty());
+}
+
+// A player's click on each perk row in turn, as the shell routes it:
+// the highlighted row, the side panel's title and what Accept applies are
+// the same perk every time, whichever row was chosen before.
+TEST_F(CityLevelUpWndTest, AClickedRowIsTheOneShownAndApplied)
+{
+    LevelUp(*m_City);
+    Open(m_City.Get());
+    PutPanelOnScreen();
+    CCustomListBox* list = m_LevelUp->GetPerkList();
+    ASSERT_NE(list, nullptr);
+    const uint32_t count = list->GetEntryCount();
+    ASSERT_GE(count, 3u) << "the sample data offers several perks";
+    // Last to first, then the first again: every click moves away from
+    // the row chosen before it.
+    std::vector<uint32_t> order;
+    for (uint32_t i = count; i > 0; --i) {
+        order.push_back(i - 1);
+    }
+    order.push_back(count - 1);
+    for (const uint32_t index : order) {
+        auto* row = dynamic_cast<CLevelUpWndEntry_CityPerk*>(list->GetEntry(index));
+        ASSERT_NE(row, nullptr);
+        SCOPED_TRACE(row->GetDisplayName());
+        RouteClickAtCentre(m_Root, *row, ERoutedClick::Left);
+        EXPECT_EQ(list->GetSelectedEntry(), row);
+        EXPECT_STREQ(m_LevelUp->GetStaticText(CCityLevelUpWnd::CONTROL_PERK_TITLE), row->GetDisplayName());
+    }
+    auto* chosen = dynamic_cast<CLevelUpWndEntry_CityPerk*>(list->GetEntry(count - 1));
+    ASSERT_NE(chosen, nullptr);
+    const std::string perk = chosen->GetOption()->GetInternalName();
+    MWin* accept = m_LevelUp->GetControl(CCityLevelUpWnd::CONTROL_ACCEPT);
+    ASSERT_NE(accept, nullptr);
+    RouteClickAtCentre(m_Root, *accept, ERoutedClick::Left);
+    EXPECT_TRUE(m_LevelUp->IsHidden(false));
+    DeliverQueuedEvents();
+    EXPECT_TRUE(m_City->HasAbilityBonusOptionNamed(perk.c_str())) << perk;
+    EXPECT_EQ(m_City->HasPendingLevelUp(), 0);
+}
+
+// A double click takes the row clicked, not the first row of the list.
+TEST_F(CityLevelUpWndTest, ADoubleClickedRowIsTheOneApplied)
+{
+    LevelUp(*m_City);
+    Open(m_City.Get());
+    PutPanelOnScreen();
+    CCustomListBox* list = m_LevelUp->GetPerkList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_GE(list->GetEntryCount(), 2u);
+    auto* last = dynamic_cast<CLevelUpWndEntry_CityPerk*>(list->GetEntry(list->GetEntryCount() - 1));
+    ASSERT_NE(last, nullptr);
+    const std::string perk = last->GetOption()->GetInternalName();
+    const std::string first = dynamic_cast<CLevelUpWndEntry_CityPerk*>(list->GetEntry(0))->GetOption()->GetInternalName();
+    RouteClickAtCentre(m_Root, *last, ERoutedClick::Double);
+    EXPECT_TRUE(m_LevelUp->IsHidden(false));
+    DeliverQueuedEvents();
+    EXPECT_TRUE(m_City->HasAbilityBonusOptionNamed(perk.c_str())) << perk;
+    EXPECT_FALSE(m_City->HasAbilityBonusOptionNamed(first.c_str())) << first;
 }
 
 // Accept takes the selected row's perk; a research perk's two modifiers

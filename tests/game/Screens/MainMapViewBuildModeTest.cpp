@@ -12,6 +12,7 @@
 #include "engine/ICamera.h"
 #include "engine/KeyMapManager.h"
 #include "engine/Renderer/GFXViewMath.h"
+#include "engine/ResourceManager.h"
 #include "game/City/City.h"
 #include "game/City/CityTileObject.h"
 #include "game/OrvanePopupManager.h"
@@ -93,6 +94,10 @@ protected:
         m_Root.SetSize(1024, 768);
         SetOrvanePopupManager(&m_Popups);
         UseOptions(1, 0);
+        // The view's scene makes the global resource manager when there is
+        // none; it goes with the view, or later tests find one that indexes
+        // no pictures.
+        m_MadeResources = CResourceManager::GetGlobal() == nullptr;
         m_View = std::make_unique<CMainMapViewWindow>(nullptr);
         m_View->Initialize();
         m_View->RegisterKeyMap();
@@ -107,6 +112,9 @@ protected:
     void TearDown() override
     {
         m_View.reset();
+        if (m_MadeResources) {
+            CResourceManager::ReleaseGlobal();
+        }
         SetOrvanePopupManager(nullptr);
         SetKeyMapManager(nullptr);
         SetPrefsOptionTable(nullptr);
@@ -173,6 +181,7 @@ protected:
     MWin m_Root;
     COrvanePopupManager m_Popups{&m_Root};
     std::unique_ptr<CMainMapViewWindow> m_View;
+    bool m_MadeResources = false;
     CCity* m_City = nullptr;
     CCity* m_Second = nullptr;
     CCity* m_Foreign = nullptr;

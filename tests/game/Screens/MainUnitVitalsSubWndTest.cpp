@@ -22,7 +22,11 @@
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/IGameEventTransport.h"
 #include "game/Game/ResourceHoard.h"
+#include "game/City/City.h"
 #include "game/Objects/GameItem.h"
+#include "game/Objects/Improvement.h"
+#include "game/Player/Player.h"
+#include "game/World/ImprovementBuildInfo.h"
 #include "game/Objects/Unit.h"
 #include "game/OrvanePopupManager.h"
 #include "game/SceneNodes/ClothMapIcons.h"
@@ -420,6 +424,39 @@ TEST_F(MainUnitVitalsSubWndTest, AHoardSaysWhatWouldHarvestIt)
         ASSERT_NE(description, nullptr);
         EXPECT_EQ(std::string(description->GetText()), c.hint + "\n\n" + type->GetDescription()) << c.resource;
     }
+}
+
+// An outpost belongs to no city: the panel names the city it serves as the
+// one it is linked to, not "Not linked".
+TEST_F(MainUnitVitalsSubWndTest, AnOutpostIsLinkedToTheCityItServes)
+{
+    int32_t cityX = 0;
+    int32_t cityY = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+    ASSERT_TRUE(FindOpenRow(cityX, cityY));
+    ASSERT_TRUE(FindOpenRow(x, y));
+    SmartPtr<CCity> city;
+    city.Attach(m_World->CreateCity(m_Local, "Keep", -1, cityX + 1, cityY, nullptr, 0, 0, 0, -1, 0, 1));
+    ASSERT_TRUE(city);
+    CImprovementBuildInfo request(m_Local, "Outpost");
+    request.SetTile(x + 1, y, SubTileData(15), 0);
+    request.CostsPaid = 1;
+    request.Built = 1;
+    ASSERT_EQ(m_World->GetPlayer(m_Local)->BuildWildImprovement(request), 1);
+    SmartPtr<CImprovement> outpost;
+    outpost.Attach(m_World->GetImprovementAtTile(x + 1, y));
+    ASSERT_TRUE(outpost);
+    ASSERT_EQ(outpost->GetOwnerCityID(), -1);
+    ASSERT_EQ(outpost->GetServedCityID(), city->GetCityID());
+
+    m_Vitals->ShowImprovement(outpost.Get());
+    CCustomListBox* rows = m_Vitals->GetRowsList();
+    ASSERT_GT(rows->GetEntryCount(), 0u);
+    const auto* first = dynamic_cast<const CMainUnitVitalsEntryWnd*>(rows->GetEntry(0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(std::string(first->GetTitleText()), "Keep");
+    m_Window->ClearPanels();
 }
 
 // An item its unit may not use is refused with a box for the local player:

@@ -54,6 +54,26 @@ public:
     int moves = 0;
 };
 
+// The view's scene makes the global resource manager when there is none;
+// declared before the view, this lets it go after the view, or later tests
+// would find one that indexes no pictures.
+class CScopedViewResources
+{
+public:
+    CScopedViewResources() : m_Made(CResourceManager::GetGlobal() == nullptr) {}
+    ~CScopedViewResources()
+    {
+        if (m_Made) {
+            CResourceManager::ReleaseGlobal();
+        }
+    }
+    CScopedViewResources(const CScopedViewResources&) = delete;
+    CScopedViewResources& operator=(const CScopedViewResources&) = delete;
+
+private:
+    bool m_Made;
+};
+
 // The camera's ground target once every pending move is taken up.
 GFXVector2 SettledTarget(ICamera& camera)
 {
@@ -79,6 +99,7 @@ TEST(MapViewWindow, ADragPansTheGroundUnderTheCursorCutToFourHundredUnits)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
+        CScopedViewResources resources;
         CTestMapView view;
         ICamera* camera = view.GetCamera();
         ASSERT_NE(camera, nullptr);
@@ -92,6 +113,7 @@ TEST(MapViewWindow, ADragPansTheGroundUnderTheCursorCutToFourHundredUnits)
 
 TEST(MapViewWindow, ThePitchLimitsAreFreedThenPutBack)
 {
+    CScopedViewResources resources;
     CTestMapView view;
     ICamera* camera = view.GetCamera();
     ASSERT_NE(camera, nullptr);
@@ -105,6 +127,7 @@ TEST(MapViewWindow, ThePitchLimitsAreFreedThenPutBack)
 
 TEST(MapViewWindow, TheCursorIsMadeAgainOnlyForAnotherImage)
 {
+    CScopedViewResources resources;
     CTestMapView view;
     EXPECT_EQ(view.GetDefaultCursor(), "Arrow.png");
     view.SetCursor("Attack.png", 0);
@@ -140,6 +163,7 @@ TEST(MapViewWindow, BrightnessAndContrastComeFromTheVideoPreferences)
 
 TEST(MapViewWindow, ACrossFadeTakesItsDurationInCappedStepsThenEnds)
 {
+    CScopedViewResources resources;
     CTestMapView view;
     view.BeginCrossFade(1, 2.0f, 1.0f, nullptr);
     EXPECT_FLOAT_EQ(view.GetScreenAlpha(), 1.0f);
@@ -170,6 +194,7 @@ TEST(MapViewWindow, ACrossFadeTakesItsDurationInCappedStepsThenEnds)
 
 TEST(MapViewWindow, ASavedCrossFadeComesBackWithItsTextureOnlyOnRestore)
 {
+    CScopedViewResources resources;
     CTestMapView view;
     view.BeginCrossFade(0, 4.0f, 1.0f, nullptr);
     view.UpdateCrossFade(1.0f);
@@ -203,6 +228,7 @@ protected:
 
 TEST_F(MapViewEffectsTest, TheFocusFadesOutAtTheOldPointThenGrowsAtTheNew)
 {
+    CScopedViewResources resources;
     CTestMapView view;
     view.SetPositionAndSize(1000, 500, 0, 0, true);
     view.CreateDXSASEffectEngine();
@@ -235,6 +261,7 @@ TEST_F(MapViewEffectsTest, TheFocusFadesOutAtTheOldPointThenGrowsAtTheNew)
 TEST_F(MapViewEffectsTest, WithoutAnEngineAnEffectChangeIsLoggedAndNothingElse)
 {
     CTestLog log;
+    CScopedViewResources resources;
     CTestMapView view;
     view.EnableDXSASEffect(CMapViewWindow::EFFECT_BLOOM, 1);
     view.SetDXSASParameterFloat(CMapViewWindow::EFFECT_BLOOM, "Brightness", 0.5f);

@@ -4,6 +4,8 @@
 #include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/Renderer/GFXMath.h"
+#include "game/City/City.h"
+#include "game/City/CityBuildingManager.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Events/GameEventCenter.h"
@@ -31,10 +33,11 @@ namespace
 {
 constexpr uint32_t WHOLE_TILE = 15;
 
-// The outpost window over the live game on City_Test: an outpost of the
-// local player on open land. The sample data's outpost upgrades: the
-// lookout post (open to all) and the palisade (behind a technology the
-// player lacks, so never offered).
+// The outpost window over the live game on City_Test: a city of the local
+// player and, on open land apart from it, a finished outpost of the player
+// (served by the city, whose production builds its upgrades). The sample
+// data's outpost upgrades: the lookout post (open to all) and the palisade
+// (behind a technology the player lacks, so never offered).
 class OutpostUpgradeWndTest : public CMainGameWndTest
 {
 protected:
@@ -47,8 +50,16 @@ protected:
         m_Outpost_->LoadResources();
         ASSERT_NE(m_Outpost_->PollResources(), 0);
         TakenTestTiles taken;
+        int32_t cityX = 0;
+        int32_t cityY = 0;
+        ASSERT_TRUE(FindOpenLandRow(*m_World, taken, cityX, cityY));
         ASSERT_TRUE(FindOpenLandRow(*m_World, taken, m_X, m_Y));
-        m_Outpost = Build(m_World->LocalPlayerIndex, "Outpost", m_X + 1, m_Y);
+        // Without a city of its owner a wild improvement under way has no
+        // production to build it and is razed as the events are delivered.
+        m_City.Attach(m_World->CreateCity(m_World->LocalPlayerIndex, "Keep", -1, cityX + 1, cityY, nullptr, 0, 0, 0,
+                                          -1, 0, 1));
+        ASSERT_TRUE(m_City);
+        m_Outpost = Build(m_World->LocalPlayerIndex, "Outpost", m_X + 1, m_Y, 1);
         ASSERT_TRUE(m_Outpost);
         ASSERT_TRUE(m_Outpost->IsStandaloneOutpost());
     }
@@ -56,14 +67,18 @@ protected:
     void TearDown() override
     {
         m_Outpost.Reset();
+        m_City.Reset();
         CMainGameWndTest::TearDown();
     }
 
-    SmartPtr<CImprovement> Build(int32_t owner, const char* typeName, int32_t x, int32_t y)
+    // finished: built at once; otherwise the nearest city's production
+    // builds it.
+    SmartPtr<CImprovement> Build(int32_t owner, const char* typeName, int32_t x, int32_t y, int32_t finished = 0)
     {
         CImprovementBuildInfo request(owner, typeName);
         request.SetTile(x, y, SubTileData(WHOLE_TILE), 0);
         request.CostsPaid = 1;
+        request.Built = finished;
         EXPECT_EQ(m_World->GetPlayer(owner)->BuildWildImprovement(request), 1) << typeName;
         SmartPtr<CImprovement> built;
         built.Attach(m_World->GetImprovementAtTile(x, y));
@@ -119,6 +134,7 @@ protected:
     }
 
     COutpostUpgradeWnd* m_Outpost_ = nullptr;   // a child of m_Root
+    SmartPtr<CCity> m_City;
     SmartPtr<CImprovement> m_Outpost;
     int32_t m_X = 0;
     int32_t m_Y = 0;
@@ -170,12 +186,17 @@ TEST_F(OutpostUpgradeWndTest, AnUnavailableUpgradeIsGreyedAndBuildsNothing)
 
 // Build moves the upgrade to the built list at once, selects the next
 // offered one and asks the world for the module on the outpost's tile (one
-// "Event_BuildWildImprovement").
+// "Event_BuildWildImprovement"); delivered, the upgrade is attached to the
+// outpost, under way in the city's production.
 TEST_F(OutpostUpgradeWndTest, BuildMovesTheUpgradeToTheBuiltListAndAsksTheWorld)
 {
     Open(m_Outpost.Get());
+    EXPECT_STREQ(m_Outpost_->GetStaticText(COutpostUpgradeWnd::CONTROL_CITY_NAME), "Keep")
+        << "the city the outpost serves";
     COutpostUpgradeEntryWnd* lookout = RowOf("Lookout");
     ASSERT_NE(lookout, nullptr);
+    // The row goes with the click: its type is held first.
+    SmartPtr<CImprovementType> type(lookout->GetImprovementType());
     Select(lookout);
     const size_t queued = GetGameEventCenter()->GetQueuedCount();
     EXPECT_EQ(Send(MWIN_BUTTON_CLICKED, COutpostUpgradeWnd::CONTROL_BUILD), 1);
@@ -184,6 +205,13 @@ TEST_F(OutpostUpgradeWndTest, BuildMovesTheUpgradeToTheBuiltListAndAsksTheWorld)
     EXPECT_EQ(m_Outpost_->GetUpgradeList()->GetSelectedEntry(), RowOf("Palisade"));
     EXPECT_TRUE(m_Outpost_->IsControlDisabled(COutpostUpgradeWnd::CONTROL_BUILD));
     EXPECT_EQ(GetGameEventCenter()->GetQueuedCount(), queued + 1);
+
+    DeliverQueuedEvents();
+    EXPECT_FALSE(m_Outpost->IsDestroyed());
+    ASSERT_EQ(m_Outpost->GetNumAttachedUpgrades(), 1u);
+    EXPECT_TRUE(m_Outpost->HasAttachedUpgradeOfType(type.Get(), 0));
+    EXPECT_FALSE(m_Outpost->HasAttachedUpgradeOfType(type.Get(), 1)) << "under way, not finished";
+    EXPECT_EQ(m_City->GetBuildingManager()->GetQueuedImprovementCount(), 1);
 }
 
 // Another player's outpost shows its upgrades but builds none of them.
@@ -202,7 +230,7 @@ TEST_F(OutpostUpgradeWndTest, AnotherPlayersOutpostBuildsNothing)
         }
     }
     ASSERT_NE(other, -1);
-    SmartPtr<CImprovement> foreign = Build(other, "Outpost", m_X + 3, m_Y);
+    SmartPtr<CImprovement> foreign = Build(other, "Outpost", m_X + 3, m_Y, 1);
     ASSERT_TRUE(foreign);
     Open(foreign.Get());
     COutpostUpgradeEntryWnd* lookout = RowOf("Lookout");
@@ -236,14 +264,19 @@ TEST_F(OutpostUpgradeWndTest, DoneLowersTheFullscreenCountOnce)
 
 // The close-up's camera: R = d cos 54 + d sin 54 / tan(f/2) + extra from
 // the subject's aim point (d = 0.7 H above the ground), 36 degrees up,
-// 135 degrees round; an outpost's stands 150 closer than a city's.
+// 135 degrees round; an outpost's stands 150 closer than a city's. A
+// subject without height is aimed at as if it stood the default height,
+// and no camera comes nearer than the distance range's lower end.
 TEST(CloseUpCamera, StandsAtTheFormulasDistanceAndAimsAtTheSubject)
 {
-    struct SCase { const char* name; float height; float fov; float extra; };
+    struct SCase { const char* name; float height; float fov; float extra; float aim; bool nearest; };
+    const float flatAim = 0.7f * CLOSE_UP_DEFAULT_HEIGHT;
     const SCase cases[] = {
-        {"city", 100.0f, 0.6597344f, CLOSE_UP_CITY_EXTRA_DISTANCE},
-        {"outpost", 100.0f, 0.6597344f, CLOSE_UP_OUTPOST_EXTRA_DISTANCE},
-        {"flat subject", 0.0f, 0.8f, CLOSE_UP_CITY_EXTRA_DISTANCE},
+        {"city", 100.0f, 0.6597344f, CLOSE_UP_CITY_EXTRA_DISTANCE, 70.0f, false},
+        {"small outpost", 100.0f, 0.6597344f, CLOSE_UP_OUTPOST_EXTRA_DISTANCE, 70.0f, true},
+        {"tall outpost", 300.0f, 0.6597344f, CLOSE_UP_OUTPOST_EXTRA_DISTANCE, 210.0f, false},
+        {"flat city", 0.0f, 0.5f, CLOSE_UP_CITY_EXTRA_DISTANCE, flatAim, false},
+        {"flat outpost", 0.0f, 0.8f, CLOSE_UP_OUTPOST_EXTRA_DISTANCE, flatAim, true},
     };
     const GFXVector3 subject{500.0f, 0.0f, 300.0f};
     for (const SCase& c : cases) {
@@ -251,9 +284,12 @@ TEST(CloseUpCamera, StandsAtTheFormulasDistanceAndAimsAtTheSubject)
         GFXVector3 position;
         GFXVector3 direction;
         ComputeCloseUpCamera(subject, c.height, c.fov, c.extra, &position, &direction);
-        const float d = 0.7f * c.height;
-        const float r = d * std::cos(0.942477822303772f) + d * std::sin(0.942477822303772f) / std::tan(c.fov / 2.0f) +
-                        c.extra;
+        const float d = c.aim;
+        const float formula = d * std::cos(0.942477822303772f) +
+                              d * std::sin(0.942477822303772f) / std::tan(c.fov / 2.0f) + c.extra;
+        // The table's cases stand on the side of the lower end they name.
+        ASSERT_EQ(formula < CLOSE_UP_MIN_DISTANCE, c.nearest);
+        const float r = c.nearest ? CLOSE_UP_MIN_DISTANCE : formula;
         EXPECT_NEAR(position.x, 500.0f + std::sin(2.356194496154785f) * r * std::cos(0.6283185482025146f), 1e-3f);
         EXPECT_NEAR(position.y, d + r * std::sin(0.6283185482025146f), 1e-3f);
         EXPECT_NEAR(position.z, 300.0f + std::cos(2.356194496154785f) * r * std::cos(0.6283185482025146f), 1e-3f);
@@ -264,10 +300,10 @@ TEST(CloseUpCamera, StandsAtTheFormulasDistanceAndAimsAtTheSubject)
     }
     GFXVector3 city;
     GFXVector3 outpost;
-    ComputeCloseUpCamera(subject, 100.0f, 0.66f, CLOSE_UP_CITY_EXTRA_DISTANCE, &city, nullptr);
-    ComputeCloseUpCamera(subject, 100.0f, 0.66f, CLOSE_UP_OUTPOST_EXTRA_DISTANCE, &outpost, nullptr);
+    ComputeCloseUpCamera(subject, 300.0f, 0.66f, CLOSE_UP_CITY_EXTRA_DISTANCE, &city, nullptr);
+    ComputeCloseUpCamera(subject, 300.0f, 0.66f, CLOSE_UP_OUTPOST_EXTRA_DISTANCE, &outpost, nullptr);
     const auto distance = [&](const GFXVector3& p) {
-        return std::sqrt((p.x - subject.x) * (p.x - subject.x) + (p.y - 70.0f) * (p.y - 70.0f) +
+        return std::sqrt((p.x - subject.x) * (p.x - subject.x) + (p.y - 210.0f) * (p.y - 210.0f) +
                          (p.z - subject.z) * (p.z - subject.z));
     };
     EXPECT_NEAR(distance(city) - distance(outpost), 150.0f, 1e-2f);

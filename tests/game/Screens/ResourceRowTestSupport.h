@@ -56,7 +56,7 @@ protected:
     // A city of the player on its own hub, named, with "Resource" modifiers
     // of the given amounts, in the player's city list.
     CCity* AddPlayerCity(int32_t owner, const char* name,
-                         std::initializer_list<std::pair<const char*, float>> resources)
+                         const std::vector<std::pair<const char*, float>>& resources)
     {
         SmartPtr<CTestHub> hub(new CTestHub());
         hub->SetOwner(owner);

@@ -10,6 +10,7 @@
 #include "game/Defs/UnitGroupingLookup.h"
 #include "game/Defs/UnitGroupingType.h"
 #include "game/Defs/UnitType.h"
+#include "game/Defs/UnitTypeRegistry.h"
 #include "game/Screens/BuildListEntryWnd.h"
 #include "game/Screens/TrainUnitWnd.h"
 #include "game/Screens/TrainUnitWndMessageData.h"
@@ -42,6 +43,11 @@ protected:
 
     void TearDown() override
     {
+        for (const auto& [name, grouping] : m_FixedBefore) {
+            SmartPtr<CUnitType> type;
+            type.Attach(FindUnitTypeByName(name.c_str()));
+            type->SetField("GroupingType", grouping.c_str());
+        }
         for (const auto& [name, listed] : m_ListedBefore) {
             SmartPtr<CUnitGroupingType> grouping;
             grouping.Attach(FindUnitGroupingType(name.c_str()));
@@ -58,6 +64,17 @@ protected:
             grouping.Attach(FindUnitGroupingType(entry.first.c_str()));
             grouping->SetField("IsAllowedForTraining", names.count(entry.first) != 0 ? "1" : "0");
         }
+    }
+
+    // The design trains in whatever grouping the player picks: its fixed
+    // one taken away for the test. The data's designs all name one.
+    void FreeGrouping(const char* name)
+    {
+        SmartPtr<CUnitType> type;
+        type.Attach(FindUnitTypeByName(name));
+        ASSERT_TRUE(type) << name;
+        m_FixedBefore.emplace(name, type->GetGroupingType());
+        type->SetField("GroupingType", "");
     }
 
     // A city of the owner on open land, far from the ones made before.
@@ -116,5 +133,6 @@ protected:
     }
 
     std::map<std::string, int32_t> m_ListedBefore;
+    std::map<std::string, std::string> m_FixedBefore;
     CTrainUnitWnd* m_Train = nullptr;   // the main game window's child
 };

@@ -9,7 +9,9 @@
 #include "game/City/UnitInTraining.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Objects/GameObjectManager.h"
+#include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
+#include "engine/GUI/MWinMessages.h"
 #include "game/Screens/InfoCards/InfoCardShortStatEntryWnd.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Screens/TrainUnitWndFixture.h"
@@ -108,7 +110,7 @@ TEST_F(TrainUnitWndTest, ReopeningTheShownCityKeepsTheGrouping)
 
     Open(city.Get());
     EXPECT_EQ(m_Train->GetSelectedGroupingButton(), 0u) << "the same city: the choice stays";
-    EXPECT_NE(RowOf("Human Man"), nullptr) << "the list is refilled";
+    EXPECT_NE(RowOf("Archer"), nullptr) << "the list is refilled";
     Open(other.Get());
     EXPECT_EQ(m_Train->GetSelectedGroupingButton(), 2u) << "another city: its last available grouping";
 }
@@ -122,18 +124,22 @@ TEST_F(TrainUnitWndTest, TrainAsksForTheGroupingsTroops)
     {
         const char* name;
         const char* design;
+        bool freed;   // the design's fixed grouping taken away (kept so for the later cases)
         std::set<std::string> listed;
         uint32_t button;
         int32_t troops;
     };
     const SCase cases[] = {
-        {"groupable, the company chosen", "Human Man", {"Grouping_Single", "Grouping_Squad", "Grouping_Company"}, 2, 8},
-        {"groupable, the single chosen", "Human Man", {"Grouping_Single", "Grouping_Squad", "Grouping_Company"}, 0, 1},
-        {"a fixed squad, whatever is chosen", "Archer", {"Grouping_Single", "Grouping_Squad", "Grouping_Company"}, 0, 4},
-        {"not groupable", "Trader", {"Grouping_Single", "Grouping_Squad", "Grouping_Company"}, 2, 1},
+        {"a fixed squad, whatever is chosen", "Archer", false, {"Grouping_Single", "Grouping_Squad", "Grouping_Company"}, 0, 4},
+        {"groupable, the company chosen", "Archer", true, {"Grouping_Single", "Grouping_Squad", "Grouping_Company"}, 2, 8},
+        {"groupable, the single chosen", "Archer", true, {"Grouping_Single", "Grouping_Squad", "Grouping_Company"}, 0, 1},
+        {"not groupable", "Trader", false, {"Grouping_Single", "Grouping_Squad", "Grouping_Company"}, 2, 1},
     };
     for (const SCase& test : cases) {
         SCOPED_TRACE(test.name);
+        if (test.freed && m_FixedBefore.count(test.design) == 0) {
+            FreeGrouping(test.design);
+        }
         ListOnlyGroupings(test.listed);
         SmartPtr<CCity> city = MakeCity(m_Local, test.name);
         ASSERT_TRUE(city);
@@ -157,11 +163,12 @@ TEST_F(TrainUnitWndTest, TrainAsksForTheGroupingsTroops)
 TEST_F(TrainUnitWndTest, WithoutGroupingsADesignIsAskedForAlone)
 {
     ListOnlyGroupings({});
+    FreeGrouping("Archer");
     SmartPtr<CCity> city = MakeCity(m_Local, "Barehold");
     ASSERT_TRUE(city);
     Open(city.Get());
     EXPECT_TRUE(m_Train->GetOfferedGroupings().empty());
-    CBuildListEntryWnd* row = RowOf("Human Man");
+    CBuildListEntryWnd* row = RowOf("Archer");
     ASSERT_NE(row, nullptr);
     ASSERT_NE(row->GetTrainingUnitType()->GetAllowGrouping(), 0);
     EXPECT_EQ(m_Train->GetTrainingGroupingFor(row->GetTrainingUnitType()), nullptr);
@@ -208,7 +215,7 @@ TEST_F(TrainUnitWndTest, PreviewUnitsStayOutsideTheWorld)
     city->AddToTroopReserve(3);
     const int32_t objects = CountWorldObjects();
     Open(city.Get());
-    ASSERT_GT(m_Train->GetList()->GetEntryCount(), 10u);
+    ASSERT_GT(m_Train->GetList()->GetEntryCount(), 5u);
     EXPECT_EQ(CountWorldObjects(), objects);
     m_Train->RefreshList();
     EXPECT_EQ(CountWorldObjects(), objects);
@@ -236,6 +243,26 @@ TEST_F(TrainUnitWndTest, CityButtonsShowWithSeveralCities)
     }
 }
 
+// Opened for the city selected on the map, the window leaves the selection
+// on that city's hub and the context panel on a city page (under the
+// sanitizer, the hub looked up on the way is let go again: nothing leaks).
+TEST_F(TrainUnitWndTest, OpeningTheSelectedCityKeepsItSelected)
+{
+    SmartPtr<CCity> city = MakeCity(m_Local, "Pickhold");
+    ASSERT_TRUE(city);
+    m_Window->SelectCity(city.Get(), 0, 0);
+    SmartPtr<CImprovement> hub;
+    hub.Attach(city->GetCityHub());
+    ASSERT_TRUE(hub);
+    Open(city.Get());
+    SmartPtr<CBasicGameObject> selected;
+    selected.Attach(m_Window->GetSelectedObject());
+    EXPECT_EQ(selected.Get(), hub.Get());
+    EXPECT_EQ(m_Window->GetCurrentContextKind(), CMainGameWnd::CONTEXT_CITY);
+    selected.Reset();
+    m_Window->ClearSelection();
+}
+
 // The costs of the chosen design: the hourglass line only for a design
 // that needs production; the attack per troop as a dash for a unit
 // without troops.
@@ -258,7 +285,7 @@ TEST_F(TrainUnitWndTest, TheDetailsShowWhatTheDesignCosts)
         city->GetBuildingManager()->GetTrainingManager()->AddTrainingDiscount(test.discount);
         m_Train->Hide();
         Open(city.Get());
-        CBuildListEntryWnd* row = RowOf("Human Man");
+        CBuildListEntryWnd* row = RowOf("Archer");
         ASSERT_NE(row, nullptr);
         Choose(row);
         ASSERT_EQ(m_Train->GetShownRow(), row);
@@ -273,11 +300,107 @@ TEST_F(TrainUnitWndTest, TheDetailsShowWhatTheDesignCosts)
         EXPECT_EQ(found, test.hourglass);
     }
 
-    CBuildListEntryWnd* row = RowOf("Human Man");
+    CBuildListEntryWnd* row = RowOf("Archer");
     ASSERT_NE(row, nullptr);
     row->GetTrainingUnit()->SetTroopCount(0);
     m_Train->ShowUnitDetails(nullptr);
     m_Train->ShowUnitDetails(row);
     EXPECT_STREQ(m_Train->GetStaticText(CTrainUnitWnd::CONTROL_STAT_LABEL_1 + 5), "\xE2\x80\x93");
+}
+} // namespace
+
+namespace
+{
+// The list holds the designs a city trains, never the bare bodies the
+// design screen builds on (a race's generic types), the rulers, champions
+// and characters that come to a player otherwise, or the wild creatures.
+TEST_F(TrainUnitWndTest, TheListHoldsDesignsOnly)
+{
+    SmartPtr<CCity> city = MakeCity(m_Local, "Designhold");
+    ASSERT_TRUE(city);
+    Open(city.Get());
+    std::string titles;
+    for (uint32_t i = 0; i < m_Train->GetList()->GetEntryCount(); ++i) {
+        auto* row = dynamic_cast<CBuildListEntryWnd*>(m_Train->GetList()->GetEntry(i));
+        titles += (row != nullptr ? row->GetTitle() : std::string("?")) + "; ";
+    }
+    SCOPED_TRACE(titles);
+    struct SCase
+    {
+        const char* title;
+        bool listed;
+    };
+    const SCase cases[] = {
+        {"Archer", true},        {"Pioneer", true},       {"Militia", true},      {"Shieldbearers", true},
+        {"Pike Company", true},  {"Trader", true},        {"Human Man", false},   {"Fenling Woman", false},
+        {"Stonekin Man", false}, {"Ashborn Woman", false}, {"Human Lord", false}, {"Ysolde Stormcaller", false},
+        {"Grey Wolf", false},    {"Consort", false},
+    };
+    for (const SCase& test : cases) {
+        EXPECT_EQ(RowOf(test.title) != nullptr, test.listed) << test.title;
+    }
+}
+
+// The data marks as many groupings as there are buttons, so opening says
+// nothing; the Shieldbearers' own platoon, offered by no button, is still
+// what their row asks for.
+TEST_F(TrainUnitWndTest, TheDataFillsTheButtonsWithoutAWarning)
+{
+    SmartPtr<CCity> city = MakeCity(m_Local, "Markhold");
+    ASSERT_TRUE(city);
+    CTestLog log;
+    Open(city.Get());
+    EXPECT_EQ(log.Count("WARNING: "), 0u) << log.Read();
+    std::string offered;
+    for (int32_t index : m_Train->GetOfferedGroupings()) {
+        SmartPtr<CUnitGroupingType> grouping;
+        grouping.Attach(GetUnitGroupingTypeByIndex(index));
+        offered += std::string(grouping->GetInternalName()) + " ";
+    }
+    EXPECT_EQ(offered, "Grouping_Single Grouping_Squad Grouping_Company Grouping_Pair ");
+    CBuildListEntryWnd* row = RowOf("Shieldbearers");
+    ASSERT_NE(row, nullptr);
+    SmartPtr<CUnitGroupingType> asked;
+    asked.Attach(m_Train->GetTrainingGroupingFor(row->GetTrainingUnitType()));
+    ASSERT_TRUE(asked);
+    EXPECT_STREQ(asked->GetInternalName(), "Grouping_Platoon");
+}
+} // namespace
+
+namespace
+{
+// A list longer than its room scrolls by the wheel, over a row as well as
+// beside the rows.
+TEST_F(TrainUnitWndTest, TheListScrollsByTheWheel)
+{
+    SmartPtr<CCity> city = MakeCity(m_Local, "Scrollhold");
+    ASSERT_TRUE(city);
+    Open(city.Get());
+    CCustomListBox* list = m_Train->GetList();
+    ASSERT_GT(list->GetMaxScrollIndex(), 2u) << "more designs than the list shows";
+    const auto wheel = [&](int32_t delta, int32_t x, int32_t y) {
+        list->CallMessageCallback(MakeMWinMessage(MWIN_WHEEL, list->GetId()), uintptr_t(uint16_t(int16_t(delta))) << 16,
+                                  PackGuiPoint(x, y));
+        return list->GetScrollIndex();
+    };
+    EXPECT_EQ(wheel(-240, 30, 30), 2u) << "over a row's picture";
+    EXPECT_EQ(wheel(120, 120, 10), 1u) << "over a row's title";
+
+    // Over the small grid of a row's equipment, which holds all its icons:
+    // the list of rows scrolls.
+    MWin* grid = nullptr;
+    for (uint32_t i = list->GetScrollIndex(); i < list->GetEntryCount() && grid == nullptr; ++i) {
+        auto* row = dynamic_cast<CBuildListEntryWnd*>(list->GetEntry(i));
+        MWin* shown = row != nullptr ? row->GetControl(CBuildListEntryWnd::CONTROL_UPGRADE_LIST) : nullptr;
+        if (shown != nullptr && !row->IsHidden(false) && !shown->IsHidden(false)) {
+            grid = shown;
+        }
+    }
+    ASSERT_NE(grid, nullptr) << "a shown row with equipment";
+    int32_t x = int32_t(grid->GetWidth()) / 2;
+    int32_t y = int32_t(grid->GetHeight()) / 2;
+    grid->LocalToScreen(x, y);
+    list->ScreenToLocal(x, y);
+    EXPECT_EQ(wheel(-120, x, y), 2u) << "over a row's equipment grid";
 }
 } // namespace
