@@ -141,8 +141,8 @@ protected:
 };
 } // namespace
 
-// The offered upgrades are those the player may have that the outpost does
-// not carry yet; the carried ones fill the built list.
+// The offered upgrades are those the player may have that the outpost
+// lacks; the ones it carries fill the built list.
 TEST_F(OutpostUpgradeWndTest, AnUpgradeTheOutpostCarriesIsNotOfferedAgain)
 {
     Open(m_Outpost.Get());
