@@ -9,6 +9,7 @@
 #include "game/PopupEvents.h"
 #include "game/PopupWindows.h"
 #include "game/Screens/TacticalWnd.h"
+#include "game/Screens/TutorialPopupWnd.h"
 #include "game/Shell/FullScreenMovie.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameThreadRequests.h"
@@ -583,9 +584,11 @@ bool COrvanePopupManager::RunOwnSteps(size_t index, const CPopupRequest& request
         break;
     }
     case 78:
-        // Waits for: CTutorialPopupWnd
-        // (the tutorial message goes to AddTutorialPage.)
-        HandMessage(window, request, MESSAGE_YES);
+        // The popup keeps its own queue of tutorials: the request leaves
+        // this one at once and the next popup is not held behind it.
+        if (auto* tutorial = dynamic_cast<CTutorialPopupWnd*>(window)) {
+            tutorial->QueueTutorial(request.GetMessageData());
+        }
         BringToFrontAndShow(window);
         RemoveRequest(index, false, kind);
         NotifyPopupEvent(EPopupEvent::Opened, kind, row.window);

@@ -832,9 +832,11 @@ int CCustomListBox::SortEntries(CustomListCompareFn compare, int order)
     auto less = [&](CCustomListBoxEntry* a, CCustomListBoxEntry* b) {
         return ascending ? compare(a, b) < 0 : compare(a, b) > 0;
     };
-    std::sort(m_Rows.begin(), m_Rows.end(), less);
+    // Rows that compare equal keep their order (a ranking re-sorted after
+    // one change must not shuffle its ties).
+    std::stable_sort(m_Rows.begin(), m_Rows.end(), less);
     if (IsFiltered()) {
-        std::sort(m_ShownRows.begin(), m_ShownRows.end(), less);
+        std::stable_sort(m_ShownRows.begin(), m_ShownRows.end(), less);
     }
     RefreshLayout(true);
     return 0;

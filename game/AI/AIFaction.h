@@ -93,6 +93,10 @@ public:
     virtual float ValueDeclaringWarOn(const CPlayer* target, const CPlayer* requester) const;
     // What it is worth to this player that declarer declares war on target.
     virtual float ValueOtherDeclaringWarOn(const CPlayer* target, const CPlayer* declarer) const;
+    // Whether this player keeps its units in the asker's territory when
+    // asked to leave (the asker then declares war instead). No kind of
+    // computer player refuses: false.
+    virtual bool RefusesToLeaveTerritory(const CPlayer* /*asker*/) const { return false; }
     // The hooks the players' treaty and trade code calls.
     float AdjustTreatyWorth(const CTreatyType* type, float worth, const CPlayer* other) const override;
     float GetWarWorthAsGiver(const CPlayer* target, const CPlayer* receiver) const override;

@@ -5,6 +5,7 @@
 #include "game/Events/EventCityRef.h"
 #include "game/Events/EventData_IntFields.h"
 #include "game/Events/OrvaneEventData.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/ImprovementBuildInfo.h"
 
 #include <cstdint>

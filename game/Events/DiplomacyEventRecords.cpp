@@ -14,6 +14,21 @@ CEventData_OnDeclareWarOnPlayer::CEventData_OnDeclareWarOnPlayer(int32_t declari
 {
 }
 
+CEventData_PlayerEnsureRelation::CEventData_PlayerEnsureRelation(int32_t acting, int32_t other, int32_t turn)
+    : CWorldIntRecord(EVENT_NAME, 3, std::initializer_list<int32_t>{acting, other, turn}.begin())
+{
+}
+
+CEventData_PlayerRecordContactTurn::CEventData_PlayerRecordContactTurn(int32_t acting, int32_t other)
+    : CWorldIntRecord(EVENT_NAME, 2, std::initializer_list<int32_t>{acting, other}.begin())
+{
+}
+
+CEventData_PlayerRequestWithdrawUnits::CEventData_PlayerRequestWithdrawUnits(int32_t acting, int32_t withdrawing)
+    : CWorldIntRecord(EVENT_NAME, 2, std::initializer_list<int32_t>{acting, withdrawing}.begin())
+{
+}
+
 CEventData_SetAIRelations::CEventData_SetAIRelations(const std::string& personality, const RelationMap& relations)
     : COrvaneEventData(EVENT_NAME)
     , m_Personality(personality)
@@ -125,6 +140,10 @@ void RegisterDiplomacyEventRecordFactories()
         {CEventData_OnDeclareWarOnPlayer::EVENT_NAME, MakeBlankDiplomacyRecord<CEventData_OnDeclareWarOnPlayer>},
         {CEventData_SetAIRelations::EVENT_NAME, MakeBlankDiplomacyRecord<CEventData_SetAIRelations>},
         {CEventData_AIOfferSpecificTreaty::EVENT_NAME, MakeBlankDiplomacyRecord<CEventData_AIOfferSpecificTreaty>},
+        {CEventData_PlayerEnsureRelation::EVENT_NAME, MakeBlankDiplomacyRecord<CEventData_PlayerEnsureRelation>},
+        {CEventData_PlayerRecordContactTurn::EVENT_NAME, MakeBlankDiplomacyRecord<CEventData_PlayerRecordContactTurn>},
+        {CEventData_PlayerRequestWithdrawUnits::EVENT_NAME,
+         MakeBlankDiplomacyRecord<CEventData_PlayerRequestWithdrawUnits>},
     };
     for (const auto& row : rows) {
         if (!SetEventDataFactory(FindEventIndexByName(row.eventName), row.factory)) {

@@ -79,5 +79,49 @@ private:
     float m_SecondTerm = 0.0f;
 };
 
+// "Event_PlayerEnsureRelation": the acting player meets the other player
+// where either has no relation record towards the other, at the turn
+// given: each record at the faction's starting level (else neutral), with
+// no first-contact conversation. Posted to the acting player's listener.
+class CEventData_PlayerEnsureRelation : public CWorldIntRecord
+{
+public:
+    static constexpr const char* EVENT_NAME = "Event_PlayerEnsureRelation";
+
+    CEventData_PlayerEnsureRelation(int32_t acting = -1, int32_t other = -1, int32_t turn = 0);
+
+    int32_t GetActingPlayer() const { return GetValue(0); }
+    int32_t GetOtherPlayer() const { return GetValue(1); }
+    int32_t GetTurn() const { return GetValue(2); }
+};
+
+// "Event_PlayerRecordContactTurn": the acting player and the other player
+// both note the current turn as their last diplomatic contact. Posted to
+// the acting player's listener.
+class CEventData_PlayerRecordContactTurn : public CWorldIntRecord
+{
+public:
+    static constexpr const char* EVENT_NAME = "Event_PlayerRecordContactTurn";
+
+    CEventData_PlayerRecordContactTurn(int32_t acting = -1, int32_t other = -1);
+
+    int32_t GetActingPlayer() const { return GetValue(0); }
+    int32_t GetOtherPlayer() const { return GetValue(1); }
+};
+
+// "Event_PlayerRequestWithdrawUnits": the acting player asks the other
+// player, a computer player, to take its units out of the acting player's
+// territory. Posted to the acting player's listener.
+class CEventData_PlayerRequestWithdrawUnits : public CWorldIntRecord
+{
+public:
+    static constexpr const char* EVENT_NAME = "Event_PlayerRequestWithdrawUnits";
+
+    CEventData_PlayerRequestWithdrawUnits(int32_t acting = -1, int32_t withdrawing = -1);
+
+    int32_t GetActingPlayer() const { return GetValue(0); }
+    int32_t GetWithdrawingPlayer() const { return GetValue(1); }
+};
+
 // Gives the diplomacy records their factories in the registration table.
 void RegisterDiplomacyEventRecordFactories();

@@ -129,6 +129,9 @@ SEventRegistration g_EventRegistrationTable[EVENT_REGISTRATION_COUNT] = {
     {"Event_RazeResourceHoard", NO_GROUP, 0, nullptr, "CEventData_RazeResourceHoard"},
     // New rows go last: an event travels and is saved by its row.
     {"Event_PlayerRequestTaxRate", NO_GROUP, 0, nullptr, "CEventData_PlayerRequestTaxRate"},
+    {"Event_PlayerEnsureRelation", NO_GROUP, 0, nullptr, "CEventData_PlayerEnsureRelation"},
+    {"Event_PlayerRecordContactTurn", NO_GROUP, 0, nullptr, "CEventData_PlayerRecordContactTurn"},
+    {"Event_PlayerRequestWithdrawUnits", NO_GROUP, 0, nullptr, "CEventData_PlayerRequestWithdrawUnits"},
 };
 
 // Built once from the table; the names never change, only the factories.

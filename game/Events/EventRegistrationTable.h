@@ -21,7 +21,7 @@ struct SEventRegistration
 };
 
 // The number of rows: the indices 0 to 117.
-constexpr int32_t EVENT_REGISTRATION_COUNT = 119;
+constexpr int32_t EVENT_REGISTRATION_COUNT = 122;
 constexpr uint16_t EVENT_NO_LISTENER_GROUP = 0xFFFF;
 
 // The table's row, or null outside 0..EVENT_REGISTRATION_COUNT - 1.

@@ -78,6 +78,15 @@ int32_t GetActingPlayer(const CEventData* payload)
     if (const auto* record = dynamic_cast<const CEventData_OnDeclareWarOnPlayer*>(payload)) {
         return record->GetDeclaringPlayer();
     }
+    if (const auto* record = dynamic_cast<const CEventData_PlayerEnsureRelation*>(payload)) {
+        return record->GetActingPlayer();
+    }
+    if (const auto* record = dynamic_cast<const CEventData_PlayerRecordContactTurn*>(payload)) {
+        return record->GetActingPlayer();
+    }
+    if (const auto* record = dynamic_cast<const CEventData_PlayerRequestWithdrawUnits*>(payload)) {
+        return record->GetActingPlayer();
+    }
     return -1;
 }
 
@@ -168,10 +177,31 @@ void CPlayerListener::OnEvent(CEvent& event)
         ShowAITreatyOffer(*m_Player, event, *offer);
         return;
     }
+    if (const auto* ensure = dynamic_cast<const CEventData_PlayerEnsureRelation*>(event.GetPayload())) {
+        ApplyEnsureRelation(*m_Player, *ensure);
+        return;
+    }
+    if (const auto* contact = dynamic_cast<const CEventData_PlayerRecordContactTurn*>(event.GetPayload())) {
+        ApplyRecordContactTurn(*m_Player, *contact);
+        return;
+    }
+    if (const auto* withdraw = dynamic_cast<const CEventData_PlayerRequestWithdrawUnits*>(event.GetPayload())) {
+        ApplyWithdrawUnits(*m_Player, event, *withdraw);
+        return;
+    }
     if (type == m_FirstContactID) {
         const auto* record = dynamic_cast<const CEventData_PlayerFirstContact*>(event.GetPayload());
         if (record != nullptr) {
             m_Player->MeetPlayer(record->GetOtherPlayer(), record->GetIntValue(), IsLocalPlayer() ? 1 : 0);
+            // A guest may only ask for its own player, so the other side's
+            // half of a meeting it saw is the host's to ask for.
+            const auto* sent = dynamic_cast<const COrvaneEventData*>(event.GetPayload());
+            CWorld* world = GetWorld();
+            CPlayer* other = world != nullptr ? world->GetPlayer(record->GetOtherPlayer()) : nullptr;
+            if (IsMultiplayer() && IsHost() && sent != nullptr &&
+                sent->GetSenderPlayer() != COrvaneEventData::LOCAL_SENDER && other != nullptr) {
+                other->RequestFirstContact(m_Player->GetPlayerIndex(), record->GetIntValue());
+            }
         }
     } else if (type == m_PlayerKilledID) {
         const auto* record = dynamic_cast<const CEventData_PlayerKilled*>(event.GetPayload());
@@ -215,7 +245,8 @@ void CPlayerListener::OnEvent(CEvent& event)
             GetGamePresentation().OnPlayerPowerRatingChanged(record->GetPlayer());
         }
     } else if (type == m_RelationsID) {
-        if (event.GetPayload() != nullptr) {
+        if (const auto* record = dynamic_cast<const CEventData_PlayerRelationsChanged*>(event.GetPayload())) {
+            GetGamePresentation().OnPlayerRelationsChanged(record->GetPlayer());
             GetGamePresentation().RequestMainScreenRefresh();
         }
     } else if (type == m_DestroyPioneerID) {
@@ -388,7 +419,7 @@ void CPlayerListener::OnRequestNewTurn(CEvent& event)
             m_Player->MarkTurnRequested();
         }
     } else if (IsMultiplayer()) {
-        GetGamePresentation().OnPlayerTurnStateChanged(record->GetPlayer());
+        GetGamePresentation().OnPlayerTurnRequested(record->GetPlayer());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/Event.h"
 #include "engine/Core/SmartPtr.h"
+#include "game/AI/AIFaction.h"
 #include "game/AI/AIOpponent.h"
 #include "game/City/City.h"
 #include "game/Defs/TreatyType.h"
@@ -117,4 +118,66 @@ void ShowAITreatyOffer(CPlayer& player, CEvent& event, const CEventData_AIOfferS
     GetGamePresentation().ShowTreatyProposal(type->GetAIOfferTopic(), type->GetInternalName(),
                                              player.GetPlayerIndex(), target->GetPlayerIndex(),
                                              record.GetTreatyID(), record.GetFirstTerm(), record.GetSecondTerm());
+}
+
+namespace
+{
+// The other party of a record acting for player, or null (a bad index,
+// the player itself, a dead player).
+CPlayer* FindDiplomacyRequestParty(const CPlayer& player, int32_t index, const char* eventName)
+{
+    CWorld* world = GetWorld();
+    CPlayer* other = world != nullptr && index != player.GetPlayerIndex() ? world->GetPlayer(index) : nullptr;
+    if (other == nullptr || other->IsDead() != 0) {
+        EchoDebugMessage("WARNING: %s from player %d names player %d, who is not in the game; dropped", eventName,
+                         int(player.GetPlayerIndex()), int(index));
+        return nullptr;
+    }
+    return other;
+}
+} // namespace
+
+void ApplyEnsureRelation(CPlayer& player, const CEventData_PlayerEnsureRelation& record)
+{
+    CPlayer* other = FindDiplomacyRequestParty(player, record.GetOtherPlayer(), CEventData_PlayerEnsureRelation::EVENT_NAME);
+    if (other == nullptr) {
+        return;
+    }
+    if (player.HasRelationWith(other->GetPlayerIndex()) == 0) {
+        player.MeetPlayer(other->GetPlayerIndex(), record.GetTurn(), 0);
+    }
+    if (other->HasRelationWith(player.GetPlayerIndex()) == 0) {
+        other->MeetPlayer(player.GetPlayerIndex(), record.GetTurn(), 0);
+    }
+}
+
+void ApplyRecordContactTurn(CPlayer& player, const CEventData_PlayerRecordContactTurn& record)
+{
+    CPlayer* other = FindDiplomacyRequestParty(player, record.GetOtherPlayer(), CEventData_PlayerRecordContactTurn::EVENT_NAME);
+    if (other == nullptr) {
+        return;
+    }
+    player.RecordDiplomaticContact(other->GetPlayerIndex());
+    other->RecordDiplomaticContact(player.GetPlayerIndex());
+}
+
+void ApplyWithdrawUnits(CPlayer& player, CEvent& event, const CEventData_PlayerRequestWithdrawUnits& record)
+{
+    CPlayer* other =
+        FindDiplomacyRequestParty(player, record.GetWithdrawingPlayer(), CEventData_PlayerRequestWithdrawUnits::EVENT_NAME);
+    if (other == nullptr) {
+        return;
+    }
+    const auto* faction = dynamic_cast<const CAIFaction*>(other);
+    if (faction == nullptr) {
+        EchoDebugMessage("ERROR: %s from player %d: player %d is no computer player; its units are its own to move",
+                         CEventData_PlayerRequestWithdrawUnits::EVENT_NAME, int(player.GetPlayerIndex()),
+                         int(other->GetPlayerIndex()));
+        event.MarkFailed();
+        return;
+    }
+    if (faction->RefusesToLeaveTerritory(&player)) {
+        return;
+    }
+    other->MoveUnitsOutOfTerritoryOf(player.GetPlayerIndex());
 }

@@ -171,6 +171,9 @@ private:
     // repository, a battle, the spell or the caster.
     void OnTacticalSpellCast(CEvent& event);
     void OnCaravanEvent(CEvent& event, int32_t which);
+    // "Event_CaravanRejectedCityAtWar": the local owner's notice of the city
+    // that turned the caravan away.
+    void ShowCaravanRejectedAtWar(CEvent& event);
     // "Event_UnitCollisionDetection" (UnitListenerMovement.cpp): the
     // deciding machine resolves the owner's step onto the next tile (or its
     // arrival on its own tile) and answers whether the move stops; a

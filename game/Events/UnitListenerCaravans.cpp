@@ -6,6 +6,8 @@
 #include "game/Events/UnitCityEventRecords.h"
 #include "game/Objects/Caravan.h"
 #include "game/Objects/Unit.h"
+#include "game/Shell/IGamePresentation.h"
+#include "game/World/World.h"
 
 namespace
 {
@@ -15,9 +17,13 @@ constexpr int32_t ACTION_BUILD_ROAD = 3;
 
 void CUnitListener::OnCaravanEvent(CEvent& event, int32_t which)
 {
+    if (which == EVENT_CARAVAN_REJECTED_CITY_AT_WAR) {
+        ShowCaravanRejectedAtWar(event);
+        return;
+    }
     if (which != EVENT_CARAVAN_CITY_HIT) {
-        // The rejection, existing-route and at-home notices are posted by no
-        // operation of the game; their message windows come with the screens.
+        // The existing-route and at-home notices are posted by no operation
+        // of the game.
         return;
     }
     // The deciding machine handled the hit when it posted it; the others
@@ -28,6 +34,17 @@ void CUnitListener::OnCaravanEvent(CEvent& event, int32_t which)
         return;
     }
     caravan->OnCityHit(record);
+}
+
+void CUnitListener::ShowCaravanRejectedAtWar(CEvent& event)
+{
+    // Only the caravan's owner hears of it, on its own machine.
+    const CWorld* world = GetWorld();
+    const auto* record = dynamic_cast<const CEventData_CaravanCityRejectedAtWar*>(event.GetPayload());
+    if (world == nullptr || record == nullptr || m_Unit->GetOwner() != world->LocalPlayerIndex) {
+        return;
+    }
+    GetGamePresentation().ShowCaravanRejectedAtWar(record->GetCity());
 }
 
 void CUnitListener::OnBuildRoad(CEvent& event)

@@ -2032,7 +2032,19 @@ public:
     void SetScreenDisplayFlag(int32_t flag) { m_ScreenDisplayFlag = flag != 0 ? 1 : 0; }
     // The unit rides but its figures are drawn without the mount (a window
     // of its own leaves the mount out).
-    bool IsShownDismounted() const { return m_ScreenDisplayFlag != 0 && HasMountEquipped(); }
+    bool IsShownDismounted() const
+    {
+        return (m_ScreenDisplayFlag != 0 || (m_HiddenDisplaySlots & (1u << 11)) != 0) && HasMountEquipped();
+    }
+    // The figures sit on their mount: one is equipped and shown.
+    bool IsShownMounted() const { return HasMountEquipped() && !IsShownDismounted(); }
+    // Item slot kinds (bit 1 << kind) whose items the unit's figures leave
+    // out while set: a screen's view of the unit, never its equipment (the
+    // items stay equipped and count). Not saved. Game thread.
+    void SetHiddenDisplaySlots(uint32_t mask) { m_HiddenDisplaySlots = mask; }
+    uint32_t GetHiddenDisplaySlots() const { return m_HiddenDisplaySlots; }
+    // The item fills one of the hidden slot kinds.
+    bool IsDisplayHidden(const class CGameItemType& item) const;
     // The colour of the figures' skin slot (entry 1 of the colour table
     // they are made with), for a unit view that tints the figure shown. 1
     // when an owner, faction or the type gives one; 0 and rgba untouched
@@ -2288,6 +2300,7 @@ private:
     int32_t m_DestroyedTurn = 0;
     int32_t m_DeathAnimationQueued = 0;
     int32_t m_ScreenDisplayFlag = 0;
+    uint32_t m_HiddenDisplaySlots = 0;
     mutable CRecursiveLock m_Lock;
     CCoreRefCount* m_AIOverride = nullptr;   // owned (one reference)
     int32_t m_SpareValue3 = 0;

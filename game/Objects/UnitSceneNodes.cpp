@@ -206,6 +206,19 @@ const std::string& CUnit::GetCharacterAnimationPack() const
     return m_AnimationPackName.empty() ? m_TypeText4 : m_AnimationPackName;
 }
 
+bool CUnit::IsDisplayHidden(const CGameItemType& item) const
+{
+    if (m_HiddenDisplaySlots == 0) {
+        return false;
+    }
+    for (int32_t slot = 0; slot < 32; ++slot) {
+        if ((m_HiddenDisplaySlots & (1u << slot)) != 0 && item.HasSlotType(slot)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool CUnit::HasCharacterNames(const char* operation, const char* eyeWording) const
 {
     const char* name = GetName().c_str();
@@ -290,7 +303,8 @@ void CUnit::DressCharacter(CSceneNode* parent, CSceneNode* character, const floa
     std::vector<CGameItemType*> worn;
     GetEquippedItemTypes(worn);
     for (CGameItemType* item : worn) {
-        if (mountOption != 0 && item->HasSlotType(SLOT_MOUNT) && record != nullptr && record->rider == nullptr) {
+        if (mountOption != 0 && item->HasSlotType(SLOT_MOUNT) && !IsDisplayHidden(*item) && record != nullptr &&
+            record->rider == nullptr) {
             if (CSceneNode* mount = AttachMountGfx(parent, character, item)) {
                 record->mounted = 1;
                 record->rider = character;
@@ -562,7 +576,8 @@ void CUnit::AttachItemModelGfx(CSceneNode* character)
     std::vector<CGameItemType*> worn;
     GetEquippedItemTypes(worn);
     for (CGameItemType* item : worn) {
-        const bool skipped = item->HasSlotType(SLOT_MOUNT) || (m_ScreenDisplayFlag != 0 && IsHeldWeapon(*item));
+        const bool skipped = item->HasSlotType(SLOT_MOUNT) || (m_ScreenDisplayFlag != 0 && IsHeldWeapon(*item)) ||
+                             IsDisplayHidden(*item);
         SmartPtr<CGameItemTypeModel> model;
         if (!skipped) {
             model.Attach(item->GetModel(0, modelType));

@@ -1758,6 +1758,18 @@ public:
     // contact. The contact list grows to the world's player count first.
     bool CanContactDiplomatically(int32_t index, int32_t turns);
     void RecordDiplomaticContact(int32_t index);
+    // The diplomacy screen's requests (PlayerDiplomacyRequests.cpp): each
+    // posts its event to this player's listener, where the host checks that
+    // the sender acts for this player and every machine applies it once. 1
+    // when handed to the centre; 0 for a bad index or without a centre.
+    // Both players meet where either lacks a record of the other (the
+    // starting level, no conversation).
+    int RequestEnsureRelationWith(int32_t index);
+    // Both players note this turn as their last contact.
+    int RequestRecordContactTurn(int32_t index);
+    // The player of that index, a computer player, takes its units out of
+    // this player's territory.
+    int RequestWithdrawUnitsOf(int32_t index);
     // Every other living player inside diplomacy has been met.
     bool HasMetAllPlayers() const;
     bool IsAtWarWithAnyMajorFaction() const;

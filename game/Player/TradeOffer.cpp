@@ -67,14 +67,20 @@ int32_t CTradeOffer::AddResource(CResourceType* type, int32_t amount)
         return 0;
     }
     auto found = m_Resources.find(type);
+    const int32_t held = found != m_Resources.end() ? found->second : 0;
+    const int32_t total = held + amount;
+    // Worth follows the held total, never the steps that made it: the bulk
+    // premium makes +50 +50 +50 and +150 differ otherwise.
+    m_Worth += GetResourceWorth(type, total) - GetResourceWorth(type, held);
     if (found == m_Resources.end()) {
         type->AddRef();
-        m_Resources.emplace(type, amount);
+        m_Resources.emplace(type, total);
+    } else if (total == 0) {
+        m_Resources.erase(found);
+        type->Release();
+    } else {
+        found->second = total;
     }
-    else {
-        found->second += amount;
-    }
-    m_Worth += GetResourceWorth(type, amount);
     return 1;
 }
 
@@ -87,11 +93,27 @@ int32_t CTradeOffer::RemoveResource(CResourceType* type, int32_t amount)
     if (found == m_Resources.end()) {
         return 0;
     }
-    // The entry goes whole; the worth drops by the share named.
-    m_Worth -= GetResourceWorth(type, amount);
+    // The entry goes whole, and with it all it was worth.
+    m_Worth -= GetResourceWorth(type, found->second);
     m_Resources.erase(found);
     type->Release();
     return 1;
+}
+
+float CTradeOffer::GetWarTargetWorth(int32_t player) const
+{
+    // Each computer side weighs the war on the third player.
+    const CPlayer* giver = m_World != nullptr ? m_World->GetPlayer(m_Giver) : nullptr;
+    const CPlayer* receiver = m_World != nullptr ? m_World->GetPlayer(m_Receiver) : nullptr;
+    const CPlayer* target = m_World != nullptr ? m_World->GetPlayer(player) : nullptr;
+    float worth = 0.0f;
+    if (giver != nullptr && target != nullptr) {
+        worth += giver->GetWarWorthAsGiver(target, receiver);
+    }
+    if (receiver != nullptr && target != nullptr) {
+        worth += receiver->GetWarWorthAsReceiver(target, giver);
+    }
+    return worth;
 }
 
 int32_t CTradeOffer::AddWarTarget(int32_t player)
@@ -101,17 +123,47 @@ int32_t CTradeOffer::AddWarTarget(int32_t player)
         return 0;
     }
     m_WarTargets.push_back(player);
-    // Each computer side weighs the war on the third player.
-    const CPlayer* giver = m_World != nullptr ? m_World->GetPlayer(m_Giver) : nullptr;
-    const CPlayer* receiver = m_World != nullptr ? m_World->GetPlayer(m_Receiver) : nullptr;
-    const CPlayer* target = m_World != nullptr ? m_World->GetPlayer(player) : nullptr;
-    if (giver != nullptr && target != nullptr) {
-        m_Worth += giver->GetWarWorthAsGiver(target, receiver);
-    }
-    if (receiver != nullptr && target != nullptr) {
-        m_Worth += receiver->GetWarWorthAsReceiver(target, giver);
-    }
+    m_Worth += GetWarTargetWorth(player);
     return 1;
+}
+
+int32_t CTradeOffer::RemoveUnit(int32_t unitId)
+{
+    auto found = std::find(m_Units.begin(), m_Units.end(), unitId);
+    if (found == m_Units.end()) {
+        return 0;
+    }
+    m_Units.erase(found);
+    return 1;
+}
+
+int32_t CTradeOffer::RemoveWarTarget(int32_t player)
+{
+    auto found = std::find(m_WarTargets.begin(), m_WarTargets.end(), player);
+    if (found == m_WarTargets.end()) {
+        return 0;
+    }
+    m_WarTargets.erase(found);
+    m_Worth -= GetWarTargetWorth(player);
+    return 1;
+}
+
+int32_t CTradeOffer::GetResourceAmount(const CResourceType* type) const
+{
+    const auto found = m_Resources.find(const_cast<CResourceType*>(type));
+    return found != m_Resources.end() ? found->second : 0;
+}
+
+bool CTradeOffer::HasTreatyOfKind(int32_t kind) const
+{
+    return std::any_of(m_Treaties.begin(), m_Treaties.end(),
+                       [kind](const CTreatyType* type) { return type->GetKind() == kind; });
+}
+
+bool CTradeOffer::HasExclusiveTreaty() const
+{
+    return std::any_of(m_Treaties.begin(), m_Treaties.end(),
+                       [](const CTreatyType* type) { return type->GetAllowsAdditionalTrading() == 0; });
 }
 
 bool CTradeOffer::IsEmpty() const

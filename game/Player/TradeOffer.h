@@ -53,11 +53,24 @@ public:
     // Replaces any held treaty (a deal carries at most one); null clears.
     int32_t SetTreaty(CTreatyType* type, float worth);
     int32_t AddUnit(int32_t unitId);
+    // A signed change of the held amount; the worth is that of the new
+    // total however it was stepped, and a total of 0 drops the entry.
     int32_t AddResource(CResourceType* type, int32_t amount);
+    // The whole entry goes (amount only needs to be non-zero), with its worth.
     int32_t RemoveResource(CResourceType* type, int32_t amount);
     // A computer giver adds its worth of the war (GetWarWorthAsGiver), a
     // computer receiver its own (GetWarWorthAsReceiver).
     int32_t AddWarTarget(int32_t player);
+    // 1 when the unit (the war target) was held and is now out; a war
+    // target's worth leaves with it.
+    int32_t RemoveUnit(int32_t unitId);
+    int32_t RemoveWarTarget(int32_t player);
+    // The held amount of the resource; 0 when none.
+    int32_t GetResourceAmount(const CResourceType* type) const;
+    // A held treaty of that kind (CTreatyType::EKind).
+    bool HasTreatyOfKind(int32_t kind) const;
+    // A held treaty whose type allows no other trading beside it.
+    bool HasExclusiveTreaty() const;
     bool IsEmpty() const;
     void Clear();
 
@@ -73,7 +86,8 @@ public:
     // getting it is worth (1000 without a hint for its personality).
     int32_t AddTech(CTechData* tech);
     int32_t RemoveTech(CTechData* tech);
-    // Research points of the category; 0 for null or 0 points. Each point
+    // Research points of the category (a signed change; a total of 0 drops
+    // the entry); 0 for null or 0 points. Each point
     // is worth 3, or 4 plus the category's giving worth from a computer
     // giver, plus its receiving worth for a computer receiver.
     int32_t AddTechKnowledge(CTechCategory* category, int32_t points);
@@ -105,6 +119,8 @@ public:
 
 private:
     float GetResourceWorth(const CResourceType* type, int32_t amount) const;
+    // What each computer side makes of the giver's war on the player.
+    float GetWarTargetWorth(int32_t player) const;
     bool IsGiverAI() const;
     float GetTechWorth(const CTechData* tech) const;
     float GetKnowledgeWorthPerPoint(const CTechCategory* category) const;

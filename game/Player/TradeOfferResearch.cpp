@@ -90,6 +90,10 @@ int32_t CTradeOffer::AddTechKnowledge(CTechCategory* category, int32_t points)
     if (found == m_Knowledge.end()) {
         category->AddRef();
         m_Knowledge.emplace(category, points);
+    } else if (found->second + points == 0) {
+        // Taken back to nothing: the entry goes, so the offer can be empty.
+        m_Knowledge.erase(found);
+        category->Release();
     } else {
         found->second += points;
     }

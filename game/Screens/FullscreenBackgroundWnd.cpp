@@ -15,9 +15,10 @@
 #include "engine/Renderer/IRenderer.h"
 #include "engine/ResourceManager.h"
 #include "engine/Shell/BasicGameShell.h"
-#include "game/Screens/IDiplomacySceneTarget.h"
+#include "game/Screens/DiplomacyWnd.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/TacticalWnd.h"
+#include "game/Screens/TutorialPopupWnd.h"
 #include "game/Shell/GameThreadRequests.h"
 #include "game/Shell/WorldMapViewServices.h"
 
@@ -59,7 +60,10 @@ void HoldHUD()
         const MWin::CHoverRefreshHold hover;
         screen->SetHUDHidden(1);
     }
-    // Waits for: CTutorialPopupWnd
+    // The tutorial hint floats over the map as part of the HUD.
+    if (CTutorialPopupWnd* tutorial = GetTutorialPopupWnd()) {
+        tutorial->SetCaptureHidden(1);
+    }
     // The capture draws the tree built now, the HUD left out.
     if (CBasicGameShell* shell = GetBasicGameShell()) {
         shell->CreateDrawManagerRoot();
@@ -78,7 +82,9 @@ void ReleaseHUD()
     if (CMainGameWnd* screen = GetMainGameWnd()) {
         screen->SetHUDHidden(0);
     }
-    // Waits for: CTutorialPopupWnd
+    if (CTutorialPopupWnd* tutorial = GetTutorialPopupWnd()) {
+        tutorial->SetCaptureHidden(0);
+    }
 }
 
 bool IsWindowShown(const MWin* window)
@@ -93,8 +99,7 @@ uint32_t FindShownViews()
     if (IsWindowShown(GetMainGameWnd())) {
         views |= CUpdateFullscreenBackgroundTask::VIEW_MAIN_MAP;
     }
-    if (const IDiplomacySceneTarget* diplomacy = GetDiplomacySceneTarget();
-        diplomacy != nullptr && diplomacy->IsSceneShown()) {
+    if (const CDiplomacyWnd* diplomacy = GetDiplomacyWnd(); diplomacy != nullptr && diplomacy->IsShownNow()) {
         views |= CUpdateFullscreenBackgroundTask::VIEW_DIPLOMACY;
     }
     if (IsWindowShown(GetTacticalScreen())) {
@@ -114,9 +119,9 @@ void PointViewsAt(uint32_t views, CSurfaceWrapper* target, CDepthStencilSurfaceW
         }
     }
     if ((views & CUpdateFullscreenBackgroundTask::VIEW_DIPLOMACY) != 0) {
-        if (IDiplomacySceneTarget* diplomacy = GetDiplomacySceneTarget()) {
-            diplomacy->SetSceneRenderTarget(target);
-            diplomacy->SetSceneDepthSurface(depth);
+        if (CDiplomacyWnd* diplomacy = GetDiplomacyWnd()) {
+            diplomacy->SetBackgroundColorSurface(target);
+            diplomacy->SetBackgroundDepthSurface(depth);
         }
     }
     if ((views & CUpdateFullscreenBackgroundTask::VIEW_TACTICAL) != 0) {

@@ -19,6 +19,8 @@
 #include "game/PopupWindows.h"
 #include "game/SceneNodes/ClothMapIcons.h"
 #include "game/Screens/ExtraLayoutResources.h"
+#include "game/Screens/FactionPowerWnd.h"
+#include "game/Screens/MPPlayerStatusWnd.h"
 #include "game/Screens/BuildListWnd.h"
 #include "game/Screens/MainActionsContextWnd.h"
 #include "game/Screens/MainImageScrollSubWnd.h"
@@ -30,6 +32,7 @@
 #include "game/Screens/ScreenTexts.h"
 #include "game/Screens/TerrainWndEntry.h"
 #include "game/Screens/TrainUnitWnd.h"
+#include "game/Shell/AIMessageOpeners.h"
 #include "game/Shell/DeferredPanelUpdates.h"
 #include "game/Shell/DisplayOptions.h"
 #include "game/Shell/GameContext.h"
@@ -186,8 +189,10 @@ CMainGameWnd::CMainGameWnd(MWin* parent) : classEditFieldWin(parent)
     new (std::nothrow) CMainUnitVitalsSubWnd(nullptr);
     // The mini-map: hidden until the display option shows it.
     SetMiniMapWnd(new CMiniMapWnd(this));
-    // Waits for: CFactionPowerWnd
-    // Waits for: CMPPlayerStatusWnd
+    // The faction power and player status panels: children from the start,
+    // hidden until the game shows them.
+    new (std::nothrow) CFactionPowerWnd(this);
+    new (std::nothrow) CMPPlayerStatusWnd(this);
     g_MainGameWnd = this;
     RegisterPopupWindow(MAIN_GAME_CLASS_NAME, this);
 }
@@ -228,6 +233,7 @@ CMainGameWnd::~CMainGameWnd()
         train->DeleteAllChildren();
         delete train;
     }
+    DeleteSidePanels();
     SetMiniMapWnd(nullptr);
     if (g_MainGameWnd == this) {
         g_MainGameWnd = nullptr;
@@ -267,6 +273,7 @@ void CMainGameWnd::Show()
     }
     PumpShellMessage();
     ApplyPanelVisibility(0);
+    RefillSidePanelsIfEmpty();
     if (CBasicGameShell* shell = GetBasicGameShell()) {
         shell->PumpMessages();
     }
@@ -324,7 +331,7 @@ int CMainGameWnd::PollResources()
     }
     if (!m_SubWindowsLoaded) {
         // Each of the sub-windows loads its own resources here.
-        // Waits for: CFactionPowerWnd
+        LoadSidePanels();
         m_SubWindowsLoaded = true;
     }
     // The controls are made by the readiness steps themselves.
@@ -363,6 +370,9 @@ int CMainGameWnd::AreResourcesReady()
         return 0;
     }
     if (CTrainUnitWnd* train = GetTrainUnitWnd(); train != nullptr && train->PollResources() == 0) {
+        return 0;
+    }
+    if (AreSidePanelsReady() == 0) {
         return 0;
     }
     CMainMapViewWindow* view = GetMapView();
@@ -505,6 +515,7 @@ void CMainGameWnd::SetupControls()
         train->Initialize();
         train->Hide();
     }
+    SetupSidePanels();
     if (CMainActionsContextWnd* actions = GetMainActionsContextWnd()) {
         if (MWin* host = GetControl(CONTROL_CONTEXT_LEFT)) {
             if (actions->GetParent() == nullptr) {
@@ -591,7 +602,9 @@ void CMainGameWnd::Refresh()
     RefreshTaxSpinner();
     RefreshTurnLimitNotice();
     RefreshTrainUnitWindowIfShown();
-    // Waits for: CFactionPowerWnd
+    if (const CFactionPowerWnd* panel = GetFactionPowerWnd(); panel != nullptr && !panel->IsHidden(false)) {
+        RefreshFactionPower();
+    }
 }
 
 void CMainGameWnd::OnFirstShow()
@@ -606,7 +619,12 @@ void CMainGameWnd::OnFirstShow()
     }
     HideControl(CONTROL_TURN_TIMER, true, false);
     m_ThreatNoticeValue = 1;
-    // Waits for: CMPPlayerStatusWnd (shown in a multiplayer game)
+    if (CFactionPowerWnd* panel = GetFactionPowerWnd(); panel != nullptr && panel->GetParent() == this) {
+        panel->OnFirstShow();
+    }
+    if (context.IsMultiplayer()) {
+        FillPlayerStatus();
+    }
     ApplyPanelVisibility(0);
     if (CMiniMapWnd* miniMap = GetMiniMapWnd()) {
         // Sized for this game's map, then painted.
@@ -620,12 +638,9 @@ void CMainGameWnd::OnFirstShow()
     }
     HideControl(CONTROL_TUTORIAL_NOTICE, true, false);
     if (IsTutorialGame()) {
-        SmartPtr<CMessageData> welcome(new CMessageData());
-        welcome->SetTitle(GetTableString("Tutorial", "BuildYourFirstCity_Title", 0, 0));
-        welcome->SetMessageText(GetTableString("Tutorial", "BuildYourFirstCity_Msg", 0, 0));
-        welcome->SetPicture(TUTORIAL_SETTLE_IMAGE);
-        welcome->SetNameText("Tutorial_WelcomeToTheTutorialMap");
-        QueueGamePopup(POPUP_KIND_TUTORIAL, welcome.Get(), false);
+        ShowAIMessageWithTutorial(GetTableString("Tutorial", "BuildYourFirstCity_Title", 0, 0),
+                                  GetTableString("Tutorial", "BuildYourFirstCity_Msg", 0, 0), TUTORIAL_SETTLE_IMAGE,
+                                  "Tutorial_WelcomeToTheTutorialMap");
         ShowTutorialNotice(GetTableString("Tutorial", "BuildYourFirstCity", 0, 0));
     }
     FillTaxSpinner();
@@ -751,7 +766,7 @@ void CMainGameWnd::SetMapDepthSurface(CDepthStencilSurfaceWrapper* surface)
 void CMainGameWnd::ApplyPanelVisibility(int32_t hidden)
 {
     HideControl(CONTROL_RESEARCH_DOCK, hidden != 0 || !IsResearchAndTaxInfoShown(), false);
-    // Waits for: CFactionPowerWnd
+    ApplySidePanelVisibility(hidden);
     if (MWin* terrain = GetControl(CONTROL_TERRAIN_WND)) {
         const bool shown = hidden == 0 && IsTerrainWindowShown();
         if (shown) {
@@ -809,8 +824,7 @@ void CMainGameWnd::LayoutRightColumn()
         y += ControlHeight(GetControl(CONTROL_RESEARCH_DOCK)) - DOCK_OVERLAP;
     }
     int32_t height = m_NoticeListHeight - y;
-    // Waits for: CFactionPowerWnd (laid out below the dock)
-    // Waits for: CMPPlayerStatusWnd (laid out below the faction power panel)
+    LayoutSidePanels(y, height);
     if (height < 0) {
         height = 0;
     }
@@ -845,7 +859,16 @@ int16_t CMainGameWnd::GetBottomRightOffset() const
     int32_t offset = m_WorldControlsHeight;
     if (const MWin* terrain = GetControl(CONTROL_TERRAIN_WND)) {
         if (!terrain->IsHidden(false) || IsTerrainWindowShown()) {
-            offset += int32_t(terrain->GetHeight());
+            // Measured from the terrain window's top down to the window's
+            // bottom: the gap between it and the world controls is taken
+            // too, so nothing placed above it covers its title.
+            int32_t terrainX = 0;
+            int32_t terrainTop = 0;
+            terrain->LocalToScreen(terrainX, terrainTop);
+            int32_t ownX = 0;
+            int32_t ownTop = 0;
+            LocalToScreen(ownX, ownTop);
+            offset = std::max(offset + int32_t(terrain->GetHeight()), ownTop + int32_t(GetHeight()) - terrainTop);
         }
     }
     return int16_t(offset);
@@ -943,6 +966,7 @@ void CMainGameWnd::ClearPanels()
     ClearNotices();
     ClearUnitList();
     DeleteResourceRows();
+    ClearSidePanels();
     // The context panels and the actions grid hold the game's objects they
     // show: none may outlive the game (its definitions go after it).
     if (CMainResourcesSubWnd* cityPanel = GetMainResourcesSubWnd()) {

@@ -204,8 +204,9 @@ public:
     // the container's top nor the top tray. False (nothing set) without a
     // left container.
     bool GetLeftPanelBand(int32_t& top, int32_t& bottom) const;
-    // The height the HUD takes at the bottom right: the world controls and
-    // the terrain window when shown.
+    // The height the HUD takes at the bottom right: the world controls, or
+    // up to the terrain window's top (gap above the controls included) when
+    // that window is shown.
     int16_t GetBottomRightOffset() const;
     void ShowLeftContainer();
     void HideLeftContainer();
@@ -377,6 +378,29 @@ public:
     // categories, in the order they came (nothing on another thread).
     void DrainNoticeInbox();
 
+    // ---- Faction power and player status panels (MainGameWndSidePanels.cpp) ----
+    // Each does nothing while its panel does not exist.
+
+    // The faction power panel's rows anew.
+    void RebuildFactionPower();
+    // The player's row takes its rating; the rows sorted again.
+    void UpdateFactionPowerEntry(int32_t player);
+    // The player's row shows its relation to the local player anew.
+    void UpdateFactionPowerRelations(int32_t player);
+    // The rating the player's row shows; 0 without the panel or the row.
+    uint32_t GetFactionPowerEntryValue(int32_t player) const;
+    // The rows' casting progress and the panel's size.
+    void RefreshFactionPower();
+    // The player status panel: a row for the player (once), the row gone,
+    // the row's turn state, every row gone.
+    void AddPlayerStatusRow(int32_t player);
+    void RemovePlayerStatusRow(int32_t player);
+    void SetPlayerStatus(int32_t player, int32_t turnDone);
+    void RefreshPlayerStatus();
+    // A row for every living player of the game with its turn state (the
+    // special players left out); the panel emptied first.
+    void FillPlayerStatus();
+
     // ---- Terrain window and edge scrolling (MainGameWndTerrain.cpp) ----
 
     // The tile under the pointer (from the map view's mouse moves): nothing
@@ -470,6 +494,25 @@ private:
     // The item out of its category (its reference released); false when
     // no category holds it.
     bool EraseNotice(CReportItem* item);
+
+    // ---- Side panels ----
+    void LoadSidePanels();
+    // 1 when both panels (those that exist) are ready.
+    int32_t AreSidePanelsReady();
+    // Initialised and brought over the layout's controls.
+    void SetupSidePanels();
+    // The faction power panel by option 22, the player status panel in a
+    // multiplayer game.
+    void ApplySidePanelVisibility(int32_t hidden);
+    // The docked panels that are shown and have rows, from y down at the
+    // right edge; y and height move by each one's height.
+    void LayoutSidePanels(int32_t& y, int32_t& height);
+    // A panel no longer under this window (a test's lone window) goes here.
+    void DeleteSidePanels();
+    // The rows of the game that goes (a load, a new game) let go.
+    void ClearSidePanels();
+    // Panels emptied since: filled for the game shown now.
+    void RefillSidePanelsIfEmpty();
 
     // ---- Terrain ----
     // The selected unit's note for the tile; "" without a local, living

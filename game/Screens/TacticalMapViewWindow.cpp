@@ -27,6 +27,8 @@
 #include "game/Defs/Terrain/TerrainType.h"
 #include "game/Defs/Terrain/TerrainTypeEnvironmentData.h"
 #include "game/DrawNodeRenderModes.h"
+#include "game/Map/MapData.h"
+#include "game/Map/TileValidator.h"
 #include "game/Objects/TacticalSectorMapper.h"
 #include "game/Objects/Unit.h"
 #include "game/SceneNodes/TileHighlightGraphic.h"

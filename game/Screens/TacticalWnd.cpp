@@ -43,6 +43,7 @@
 #include "game/Screens/ScreenTexts.h"
 #include "game/Screens/TacticalMapViewWindow.h"
 #include "game/Screens/TacticalTurnCardEntryWnd.h"
+#include "game/Shell/AIMessageOpeners.h"
 #include "game/Shell/FrontEndOpeners.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/IGamePresentation.h"
@@ -580,14 +581,9 @@ void CTacticalWnd::Show()
     m_FirstRefresh = 1;
     SetCharacterOutlineSizeValues(OUTLINE_SIZE, OUTLINE_DISTANCE_MODIFIER);
     if (GetShellGameContext().IsTutorialCampaign()) {
-        SmartPtr<CMessageData> message(new (std::nothrow) CMessageData());
-        if (message) {
-            message->SetTitle(GetTableString("Tutorial", "Battle_Title", 0, 0));
-            message->SetMessageText(GetTableString("Tutorial", "Battle_Msg", 0, 0));
-            message->SetPicture(TUTORIAL_PICTURE);
-            message->SetNameText("Tutorial_TacticalBattle");
-            QueueGamePopup(POPUP_KIND_TUTORIAL, message.Get(), false);
-        }
+        ShowAIMessageWithTutorial(GetTableString("Tutorial", "Battle_Title", 0, 0),
+                                  GetTableString("Tutorial", "Battle_Msg", 0, 0), TUTORIAL_PICTURE,
+                                  "Tutorial_TacticalBattle");
     }
     PlayBattleMusic();
     ApplyCharacterTuning();

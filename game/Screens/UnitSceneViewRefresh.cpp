@@ -288,7 +288,7 @@ void CUnitSceneViewWindow::RemoveUnitNode()
 
 void CUnitSceneViewWindow::RebuildUnitNode()
 {
-    const bool mounted = m_Unit->HasMountEquipped();
+    const bool mounted = m_Unit->IsShownMounted();
     // Nothing to take from a new node: the figure shown stays as it is.
     if (!m_ModelDirty && mounted == m_Mounted && !(m_EquipmentDirty && m_UnitNode)) {
         return;

@@ -95,7 +95,7 @@ void CUnitSceneViewWindow::SetUnit(CUnit* unit)
 {
     m_ReactNow = false;
     if (unit != nullptr && unit == m_Unit.Get()) {
-        const bool mounted = unit->HasMountEquipped();
+        const bool mounted = unit->IsShownMounted();
         if (!platform::EqualsNoCase(unit->GetModelName(), m_ModelName)) {
             m_ModelDirty = true;
         } else if (mounted != m_Mounted || (mounted && unit->GetMountName() != m_MountName)) {
@@ -111,7 +111,7 @@ void CUnitSceneViewWindow::SetUnit(CUnit* unit)
     }
 
     m_ModelName = unit != nullptr ? unit->GetModelName() : std::string();
-    m_Mounted = unit != nullptr && unit->HasMountEquipped();
+    m_Mounted = unit != nullptr && unit->IsShownMounted();
     if (m_Mounted) {
         m_MountName = unit->GetMountName();
     }

@@ -2,6 +2,7 @@
 
 #include "engine/GUI/MWin.h"
 #include "game/OrvanePopupManager.h"
+#include "game/Screens/AIMessageWnd.h"
 #include "game/Screens/CityDetailsWnd.h"
 #include "game/Screens/CityLevelUpWnd.h"
 #include "game/Screens/OutpostUpgradeWnd.h"
@@ -18,8 +19,11 @@ namespace
 // the outpost upgrade is kind 67, the trophy window kind 75.
 constexpr int32_t OUTPOST_UPGRADE_KIND = 67;
 constexpr int32_t TROPHY_KIND = 75;
+// The computer-player message window's messages hold their speaker or city.
+constexpr int32_t AI_MESSAGE_KIND = 35;
 constexpr int32_t CITY_SCREEN_KINDS[] = {CCityDetailsWnd::POPUP_KIND, CCityLevelUpWnd::POPUP_KIND,
-                                         OUTPOST_UPGRADE_KIND, CTrainUnitWnd::POPUP_KIND, TROPHY_KIND};
+                                         OUTPOST_UPGRADE_KIND, CTrainUnitWnd::POPUP_KIND, TROPHY_KIND,
+                                         AI_MESSAGE_KIND};
 
 bool IsCityScreenKind(int32_t kind)
 {
@@ -40,6 +44,7 @@ void ReleaseCityScreens()
     HideIfShown(GetCityLevelUpWnd());
     HideIfShown(GetOutpostUpgradeWnd());
     HideIfShown(GetTrophyWnd());
+    HideIfShown(GetAIMessageWnd());
     COrvanePopupManager* popups = GetOrvanePopupManager();
     if (popups == nullptr) {
         return;

@@ -121,11 +121,15 @@ public:
     // The main game screen's view of a player's end-of-turn state in a
     // multiplayer game.
     virtual void OnPlayerTurnStateChanged(int32_t playerIndex) = 0;
+    // A guest hears that the player asked to end its turn (the host marks
+    // the turn ended; the guest's copy of the flag waits for the next turn).
+    virtual void OnPlayerTurnRequested(int32_t playerIndex) { OnPlayerTurnStateChanged(playerIndex); }
 
     // --- tutorial pages ---
-    // The lore book opens (screen 78) on the page of the tutorial of that
-    // internal name. The model has already decided that the page is due and
-    // marked it seen (OpenTutorialPage, game/Triggers/TutorialPages.h).
+    // The tutorial popup (popup kind 78) shows the hint of the tutorial of
+    // that internal name; its Watch button opens the lore book's page. The
+    // model has already decided that the page is due and marked it seen
+    // (OpenTutorialPage, game/Triggers/TutorialPages.h).
     // Nothing by default.
     virtual void OpenLoreBookTutorialPage(const char* /*tutorialName*/) {}
 
@@ -324,6 +328,9 @@ public:
     // The main screen shows that the player's power rating changed.
     // Nothing by default.
     virtual void OnPlayerPowerRatingChanged(int32_t /*playerIndex*/) {}
+    // The player's relations changed ("Event_PlayerRelationsChanged").
+    // Nothing by default.
+    virtual void OnPlayerRelationsChanged(int32_t /*playerIndex*/) {}
     // The local player's improvement built by a pioneer is given up to the
     // unit: its message (both borrowed). Nothing by default.
     virtual void ShowPioneerImprovementMessage(CBasicGameObject* /*improvement*/, CBasicGameObject* /*unit*/) {}
@@ -359,6 +366,10 @@ public:
     // The computer-player message window from a player, with the text (its
     // tags filled) and the unit it is about. Nothing by default.
     virtual void ShowPlayerMessageWindow(int32_t /*playerIndex*/, const char* /*text*/, CUnit* /*unit*/) {}
+    // The local player's caravan was turned away by the city, whose owner is
+    // at war with it: the computer-player message window's notice. Nothing
+    // by default.
+    virtual void ShowCaravanRejectedAtWar(CCity* /*city*/) {}
     // A computer player offers the local player a treaty: the conversation
     // of the topic, with the treaty type's internal name, the offering and
     // the target player, the treaty id and the offer's two terms. Nothing

@@ -1,9 +1,12 @@
 #include "game/Shell/InGameScreens.h"
 
+#include "game/Screens/AIMessageWnd.h"
 #include "game/Screens/ArmyUnitListWnd.h"
+#include "game/Screens/BuyPopupWnd.h"
 #include "game/Screens/CityDetailsWnd.h"
 #include "game/Screens/CityLevelUpWnd.h"
 #include "game/Screens/CutSceneViewWindow.h"
+#include "game/Screens/DiplomacyWnd.h"
 #include "game/Screens/DecreeWnd.h"
 #include "game/Screens/FrontEnd/ColorPaletteWnd.h"
 #include "game/Screens/GenericMultiChoiceListWnd.h"
@@ -18,6 +21,7 @@
 #include "game/Screens/TacticalMapViewWindow.h"
 #include "game/Screens/TacticalWnd.h"
 #include "game/Screens/TrophyWnd.h"
+#include "game/Screens/TutorialPopupWnd.h"
 #include "game/Screens/TreeSceneViewWindow.h"
 #include "game/Screens/UnitSceneViewWindow.h"
 
@@ -84,10 +88,29 @@ void CreateInGameScreens(MWin* root)
     if (GetTrophyWnd() == nullptr) {
         new CTrophyWnd(root);
     }
+    // The diplomacy screen (popup kind 47), hidden until the local player
+    // talks to another faction's leader.
+    if (GetDiplomacyWnd() == nullptr) {
+        new CDiplomacyWnd(root);
+    }
+    // The computer-player message window (popup kind 35), hidden until a
+    // computer player speaks or a notice comes.
+    if (GetAIMessageWnd() == nullptr) {
+        new CAIMessageWnd(root);
+    }
     // The city level-up choice (popup kind 42), hidden until a city of the
     // local player reaches a new level.
     if (GetCityLevelUpWnd() == nullptr) {
         new CCityLevelUpWnd(root);
+    }
+    // The tutorial hints (popup kind 78), hidden until a tutorial is due.
+    if (GetTutorialPopupWnd() == nullptr) {
+        new CTutorialPopupWnd(root);
+    }
+    // The amount popup (popup kind 40), hidden until the diplomacy screen
+    // asks how much of a resource or of knowledge goes into an offer.
+    if (GetBuyPopupWnd() == nullptr) {
+        new CBuyPopupWnd(root);
     }
 }
 

@@ -392,6 +392,11 @@ void CRecordingPresentation::ShowPlayerMessageWindow(int32_t playerIndex, const 
                                        std::to_string(unit != nullptr ? unit->GetObjectID() : -1)});
 }
 
+void CRecordingPresentation::ShowCaravanRejectedAtWar(CCity* city)
+{
+    Record("ShowCaravanRejectedAtWar", {std::to_string(city != nullptr ? city->GetCityID() : -1)});
+}
+
 void CRecordingPresentation::ShowTreatyProposal(const char* topic, const char* treatyName, int32_t offeringPlayer,
                                                 int32_t targetPlayer, int32_t treatyId, float firstTerm,
                                                 float secondTerm)

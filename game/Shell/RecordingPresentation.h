@@ -93,6 +93,8 @@ public:
     // Diplomacy: "ShowPlayerMessageWindow <player>|<text>|<unit id or -1>",
     // "ShowTreatyProposal <topic>|<treaty>|<offering>|<target>|<id>|<a>|<b>".
     void ShowPlayerMessageWindow(int32_t playerIndex, const char* text, CUnit* unit) override;
+    // "ShowCaravanRejectedAtWar <city id or -1>".
+    void ShowCaravanRejectedAtWar(CCity* city) override;
     // "OpenConversationPopup <topic>|<speaker>|<listener>",
     // "OpenRequestAttackConversation <speaker>|<listener>|<target>|<gold>".
     void OpenConversationPopup(const char* topic, int32_t speakerIndex, int32_t listenerIndex) override;

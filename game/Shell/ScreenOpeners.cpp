@@ -10,6 +10,7 @@
 #include "game/Screens/CityDetailsWndMessageData.h"
 #include "game/Screens/CityLevelUpWndMessageData.h"
 #include "game/Screens/KingdomWndMessageData.h"
+#include "game/Screens/LoreBookWndMessageData.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MainMapViewWindow.h"
 #include "game/Screens/OutpostUpgradeWndMessageData.h"
@@ -79,6 +80,14 @@ void OpenLoreBookIndex(bool front)
 {
     // The book's index: a record with no subject.
     QueueScreenPopup(POPUP_KIND_LORE_BOOK, new CMessageData(), front);
+}
+
+void OpenTutorialPopup(const char* tutorialName)
+{
+    if (tutorialName == nullptr || tutorialName[0] == '\0') {
+        return;
+    }
+    QueueScreenPopup(POPUP_KIND_TUTORIAL_POPUP, new CLoreBookWndMessageData_Tutorial(tutorialName), false);
 }
 
 void OpenSpellBookPopup(CMessageData* page)

@@ -27,6 +27,7 @@ constexpr int32_t POPUP_KIND_SPELL_BOOK = 57;
 constexpr int32_t POPUP_KIND_UNIT_DETAILS = 77;
 constexpr int32_t POPUP_KIND_OUTPOST_UPGRADE = 67;
 constexpr int32_t POPUP_KIND_TROPHY = 75;
+constexpr int32_t POPUP_KIND_TUTORIAL_POPUP = 78;
 
 // The kingdom window for a kingdom action (1 research, 2 overview, 4 to 7
 // the tabs after them) of the player (an index; -1 the local one); action 3
@@ -41,6 +42,10 @@ void OpenKingdomWindowPage(int32_t subPage);
 // The kingdom window on its economy ledger (0 the whole, 1 mana, 2 gold).
 void OpenKingdomEconomyPage(int32_t subPage);
 void OpenLoreBookIndex(bool front);
+// The tutorial popup (popup kind 78) with the tutorial of that internal name
+// at the end of the queue; the popup keeps its own queue of them. Nothing
+// for a null or empty name.
+void OpenTutorialPopup(const char* tutorialName);
 // page: what the book opens on (null: where it was left); a reference is
 // taken.
 void OpenSpellBookPopup(CMessageData* page);

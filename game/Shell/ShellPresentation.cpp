@@ -27,6 +27,7 @@
 #include "game/Screens/TacticalMapViewWindow.h"
 #include "game/Screens/TacticalWnd.h"
 #include "game/Screens/ScreenTexts.h"
+#include "game/Shell/AIMessageOpeners.h"
 #include "game/Shell/Achievements.h"
 #include "game/Shell/FullScreenMovie.h"
 #include "game/Shell/DeferredPanelUpdates.h"
@@ -78,9 +79,25 @@ void CShellPresentation::ShowMessageBox(const char* title, const char* text, con
     QueueGamePopup(POPUP_MESSAGE_BOX, message.Get(), showNext != 0);
 }
 
-void CShellPresentation::ShowAIMessage(const char*, const char*, const char*)
+void CShellPresentation::ShowAIMessage(const char* title, const char* text, const char* picture)
 {
-    // Waits for: CAIMessageWnd
+    ::ShowAIMessage(title, text, picture);
+}
+
+void CShellPresentation::ShowNamedAIMessage(const char* title, const char* text, const char* picture,
+                                            const char* helpPage)
+{
+    ShowAIMessageWithTutorial(title, text, picture, helpPage);
+}
+
+void CShellPresentation::ShowPlayerMessageWindow(int32_t playerIndex, const char* text, CUnit* unit)
+{
+    ShowAIPlayerMessage(playerIndex, playerIndex, text, unit);
+}
+
+void CShellPresentation::ShowCaravanRejectedAtWar(CCity* city)
+{
+    ShowCaravanRejectedAtWarMessage(city);
 }
 
 void CShellPresentation::RequestMainScreenRefresh()
@@ -139,9 +156,9 @@ void CShellPresentation::OnTileChanged(int32_t x, int32_t y)
     }
 }
 
-void CShellPresentation::OnPlayerTurnStateChanged(int32_t)
+void CShellPresentation::OpenLoreBookTutorialPage(const char* tutorialName)
 {
-    // Waits for: CMPPlayerStatusWnd (the player's row shows its turn state)
+    OpenTutorialPopup(tutorialName);
 }
 
 void CShellPresentation::PlaySound(const char* name, int32_t flagA, int32_t flagB)
@@ -408,11 +425,6 @@ void CShellPresentation::RevealResourceHoards(CDataDefObject* resourceType)
     if (CMainMapViewWindow* view = CurrentMainMapView) {
         view->RevealResourceHoardsOfType(resourceType);
     }
-}
-
-void CShellPresentation::RefreshFactionPowerWnd()
-{
-    // Waits for: CFactionPowerWnd
 }
 
 void CShellPresentation::ShowReportItem(CReportItem* item, int32_t showNow)

@@ -21,7 +21,14 @@ class CShellPresentation final : public IGamePresentation
 {
 public:
     void ShowMessageBox(const char* title, const char* text, const char* picture, int32_t showNext) override;
+    // The computer-player message window (AIMessageOpeners.h): a notice,
+    // the tutorial campaign adviser's notice with its help page (Watch and
+    // Skip, over the popup showing), a computer player's message and the
+    // notice of a caravan turned away at war.
     void ShowAIMessage(const char* title, const char* text, const char* picture) override;
+    void ShowNamedAIMessage(const char* title, const char* text, const char* picture, const char* helpPage) override;
+    void ShowPlayerMessageWindow(int32_t playerIndex, const char* text, CUnit* unit) override;
+    void ShowCaravanRejectedAtWar(CCity* city) override;
     // Sets the main game window's rebuild mark (InterfaceFlags.h); on the
     // game thread while the battle screen shows, its active unit's card and
     // actions are refreshed too (CTacticalWnd::RefreshActiveState).
@@ -35,7 +42,15 @@ public:
     void NotifyCityDetailsChanged(const CCity* city) override;
     // Any thread: the main game window's mark for its terrain window.
     void OnTileChanged(int32_t x, int32_t y) override;
+    // The side panels of the main game screen (ShellPresentationSidePanels.cpp);
+    // from any thread, run on the game thread.
     void OnPlayerTurnStateChanged(int32_t playerIndex) override;
+    void OnPlayerTurnRequested(int32_t playerIndex) override;
+    void OnPlayerLeftGame(int32_t playerIndex) override;
+    void OnPlayerPowerRatingChanged(int32_t playerIndex) override;
+    void OnPlayerRelationsChanged(int32_t playerIndex) override;
+    // The tutorial popup (popup kind 78) queues the tutorial (OpenTutorialPopup).
+    void OpenLoreBookTutorialPage(const char* tutorialName) override;
     // The sound system's Play with the loop count flagA and the cross-fade
     // flag flagB; from another thread it is queued for the game thread's
     // frame. Nothing without a sound system.

@@ -5,10 +5,14 @@
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
 #include "game/OrvanePopupManager.h"
+#include "game/Player/Player.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MainMapViewWindow.h"
+#include "game/Shell/AIMessageOpeners.h"
+#include "game/Shell/DiplomacyOpeners.h"
 #include "game/Shell/ScreenOpeners.h"
 #include "game/Shell/StealSpiritChoice.h"
+#include "game/World/World.h"
 
 #include <cstdint>
 #include <set>
@@ -17,7 +21,6 @@
 namespace
 {
 // The screens the actions open, by popup kind.
-constexpr int32_t ACTION_KIND_DIPLOMACY = 47;
 constexpr int32_t ACTION_KIND_RECRUIT = 69;
 constexpr int32_t ACTION_KIND_TRADE_EQUIPMENT = 72;
 
@@ -40,6 +43,20 @@ void RefuseBoxWithoutRecord(const char* what)
     if (warned.insert(what).second) {
         EchoDebugMessage("WARNING: CShellPresentation: %s has no message-box record; nothing opens", what);
     }
+}
+
+// The developer's notice on a computer player's city or unit: who owns it
+// and what it is. Nothing for anything of a human player.
+void ShowAIDebugInfo(int32_t ownerIndex, const char* kind, const std::string& name, int32_t id)
+{
+    const CWorld* world = GetWorld();
+    const CPlayer* owner = world != nullptr ? world->GetPlayer(ownerIndex) : nullptr;
+    if (owner == nullptr || !owner->IsAI()) {
+        return;
+    }
+    const std::string text = std::string(kind) + " " + name + " (id " + std::to_string(id) + ") of player " +
+                             std::to_string(ownerIndex) + ", " + owner->GetFactionShortName();
+    ::ShowAIMessage(ACTION_AI_DEBUG_TITLE, text.c_str(), nullptr);
 }
 } // namespace
 
@@ -81,15 +98,15 @@ void CShellPresentation::OpenUnitActionScreen(CUnit* unit, int32_t action, int32
         }
         break;
     case CUnit::ACTION_NEGOTIATE:
-        // Waits for: CDiplomacyMsgData
-        QueueScreenWithoutPayload(ACTION_KIND_DIPLOMACY);
+        // The unit's owner is the one talked to.
+        OpenDiplomacyIfContactAllowed(unit->GetOwner());
         break;
     case CUnit::ACTION_INFO:
     case CUnit::ACTION_EQUIPMENT_WINDOW:
         OpenUnitDetails(unit, action == CUnit::ACTION_INFO ? 1 : 0, 0);
         break;
     case CUnit::ACTION_AI_INFO:
-        ShowAIMessage(ACTION_AI_DEBUG_TITLE, unit->GetName().c_str(), nullptr);
+        ShowAIDebugInfo(unit->GetOwner(), "Unit", unit->GetName(), unit->GetObjectID());
         break;
     case CUnit::ACTION_PROPOSE:
         // Waits for: CProposeToNPCPopupWndMessageData
@@ -124,11 +141,10 @@ void CShellPresentation::OpenCityActionScreen(CCity* city, int32_t action)
         OpenCityDetails(city, 0);
         break;
     case CCity::CITY_ACTION_TALK:
-        // Waits for: CDiplomacyMsgData
-        QueueScreenWithoutPayload(ACTION_KIND_DIPLOMACY);
+        OpenDiplomacyIfContactAllowed(city->GetOwnerPlayerId());
         break;
     case CCity::CITY_ACTION_AI_DEBUG:
-        ShowAIMessage(ACTION_AI_DEBUG_TITLE, city->GetCityName().c_str(), nullptr);
+        ShowAIDebugInfo(city->GetOwnerPlayerId(), "City", city->GetCityName(), city->GetCityID());
         break;
     case CCity::CITY_ACTION_RENAME:
         // Waits for: CRenameCityMessageData

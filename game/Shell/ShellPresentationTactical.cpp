@@ -27,6 +27,7 @@
 #include "game/Shell/TacticalBattleView.h"
 #include "game/Spells/SpellRepository.h"
 #include "game/hud/HUDManager.h"
+#include "game/processes/CombatTextManagerProcess.h"
 #include "game/processes/TacticalBattleScreenProcesses.h"
 #include "game/processes/TacticalExchange.h"
 

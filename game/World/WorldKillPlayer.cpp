@@ -20,6 +20,7 @@
 #include "game/World/IGameContext.h"
 #include "game/World/GameText.h"
 #include "game/World/ShellShutdown.h"
+#include "game/processes/UIRefillFactionPowerWndProcess.h"
 
 #include <new>
 #include <string>
@@ -149,6 +150,8 @@ int32_t CWorld::KillPlayer(int32_t playerIndex, CCity* capturedCity, int32_t sho
     if (GetGameContext().IsMultiplayer()) {
         presentation.OnPlayerLeftGame(playerIndex);
     }
+    // The faction power panel lists the living: refilled on the game thread.
+    StartRefillFactionPowerWndProcess();
 
     // The captured city stays with its captor; the others are razed once
     // the list's lock is left, as razing takes the city off the list.

@@ -5,9 +5,9 @@
 # selection and the sovereign's tile and walk) must be
 # shellplay_worldview_expected.txt exactly, and the main script run with
 # -GFXTHREAD prints the same lines. The pictures (the start, the sovereign
-# on its way with its path, the cloth map, the greeting of the peaceful
-# opponent, all under the main game screen) match their references at
-# pngcompare's defaults, and differ from one another:
+# on its way with its path and the cloth map under the main game screen, the
+# diplomacy screen the greeting of the peaceful opponent opens) match their
+# references at pngcompare's defaults, and differ from one another:
 # a frame without the thing it shows fails.
 # With SUNDERMOOR_RECORD_PNG=1 the transcripts and pictures become the
 # expected ones.

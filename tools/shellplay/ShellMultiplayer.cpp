@@ -3,8 +3,10 @@
 #include "ShellScript.h"
 #include "../autoplay/ScriptOrders.h"
 
+#include "engine/Core/Hash.h"
 #include "engine/Core/Prefs.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/Multiplayer/BitStreamFields.h"
 #include "engine/Multiplayer/MPMessageIds.h"
 #include "engine/Multiplayer/MultiplayerEngine.h"
 #include "game/City/City.h"
@@ -13,6 +15,7 @@
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Defs/UnitTypeSharing.h"
+#include "game/Events/EventRegistrationTable.h"
 #include "game/Map/MapSettings.h"
 #include "game/Map/MapType.h"
 #include "game/Map/MapTypeStyleData.h"
@@ -32,6 +35,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 namespace
@@ -85,6 +90,42 @@ std::string ReceivedFrom(const SMPTraceLine& line)
                             : std::string();
 }
 
+// A game event message's event, by its registered name: " Event_EndTurn"
+// (the type's id in hex for one the table does not know); empty for any
+// other message or one cut short.
+std::string EventOf(const SMPTraceLine& line)
+{
+    if (line.messageId != MP_MSG_EXTENDED || line.extendedId != ORVANE_MP_MSG_SEND_EVENT || line.bytes == nullptr) {
+        return std::string();
+    }
+    Packet view;
+    view.length = line.byteCount;
+    view.bitSize = line.byteCount * 8;
+    view.data = const_cast<uint8_t*>(line.bytes);
+    COrvaneGameMsgHeader header(view);
+    view.data = nullptr;
+    uint32_t target = 0;
+    uint8_t* bytes = nullptr;
+    uint32_t length = 0;
+    if (!header.IsValid() || !header.GetStream().Read(target) ||
+        ReadBlob(header.GetStream(), &bytes, &length) == 0 || length < sizeof(uint32_t)) {
+        delete[] bytes;
+        return std::string();
+    }
+    uint32_t typeID = 0;
+    std::memcpy(&typeID, bytes, sizeof(typeID));
+    delete[] bytes;
+    for (int32_t index = 0; index < EVENT_REGISTRATION_COUNT; ++index) {
+        const SEventRegistration* row = GetEventRegistration(index);
+        if (row != nullptr && HashFNV1(row->name) == typeID) {
+            return std::string(" ") + row->name;
+        }
+    }
+    char text[16];
+    std::snprintf(text, sizeof(text), " %08X", typeID);
+    return text;
+}
+
 void PrintTraceLine(const SMPTraceLine& line)
 {
     std::string text;
@@ -93,10 +134,11 @@ void PrintTraceLine(const SMPTraceLine& line)
         if (line.messageId == MP_MSG_JOIN_GAME_REQUEST) {
             s_JoinRequestSent = true;
         }
-        text = "mp: send " + MessageName(line.messageId, line.extendedId) + " to " + IdList(line.recipients);
+        text = "mp: send " + MessageName(line.messageId, line.extendedId) + " to " + IdList(line.recipients) +
+               EventOf(line);
         break;
     case SMPTraceLine::TRACE_RECEIVE:
-        text = "mp: recv " + MessageName(line.messageId, line.extendedId) + ReceivedFrom(line);
+        text = "mp: recv " + MessageName(line.messageId, line.extendedId) + ReceivedFrom(line) + EventOf(line);
         break;
     case SMPTraceLine::TRACE_STATE:
         text = std::string("mp: state ") + (line.state != nullptr ? line.state : "?");
@@ -184,7 +226,8 @@ bool Posted(EScriptOrderResult result, const std::string& reason, const char* wh
 bool CShellMultiplayer::IsOnlineCommand(const std::string& name)
 {
     static const char* const NAMES[] = {"login", "create", "join", "ready", "start",
-                                        "wait",  "found",  "train", "design"};
+                                        "wait",  "found",  "train", "design",
+                                        "meet",  "waitended"};
     for (const char* known : NAMES) {
         if (name == known) {
             return true;
@@ -251,6 +294,18 @@ bool CShellMultiplayer::Run(const SScriptCommand& command, std::string& errorOut
     if (name == "design") {
         return Design(command.words[0], errorOut);
     }
+    if (name == "meet") {
+        return Meet(command.words[0], errorOut);
+    }
+    if (name == "waitended") {
+        const int32_t player = std::atoi(command.words[0].c_str());
+        if (GetWorld()->GetPlayer(player) == nullptr) {
+            errorOut = "there is no player " + command.words[0];
+            return false;
+        }
+        m_WaitEndedPlayer = player;
+        return true;
+    }
     if (CShellLobby::IsLobbyCommand(name)) {
         return m_Lobby.Run(command, errorOut);
     }
@@ -277,6 +332,9 @@ bool CShellMultiplayer::IsWaitOver(std::string& errorOut)
     }
     if (!errorOut.empty()) {
         return true;
+    }
+    if (!IsWaitEndedOver()) {
+        return false;
     }
     if (m_WaitState.empty()) {
         return true;
@@ -534,6 +592,46 @@ bool CShellMultiplayer::Found(std::string& errorOut)
                                             std::to_string(sovereign->GetObjectID())};
     std::string reason;
     return Posted(PostScriptOrder(*GetWorld(), words, reason), reason, "found", errorOut);
+}
+
+bool CShellMultiplayer::Meet(const std::string& word, std::string& errorOut)
+{
+    CPlayer* local = LocalPlayer(errorOut);
+    if (local == nullptr) {
+        return false;
+    }
+    CWorld* world = GetWorld();
+    const int32_t other = std::atoi(word.c_str());
+    CPlayer* met = world->GetPlayer(other);
+    if (met == nullptr || met == local) {
+        errorOut = "there is no other player " + word;
+        return false;
+    }
+    // Both ways, as a unit's sight asks when it first comes upon the
+    // other's land; the host applies them.
+    const int32_t localIndex = world->GetPlayerIndex(local);
+    if (local->RequestFirstContact(other, world->TurnNumber) == 0 ||
+        met->RequestFirstContact(localIndex, world->TurnNumber) == 0) {
+        errorOut = "the first contact with player " + word + " was not posted";
+        return false;
+    }
+    std::printf("meet: posted\n");
+    return true;
+}
+
+bool CShellMultiplayer::IsWaitEndedOver()
+{
+    if (m_WaitEndedPlayer < 0) {
+        return true;
+    }
+    const CWorld* world = GetWorld();
+    const CPlayer* player = world != nullptr ? world->GetPlayer(m_WaitEndedPlayer) : nullptr;
+    if (player != nullptr && player->IsTurnEnded() == 0) {
+        return false;
+    }
+    std::printf("waitended: player %d ended its turn\n", int(m_WaitEndedPlayer));
+    m_WaitEndedPlayer = -1;
+    return true;
 }
 
 bool CShellMultiplayer::Train(const std::string& type, std::string& errorOut)

@@ -34,6 +34,11 @@ struct SScriptCommand;
 //   design NAME             a new unit design NAME, copied from the first
 //                           unit type the local player may use, made known
 //                           to every player as the design window does
+//   meet PLAYER             the local player and PLAYER meet, as when their
+//                           units first see each other: both first-contact
+//                           requests, posted (an online game's to the host)
+//   waitended PLAYER        until PLAYER's turn has ended in the local game,
+//                           as the player status panel shows it
 //   lobby, chat, waitchat   on the lobby and chat windows (ShellLobby.h)
 //   list, password          on the game list and the password dialog
 //                           (ShellGameList.h)
@@ -86,6 +91,8 @@ private:
     bool Found(std::string& errorOut);
     bool Train(const std::string& type, std::string& errorOut);
     bool Design(const std::string& name, std::string& errorOut);
+    bool Meet(const std::string& word, std::string& errorOut);
+    bool IsWaitEndedOver();
     // The game context a networked game starts from, with the local
     // player's sovereign chosen; the map only for the host.
     bool PrepareGame(const std::string& map, std::string& errorOut);
@@ -100,5 +107,6 @@ private:
     bool m_WaitLeftLogin = false; // the wait saw a state past logged-in
     bool m_PendingStart = false;  // "start" waits for the start control
     bool m_WorldBegun = false;
+    int32_t m_WaitEndedPlayer = -1; // "waitended": the player whose turn end is awaited
     std::chrono::steady_clock::time_point m_StartedWithoutMap{};   // the start seen before the map
 };

@@ -29,7 +29,7 @@ const SCommandShape COMMANDS[] = {
     // Online (ShellMultiplayer.h); map and game names may hold spaces.
     {"login", 0, 2},        {"create", 1, 8},     {"join", 1, 9},       {"ready", 0, 0},
     {"start", 0, 0},        {"wait", 1, 1},       {"found", 0, 0},      {"train", 1, 1},
-    {"design", 1, 1},
+    {"design", 1, 1},       {"meet", 1, 1},       {"waitended", 1, 1},
     // The lobby and chat windows (ShellLobby.h).
     {"lobby", 1, 2},        {"chat", 1, 32},      {"waitchat", 1, 32},
     // The game list and the password dialog (ShellGameList.h).
@@ -43,6 +43,10 @@ const SCommandShape COMMANDS[] = {
     // The world map's tools (ShellWorldTools.h); "found" is above.
     {"cast", 2, 2},         {"build", 1, 2},      {"demolish", 1, 1},   {"road", 1, 1},
     {"minimap", 1, 1},      {"trophy", 2, 2},
+    // The tutorial popup's hints (OpenTutorialPage).
+    {"tutorial", 1, 1},
+    // A computer player's message in its window (ShowPlayerMessageWindow).
+    {"aimessage", 2, 64},
     // What a unit's members were told to play (ShellUnitAnimations.h).
     {"animations", 1, 1},
     // A battle on the tactical map (ShellTactical.h); "print tactical" is above.

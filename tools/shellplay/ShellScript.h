@@ -63,8 +63,8 @@
 //                          to play; off ends them (ShellSoundWatch.h)
 //   quit                   closes the window (the end of the script does too)
 //   ! COMMAND ...          the command must be refused
-//   login, create, join, ready, start, wait, found, train, design
-//                          online commands (ShellMultiplayer.h); a script
+//   login, create, join, ready, start, wait, found, train, design, meet,
+//   waitended              online commands (ShellMultiplayer.h); a script
 //                          whose first command other than input is "login"
 //                          starts the program without the quick start, and
 //                          its world is built when the online game starts

@@ -50,9 +50,11 @@
 #include "game/Shell/GameGlobals.h"
 #include "game/Shell/GameStart.h"
 #include "game/Shell/GameThreadRequests.h"
+#include "game/Shell/IGamePresentation.h"
 #include "game/Shell/MapSelection.h"
 #include "game/Shell/OrvaneShellRestoreResourcesTask.h"
 #include "game/Shell/SaveGameFileManager.h"
+#include "game/Triggers/TutorialPages.h"
 #include "game/multiplayer/MultiplayerClient.h"
 #include "game/World/World.h"
 
@@ -77,6 +79,34 @@ constexpr std::chrono::seconds WAIT_LIMIT{240};
 constexpr int64_t WATCHED_FRAME_MS = 20;
 // How long "do shown WINDOW" may hold the script, in frames.
 constexpr int32_t MAX_STEP_FRAMES = 1200;
+
+// "tutorial TRIGGER": the trigger's tutorial offered to the local player
+// as the game's own triggers offer it (OpenTutorialPage), so the option,
+// the seen marks and the popup's queue all take part; the line says
+// whether it was offered.
+std::string OfferTutorial(const CWorld& world, const std::string& trigger)
+{
+    const int32_t offered = OpenTutorialPage(trigger.c_str(), world.LocalPlayerIndex, nullptr);
+    return "tutorial " + trigger + (offered != 0 ? ": offered" : ": not offered");
+}
+
+// "aimessage PLAYER TEXT...": the player's message, its words joined by
+// single spaces, shown as the game shows a computer player's message
+// (the presentation's ShowPlayerMessageWindow); the sovereign speaks. The
+// line names the player, or says the index was no number.
+std::string ShowScriptedPlayerMessage(const SScriptCommand& command)
+{
+    int64_t player = 0;
+    if (!ParseToolNumber(command.words[0].c_str(), -1, 1000, player)) {
+        return "aimessage: \"" + command.words[0] + "\" is no player index";
+    }
+    std::string text;
+    for (size_t index = 1; index < command.words.size(); ++index) {
+        text += (index > 1 ? " " : "") + command.words[index];
+    }
+    GetGamePresentation().ShowPlayerMessageWindow(int32_t(player), text.c_str(), nullptr);
+    return "aimessage: player " + std::to_string(player) + " speaks";
+}
 
 // A campaign keeps its saves in its own sub-folder, as the game's quick save does.
 const char* SaveSubFolder()
@@ -292,7 +322,7 @@ bool CShellScriptRunner::NeedsPlayingGame(const SScriptCommand& command)
         "turn",   "endturn", "quicksave",   "save",        "select",   "cheat", "digest",
         "mappng", "battle",  "waitbattles", "digest-again", "waitview", "at",
         "found",  "cast",    "build",       "demolish",     "road",     "minimap",
-        "animations", "tactical", "portrait", "lighting", "trophy",
+        "animations", "tactical", "portrait", "lighting", "trophy", "tutorial", "aimessage",
     };
     for (const char* name : PLAYING_GAME_COMMANDS) {
         if (command.name == name) {
@@ -952,6 +982,14 @@ bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand
     if (name == "popup") {
         return QueuePopup(command);
     }
+    if (name == "aimessage") {
+        PrintLine("%s", ShowScriptedPlayerMessage(command).c_str());
+        return true;
+    }
+    if (name == "tutorial") {
+        PrintLine("%s", OfferTutorial(*world, word).c_str());
+        return true;
+    }
     if (name == "print") {
         if (command.words.size() == 1 && command.words[0] == "view") {
             return PrintView(command);
@@ -1063,7 +1101,8 @@ bool CShellScriptRunner::RunOnlineCommand(const SScriptCommand& command)
              command.name.c_str());
         return false;
     }
-    const bool needsWorld = command.name == "found" || command.name == "train" || command.name == "design";
+    const bool needsWorld = command.name == "found" || command.name == "train" || command.name == "design" ||
+                            command.name == "meet" || command.name == "waitended";
     if (needsWorld && GetWorld() == nullptr) {
         Fail("line %d: %s without a game", command.line, command.name.c_str());
         return false;

@@ -26,6 +26,9 @@ TEST(EventRegistrationTable, RowsKeepTheirWireIndices)
         {116, "Event_CheatGeneric", true},
         {117, "Event_RazeResourceHoard", true},
         {118, "Event_PlayerRequestTaxRate", true},
+        {119, "Event_PlayerEnsureRelation", true},
+        {120, "Event_PlayerRecordContactTurn", true},
+        {121, "Event_PlayerRequestWithdrawUnits", true},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -56,8 +59,8 @@ TEST(EventRegistrationTable, EveryRowIsUniqueAndUnattached)
         typeIDs.insert(HashFNV1(row->name));
         recordless += row->recordClass == nullptr ? 1 : 0;
     }
-    EXPECT_EQ(names.size(), 119u);
-    EXPECT_EQ(typeIDs.size(), 119u);
+    EXPECT_EQ(names.size(), 122u);
+    EXPECT_EQ(typeIDs.size(), 122u);
     EXPECT_EQ(recordless, 9);
 }
 

@@ -18,6 +18,8 @@
 #include "game/Events/UnitCityEventRecords.h"
 #include "game/Objects/Caravan.h"
 #include "game/Objects/Road.h"
+#include "game/Shell/IGamePresentation.h"
+#include "game/Shell/RecordingPresentation.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
 
@@ -385,6 +387,30 @@ TEST_F(CaravanTest, AReceivedCityHitIsReplayedOnlyWhereTheHostDidNotDecideIt)
     EXPECT_EQ(m_Caravan->GetTradeCityId(), m_Market->GetCityID());
     EXPECT_TRUE(m_Home->HasTradeRoadTo(m_Market)) << "with the host's road";
     SetGameContext(nullptr);
+}
+
+// A city at war turning the caravan away is told to the caravan's owner
+// on its own machine only, with the city that shut its gates.
+TEST_F(CaravanTest, ACaravanTurnedAwayAtWarIsToldToItsLocalOwnerOnly)
+{
+    CRecordingPresentation presentation;
+    SetGamePresentation(&presentation);
+    CUnitListener listener(m_Caravan.get(), "Listener");
+    for (int32_t local : {0, 1}) {
+        SCOPED_TRACE(local);
+        m_World->LocalPlayerIndex = local;
+        presentation.m_Calls.clear();
+        CEventData_CaravanCityRejectedAtWar record;
+        record.SetCity(m_Market);
+        CEvent event(CEventData_CaravanCityRejectedAtWar::EVENT_NAME, &record);
+        listener.OnEvent(event);
+        const std::vector<std::string> expected =
+            local == 0 ? std::vector<std::string>{"ShowCaravanRejectedAtWar " + std::to_string(m_Market->GetCityID())}
+                       : std::vector<std::string>{};
+        EXPECT_EQ(presentation.m_Calls, expected);
+    }
+    m_World->LocalPlayerIndex = 0;
+    SetGamePresentation(nullptr);
 }
 
 TEST_F(CaravanTest, RoadWorkIsRefusedToAUnitThatCannotBuildRoads)

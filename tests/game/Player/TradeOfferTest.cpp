@@ -65,8 +65,37 @@ TEST_F(TradeOfferTest, RemovingPartOfAnAmountDropsTheWholeEntry)
     offer.AddResource(m_Iron, 30);
     ASSERT_EQ(offer.RemoveResource(m_Iron, 10), 1);
     EXPECT_TRUE(offer.GetResources().empty());
-    EXPECT_FLOAT_EQ(offer.GetWorth(), 20.0f);
+    EXPECT_FLOAT_EQ(offer.GetWorth(), 0.0f);
     EXPECT_EQ(offer.RemoveResource(m_Iron, 10), 0);
+}
+
+TEST_F(TradeOfferTest, WorthFollowsTheTotalHoweverItWasStepped)
+{
+    // The computer player's bulk premium starts past 100: steps below it
+    // must not make 150 cheaper than one step of 150.
+    struct SCase { const char* name; std::vector<int32_t> steps; int32_t total; float worth; };
+    const SCase cases[] = {
+        {"one step of 150", {150}, 150, 3750.0f},
+        {"three steps of 50", {50, 50, 50}, 150, 3750.0f},
+        {"up past and back under", {150, -60}, 90, 90.0f},
+        {"back to nothing", {10, 50, -60}, 0, 0.0f},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTradeOffer offer(1, 2);
+        offer.SetWorld(m_World);
+        for (int32_t step : c.steps) {
+            ASSERT_EQ(offer.AddResource(m_Iron, step), 1);
+        }
+        EXPECT_FLOAT_EQ(offer.GetWorth(), c.worth);
+        if (c.total == 0) {
+            EXPECT_TRUE(offer.GetResources().empty());
+            EXPECT_TRUE(offer.IsEmpty());
+        } else {
+            ASSERT_EQ(offer.GetResources().size(), 1u);
+            EXPECT_EQ(offer.GetResources().begin()->second, c.total);
+        }
+    }
 }
 
 TEST_F(TradeOfferTest, WireFormRebuildsTheOfferAndRefusesBadCounts)

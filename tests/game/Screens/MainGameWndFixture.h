@@ -52,7 +52,7 @@ protected:
     {
         SHeadlessGameSetup setup;
         setup.mapName = "City_Test";
-        setup.computerPlayers = 2;
+        setup.computerPlayers = m_PlayerCount;
         setup.humanFirstPlayer = true;
         setup.seed = 3;
         ASSERT_EQ(StartHeadlessGame(setup), 1);
@@ -94,6 +94,9 @@ protected:
     }
 
     static inline bool s_MadeResourceManager = false;
+    // The players of the game, the local human among them; a suite that
+    // needs more sets it in its constructor.
+    int32_t m_PlayerCount = 2;
     MWin m_Root;
     CRecordingPresentation m_Presentation;
     CWorld* m_World = nullptr;

@@ -6,6 +6,7 @@
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
 #include "game/OrvanePopupManager.h"
+#include "game/Player/Player.h"
 #include "game/PopupWindows.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Shell/ShellTestGame.h"
@@ -61,9 +62,19 @@ TEST_F(ShellPresentationActionsTest, TheActionScreensRouteToTheirPopupKinds)
         {"propose", CUnit::ACTION_PROPOSE, -1},         {"rename", CUnit::ACTION_RENAME, -1},
         {"disband", CUnit::ACTION_DISBAND, -1},         {"fortify", 16, -1},
     };
+    // Negotiating talks to the unit's owner: a computer player's unit.
+    SmartPtr<CUnit> foreign;
+    for (int32_t index = 0; index < m_World->GetNumPlayers() && !foreign; ++index) {
+        const CPlayer* player = m_World->GetPlayer(index);
+        if (index != m_World->LocalPlayerIndex && player != nullptr && player->IsAI() && player->IsMajorFaction()) {
+            foreign = FirstUnitOf(index);
+        }
+    }
+    ASSERT_TRUE(foreign);
     for (const SCase& c : unitCases) {
         SCOPED_TRACE(c.what);
-        presentation.OpenUnitActionScreen(m_Unit.Get(), c.action, m_World->LocalPlayerIndex);
+        CUnit* unit = c.action == CUnit::ACTION_NEGOTIATE ? foreign.Get() : m_Unit.Get();
+        presentation.OpenUnitActionScreen(unit, c.action, m_World->LocalPlayerIndex);
         ASSERT_EQ(m_Manager.GetQueueLength(), c.kind == -1 ? 0u : 1u);
         if (c.kind != -1) {
             EXPECT_EQ(m_Manager.GetRequestAt(0).m_PopupId, c.kind);
@@ -73,7 +84,7 @@ TEST_F(ShellPresentationActionsTest, TheActionScreensRouteToTheirPopupKinds)
     SmartPtr<CCity> city(new CCity(1));
     const SCase cityCases[] = {
         {"train", CCity::CITY_ACTION_TRAIN, 74},      {"details", CCity::CITY_ACTION_DETAILS, 41},
-        {"talk", CCity::CITY_ACTION_TALK, 47},        {"rename", CCity::CITY_ACTION_RENAME, -1},
+        {"talk to nobody's city", CCity::CITY_ACTION_TALK, -1}, {"rename", CCity::CITY_ACTION_RENAME, -1},
         {"raze", CCity::CITY_ACTION_RAZE, -1},        {"rush", CCity::CITY_ACTION_RUSH, -1},
     };
     for (const SCase& c : cityCases) {

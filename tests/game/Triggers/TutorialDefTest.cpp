@@ -200,8 +200,8 @@ TEST_F(TutorialDefTest, SampleLessonsAnswerTheGamesTriggers)
     const std::string text = ReadDataFile("English/Tutorials.xml");
     ASSERT_FALSE(text.empty());
     ReadXml(text);
-    ASSERT_EQ(GetTutorialDefCount(), 2);
-    for (const char* trigger : {"FIRST_CITY_FOUNDED", "UI_FIRSTPRESS_CITYBUILDBTN"}) {
+    ASSERT_EQ(GetTutorialDefCount(), 3);
+    for (const char* trigger : {"FIRST_CITY_FOUNDED", "UI_FIRSTPRESS_CITYBUILDBTN", "UI_FIRSTPRESS_GOVERNBTN"}) {
         CTutorialDef* tutorial = Borrow(FindTutorialByTrigger(trigger));
         ASSERT_NE(tutorial, nullptr) << trigger;
         EXPECT_FALSE(tutorial->GetTutorialText().empty()) << trigger;

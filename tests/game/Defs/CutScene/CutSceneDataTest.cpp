@@ -78,7 +78,9 @@ const char* const CUTSCENE_TEST_FILE =
 TEST_F(CutSceneDataTest, SampleFileBuildsItsCutScenes)
 {
     ReadXml(ReadDataFile("CutScenes.xml"), "CutScenes.xml");
-    ASSERT_EQ(CountOf("CutScene"), 4u);
+    // The unit window's, the walker's, the sovereign choice's, the unit
+    // views', the message window's and the diplomacy screen's two halls.
+    ASSERT_EQ(CountOf("CutScene"), 7u);
     ASSERT_EQ(CountOf("CutSceneDataPack"), 2u);
     SmartPtr<CCutSceneData> data;
     data.Attach(FindCutSceneDataByName("cutscene_unitstage"));
