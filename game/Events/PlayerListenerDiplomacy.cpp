@@ -143,11 +143,20 @@ void ApplyEnsureRelation(CPlayer& player, const CEventData_PlayerEnsureRelation&
     if (other == nullptr) {
         return;
     }
+    bool met = false;
     if (player.HasRelationWith(other->GetPlayerIndex()) == 0) {
         player.MeetPlayer(other->GetPlayerIndex(), record.GetTurn(), 0);
+        met = true;
     }
     if (other->HasRelationWith(player.GetPlayerIndex()) == 0) {
         other->MeetPlayer(player.GetPlayerIndex(), record.GetTurn(), 0);
+        met = true;
+    }
+    if (met) {
+        // A screen showing the two (the diplomacy screen's relation box,
+        // the faction power panel) reads the new records.
+        GetGamePresentation().OnPlayerRelationsChanged(player.GetPlayerIndex());
+        GetGamePresentation().OnPlayerRelationsChanged(other->GetPlayerIndex());
     }
 }
 

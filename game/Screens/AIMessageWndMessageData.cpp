@@ -28,7 +28,10 @@ std::string FormatCaravanNoticeText(const char* table, const char* key, std::ini
     const char* format = GetGameText(table, key);
     const std::vector<SFormatArg> list(args);
     if (!IsCheckedFormatSafe(format, list.data(), list.size())) {
-        if (warned.insert(std::string(table) + "/" + key).second) {
+        std::string id(table);
+        id += '/';
+        id += key;
+        if (warned.insert(id).second) {
             EchoDebugMessage("WARNING: CRejectCaravanWarAIMessageWndData: text \"%s\" of table \"%s\" does not "
                              "take its arguments; shown as it stands",
                              key, table);

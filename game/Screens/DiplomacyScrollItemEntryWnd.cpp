@@ -75,9 +75,14 @@ void CDiplomacyScrollItemEntryWnd::SetImageState(int32_t state)
     CCustomListBoxEntry::SetImageState(IsDisabled() ? IMAGE_DISABLED : state);
 }
 
+float CDiplomacyScrollItemEntryWnd::ShownValue() const
+{
+    return std::nearbyint(m_Value) == 0.0f ? 0.0f : m_Value;
+}
+
 uint32_t CDiplomacyScrollItemEntryWnd::GetEnabledValueColour() const
 {
-    return m_Value < 0.0f ? NEGATIVE_VALUE_COLOUR : m_ValueColour;
+    return ShownValue() < 0.0f ? NEGATIVE_VALUE_COLOUR : m_ValueColour;
 }
 
 void CDiplomacyScrollItemEntryWnd::SetPicture(const char* what, const std::string& picture)
@@ -197,7 +202,9 @@ void CDiplomacyScrollItemEntryWnd::SetValue(float value)
         return;
     }
     std::string text;
-    FormatNumber(text, value, 0, false);
+    // Shown without decimals: a value that rounds to nothing reads 0,
+    // neither "-0" nor red.
+    FormatNumber(text, ShownValue(), 0, false);
     SetStaticText(CONTROL_VALUE, text.c_str());
     HideControl(CONTROL_VALUE, false, false);
     SetControlTextColor(CONTROL_VALUE, IsDisabled() ? DISABLED_TEXT_COLOUR : GetEnabledValueColour());

@@ -130,6 +130,8 @@ private:
     void SetPicture(const char* what, const std::string& picture);
     void SetTitle(const char* text);
     void SetValueText(const char* text);
+    // The value as its text shows it: 0 for one that rounds to nothing.
+    float ShownValue() const;
     // The colour the value has while the row is enabled.
     uint32_t GetEnabledValueColour() const;
 

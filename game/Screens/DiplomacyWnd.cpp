@@ -580,6 +580,24 @@ void CDiplomacyWnd::ReleaseResources()
     classEditFieldWin::ReleaseResources();
 }
 
+void CDiplomacyWnd::ShowRelation()
+{
+    CPlayer* other = GetOtherPlayer();
+    if (other == nullptr) {
+        return;
+    }
+    // The relation as the other side holds it; a record whose request is
+    // on its way reads as not met, and its arrival calls this again.
+    SmartPtr<CPlayerRelationsType> relation;
+    relation.Attach(other->GetRelationWith(m_PlayerIndex));
+    const int32_t level = relation ? int32_t(relation->GetValue()) : 0;
+    if (m_RelationsSlider != nullptr) {
+        SetControlValue(CONTROL_RELATIONS_SLIDER, level);
+    }
+    const std::string key = relation ? relation->GetRelationsTextKey() : std::string("RelationsText0");
+    SetControlTextTo(CONTROL_RELATIONS_TITLE, GetTableString("General", key.c_str(), 0, 0));
+}
+
 void CDiplomacyWnd::Refresh()
 {
     CPlayer* player = GetLocalPlayer();
@@ -618,16 +636,7 @@ void CDiplomacyWnd::Refresh()
     BuildStatsList(player, other, m_LocalStatsList);
     BuildStatsList(other, player, m_OtherStatsList);
 
-    // The relation as the other side holds it; a record not made yet (its
-    // request is on its way) reads as not met.
-    SmartPtr<CPlayerRelationsType> relation;
-    relation.Attach(other->GetRelationWith(m_PlayerIndex));
-    const int32_t level = relation ? int32_t(relation->GetValue()) : 0;
-    if (m_RelationsSlider != nullptr) {
-        SetControlValue(CONTROL_RELATIONS_SLIDER, level);
-    }
-    const std::string key = relation ? relation->GetRelationsTextKey() : std::string("RelationsText0");
-    SetControlTextTo(CONTROL_RELATIONS_TITLE, GetTableString("General", key.c_str(), 0, 0));
+    ShowRelation();
 
     FitScrollHeight(m_LeftScroll);
     FitScrollHeight(m_RightScroll);
@@ -693,28 +702,14 @@ void CDiplomacyWnd::ShowPage()
         EnableGreetingChoices();
         break;
     case MODE_TRADE:
-        SetControlShown(CONTROL_MAIN_CONTAINER, true);
-        SetControlShown(CONTROL_TRADE_CONTAINER, true);
-        SetControlTextTo(CONTROL_TRADE_DIVIDER_TITLE, GetString("TradeForTitle", 0, 0));
+        ShowOfferPage(CONTROL_TRADE_CONTAINER, "TradeForTitle", true);
         if (m_TalkName.empty()) {
             m_TalkName = TALK_GREETING_TRADE;
         }
         SetControlTextTo(CONTROL_DIALOGUE_TEXT, GetTalkText(m_TalkName.c_str()).c_str());
-        AddDialogueRow(DIALOGUE_ACCEPT, "Accept", true);
-        AddDialogueRow(DIALOGUE_CANCEL, "Cancel", true);
-        AddDialogueRow(DIALOGUE_GOODBYE, "Goodbye", true);
-        SetControlShown(CONTROL_SCROLL_BACK_LEFT, true);
-        SetControlShown(CONTROL_SCROLL_BACK_RIGHT, true);
         break;
     case MODE_TREATY:
-        SetControlShown(CONTROL_MAIN_CONTAINER, true);
-        SetControlShown(CONTROL_TREATY_CONTAINER, true);
-        SetControlTextTo(CONTROL_TRADE_DIVIDER_TITLE, GetString("TradeForTitle", 0, 0));
-        AddDialogueRow(DIALOGUE_ACCEPT, "Accept", false);
-        AddDialogueRow(DIALOGUE_CANCEL, "Cancel", true);
-        AddDialogueRow(DIALOGUE_GOODBYE, "Goodbye", true);
-        SetControlShown(CONTROL_SCROLL_BACK_LEFT, true);
-        SetControlShown(CONTROL_SCROLL_BACK_RIGHT, true);
+        ShowOfferPage(CONTROL_TREATY_CONTAINER, "TradeForTitle", false);
         break;
     case MODE_MARRIAGE_INTRODUCTION: {
         SetControlShown(CONTROL_CONVERSATION_CONTAINER, true);
@@ -737,14 +732,7 @@ void CDiplomacyWnd::ShowPage()
         break;
     }
     case MODE_MARRIAGE:
-        SetControlShown(CONTROL_MAIN_CONTAINER, true);
-        SetControlShown(CONTROL_TRADE_CONTAINER, true);
-        SetControlTextTo(CONTROL_TRADE_DIVIDER_TITLE, GetString("MarryWithTitle", 0, 0));
-        AddDialogueRow(DIALOGUE_ACCEPT, "Accept", false);
-        AddDialogueRow(DIALOGUE_CANCEL, "Cancel", true);
-        AddDialogueRow(DIALOGUE_GOODBYE, "Goodbye", true);
-        SetControlShown(CONTROL_SCROLL_BACK_LEFT, true);
-        SetControlShown(CONTROL_SCROLL_BACK_RIGHT, true);
+        ShowOfferPage(CONTROL_TRADE_CONTAINER, "MarryWithTitle", false);
         break;
     case MODE_SURRENDER_ACCEPTED:
         SetControlShown(CONTROL_MAIN_CONTAINER, true);
@@ -760,6 +748,18 @@ void CDiplomacyWnd::ShowPage()
     if (m_DialogueList != nullptr) {
         m_DialogueList->LayoutRows();
     }
+}
+
+void CDiplomacyWnd::ShowOfferPage(uint32_t container, const char* dividerKey, bool acceptEnabled)
+{
+    SetControlShown(CONTROL_MAIN_CONTAINER, true);
+    SetControlShown(container, true);
+    SetControlTextTo(CONTROL_TRADE_DIVIDER_TITLE, GetString(dividerKey, 0, 0));
+    AddDialogueRow(DIALOGUE_ACCEPT, "Accept", acceptEnabled);
+    AddDialogueRow(DIALOGUE_CANCEL, "Cancel", true);
+    AddDialogueRow(DIALOGUE_GOODBYE, "Goodbye", true);
+    SetControlShown(CONTROL_SCROLL_BACK_LEFT, true);
+    SetControlShown(CONTROL_SCROLL_BACK_RIGHT, true);
 }
 
 void CDiplomacyWnd::EnableGreetingChoices()

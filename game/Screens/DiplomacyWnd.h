@@ -270,6 +270,10 @@ public:
     int32_t GetMode() const { return m_Mode; }
     int32_t GetLocalPlayerIndex() const { return m_PlayerIndex; }
     int32_t GetOtherPlayerIndex() const { return m_OtherPlayerIndex; }
+    // The relation slider and its text as the other side holds the
+    // relation; the model calls it through the presentation when a relation
+    // of the two parties changes while the screen is up.
+    void ShowRelation();
     // Looked up from the indices at each call (borrowed from the world);
     // null without a world, a player or for a dead one.
     CPlayer* GetLocalPlayer() const;
@@ -346,6 +350,10 @@ private:
     void EnableGreetingChoices();
     void AddDialogueRow(int32_t id, const char* key, bool enabled);
     void ShowPage();
+    // The steps the trade, treaty and marriage pages share: the main
+    // container with the page's own, the divider title, Accept (as given),
+    // Cancel and Goodbye, and both scroll backs.
+    void ShowOfferPage(uint32_t container, const char* dividerKey, bool acceptEnabled);
     void SetControlShown(uint32_t index, bool shown);
     void SetControlTextTo(uint32_t index, const char* text);
     void SetControlTint(uint32_t index, uint32_t colour);

@@ -22,6 +22,7 @@
 #include "game/Shell/BuyPopupOpeners.h"
 #include "game/World/World.h"
 
+#include <cmath>
 #include <map>
 #include <new>
 #include <string>
@@ -38,8 +39,13 @@ constexpr uint32_t SURRENDER_ENEMY_POWER_FACTOR = 2;
 
 std::string FormatWorth(float worth)
 {
+    // A worth that rounds to nothing reads 0, never "-0".
+    double shown = std::nearbyint(double(worth));
+    if (shown == 0.0) {
+        shown = 0.0;
+    }
     char text[32];
-    FormatIntoBuffer(SControlTextBuffer{text, int32_t(sizeof(text))}, "%.0f", double(worth));
+    FormatIntoBuffer(SControlTextBuffer{text, int32_t(sizeof(text))}, "%.0f", shown);
     return text;
 }
 
@@ -63,6 +69,26 @@ TRow* FindRowOf(CCustomListBox* list, TTest matches)
         }
     }
     return nullptr;
+}
+
+// The offer list's row of an asset shown at its new amount: the row found
+// (null for none) filled again, taken out at 0, or made for a first one.
+template <class TFill>
+void ShowOfferedAmount(CCustomListBox* list, CDiplomacyTradeListEntry* entry, int32_t amount, TFill fill)
+{
+    if (entry != nullptr) {
+        if (amount != 0) {
+            fill(*entry);
+        } else {
+            list->RemoveEntry(entry);
+        }
+    } else if (list != nullptr && amount != 0) {
+        if (auto* made = new (std::nothrow) CDiplomacyTradeListEntry(list)) {
+            fill(*made);
+            list->AddEntry(made, 0, false);
+        }
+    }
+    RelayoutList(list);
 }
 
 // Every item row of the scroll, in order.
@@ -294,20 +320,8 @@ void CDiplomacyWnd::ChangeOfferedResource(CResourceType* resource, int32_t chang
     offer->AddResource(resource, newAmount - held);
 
     CCustomListBox* list = GetOfferTargetList(left);
-    CDiplomacyTradeListEntry* entry = FindTradeEntryForResource(list, resource);
-    if (entry != nullptr) {
-        if (newAmount != 0) {
-            entry->SetResource(resource, float(newAmount));
-        } else {
-            list->RemoveEntry(entry);
-        }
-    } else if (list != nullptr && newAmount != 0) {
-        if (auto* made = new (std::nothrow) CDiplomacyTradeListEntry(list)) {
-            made->SetResource(resource, float(newAmount));
-            list->AddEntry(made, 0, false);
-        }
-    }
-    RelayoutList(list);
+    ShowOfferedAmount(list, FindTradeEntryForResource(list, resource), newAmount,
+                      [&](CDiplomacyTradeListEntry& row) { row.SetResource(resource, float(newAmount)); });
 
     CCustomListBox* scroll = left ? m_LeftScroll : m_RightScroll;
     if (CDiplomacyScrollItemEntryWnd* row = FindScrollRowForResource(scroll, resource)) {
@@ -331,20 +345,8 @@ void CDiplomacyWnd::ChangeOfferedKnowledge(CTechCategory* category, int32_t chan
     offer->AddTechKnowledge(category, newAmount - held);
 
     CCustomListBox* list = GetOfferTargetList(left);
-    CDiplomacyTradeListEntry* entry = FindTradeEntryForKnowledge(list, category);
-    if (entry != nullptr) {
-        if (newAmount != 0) {
-            entry->SetKnowledge(category, newAmount);
-        } else {
-            list->RemoveEntry(entry);
-        }
-    } else if (list != nullptr && newAmount != 0) {
-        if (auto* made = new (std::nothrow) CDiplomacyTradeListEntry(list)) {
-            made->SetKnowledge(category, newAmount);
-            list->AddEntry(made, 0, false);
-        }
-    }
-    RelayoutList(list);
+    ShowOfferedAmount(list, FindTradeEntryForKnowledge(list, category), newAmount,
+                      [&](CDiplomacyTradeListEntry& row) { row.SetKnowledge(category, newAmount); });
 
     CCustomListBox* scroll = left ? m_LeftScroll : m_RightScroll;
     if (CDiplomacyScrollItemEntryWnd* row = FindScrollRowForKnowledge(scroll, category)) {

@@ -2,6 +2,7 @@
 
 #include "engine/Core/ThreadChecks.h"
 #include "game/Player/Player.h"
+#include "game/Screens/DiplomacyWnd.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Shell/GameThreadRequests.h"
 #include "game/World/World.h"
@@ -65,6 +66,12 @@ void CShellPresentation::OnPlayerPowerRatingChanged(int32_t playerIndex)
 void CShellPresentation::OnPlayerRelationsChanged(int32_t playerIndex)
 {
     RunSidePanelWork([playerIndex] {
+        // The diplomacy screen's relation box follows its two parties.
+        CDiplomacyWnd* diplomacy = GetDiplomacyWnd();
+        if (diplomacy != nullptr && !diplomacy->IsHidden(true) &&
+            (playerIndex == diplomacy->GetLocalPlayerIndex() || playerIndex == diplomacy->GetOtherPlayerIndex())) {
+            diplomacy->ShowRelation();
+        }
         CMainGameWnd* window = GetMainGameWnd();
         const CWorld* world = GetWorld();
         if (window == nullptr || world == nullptr) {

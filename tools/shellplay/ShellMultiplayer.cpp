@@ -90,7 +90,7 @@ std::string ReceivedFrom(const SMPTraceLine& line)
                             : std::string();
 }
 
-// A game event message's event, by its registered name: " Event_EndTurn"
+// A game event message's event, by its registered name: " Event_TrainUnit"
 // (the type's id in hex for one the table does not know); empty for any
 // other message or one cut short.
 std::string EventOf(const SMPTraceLine& line)

@@ -14,7 +14,8 @@ struct SScriptCommand;
 // The online commands of a shellplay script, run on the game thread through
 // the game's multiplayer client as its screens would use it, and the
 // client's trace as lines on stdout ("mp: send ORVANE_MP_MSG_SEND_EVENT to
-// []", "mp: recv MP_MSG_START_GAME from 5 to []", "mp: state lobby"):
+// [] Event_TrainUnit", a game event's message with its event's name; "mp:
+// recv MP_MSG_START_GAME from 5 to []", "mp: state lobby"):
 //
 //   login [USER PASSWORD]   logs in to the online service (without words:
 //                           with the command line's -USERNAME and

@@ -9,6 +9,7 @@
 #include "game/Player/Player.h"
 #include "game/World/IGameContext.h"
 #include "tests/engine/Core/TestLog.h"
+#include "tests/game/Events/EventRecordsTestSupport.h"
 #include "tests/game/Player/PlayerTestDefinitions.h"
 #include "tests/game/World/WorldTestSupport.h"
 
@@ -156,21 +157,17 @@ TEST_F(DiplomacyRequestsTest, WithdrawingAHumansUnitsIsRefused)
 // The records travel with their fields in order.
 TEST(DiplomacyRequestRecords, FieldsTravelInOrder)
 {
-    CEventData_PlayerEnsureRelation sent(3, 5, 11);
-    uint8_t* bytes = nullptr;
-    uint32_t length = 0;
-    ASSERT_EQ(sent.Serialize(&bytes, &length), 1);
+    const RecordBytes relation = Encode(CEventData_PlayerEnsureRelation(3, 5, 11));
+    ASSERT_FALSE(relation.empty());
     CEventData_PlayerEnsureRelation received;
-    ASSERT_EQ(received.Deserialize(bytes, length), 1);
-    sent.FreeSerialized(bytes);
+    ASSERT_EQ(Decode(received, relation), 1);
     EXPECT_EQ(received.GetActingPlayer(), 3);
     EXPECT_EQ(received.GetOtherPlayer(), 5);
     EXPECT_EQ(received.GetTurn(), 11);
-    CEventData_PlayerRequestWithdrawUnits withdraw(4, 2);
-    ASSERT_EQ(withdraw.Serialize(&bytes, &length), 1);
+    const RecordBytes withdraw = Encode(CEventData_PlayerRequestWithdrawUnits(4, 2));
+    ASSERT_FALSE(withdraw.empty());
     CEventData_PlayerRequestWithdrawUnits back;
-    ASSERT_EQ(back.Deserialize(bytes, length), 1);
-    withdraw.FreeSerialized(bytes);
+    ASSERT_EQ(Decode(back, withdraw), 1);
     EXPECT_EQ(back.GetActingPlayer(), 4);
     EXPECT_EQ(back.GetWithdrawingPlayer(), 2);
 }

@@ -33,6 +33,7 @@
 #include "game/Screens/ScreenColours.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Screens/MainScreenPanelFixture.h"
+#include "tests/game/Screens/OpenLandCityTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -62,28 +63,7 @@ protected:
     // A city of the owner on open land, far from the ones made before.
     SmartPtr<CCity> MakeCity(int32_t owner, const char* name, const char* hubType = "CityHub1")
     {
-        SmartPtr<CCity> city;
-        for (int32_t y = 2; y + 2 < m_World->GetMapHeight() && !city; ++y) {
-            for (int32_t x = 2; x + 2 < m_World->GetMapWidth() && !city; ++x) {
-                bool open = true;
-                for (int32_t dy = -1; dy <= 1 && open; ++dy) {
-                    for (int32_t dx = -1; dx <= 1 && open; ++dx) {
-                        open = IsOpenTile(x + dx, y + dy) && m_Taken.count({x + dx, y + dy}) == 0;
-                    }
-                }
-                if (!open) {
-                    continue;
-                }
-                for (int32_t dy = -6; dy <= 6; ++dy) {
-                    for (int32_t dx = -6; dx <= 6; ++dx) {
-                        m_Taken.insert({x + dx, y + dy});
-                    }
-                }
-                city.Attach(m_World->CreateCity(owner, name, -1, x, y, hubType, 0, 0, 0, -1, 0, 1));
-            }
-        }
-        EXPECT_TRUE(city) << name;
-        return city;
+        return MakeOpenLandCity(*m_World, m_Taken, owner, name, hubType);
     }
 
     // A queued improvement of the type for the city's owner, the queue's
