@@ -3,7 +3,6 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/SectorMapper.h"
-#include "game/AI/AIPlayerData.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/FactionConfigList.h"
 #include "game/Defs/GlobalDefs.h"
@@ -28,7 +27,6 @@
 
 #include <iterator>
 #include <map>
-#include <utility>
 #include <vector>
 
 namespace
@@ -156,115 +154,6 @@ void CreateNetworkedHumanPlayers(CWorld& world, const std::vector<CResourceQuant
         }
     }
 }
-
-// The settings' computer players, in their order, each added to TEAMS by
-// its team (0: none). The count is read again after each player: a
-// player's creation may change the list.
-void CreateComputerPlayers(CWorld& world, CGameSettings& settings, const std::vector<CResourceQuantity>& resources,
-                           std::multimap<int32_t, int32_t>& teams)
-{
-    for (int32_t i = 0; i < settings.GetComputerPlayerCount(); ++i) {
-        SmartPtr<CPlayerSettings> computer;
-        computer.Attach(settings.GetComputerPlayerSettings(i));
-        if (!computer) {
-            DebugMessage("WARNING: InitializeGame cannot create AI player %d due to having no settings data", int(i));
-            continue;
-        }
-        if (!ResolveComputerFaction(*computer)) {
-            continue;
-        }
-        CPlayer* player = world.CreatePlayer(computer->GetFaction().c_str(), SovereignOrDefault(*computer), 0,
-                                             &resources, COMPUTER_SOVEREIGN_KIND, computer->GetDifficulty().c_str(),
-                                             computer->GetStartTileX(), computer->GetStartTileY());
-        if (player != nullptr && computer->GetTeam() != 0) {
-            teams.emplace(computer->GetTeam(), world.GetPlayerIndex(player));
-        }
-    }
-}
-
-// Team mates stand at relation level 11 towards each other, both ways.
-void SetTeamRelations(CWorld& world, const std::multimap<int32_t, int32_t>& teams)
-{
-    for (auto first = teams.begin(); first != teams.end(); ++first) {
-        for (auto second = std::next(first); second != teams.end() && second->first == first->first; ++second) {
-            CPlayer* a = world.GetPlayer(first->second);
-            CPlayer* b = world.GetPlayer(second->second);
-            if (a != nullptr && b != nullptr && a != b) {
-                a->SetRelationLevel(second->second, RELATION_LEVEL_TEAM);
-                b->SetRelationLevel(first->second, RELATION_LEVEL_TEAM);
-            }
-        }
-    }
-}
-
-// The computer players the host seated in the lobby, from the online game's
-// records: every machine lists them in the order the seats came, so each
-// takes the same index, after the humans, everywhere.
-class CNetworkedComputerCollector : public IMultiplayerPlayerDataFunctorHelper
-{
-public:
-    void OnPlayerData(CPlayerMPData*) override {}
-    void OnAIPlayerData(CAIPlayerData* record) override
-    {
-        if (record != nullptr) {
-            computers.emplace_back(record->GetFaction(), record->GetTeamValue());
-        }
-    }
-
-    std::vector<std::pair<std::string, int32_t>> computers;
-};
-
-// The start tile the world's set-up gave the settings' computer player of
-// FACTION (every seat is in the settings too); -1, -1 when none.
-void FindSettingsStartTile(CGameSettings& settings, const std::string& faction, int32_t& x, int32_t& y)
-{
-    x = -1;
-    y = -1;
-    for (int32_t i = 0; i < settings.GetComputerPlayerCount(); ++i) {
-        SmartPtr<CPlayerSettings> computer;
-        computer.Attach(settings.GetComputerPlayerSettings(i));
-        if (computer && computer->GetFaction() == faction) {
-            x = computer->GetStartTileX();
-            y = computer->GetStartTileY();
-            return;
-        }
-    }
-}
-
-void CreateNetworkedComputerPlayers(CWorld& world, CGameSettings& settings,
-                                    const std::vector<CResourceQuantity>& resources)
-{
-    CMultiplayerClient* client = GetMultiplayerClient();
-    if (client == nullptr) {
-        return;
-    }
-    CNetworkedComputerCollector collector;
-    client->ForEachPlayer(&collector);
-    std::multimap<int32_t, int32_t> teams;
-    for (const auto& [faction, team] : collector.computers) {
-        // The place the set-up took for the seat: left to the draw, it
-        // would find every place of a small map taken.
-        int32_t x = -1;
-        int32_t y = -1;
-        FindSettingsStartTile(settings, faction, x, y);
-        CPlayer* player =
-            world.CreatePlayer(faction.c_str(), nullptr, 0, &resources, COMPUTER_SOVEREIGN_KIND, "", x, y);
-        if (player == nullptr) {
-            DebugMessage("WARNING: InitializeGame: the seated computer player of %s could not be created",
-                         faction.c_str());
-            continue;
-        }
-        // No service record names it: the lists beside the map show its
-        // faction.
-        if (player->GetName()[0] == '\0') {
-            player->SetName(player->GetFactionShortName().c_str());
-        }
-        if (team != 0) {
-            teams.emplace(team, world.GetPlayerIndex(player));
-        }
-    }
-    SetTeamRelations(world, teams);
-}
 } // namespace
 
 void CWorld::InitializeGame(CGameSettings* settings)
@@ -281,7 +170,6 @@ void CWorld::InitializeGame(CGameSettings* settings)
     if (gameType == IGameContext::GAME_NETWORKED) {
         // The players of the game come from the online game's records.
         CreateNetworkedHumanPlayers(*this, resources);
-        CreateNetworkedComputerPlayers(*this, *settings, resources);
         CreateWildCreatures();
         CreateWildlandsPlayer();
         CreateChampNPCPlayers();
@@ -301,12 +189,41 @@ void CWorld::InitializeGame(CGameSettings* settings)
         }
         std::multimap<int32_t, int32_t> teams;
         teams.emplace(HUMAN_TEAM, LocalPlayerIndex);
-        CreateComputerPlayers(*this, *settings, resources, teams);
+        // The count is read again after each player: a player's creation may
+        // change the list.
+        for (int32_t i = 0; i < settings->GetComputerPlayerCount(); ++i) {
+            SmartPtr<CPlayerSettings> computer;
+            computer.Attach(settings->GetComputerPlayerSettings(i));
+            if (!computer) {
+                DebugMessage("WARNING: InitializeGame cannot create AI player %d due to having no settings data",
+                             int(i));
+                continue;
+            }
+            if (!ResolveComputerFaction(*computer)) {
+                continue;
+            }
+            CPlayer* player = CreatePlayer(computer->GetFaction().c_str(), SovereignOrDefault(*computer), 0,
+                                           &resources, COMPUTER_SOVEREIGN_KIND, computer->GetDifficulty().c_str(),
+                                           computer->GetStartTileX(), computer->GetStartTileY());
+            if (player != nullptr && computer->GetTeam() != 0) {
+                teams.emplace(computer->GetTeam(), GetPlayerIndex(player));
+            }
+        }
         CreateMinorFactionPlayers(&resources);
         CreateWildCreatures();
         CreateWildlandsPlayer();
         CreateChampNPCPlayers();
-        SetTeamRelations(*this, teams);
+        // Team mates stand at relation level 11 towards each other, both ways.
+        for (auto first = teams.begin(); first != teams.end(); ++first) {
+            for (auto second = std::next(first); second != teams.end() && second->first == first->first; ++second) {
+                CPlayer* a = GetPlayer(first->second);
+                CPlayer* b = GetPlayer(second->second);
+                if (a != nullptr && b != nullptr && a != b) {
+                    a->SetRelationLevel(second->second, RELATION_LEVEL_TEAM);
+                    b->SetRelationLevel(first->second, RELATION_LEVEL_TEAM);
+                }
+            }
+        }
     }
 
     GetWorldStartServices().AdvanceLoadingProgress();
