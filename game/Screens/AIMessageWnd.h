@@ -68,7 +68,7 @@ public:
     // The speaker's display flag cleared, speaker and payload released, the
     // scene emptied; then the base.
     void Hide(bool notifyParent = false) override;
-    // The base's loading while the layout or its textures are not in yet.
+    // The base's loading while the layout or its textures are still out.
     void LoadResources() override;
     int PollResources() override;
     // Nothing for null. Initialises when needed, lets go of the previous

@@ -418,7 +418,7 @@ void CDiplomacyWnd::UpdateOfferValues()
     } else if (given->HasTreatyOfKind(CTreatyType::KIND_GIVE_TRIBUTE)) {
         talk = "Talk_Potential_Trade_Rejected_Receive_Tribute";
     } else if (given->HasTreatyOfKind(CTreatyType::KIND_DEMAND_SURRENDER)) {
-        // Its enemies overwhelm it, but not yet: asking now is too early.
+        // Its enemies overwhelm it: asking now is too early.
         const uint32_t enemies = other->GetEnemyMilitaryPower();
         const uint32_t own = other->GetMilitaryPower(1);
         talk = uint64_t(enemies) > uint64_t(SURRENDER_ENEMY_POWER_FACTOR) * own

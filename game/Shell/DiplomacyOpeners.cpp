@@ -32,7 +32,7 @@ void QueueDiplomacy(int32_t playerIndex, int32_t otherPlayerIndex, const char* t
         }
         return;
     }
-    // A fresh record has no reference yet: the holder takes the first.
+    // A fresh record holds no reference: the holder takes the first.
     SmartPtr<CDiplomacyMsgData> payload(new (std::nothrow) CDiplomacyMsgData(playerIndex, otherPlayerIndex, talkName, mode));
     if (payload) {
         QueueGamePopup(POPUP_KIND_DIPLOMACY, payload.Get(), false);

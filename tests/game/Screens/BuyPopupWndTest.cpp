@@ -139,7 +139,7 @@ TEST_F(BuyPopupWndTest, OkKeepsTheNumberAndCancelTakesAllBack)
 }
 
 // A number typed or stepped on the spinner reaches the payload with the
-// spinner's message, and OK reports what it has not yet.
+// spinner's message, and OK reports what it has not reported.
 TEST_F(BuyPopupWndTest, SpinnerChangesReachThePayload)
 {
     SmartPtr<CRecordingBuyPayload> payload = Open(5, 100);

@@ -218,7 +218,7 @@ TEST_F(DiplomacyWndTest, AClosedRowLooksClosedAndIgnoresClicks)
     m_Screen->SetMode(CDiplomacyWnd::MODE_TREATY);
     CCustomListBoxEntry* accept = m_Screen->FindDialogueRow(CDiplomacyWnd::DIALOGUE_ACCEPT);
     ASSERT_NE(accept, nullptr);
-    ASSERT_TRUE(accept->IsDisabled()) << "nothing offered yet";
+    ASSERT_TRUE(accept->IsDisabled()) << "nothing offered";
     EXPECT_EQ(backState(accept), MWin::IMAGE_DISABLED);
     EXPECT_EQ(titleColour(accept), CDiplomacyConversationListEntry::DISABLED_TITLE_COLOUR);
     accept->SetDisabled(false, false);
