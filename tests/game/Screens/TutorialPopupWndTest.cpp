@@ -105,8 +105,8 @@ protected:
         return names;
     }
 
-    // Updates at the smooth rate until the popup lands from its hop; the
-    // number taken.
+    // Updates at the smooth rate while the popup falls from its hop; the
+    // number it took to land.
     int32_t LandHop()
     {
         int32_t updates = 0;
