@@ -443,6 +443,10 @@ struct SScreenBench
     const char* frameRow = "";
     void (*frame)(benchmark::State&) = nullptr;
     void (*endNullDeviceRows)() = nullptr;
+    // A second frame row in the same program run, after the first (a window
+    // opened over the screen the first timed); none when null.
+    const char* secondFrameRow = nullptr;
+    void (*secondFrame)(benchmark::State&) = nullptr;
 };
 
 // The bench's main: the null device's rows (registered by the bench), then
@@ -456,7 +460,9 @@ inline int RunScreenBench(int argc, char** argv, const SScreenBench& bench)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    const bool frameWanted = benchprogram::IsRowWanted(bench.frameRow);
+    const bool secondWanted = bench.secondFrameRow != nullptr && bench.secondFrame != nullptr &&
+                              benchprogram::IsRowWanted(bench.secondFrameRow);
+    const bool frameWanted = benchprogram::IsRowWanted(bench.frameRow) || secondWanted;
     std::error_code error;
     if (frameWanted) {
         if (sample.empty()) {
@@ -470,6 +476,9 @@ inline int RunScreenBench(int argc, char** argv, const SScreenBench& bench)
         }
         if (!run.frameSkipReason.empty()) {
             benchmark::RegisterBenchmark(bench.frameRow, &SkipFrameRow)->Iterations(1);
+            if (secondWanted) {
+                benchmark::RegisterBenchmark(bench.secondFrameRow, &SkipFrameRow)->Iterations(1);
+            }
         }
     }
     // The null device's rows first: the program's game replaces the headless
@@ -490,6 +499,12 @@ inline int RunScreenBench(int argc, char** argv, const SScreenBench& bench)
         ->Iterations(FRAMES)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
+    if (secondWanted) {
+        benchmark::RegisterBenchmark(bench.secondFrameRow, bench.secondFrame)
+            ->Iterations(FRAMES)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
     const std::string user = PrepareSampleUser(bench.tool, sample);
     if (user.empty()) {
         benchmark::Shutdown();

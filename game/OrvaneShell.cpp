@@ -1582,6 +1582,12 @@ void COrvaneShell::GameUninitialize()
         while (popups->RemoveRequestAt(0)) {
         }
     }
+    // A full-screen popup closed above (the kingdom window) shows the main
+    // game screen again, which fills its empire tree for the game anew: the
+    // screen lets go of those rows too.
+    if (CMainGameWnd* window = GetMainGameWnd()) {
+        window->ClearPanels();
+    }
     // The rows the screens closed hold their objects until they are deleted.
     RunDeferredDeletion(1);
     UninstallWorldSceneSink();

@@ -102,7 +102,7 @@ void CCustomListBox::PlaceRow(CCustomListBoxEntry* row, size_t index, uint32_t f
     if (fresh && GetTintColor() != 0xFFFFFFFFu && row->GetTintColor() == 0xFFFFFFFFu) {
         row->SetTintColor(GetTintColor(), false);
     }
-    if (IsFiltered() && IsKeyInFilter(filterKey)) {
+    if (IsFiltered() && IsKeyInFilter(row->GetFilterValue())) {
         if (shownFirst) {
             m_ShownRows.insert(m_ShownRows.begin(), row);
         } else {
@@ -664,7 +664,7 @@ void CCustomListBox::HideFilteredOutRows()
     // The filter's own rule, not a search of the shown rows: a long
     // filtered list is laid out on every scroll step.
     for (CCustomListBoxEntry* row : m_Rows) {
-        const uint32_t key = row->GetFilterKey();
+        const uint32_t key = row->GetFilterValue();
         const bool shown = IsKeyInFilter(key) || (m_IncludeUnkeyed && key == 0);
         if (!shown && !row->IsHidden(false)) {
             row->Hide();
@@ -871,7 +871,7 @@ void CCustomListBox::RebuildShownRows()
         return;
     }
     for (CCustomListBoxEntry* row : m_Rows) {
-        const uint32_t key = row->GetFilterKey();
+        const uint32_t key = row->GetFilterValue();
         if (IsKeyInFilter(key)) {
             m_ShownRows.push_back(row);
         }

@@ -166,6 +166,7 @@ public:
     uint32_t ApplyFilter();
     uint32_t CountEntriesWithFilterKey(uint32_t key) const;
     bool IsFiltered() const { return !m_FilterKeys.empty(); }
+    const std::vector<uint32_t>& GetFilterValues() const { return m_FilterKeys; }
 
     // ---- Settings ----
     void SetHorizontal(bool on) { m_Horizontal = on; }

@@ -85,6 +85,9 @@ public:
     void SetEntryId(int32_t id) { m_EntryId = id; }
     uint32_t GetFilterKey() const { return m_FilterKey; }
     void SetFilterKey(uint32_t key) { m_FilterKey = key; }
+    // The list's filter query: the key the row was placed with, unless a
+    // row decides from what it shows (the empire tree hides guarding units).
+    virtual uint32_t GetFilterValue() const { return m_FilterKey; }
     bool IsSelected() const { return m_Selected; }
     void SetSelectedFlag(bool on) { m_Selected = on; }
     bool IsHot() const { return m_Hot; }

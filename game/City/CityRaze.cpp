@@ -65,7 +65,7 @@ void CCity::Raze()
     if (owner != -1 && GetGameObjectPlayerQueries().IsLocalPlayer(owner)) {
         IGamePresentation& presentation = GetGamePresentation();
         presentation.PlaySound("Raze", 1, 1);
-        presentation.RequestKingdomLedgerRefresh();
+        presentation.RequestKingdomLedgerRefresh(IGamePresentation::LEDGER_REFRESH_ECONOMY);
         presentation.RequestMapViewRefresh();
     }
     // Gone at once for every owner, as a taken city's land changes hands.

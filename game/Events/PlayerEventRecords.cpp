@@ -444,6 +444,9 @@ void CEventData_AddEmpireTreeNode::Apply() const
         presentation.AddEmpireTreeEntry(m_Player, IGamePresentation::EMPIRE_TREE_CITY, m_City->GetCityID(),
                                         m_Text.c_str());
     }
+    if (m_QuestId >= 0) {
+        presentation.AddEmpireTreeEntry(m_Player, IGamePresentation::EMPIRE_TREE_QUEST, m_QuestId, m_Text.c_str());
+    }
     if (m_Area != nullptr) {
         presentation.AddEmpireTreeEntry(m_Player, IGamePresentation::EMPIRE_TREE_WILDLANDS, m_Area->GetID(),
                                         m_Text.c_str());

@@ -281,6 +281,11 @@ int32_t CImprovement::SetImprovementType(CImprovementType* type)
         world->NoteImprovementsChanged();
     }
     SetArtStyle(artStyle.c_str());
+    // The icon shown is the new art's at once, drawn or not: the screens
+    // read it (a levelled city's hub on its cards) before any map draw,
+    // and a game without the map's graphics never draws it at all.
+    m_CurrentIcon = m_ConstructionComplete != 0 ? m_DrawnIcon : m_DrawnIconConstruction;
+    m_CurrentDefendedIcon = m_ConstructionComplete != 0 ? m_DrawnIconDefended : m_DrawnIconConstruction;
 
     if (finished) {
         m_ConstructionProgress = GetConstructionCost();

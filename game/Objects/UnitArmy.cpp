@@ -3,6 +3,7 @@
 #include "game/Objects/Unit.h"
 
 #include "engine/Core/DebugLog.h"
+#include "game/Shell/IGamePresentation.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/World.h"
 
@@ -44,6 +45,9 @@ int32_t CUnit::AddArmyMember(CUnit* member, int32_t /*quiet*/)
     if (m_AnimationStatus != 0) {
         m_AnimationStatus = 0;
         m_GraphicsDirty = IsOnScreen() ? 1 : m_GraphicsDirty;
+    }
+    if (const CWorld* world = GetWorld(); world != nullptr && member->GetOwner() == world->LocalPlayerIndex) {
+        GetGamePresentation().OnLocalUnitJoined(member, this, nullptr);
     }
     return 1;
 }

@@ -79,6 +79,6 @@ void CUnit::DisbandUnit(int32_t disbandArmy, int32_t reportDesertion, CCity* cit
     m_DestructionCause = DESTRUCTION_DISBANDED;
     Destroy(1, 1);
     if (GetGameObjectPlayerQueries().IsLocalPlayer(GetOwner())) {
-        GetGamePresentation().RequestKingdomLedgerRefresh();
+        GetGamePresentation().RequestKingdomLedgerRefresh(IGamePresentation::LEDGER_REFRESH_ECONOMY);
     }
 }

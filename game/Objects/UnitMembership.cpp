@@ -31,6 +31,10 @@ void CUnit::SetCity(CCity* city)
         SetTilePosition(city->GetHubTileX(), city->GetHubTileY(), 0.0f, 0.0f, true);
         CancelMove();
     }
+    const CWorld* world = GetWorld();
+    if (city != nullptr && world != nullptr && GetOwner() == world->LocalPlayerIndex) {
+        GetGamePresentation().OnLocalUnitJoined(this, nullptr, city);
+    }
 }
 
 void CUnit::ClearCity()

@@ -3,6 +3,8 @@
 // actions panel shows them. An army member stands as its leader does.
 #include "game/Objects/Unit.h"
 
+#include "game/World/World.h"
+
 void CUnit::SetOrderState(int32_t state)
 {
     if (state == ORDER_FORTIFIED) {
@@ -51,6 +53,11 @@ bool CUnit::IsInOrderState2Chain() const
 void CUnit::SetStandingOrder(int32_t state, int32_t entering, int32_t flagIndex)
 {
     CancelMove();
+    // The empire tree hides guarding units: it looks again next frame.
+    const bool changes = entering != 0 ? GetOrderState() != state : GetOrderState() == state;
+    if (CWorld* world = GetWorld(); world != nullptr && changes) {
+        world->TreeRefreshRequested.store(1);
+    }
     if (entering == 0) {
         if (GetOrderState() == state) {
             CMobileGameObject::SetOrderState(ORDER_NONE);

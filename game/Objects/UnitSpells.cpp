@@ -200,7 +200,7 @@ void CUnit::UpdateChanneling()
         world->StopTileEffect(GetTileX(), GetTileY(), false);
     }
     // The kingdom screen's spell-victory countdown shows the cast's outcome.
-    // Waits for: CKingdomWnd
+    // Waits for: CKingdomVictorySubWnd (its spell-victory countdown)
     std::unique_ptr<CEventData_UnitCastSpell> pending = std::move(m_PendingCastSpell);
     // The selected unit's actions panel drops the channelling entry.
     if (IsSelected()) {

@@ -19,6 +19,7 @@ CFamilyTreeNode* BuildFamilyTree(const CWorld& world, const CDynasty& dynasty, C
             if (node->GetSpouse() == nullptr && spouse != nullptr) {
                 node->SetSpouse(spouse);
             }
+            node->RefreshCrestPortraits();
             node->AddToScene(parent);
         } else {
             node = CreateFamilyTreeNode(member, spouse);

@@ -54,7 +54,18 @@ bool IsTreeChildChildless(const CWorld& world, int32_t childId)
     child->Release();
     return childless;
 }
+FamilyTreeCrestMaker g_CrestMaker = nullptr;
 } // namespace
+
+void SetFamilyTreeCrestMaker(FamilyTreeCrestMaker maker)
+{
+    g_CrestMaker = maker;
+}
+
+FamilyTreeCrestMaker GetFamilyTreeCrestMaker()
+{
+    return g_CrestMaker;
+}
 
 CFamilyTreeNode::CFamilyTreeNode(CDynastyMember* member) : m_Member(member)
 {
@@ -66,7 +77,10 @@ CFamilyTreeNode::CFamilyTreeNode(CDynastyMember* member) : m_Member(member)
 CFamilyTreeNode::~CFamilyTreeNode()
 {
     ReplaceTreeGraphic(m_Graphic, nullptr);
+    // The quad shows the crest window: the quad goes first.
     ReplaceTreeGraphic(m_WindowGraphic, nullptr);
+    delete m_Crest;
+    m_Crest = nullptr;
     if (m_Spouse != nullptr) {
         m_Spouse->Release();
     }
@@ -87,6 +101,23 @@ void CFamilyTreeNode::SetSpouse(CDynastyMember* spouse)
         m_Spouse->Release();
     }
     m_Spouse = spouse;
+    if (m_Crest != nullptr && spouse != nullptr) {
+        m_Crest->SetCrestSpouse(spouse);
+    }
+}
+
+void CFamilyTreeNode::RefreshCrestPortraits()
+{
+    if (m_Crest != nullptr) {
+        m_Crest->RefreshCrestPortraits();
+    }
+}
+
+void CFamilyTreeNode::UpdateCrestWindow()
+{
+    if (m_Crest != nullptr) {
+        RefreshWindowTexture();
+    }
 }
 
 void CFamilyTreeNode::SetGraphic(CSceneNode* graphic)
@@ -122,9 +153,18 @@ void CFamilyTreeNode::CreateGraphics(const CWorld& world, CSceneNode* parent)
     SSceneNodeRequest windowRequest;
     windowRequest.kind = SCENE_NODE_WINDOW_3D;
     windowRequest.name = windowName.c_str();
-    // The sink makes the quad only for a window given here; until the node
-    // has its crest window there is none, and the node goes without.
-    // Waits for: CDynastyCrestNodeWnd (the crest window as windowRequest.window)
+    // The sink makes the quad only for a window given here: without a crest
+    // maker the node goes without.
+    if (m_Crest == nullptr && g_CrestMaker != nullptr) {
+        m_Crest = g_CrestMaker(*this);
+        if (m_Crest != nullptr) {
+            m_Crest->SetCrestMember(m_Member);
+            if (m_Spouse != nullptr) {
+                m_Crest->SetCrestSpouse(m_Spouse);
+            }
+        }
+    }
+    windowRequest.window = m_Crest != nullptr ? m_Crest->GetCrestWindow() : nullptr;
     SetWindowGraphic(sink.CreateNode(windowRequest));
     sink.SetNodeSize(m_WindowGraphic, WINDOW_SIZE, WINDOW_SIZE);
     PlaceTreeGraphic(m_WindowGraphic, WINDOW_TURN, 0.0f, 0.0f, 0.0f);
@@ -154,6 +194,7 @@ void CFamilyTreeNode::SelectMemberSide(int32_t selected)
     if (selected != 0) {
         m_SpouseSelected = 0;
     }
+    ShowSelectionOnCrest();
 }
 
 void CFamilyTreeNode::SelectSpouseSide(intptr_t selected)
@@ -161,6 +202,14 @@ void CFamilyTreeNode::SelectSpouseSide(intptr_t selected)
     m_SpouseSelected = selected;
     if (selected != 0) {
         m_MemberSelected = 0;
+    }
+    ShowSelectionOnCrest();
+}
+
+void CFamilyTreeNode::ShowSelectionOnCrest()
+{
+    if (m_Crest != nullptr) {
+        m_Crest->ShowCrestSelection(m_MemberSelected != 0 ? 1 : (m_SpouseSelected != 0 ? 2 : 0));
     }
 }
 

@@ -6,8 +6,32 @@
 #include <vector>
 
 class CDynastyMember;
+class CFamilyTreeNode;
 class CSceneNode;
 class CWorld;
+class MWin;
+
+// The window a node's quad shows (the dynasty page's crest window): the
+// member's name and crest and the spouse's crest. The screens make it
+// through the maker they install (SetFamilyTreeCrestMaker); without one a
+// node has no crest window and no quad.
+class IFamilyTreeCrest
+{
+public:
+    virtual ~IFamilyTreeCrest() = default;
+    // The window the quad shows; borrowed.
+    virtual MWin* GetCrestWindow() = 0;
+    virtual void SetCrestMember(CDynastyMember* member) = 0;
+    virtual void SetCrestSpouse(CDynastyMember* spouse) = 0;
+    virtual void RefreshCrestPortraits() = 0;
+    // 0 neither crest selected, 1 the member's, 2 the spouse's.
+    virtual void ShowCrestSelection(int32_t side) = 0;
+};
+// Owned by the node that asked; null when none can be made.
+using FamilyTreeCrestMaker = IFamilyTreeCrest* (*)(CFamilyTreeNode& node);
+// Null takes the maker away (nodes made later have no crest window).
+void SetFamilyTreeCrestMaker(FamilyTreeCrestMaker maker);
+FamilyTreeCrestMaker GetFamilyTreeCrestMaker();
 
 // One node of a dynasty's family tree as the kingdom window shows it: a
 // member and its spouse side by side, joined to the parent's node by a
@@ -69,11 +93,13 @@ public:
     void SelectSpouseSide(intptr_t selected);
     int32_t IsMemberSideSelected() const { return m_MemberSelected; }
     intptr_t GetSpouseSideSelected() const { return m_SpouseSelected; }
-    // The crest window's side of the node: the spouse SetSpouse passes on,
-    // the crests the two selections show, HideCrests (both crests hidden)
-    // and RefreshMedallions (the member's and the spouse's medallions shown
-    // again).
-    // Waits for: CDynastyCrestNodeWnd
+    // The crest window's side of the node: SetSpouse passes the spouse on
+    // and the two selections show on its crests. Null without one.
+    IFamilyTreeCrest* GetCrest() const { return m_Crest; }
+    // The member's and the spouse's medallions shown again.
+    void RefreshCrestPortraits();
+    // The crest window drawn into its quad again (nothing without one).
+    void UpdateCrestWindow();
 
     // The half width of this node's subtree, children found through the
     // world and their nodes through the list. With exactly one child the
@@ -96,6 +122,7 @@ public:
     float GetHeight() const { return m_Height; }
 
 private:
+    void ShowSelectionOnCrest();
     // visited holds the member ids on the way down: a damaged child list
     // that loops back is cut where it meets an id again.
     float ComputeExtent(const CWorld& world, std::vector<int32_t>& visited);
@@ -105,6 +132,7 @@ private:
     CDynastyMember* m_Spouse = nullptr;          // one reference
     CSceneNode* m_Graphic = nullptr;             // one reference, given back through the sink
     CSceneNode* m_WindowGraphic = nullptr;       // one reference, given back through the sink
+    IFamilyTreeCrest* m_Crest = nullptr;         // owned; made with the graphics
     intptr_t m_SpouseSelected = 0;
     float m_HalfExtent = 0.0f;
     float m_WidestChild = 0.0f;
@@ -128,6 +156,9 @@ CFamilyTreeNode* FindFamilyTreeNodeForMemberOrSpouse(int32_t memberId);
 CFamilyTreeNode* FindFamilyTreeNodeByGraphicName(const char* name);
 // Every node's crest window renders its texture again.
 void RefreshFamilyTreeNodeTextures();
+// Every node's crest window brings its draw nodes up to date and renders
+// into its quad again (the dynasty page, after its own node tree).
+void UpdateAllFamilyTreeNodeWindows();
 int32_t GetFamilyTreeNodeCount();
 // Lets go of every node; the world's clear calls it.
 void ClearFamilyTreeNodes();

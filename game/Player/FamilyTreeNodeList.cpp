@@ -87,6 +87,13 @@ void RefreshFamilyTreeNodeTextures()
     }
 }
 
+void UpdateAllFamilyTreeNodeWindows()
+{
+    for (CFamilyTreeNode* node : FamilyTreeNodes()) {
+        node->UpdateCrestWindow();
+    }
+}
+
 int32_t GetFamilyTreeNodeCount()
 {
     return int32_t(FamilyTreeNodes().size());

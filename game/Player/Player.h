@@ -1370,6 +1370,8 @@ public:
     void AddUnitDesign(CDataDefObject* unitType);
     void RemoveUnitDesign(const CDataDefObject* unitType);
     int32_t HasUnitDesign(const CDataDefObject* unitType) const;
+    // The designs in the order they were added (borrowed).
+    const DefinitionList& GetUnitDesigns() const { return m_MarkedUnitTypes; }
     int32_t IsUnitActionUnlocked(int32_t action) const;
     // True for every action but 3, which needs its unlock.
     int32_t IsCityActionAvailable(int32_t action) const;

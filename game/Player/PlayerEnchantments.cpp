@@ -210,7 +210,7 @@ int32_t CPlayer::RemoveEnchantment(CActiveEnchantment* enchantment)
     if (refresh) {
         IGamePresentation& presentation = GetGamePresentation();
         presentation.RequestMainScreenRefresh();
-        presentation.RequestKingdomLedgerRefresh();
+        presentation.RequestKingdomLedgerRefresh(IGamePresentation::LEDGER_REFRESH_ENCHANTMENTS);
     }
     return 1;
 }

@@ -118,9 +118,9 @@ int32_t CPlayer::CanUseUnitType(const CDataDefObject* unitType) const
     if (type == nullptr || type->IsQuestUnit() != 0) {
         return 0;
     }
-    // The design screen's removal mark, a design's owning player and the
-    // world's minimum design version concern the designs players make there.
-    // Waits for: CUnitDesignWnd
+    // A design's retired mark, its owning player and the world's minimum
+    // design version belong to the designs the design page saves.
+    // Waits for: CUnitType::SetRetired (the designs list's Retire)
     if (IsHuman() != 0 && type->GetHideInSetupLists() != 0) {
         return 0;
     }

@@ -101,6 +101,16 @@ bool CTreaty::IsEndedAt(int32_t turn) const
     return uint32_t(m_ExpiryTurn) < uint32_t(turn);
 }
 
+float CTreaty::GetTurnValue() const
+{
+    if (m_Type == nullptr) {
+        return 0.0f;
+    }
+    std::string valueName;
+    double value = 0.0;
+    return m_Type->ComputeValue(valueName, value) != 0 ? float(value) : 0.0f;
+}
+
 int CTreaty::UpdateTurn(int32_t turn, int32_t endCheck, int32_t apply, int32_t applyRelations)
 {
     if (m_Type == nullptr || (endCheck != 0 && IsEndedAt(turn))) {

@@ -42,6 +42,11 @@ public:
     // applyRelations: the caller is on the game thread). 1.
     int UpdateTurn(int32_t turn, int32_t endCheck, int32_t apply, int32_t applyRelations);
 
+    // What the treaty's formula is worth to the first party this turn (a
+    // tribute paid comes out below zero); 0 without a type or formula. The
+    // parties' values are left as they are.
+    float GetTurnValue() const;
+
     // Finds the parties by index again after a load and binds the formula.
     void ResolvePlayers();
 

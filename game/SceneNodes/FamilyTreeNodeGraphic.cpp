@@ -289,10 +289,9 @@ HRESULT CFamilyTreeNodeGraphic::Render(IRenderContext* /*context*/)
     if (CRenderStateManager* states = GetRenderStateManager()) {
         world = states->GetWorld()->m;
     }
-    // The member's picture on the node's quad, where the node stands. No
-    // other graphic shows it until the tree's screen has its crest windows
-    // (their quads are CMWin3DGraphic nodes of the crest window class).
-    // Waits for: CDynastyCrestNodeWnd
+    // The member's picture on the node's quad, where the node stands; the
+    // crest window's quad (a CMWin3DGraphic turned the other way) shows the
+    // name and both crests over it.
     if (SmartPtr<IQuadBatch> pictures = QuadsOf(m_PictureBatch.Get())) {
         float placed[16];
         std::memcpy(placed, m_NodeMatrix, sizeof(placed));

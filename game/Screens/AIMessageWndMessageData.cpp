@@ -69,8 +69,8 @@ void CAIMessageWndMessageGenericData::OnResult(MWin* /*window*/, int32_t result)
     SmartPtr<CLoreBookWndMessageData_Tutorial> page(new (std::nothrow)
                                                         CLoreBookWndMessageData_Tutorial(m_TutorialPage.c_str()));
     if (page) {
-        // Waits for: CLoreBookWnd (without it the popup manager drops
-        // kind 56 with its warning)
+        // Waits for: CHelpWnd (the help window opens on the tutorial's
+        // page; without it the popup manager drops kind 56 with its warning)
         QueueGamePopup(POPUP_KIND_LORE_BOOK, page.Get(), true);
     }
 }

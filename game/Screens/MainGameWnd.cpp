@@ -18,6 +18,7 @@
 #include "game/Player/Player.h"
 #include "game/PopupWindows.h"
 #include "game/SceneNodes/ClothMapIcons.h"
+#include "game/Screens/EmpireTreeEntries.h"
 #include "game/Screens/ExtraLayoutResources.h"
 #include "game/Screens/FactionPowerWnd.h"
 #include "game/Screens/MPPlayerStatusWnd.h"
@@ -57,6 +58,10 @@ constexpr const char* MAIN_GAME_CLASS_NAME = "CMainGameWnd";
 constexpr const char* NOTICE_ROW_LAYOUT = "screens/NoticeEntryWnd.zudedo";
 constexpr const char* NOTICE_CATEGORY_LAYOUT = "screens/NoticeCatagoryEntryWnd.zudedo";
 constexpr const char* RESOURCE_ROW_LAYOUT = "screens/GlobalResourceStatEntryWnd.zudedo";
+// The empire tree's rows (control 23).
+constexpr const char* TREE_ROW_LAYOUTS[] = {CEmpireTreeCategoryHeaderEntryWnd::LAYOUT_FILE,
+                                            CEmpireTreeLargeEntryWnd::LAYOUT_FILE,
+                                            CEmpireTreeSmallEntryWnd::LAYOUT_FILE, CEmpireTreeDotEntryWnd::LAYOUT_FILE};
 constexpr const char* TURN_GLOW_IMAGE = "GFX/UI3_Turn_Glow_Green.png";
 constexpr const char* TUTORIAL_SETTLE_IMAGE = "Gfx\\Screens\\SMTutorial_Settle.png";
 // The notice list ends this far above the window's bottom edge.
@@ -274,6 +279,11 @@ void CMainGameWnd::Show()
     PumpShellMessage();
     ApplyPanelVisibility(0);
     RefillSidePanelsIfEmpty();
+    // The tree is filled for the game shown (again after ClearPanels).
+    if (const CWorld* world = GetWorld();
+        !m_TreeHeadersCreated && world != nullptr && world->GetLocalPlayer() != nullptr) {
+        InitializeEmpireTree();
+    }
     if (CBasicGameShell* shell = GetBasicGameShell()) {
         shell->PumpMessages();
     }
@@ -295,6 +305,9 @@ void CMainGameWnd::LoadResources()
         QueueExtraLayout(NOTICE_ROW_LAYOUT);
         QueueExtraLayout(NOTICE_CATEGORY_LAYOUT);
         QueueExtraLayout(RESOURCE_ROW_LAYOUT);
+        for (const char* layout : TREE_ROW_LAYOUTS) {
+            QueueExtraLayout(layout);
+        }
         if (CMiniMapWnd* miniMap = GetMiniMapWnd()) {
             miniMap->LoadResources();
         }
@@ -328,6 +341,11 @@ int CMainGameWnd::PollResources()
     if (!IsExtraLayoutReady(NOTICE_ROW_LAYOUT) || !IsExtraLayoutReady(NOTICE_CATEGORY_LAYOUT) ||
         !IsExtraLayoutReady(RESOURCE_ROW_LAYOUT)) {
         return 0;
+    }
+    for (const char* layout : TREE_ROW_LAYOUTS) {
+        if (!IsExtraLayoutReady(layout)) {
+            return 0;
+        }
     }
     if (!m_SubWindowsLoaded) {
         // Each of the sub-windows loads its own resources here.
@@ -443,7 +461,6 @@ void CMainGameWnd::SetupControls()
         for (uint32_t filter = 1; filter <= 5; ++filter) {
             tree->AddFilterValue(filter, false);
         }
-        // Waits for: CEmpireTreeBaseEntryWnd (the empire tree's rows)
     }
     if (CCustomListBox* stats = GetList(CONTROL_TERRAIN_STATS)) {
         stats->SetHorizontal(true);
@@ -674,7 +691,9 @@ void CMainGameWnd::PerFrameUpdate(float /*seconds*/)
         RefreshResourceBar();
         UpdateResearchDock();
     }
-    // Waits for: CEmpireTreeBaseEntryWnd (the world's tree refresh requests)
+    if (world->TreeRefreshRequested.load() != 0) {
+        RefreshEmpireTree();
+    }
 }
 
 int32_t CMainGameWnd::EndTurn()
@@ -690,7 +709,7 @@ int32_t CMainGameWnd::EndTurn()
     if (local != nullptr && GetWorld() != nullptr) {
         requested = local->RequestAutoMoveUnits();
     }
-    // Waits for: CEmpireTreeBaseEntryWnd (the empire tree refreshed)
+    RefreshEmpireTree();
     HideControl(CONTROL_TURN_GLOW, true, false);
     m_TurnTimerSeconds = 0;
     m_TurnTimerChanged = false;
@@ -942,6 +961,8 @@ void CMainGameWnd::RefreshForTurnStart()
     UpdateTurnDate();
     ClearThreatDecided();
     GetGameEndShell().SetMapCursor("Arrow.png");
+    // A turn's start: what the turn ended took away leaves the tree.
+    RefreshEmpireTree();
 }
 
 void CMainGameWnd::NoteEndTurnRequested()
@@ -962,7 +983,7 @@ void CMainGameWnd::ClearPanels()
             list->RemoveAllEntries();
         }
     }
-    // Waits for: CEmpireTreeBaseEntryWnd (the empire tree emptied)
+    ClearEmpireTree();
     ClearNotices();
     ClearUnitList();
     DeleteResourceRows();

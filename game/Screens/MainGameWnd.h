@@ -16,6 +16,11 @@ class CImprovementType;
 class CCustomListBox;
 class CCustomListBoxEntry;
 class CDepthStencilSurfaceWrapper;
+class CEmpireTreeBaseEntryWnd;
+class CEmpireTreeCategoryHeaderEntryWnd;
+class CEmpireTreeLargeEntryWnd;
+class CQuestData;
+class CWildlandsInstance;
 class CGlobalResourceStatEntry;
 class CImprovement;
 class CMainGameCategoryEntryWnd;
@@ -401,6 +406,64 @@ public:
     // special players left out); the panel emptied first.
     void FillPlayerStatus();
 
+    // ---- Empire tree (MainGameWndEmpireTree.cpp) ----
+    // The list of control 23: category headers, cards of armies, cities,
+    // quests, wildlands areas and the campaign log, member rows under the
+    // cards. Every operation does nothing without the list; to relayout is
+    // to apply the filter and lay the rows out again.
+
+    // The five headers (hidden) and, in a campaign, the campaign-log card.
+    void CreateEmpireTreeHeaders();
+    // The local player's cities, units, quests and known wildlands areas,
+    // then one relayout.
+    void InitializeEmpireTree();
+    // An army or single unit card with its member rows, or the existing
+    // card refreshed; a unit in a city goes to the city's card.
+    void AddEmpireTreeUnit(CUnit* unit, int32_t relayout);
+    // A member row for a unit that joined an army with a card.
+    void AddEmpireTreeArmyMember(CUnit* unit, CUnit* armyLeader);
+    // A member row for a unit stationed in a city with a card.
+    void AddEmpireTreeCityUnit(CUnit* unit, CCity* city, int32_t relayout);
+    void AddEmpireTreeCity(CCity* city, int32_t relayout);
+    // Only a quest in state 1 (active).
+    void AddEmpireTreeQuest(CQuestData* quest, int32_t relayout);
+    // Only an area not cleared.
+    void AddEmpireTreeWildlands(CWildlandsInstance* area, int32_t relayout);
+    // A new card under its category's header (first with atTop, else the
+    // category's last).
+    void InsertEmpireTreeEntry(CEmpireTreeLargeEntryWnd* card, int32_t category, int32_t atTop);
+    // The entry (a card with its rows) out of the tree; its header updated.
+    void RemoveEmpireTreeEntry(CEmpireTreeBaseEntryWnd* entry);
+    // The entry showing the object out of the tree; nothing without one.
+    void RemoveEmpireTreeUnit(CUnit* unit);
+    void RemoveEmpireTreeCity(CCity* city);
+    void RemoveEmpireTreeQuest(CQuestData* quest);
+    void RemoveEmpireTreeWildlands(int32_t areaKey);
+    // Every valid entry refreshed, every invalid one removed, relayout; the
+    // world's tree-refresh request cleared.
+    void RefreshEmpireTree();
+    // The header of the category shown exactly while it holds a card.
+    void UpdateEmpireTreeHeader(int32_t category);
+    // The city card's idle bonuses are computed again at the next tick.
+    void ResetEmpireTreeCityBonus(CCity* city);
+    // Every row out (the expanded categories kept); headers made again at
+    // the next insertion.
+    void ClearEmpireTree();
+    // The rows showing an object (unit rows: a card or a member row); null.
+    CEmpireTreeBaseEntryWnd* FindEmpireTreeUnit(const CUnit* unit) const;
+    CEmpireTreeLargeEntryWnd* FindEmpireTreeCity(const CCity* city) const;
+    CEmpireTreeLargeEntryWnd* FindEmpireTreeQuest(const CQuestData* quest) const;
+    CEmpireTreeLargeEntryWnd* FindEmpireTreeQuestByInstance(int32_t instance) const;
+    CEmpireTreeLargeEntryWnd* FindEmpireTreeWildlands(int32_t areaKey) const;
+    // The header of the category and its row index; the row count (and
+    // null) when none matches.
+    uint32_t FindEmpireTreeHeader(int32_t category, CEmpireTreeCategoryHeaderEntryWnd** header) const;
+    // The tree list (control 23), or null.
+    CCustomListBox* GetEmpireTreeList() const;
+    bool AreEmpireTreeHeadersCreated() const { return m_TreeHeadersCreated; }
+    // Applies the filter and lays the rows out.
+    void RelayoutEmpireTree();
+
     // ---- Terrain window and edge scrolling (MainGameWndTerrain.cpp) ----
 
     // The tile under the pointer (from the map view's mouse moves): nothing
@@ -564,6 +627,13 @@ private:
     std::atomic<int32_t> m_RebuildNoticesLater{0};
     bool m_ThreatDecided = false;
     int32_t m_ThreatNoticeValue = 1;
+
+    // Empire tree.
+    bool m_TreeHeadersCreated = false;
+    // The categories whose header waits for one update at the end of a
+    // removal batch (RefreshEmpireTree); empty outside it.
+    bool m_TreeBatch = false;
+    bool m_TreeBatchCategories[8] = {};
 
     // Terrain and edge scrolling.
     uint32_t m_EdgeScrollDelay = 0;

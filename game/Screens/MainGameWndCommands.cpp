@@ -120,9 +120,10 @@ intptr_t CMainGameWnd::HandleMessage(MWin* window, uint32_t message, uintptr_t p
         if (CMiniMapWnd* miniMap = GetMiniMapWnd(); miniMap != nullptr && MWin::GetDraggedWindow() == miniMap) {
             miniMap->SetDragging(false, true);
         }
-        // The unit list takes drops for its rows: the row under the point
-        // decides (an item handed to its unit).
-        if (CCustomListBox* list = GetList(CONTROL_UNIT_LIST); list != nullptr && control == CONTROL_UNIT_LIST) {
+        // The unit list and the empire tree take drops for their rows: the
+        // row under the point decides (an item handed to its unit).
+        if (CCustomListBox* list = GetList(control);
+            list != nullptr && (control == CONTROL_UNIT_LIST || control == CONTROL_EMPIRE_TREE)) {
             int32_t x = GetGuiPointX(data);
             int32_t y = GetGuiPointY(data);
             list->LocalToScreen(x, y);
@@ -283,7 +284,7 @@ void CMainGameWnd::OpenSelectedDetails()
         OpenTutorialPage("UI_FIRSTPRESS_CITYDETAILS", selected->GetOwner(), nullptr);
         return;
     }
-    // Waits for: CLoreBookWnd (hoards and improvements open the lore book on their type)
+    // Waits for: CLoreBookPopupWnd (hoards and improvements open the lore book popup on their type)
     OpenLoreBookIndex(false);
 }
 

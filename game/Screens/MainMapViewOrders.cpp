@@ -22,6 +22,7 @@
 #include "game/Player/Player.h"
 #include "game/Screens/AskDeclareWarMessageData.h"
 #include "game/Screens/BuildListWnd.h"
+#include "game/Screens/EmpireTreeEntries.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Shell/GameGlobals.h"
 #include "game/Shell/IGamePresentation.h"
@@ -427,8 +428,15 @@ void CMainMapViewWindow::SelectObject(CBasicGameObject* object, int32_t centre, 
         return;
     }
     const int32_t local = GetLocalPlayerIndex();
-    // Waits for: CEmpireTreeBaseEntryWnd (the empire tree follows a selected object of the local player)
     CMainGameWnd* screen = GetMainGameWnd();
+    // The empire tree follows a selected unit of the local player: its row
+    // shows what the unit is now.
+    if (auto* selectedUnit = dynamic_cast<CUnit*>(object);
+        screen != nullptr && selectedUnit != nullptr && selectedUnit->GetOwner() == local) {
+        if (CEmpireTreeBaseEntryWnd* entry = screen->FindEmpireTreeUnit(selectedUnit)) {
+            entry->Refresh();
+        }
+    }
     if (centre != 0 || atOnce != 0) {
         CenterOnObject(object, atOnce);
     }

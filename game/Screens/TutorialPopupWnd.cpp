@@ -337,9 +337,9 @@ void CTutorialPopupWnd::StartHop()
 
 void CTutorialPopupWnd::OpenWatchPage()
 {
-    // Waits for: CLoreBookWnd
-    // (the lore book opens on the page; without it the popup manager
-    // drops the request.)
+    // Waits for: CHelpWnd
+    // (the help window, kind 56, opens on the tutorial's page; without it
+    // the popup manager drops the request.)
     SmartPtr<CMessageData> page(new CLoreBookWndMessageData_Tutorial(m_PageName.c_str()));
     QueueGamePopup(TUTORIAL_LORE_BOOK_KIND, page.Get(), true);
 }

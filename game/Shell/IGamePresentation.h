@@ -183,6 +183,10 @@ public:
     virtual void ShowReportItem(CReportItem* item, int32_t showNow) {}
     // A player left a multiplayer game. Nothing by default.
     virtual void OnPlayerLeftGame(int32_t playerIndex) {}
+    // A player was removed from the game (killed): the screens forget what
+    // they keep of it (the kingdom report's lore book its players).
+    // Nothing by default.
+    virtual void OnPlayerKilled(int32_t /*playerIndex*/) {}
     // The notice list drops its entries of the category about the tile.
     // Nothing by default.
     virtual void RemoveTileReports(int32_t x, int32_t y, int32_t category) {}
@@ -249,9 +253,14 @@ public:
     virtual void RevealResourceHoards(CDataDefObject* /*resourceType*/) {}
 
     // Enchantments, tutorial and cut-scene messages
-    // The kingdom ledger panel refreshes when it is shown. Nothing by
-    // default.
-    virtual void RequestKingdomLedgerRefresh() {}
+    // The kingdom ledger refreshes the page the change concerns, when the
+    // ledger is shown: LEDGER_REFRESH_ENCHANTMENTS (one of the local
+    // player's enchantments ended: the enchantment totals) or
+    // LEDGER_REFRESH_ECONOMY (a city razed, a unit disbanded: the economy
+    // page). Nothing by default.
+    static constexpr int32_t LEDGER_REFRESH_ENCHANTMENTS = 0;
+    static constexpr int32_t LEDGER_REFRESH_ECONOMY = 1;
+    virtual void RequestKingdomLedgerRefresh(int32_t /*what*/) {}
     // A map object's panel refreshes one section at once (section 7: the
     // building and training queues of a city's hub). Nothing by default.
     virtual void RequestObjectPanelRefresh(CBasicGameObject* /*object*/, int32_t /*section*/) {}
@@ -311,6 +320,13 @@ public:
     // A unit joins the local player: the main game screen lists it. Nothing
     // by default.
     virtual void OnLocalUnitAdded(CBasicGameObject* /*unit*/) {}
+    // A unit of the local player joined the army of the leader, or was
+    // stationed in the city (the other null): the main game screen's empire
+    // tree gives it a row under that card. Nothing by default.
+    virtual void OnLocalUnitJoined(CUnit* /*unit*/, CUnit* /*armyLeader*/, CCity* /*city*/) {}
+    // A saved game is read whole (its armies joined again): the main game
+    // screen's empire tree is filled anew. Nothing by default.
+    virtual void RebuildEmpireTree() {}
     // A text line of the turn report about a subject (a city's name).
     // Nothing by default.
     virtual void ShowTextReportItem(const char* /*text*/, const char* /*subject*/) {}

@@ -10,6 +10,8 @@
 #include "game/Screens/DecreeWnd.h"
 #include "game/Screens/FrontEnd/ColorPaletteWnd.h"
 #include "game/Screens/GenericMultiChoiceListWnd.h"
+#include "game/Screens/KingdomPages.h"
+#include "game/Screens/KingdomWnd.h"
 #include "game/Screens/LightingWnd.h"
 #include "game/Screens/MainActionsPopupWnd.h"
 #include "game/Screens/MainGameWnd.h"
@@ -18,11 +20,13 @@
 #include "game/Screens/MedallionBox.h"
 #include "game/Screens/MiniMapWnd.h"
 #include "game/Screens/OutpostUpgradeWnd.h"
+#include "game/Screens/ResearchLevelUpWnd.h"
 #include "game/Screens/TacticalMapViewWindow.h"
 #include "game/Screens/TacticalWnd.h"
 #include "game/Screens/TrophyWnd.h"
 #include "game/Screens/TutorialPopupWnd.h"
 #include "game/Screens/TreeSceneViewWindow.h"
+#include "game/Screens/UnitScreens/InfoCardSaveWnd.h"
 #include "game/Screens/UnitSceneViewWindow.h"
 
 void RegisterGameControls()
@@ -93,6 +97,15 @@ void CreateInGameScreens(MWin* root)
     if (GetDiplomacyWnd() == nullptr) {
         new CDiplomacyWnd(root);
     }
+    // The unit card editor first: the kingdom window initialises it. Then
+    // the kingdom window (popup kind 50) with its pages, hidden until a
+    // kingdom action, button or notice opens it on a page.
+    if (GetInfoCardSaveWnd() == nullptr) {
+        new CInfoCardSaveWnd(root);
+    }
+    if (GetKingdomWnd() == nullptr) {
+        new CKingdomWnd(root);
+    }
     // The computer-player message window (popup kind 35), hidden until a
     // computer player speaks or a notice comes.
     if (GetAIMessageWnd() == nullptr) {
@@ -102,6 +115,11 @@ void CreateInGameScreens(MWin* root)
     // local player reaches a new level.
     if (GetCityLevelUpWnd() == nullptr) {
         new CCityLevelUpWnd(root);
+    }
+    // The research level-up popup (popup kind 66), hidden until the local
+    // player's research completes a technology.
+    if (GetResearchLevelUpWnd() == nullptr) {
+        new CResearchLevelUpWnd(root);
     }
     // The tutorial hints (popup kind 78), hidden until a tutorial is due.
     if (GetTutorialPopupWnd() == nullptr) {

@@ -54,6 +54,11 @@ void CRecordingPresentation::RequestTaxRateScreensRefresh()
     Record("RequestTaxRateScreensRefresh", {});
 }
 
+void CRecordingPresentation::RequestKingdomLedgerRefresh(int32_t what)
+{
+    Record("RequestKingdomLedgerRefresh", {std::to_string(what)});
+}
+
 void CRecordingPresentation::RequestMapViewRefresh()
 {
     Record("RequestMapViewRefresh", {});
@@ -207,6 +212,11 @@ void CRecordingPresentation::ShowReportItem(CReportItem* item, int32_t showNow)
 void CRecordingPresentation::OnPlayerLeftGame(int32_t playerIndex)
 {
     Record("OnPlayerLeftGame", {std::to_string(playerIndex)});
+}
+
+void CRecordingPresentation::OnPlayerKilled(int32_t playerIndex)
+{
+    Record("OnPlayerKilled", {std::to_string(playerIndex)});
 }
 
 void CRecordingPresentation::RemoveTileReports(int32_t x, int32_t y, int32_t category)

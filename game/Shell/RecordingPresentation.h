@@ -23,6 +23,8 @@ public:
     void ShowAIMessage(const char* title, const char* text, const char* picture) override;
     void RequestMainScreenRefresh() override;
     void RequestTaxRateScreensRefresh() override;
+    // "RequestKingdomLedgerRefresh <what>".
+    void RequestKingdomLedgerRefresh(int32_t what) override;
     void RequestMapViewRefresh() override;
     void OnPlayerTurnStateChanged(int32_t playerIndex) override;
     // "OpenLoreBookTutorialPage <tutorial name>".
@@ -40,6 +42,7 @@ public:
     // "ShowReportItem <text>|<category>|<medallion>|<showNow>".
     void ShowReportItem(CReportItem* item, int32_t showNow) override;
     void OnPlayerLeftGame(int32_t playerIndex) override;
+    void OnPlayerKilled(int32_t playerIndex) override;
     void RemoveTileReports(int32_t x, int32_t y, int32_t category) override;
     // "PlaceTileReportMarker <image>|<x>|<y>".
     void PlaceTileReportMarker(CReportItem* item, const char* image, int32_t x, int32_t y) override;

@@ -14,6 +14,7 @@
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MainMapViewWindow.h"
 #include "game/Screens/OutpostUpgradeWndMessageData.h"
+#include "game/Screens/ResearchLevelUpWndMessageData.h"
 #include "game/Screens/TrophyWndMessageData.h"
 #include "game/Shell/GameContext.h"
 
@@ -31,6 +32,9 @@ void QueueScreenPopup(int32_t kind, CMessageData* data, bool front)
 
 void OpenKingdomWindow(int32_t context, int32_t subPage, bool front)
 {
+    if (GetOrvanePopupManager() == nullptr) {
+        return;
+    }
     QueueScreenPopup(POPUP_KIND_KINGDOM, new CKingdomWndMessageData(context, -1, subPage), front);
 }
 
@@ -53,12 +57,21 @@ void OpenKingdomAction(int32_t action, int32_t playerIndex)
     if (action < 0 || action >= int32_t(sizeof(CONTEXTS) / sizeof(CONTEXTS[0])) || CONTEXTS[action] < 0) {
         return;
     }
-    QueueScreenPopup(POPUP_KIND_KINGDOM, new CKingdomWndMessageData(CONTEXTS[action], playerIndex, 0), false);
+    SmartPtr<CKingdomWndMessageData> payload(new CKingdomWndMessageData(CONTEXTS[action], playerIndex, 0));
+    OpenKingdomWnd(payload.Get());
+}
+
+void OpenKingdomWnd(CKingdomWndMessageData* payload)
+{
+    if (payload == nullptr || GetOrvanePopupManager() == nullptr) {
+        return;
+    }
+    QueueGamePopup(POPUP_KIND_KINGDOM, payload, false);
 }
 
 void OpenKingdomTab0()
 {
-    OpenKingdomWindow(CKingdomWndMessageData::CONTEXT_OVERVIEW, 0, false);
+    OpenKingdomWindow(CKingdomWndMessageData::CONTEXT_UNIT_DESIGN, 0, false);
 }
 
 void OpenKingdomTab1(bool front)
@@ -68,12 +81,12 @@ void OpenKingdomTab1(bool front)
 
 void OpenKingdomWindowPage(int32_t subPage)
 {
-    OpenKingdomWindow(CKingdomWndMessageData::CONTEXT_PAGE, subPage, false);
+    OpenKingdomWindow(CKingdomWndMessageData::CONTEXT_REPORT, subPage, false);
 }
 
 void OpenKingdomEconomyPage(int32_t subPage)
 {
-    OpenKingdomWindow(CKingdomWndMessageData::CONTEXT_ECONOMY, subPage, false);
+    OpenKingdomWindow(CKingdomWndMessageData::CONTEXT_LEDGER, subPage, false);
 }
 
 void OpenLoreBookIndex(bool front)
@@ -155,6 +168,15 @@ void OpenCityLevelUp(CCity* city)
         return;
     }
     QueueScreenPopup(POPUP_KIND_CITY_LEVEL_UP, new CCityLevelUpWndMessageData(city), false);
+}
+
+void OpenResearchLevelUp(int32_t playerIndex, const CTechData* tech)
+{
+    if (tech == nullptr) {
+        return;
+    }
+    QueueScreenPopup(POPUP_KIND_RESEARCH_LEVEL_UP, new CResearchLevelUpWndMessageData_LearnedTech(playerIndex, tech),
+                     false);
 }
 
 void PostTextNotice(const char* text, const char* picture, int32_t rebuild, int32_t expanded)

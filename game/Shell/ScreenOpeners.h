@@ -7,6 +7,7 @@ class CBasicGameObject;
 class CCity;
 class CImprovement;
 class CMessageData;
+class CTechData;
 class CUnit;
 
 // The in-game screens' openers: each queues its popup through the popup
@@ -27,19 +28,26 @@ constexpr int32_t POPUP_KIND_SPELL_BOOK = 57;
 constexpr int32_t POPUP_KIND_UNIT_DETAILS = 77;
 constexpr int32_t POPUP_KIND_OUTPOST_UPGRADE = 67;
 constexpr int32_t POPUP_KIND_TROPHY = 75;
+constexpr int32_t POPUP_KIND_RESEARCH_LEVEL_UP = 66;
 constexpr int32_t POPUP_KIND_TUTORIAL_POPUP = 78;
 
-// The kingdom window for a kingdom action (1 research, 2 overview, 4 to 7
-// the tabs after them) of the player (an index; -1 the local one); action 3
-// and any other number open nothing.
+// The kingdom window for a kingdom action (1 research, 2 unit designs,
+// 4 relations, 5 report, 6 dynasty, 7 ledger) of the player (an index; -1
+// the local one), sub-page 0, through OpenKingdomWnd; action 3 (spells have
+// their own book) and any other number open nothing.
 void OpenKingdomAction(int32_t action, int32_t playerIndex);
-// The kingdom window on its overview.
+// Queues the payload as popup kind 50 at the end of the queue (the request
+// takes its own reference); nothing without a payload or a popup manager.
+class CKingdomWndMessageData;
+void OpenKingdomWnd(CKingdomWndMessageData* payload);
+// The kingdom window on its unit designs (local player, sub-page 0).
 void OpenKingdomTab0();
-// The kingdom window on research.
+// The kingdom window on research; front puts the request right after the
+// popup on screen instead of at the end of the queue.
 void OpenKingdomTab1(bool front);
-// The kingdom window on one of its pages.
+// The kingdom window on its report (0 main, 1 quests, 2 campaign).
 void OpenKingdomWindowPage(int32_t subPage);
-// The kingdom window on its economy ledger (0 the whole, 1 mana, 2 gold).
+// The kingdom window on its ledger (0 city list, 1 enchantments, 2 economy).
 void OpenKingdomEconomyPage(int32_t subPage);
 void OpenLoreBookIndex(bool front);
 // The tutorial popup (popup kind 78) with the tutorial of that internal name
@@ -76,6 +84,10 @@ void RefreshTrainUnitWindowIfShown();
 // The city level-up window for the city (popup kind 42) at the end of the
 // popup queue; nothing for a null city. Game thread.
 void OpenCityLevelUp(CCity* city);
+// The research level-up popup (popup kind 66) at the end of the queue for
+// the technology the player (an index) learned; nothing for a null tech.
+// Game thread.
+void OpenResearchLevelUp(int32_t playerIndex, const CTechData* tech);
 void OpenUnitDetails(CUnit* unit, int32_t flag, int32_t secondFlag);
 // The outpost upgrade window for the outpost (popup kind 67) at the end of
 // the queue; nothing for null.

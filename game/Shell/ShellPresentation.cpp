@@ -18,9 +18,14 @@
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
 #include "game/OrvanePopupManager.h"
+#include "game/Objects/WildlandsInstance.h"
 #include "game/Player/Player.h"
+#include "game/Quests/QuestManager.h"
 #include "game/SceneNodes/PortraitGenerator.h"
 #include "game/Screens/FrontEnd/LoadingWnd.h"
+#include "game/Screens/EmpireTreeEntries.h"
+#include "game/Screens/KingdomLedgerSubWnd.h"
+#include "game/Screens/KingdomPages.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MainMapViewWindow.h"
 #include "game/Screens/MessageBoxData.h"
@@ -33,6 +38,7 @@
 #include "game/Shell/DeferredPanelUpdates.h"
 #include "game/Shell/DisplayOptions.h"
 #include "game/Shell/GameContext.h"
+#include "game/Shell/GameGlobals.h"
 #include "game/Shell/GameStart.h"
 #include "game/Shell/GameThreadRequests.h"
 #include "game/Shell/InterfaceFlags.h"
@@ -127,7 +133,25 @@ void CShellPresentation::RequestTaxRateScreensRefresh()
     if (CMainGameWnd* window = GetMainGameWnd()) {
         window->RefreshTaxDock();
     }
-    // Waits for: CKingdomWnd (its economy ledger's tax line)
+    // The ledger's spinner and figures follow the rate the host applied;
+    // only while the ledger shows (a hidden one catches up when shown).
+    CKingdomLedgerSubWnd* ledger = GetKingdomLedgerSubWnd();
+    if (ledger != nullptr && !ledger->IsHidden(true)) {
+        ledger->OnTaxRateApplied();
+    }
+}
+
+void CShellPresentation::RequestKingdomLedgerRefresh(int32_t what)
+{
+    CKingdomLedgerSubWnd* ledger = GetKingdomLedgerSubWnd();
+    if (ledger == nullptr || ledger->IsHidden(true)) {
+        return;
+    }
+    if (what == LEDGER_REFRESH_ENCHANTMENTS) {
+        ledger->RefreshEnchantments();
+    } else {
+        ledger->RefreshEconomy();
+    }
 }
 
 void CShellPresentation::ResetMainScreenPanels()
@@ -351,7 +375,9 @@ void CShellPresentation::OnLocalUnitGoing(CBasicGameObject* unit, int32_t select
     if (selected != 0) {
         window->ClearSelectionIf(unit);
     }
-    // Waits for: CEmpireTreeBaseEntryWnd (the unit's entry of the empire tree)
+    if (auto* goingUnit = dynamic_cast<CUnit*>(unit)) {
+        window->RemoveEmpireTreeUnit(goingUnit);
+    }
 }
 
 void CShellPresentation::OnLocalCityGoing(CCity* city)
@@ -365,7 +391,7 @@ void CShellPresentation::OnLocalCityGoing(CCity* city)
     if (hub) {
         window->ClearSelectionIf(hub.Get());
     }
-    // Waits for: CEmpireTreeBaseEntryWnd (the city's entry of the empire tree)
+    window->RemoveEmpireTreeCity(city);
 }
 
 void CShellPresentation::OnLocalUnitAdded(CBasicGameObject* unit)
@@ -373,8 +399,118 @@ void CShellPresentation::OnLocalUnitAdded(CBasicGameObject* unit)
     CMainGameWnd* window = GetMainGameWnd();
     if (window != nullptr && unit != nullptr) {
         window->RefreshUnitList();
+        if (auto* addedUnit = dynamic_cast<CUnit*>(unit)) {
+            window->AddEmpireTreeUnit(addedUnit, 1);
+        }
     }
-    // Waits for: CEmpireTreeBaseEntryWnd (the unit's entry of the empire tree)
+}
+
+void CShellPresentation::AddEmpireTreeEntry(int32_t playerIndex, int32_t kind, int32_t objectId, const char* /*text*/)
+{
+    CMainGameWnd* window = GetMainGameWnd();
+    CWorld* world = GetWorld();
+    if (window == nullptr || world == nullptr || playerIndex != world->LocalPlayerIndex) {
+        return;
+    }
+    bool found = false;
+    switch (kind) {
+    case EMPIRE_TREE_UNIT: {
+        SmartPtr<CUnit> unit;
+        unit.Attach(world->GetUnitByID(objectId));
+        found = unit.Get() != nullptr;
+        if (found) {
+            window->AddEmpireTreeUnit(unit.Get(), 1);
+        }
+        break;
+    }
+    case EMPIRE_TREE_CITY: {
+        SmartPtr<CCity> city;
+        city.Attach(world->GetCityByID(objectId));
+        found = city.Get() != nullptr;
+        if (found) {
+            window->AddEmpireTreeCity(city.Get(), 1);
+        }
+        break;
+    }
+    case EMPIRE_TREE_QUEST: {
+        const CPlayer* local = world->GetLocalPlayer();
+        CQuestManager* quests = local != nullptr ? local->GetQuestManager() : nullptr;
+        CQuestData* quest = quests != nullptr ? quests->FindActiveQuest(objectId) : nullptr;
+        found = quest != nullptr;
+        if (found) {
+            window->AddEmpireTreeQuest(quest, 1);
+        }
+        break;
+    }
+    case EMPIRE_TREE_WILDLANDS: {
+        CWildlandsInstance* area = world->FindWildlandsTileObjectByKey(objectId);
+        found = area != nullptr;
+        if (found) {
+            window->AddEmpireTreeWildlands(area, 1);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    if (!found) {
+        EchoDebugMessage("WARNING: empire tree: no object of kind %d with id %d; no entry added", kind, objectId);
+    }
+}
+
+void CShellPresentation::UpdateQuestInEmpireTree(int32_t playerIndex, int32_t instance)
+{
+    CMainGameWnd* window = GetMainGameWnd();
+    if (window == nullptr || playerIndex != GetLocalPlayerIndex()) {
+        return;
+    }
+    if (CEmpireTreeLargeEntryWnd* card = window->FindEmpireTreeQuestByInstance(instance)) {
+        if (card->IsValid()) {
+            card->Refresh();
+        } else {
+            window->RemoveEmpireTreeEntry(card);
+            window->RelayoutEmpireTree();
+        }
+    }
+}
+
+void CShellPresentation::OnWildlandsAreaCleared(int32_t areaID)
+{
+    if (CMainGameWnd* window = GetMainGameWnd()) {
+        window->RemoveEmpireTreeWildlands(areaID);
+        window->RelayoutEmpireTree();
+    }
+}
+
+void CShellPresentation::OnLocalUnitJoined(CUnit* unit, CUnit* armyLeader, CCity* city)
+{
+    CMainGameWnd* window = GetMainGameWnd();
+    if (window == nullptr || unit == nullptr) {
+        return;
+    }
+    if (city != nullptr) {
+        window->AddEmpireTreeCityUnit(unit, city, 1);
+    } else if (armyLeader != nullptr) {
+        window->AddEmpireTreeArmyMember(unit, armyLeader);
+    }
+}
+
+void CShellPresentation::RebuildEmpireTree()
+{
+    CMainGameWnd* window = GetMainGameWnd();
+    const CWorld* world = GetWorld();
+    if (window == nullptr || world == nullptr || world->GetLocalPlayer() == nullptr) {
+        return;
+    }
+    window->ClearEmpireTree();
+    window->InitializeEmpireTree();
+}
+
+void CShellPresentation::AddCityToLocalScreens(CCity* city)
+{
+    if (CMainGameWnd* window = GetMainGameWnd()) {
+        window->AddEmpireTreeCity(city, 1);
+    }
 }
 
 void CShellPresentation::RequestObjectPanelRefresh(CBasicGameObject* object, int32_t section)

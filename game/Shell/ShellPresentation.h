@@ -34,6 +34,8 @@ public:
     // actions are refreshed too (CTacticalWnd::RefreshActiveState).
     void RequestMainScreenRefresh() override;
     void RequestTaxRateScreensRefresh() override;
+    // The ledger's RefreshEnchantments or RefreshEconomy, while it shows.
+    void RequestKingdomLedgerRefresh(int32_t what) override;
     void ResetMainScreenPanels() override;
     void RequestMapViewRefresh() override;
     // Both mark the city details screen for a refresh at its next update
@@ -47,6 +49,7 @@ public:
     void OnPlayerTurnStateChanged(int32_t playerIndex) override;
     void OnPlayerTurnRequested(int32_t playerIndex) override;
     void OnPlayerLeftGame(int32_t playerIndex) override;
+    void OnPlayerKilled(int32_t playerIndex) override;
     void OnPlayerPowerRatingChanged(int32_t playerIndex) override;
     void OnPlayerRelationsChanged(int32_t playerIndex) override;
     // The tutorial popup (popup kind 78) queues the tutorial (OpenTutorialPopup).
@@ -155,6 +158,17 @@ public:
     void OnLocalCityGoing(CCity* city) override;
     // The unit list built again (it may be the selected city's or army's).
     void OnLocalUnitAdded(CBasicGameObject* unit) override;
+    // ---- The main game window's empire tree (EmpireTreeNotifications.h);
+    // nothing without the window or for another player than the local one ----
+    // The object of that kind and id (a quest by its instance, an area by
+    // its key) gets its entry; an id that finds nothing is warned about.
+    void AddEmpireTreeEntry(int32_t playerIndex, int32_t kind, int32_t objectId, const char* text) override;
+    // The quest's card shows it anew, or leaves once the quest is over.
+    void UpdateQuestInEmpireTree(int32_t playerIndex, int32_t instance) override;
+    void OnWildlandsAreaCleared(int32_t areaID) override;
+    void AddCityToLocalScreens(CCity* city) override;
+    void OnLocalUnitJoined(CUnit* unit, CUnit* armyLeader, CCity* city) override;
+    void RebuildEmpireTree() override;
     // Recorded as a deferred panel change of that kind (DeferredPanelUpdates.h),
     // which the main game window applies at its next update.
     void RequestObjectPanelRefresh(CBasicGameObject* object, int32_t section) override;
@@ -202,6 +216,9 @@ public:
     void ShowStealSpiritChoice(CUnit* caster, CUnit* target) override;
     // The city's level-up window (OpenCityLevelUp).
     void ShowCityLevelUp(CCity* city) override;
+    // The research level-up popup for the local player's learned technology
+    // (OpenResearchLevelUp); another player's is left out.
+    void ShowResearchLearnedPopup(int32_t playerIndex, CTechData* tech) override;
     void OpenUnitActionScreen(CUnit* unit, int32_t action, int32_t playerIndex) override;
     void OpenCityActionScreen(CCity* city, int32_t action) override;
     void OpenImprovementActionScreen(CBasicGameObject* improvement, int32_t action) override;

@@ -1,6 +1,7 @@
 #include "game/Shell/ShellPresentation.h"
 
 #include "engine/Core/DebugLog.h"
+#include "engine/GameObjectPlayerQueries.h"
 #include "game/City/City.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
@@ -74,6 +75,14 @@ void CShellPresentation::ShowStealSpiritChoice(CUnit* caster, CUnit* target)
 void CShellPresentation::ShowCityLevelUp(CCity* city)
 {
     OpenCityLevelUp(city);
+}
+
+void CShellPresentation::ShowResearchLearnedPopup(int32_t playerIndex, CTechData* tech)
+{
+    if (tech == nullptr || playerIndex < 0 || !GetGameObjectPlayerQueries().IsLocalPlayer(playerIndex)) {
+        return;
+    }
+    OpenResearchLevelUp(playerIndex, tech);
 }
 
 void CShellPresentation::OpenUnitActionScreen(CUnit* unit, int32_t action, int32_t /*playerIndex*/)

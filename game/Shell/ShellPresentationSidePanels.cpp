@@ -3,6 +3,8 @@
 #include "engine/Core/ThreadChecks.h"
 #include "game/Player/Player.h"
 #include "game/Screens/DiplomacyWnd.h"
+#include "game/Screens/KingdomPages.h"
+#include "game/Screens/KingdomReportSubWnd.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Shell/GameThreadRequests.h"
 #include "game/World/World.h"
@@ -50,6 +52,15 @@ void CShellPresentation::OnPlayerLeftGame(int32_t playerIndex)
     RunSidePanelWork([playerIndex] {
         if (CMainGameWnd* window = GetMainGameWnd()) {
             window->RemovePlayerStatusRow(playerIndex);
+        }
+    });
+}
+
+void CShellPresentation::OnPlayerKilled(int32_t /*playerIndex*/)
+{
+    RunSidePanelWork([] {
+        if (CKingdomReportSubWnd* report = GetKingdomReportSubWnd()) {
+            report->ClearLoreBookPlayers();
         }
     });
 }

@@ -396,6 +396,10 @@ public:
     int32_t GameStartTime = 0;
     int32_t GameStartTimeSet = 0;
     int32_t IsLoadingGame = 0;
+    // The main screen's empire tree is to be refreshed at its next frame
+    // (a standing order given or cleared, the quest and city code); any
+    // thread raises it, the game thread's refresh clears it.
+    std::atomic<int32_t> TreeRefreshRequested{0};
     int32_t IsWorldInitialized = 0;
     int32_t IsGameRunning = 0;
     int32_t IsClearing = 0;

@@ -92,7 +92,8 @@ int CWorld::LoadCampaignProgression(CSaveArchive* archive)
             return 0;
         }
     }
-    // Waits for: CEmpireTreeBaseEntryWnd (RefreshEmpireTree: the main game window's empire tree rebuilt)
+    // The main screen's empire tree shows the carried player's units anew.
+    TreeRefreshRequested.store(1);
     // The main screen's panels show the carried player meanwhile.
     GetGamePresentation().RequestMainScreenRefresh();
     DebugMessage("Loading campaign data - Complete");

@@ -147,6 +147,7 @@ int32_t CWorld::KillPlayer(int32_t playerIndex, CCity* capturedCity, int32_t sho
     });
 
     player->PostPlayerKilled();
+    presentation.OnPlayerKilled(playerIndex);
     if (GetGameContext().IsMultiplayer()) {
         presentation.OnPlayerLeftGame(playerIndex);
     }

@@ -22,6 +22,7 @@
 #include "game/Spells/GameModifierInstanceRecords.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Shell/GameContext.h"
+#include "game/Shell/IGamePresentation.h"
 #include "game/Triggers/TriggerManager.h"
 #include "game/Triggers/TriggerResultCampaignBook.h"
 #include "game/World/IGameContext.h"
@@ -759,6 +760,8 @@ int CWorld::LoadGameWorld(CSaveArchive* archive)
             player->OnGameLoaded();
         }
     }
+    // The empire tree took nothing while the game was read.
+    GetGamePresentation().RebuildEmpireTree();
     for (CCity* city : HoldCities()) {
         city->RequestLevelUpAtBarrier();
         city->Release();

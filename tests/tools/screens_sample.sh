@@ -7,6 +7,7 @@
 #   ScreensSample (the default)  screens_sample_orders.txt, turn 5
 #   ScreensActions               screens_actions_orders.txt, turn 6
 #   ScreensCity                  screens_city_orders.txt, turn 6
+#   ScreensKingdom               screens_kingdom_orders.txt, turn 5
 #   screens_sample.sh <autoplay> <install folder> <user folder> [NAME]
 set -u
 autoplay="$1"
@@ -20,7 +21,8 @@ case "$name" in
 ScreensSample) orders="$here/screens_sample_orders.txt" turn=5 ;;
 ScreensActions) orders="$here/screens_actions_orders.txt" turn=6 ;;
 ScreensCity) orders="$here/screens_city_orders.txt" turn=6 ;;
-*) fail "no sample game $name: ScreensSample, ScreensActions or ScreensCity" ;;
+ScreensKingdom) orders="$here/screens_kingdom_orders.txt" turn=5 ;;
+*) fail "no sample game $name: ScreensSample, ScreensActions, ScreensCity or ScreensKingdom" ;;
 esac
 "$autoplay" --map City_Test --players 2 --human --seed 3 --turns 60 --save-turn "$turn" --script "$orders" \
     --install "$install" --user "$work/sample" >"$work/sample.txt" 2>&1 || fail "the sample game failed"

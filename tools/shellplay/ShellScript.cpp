@@ -47,6 +47,8 @@ const SCommandShape COMMANDS[] = {
     {"tutorial", 1, 1},
     // A computer player's message in its window (ShowPlayerMessageWindow).
     {"aimessage", 2, 64},
+    // The kingdom window on a page (OpenKingdomWnd).
+    {"kingdom", 2, 2},
     // What a unit's members were told to play (ShellUnitAnimations.h).
     {"animations", 1, 1},
     // A battle on the tactical map (ShellTactical.h); "print tactical" is above.

@@ -39,6 +39,8 @@
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
+#include "game/Screens/KingdomWnd.h"
+#include "game/Screens/KingdomWndMessageData.h"
 #include "game/Screens/MainMapViewWindow.h"
 #include "game/platform/SoundSystem.h"
 #include "engine/Core/PrefsOptionTable.h"
@@ -54,6 +56,7 @@
 #include "game/Shell/MapSelection.h"
 #include "game/Shell/OrvaneShellRestoreResourcesTask.h"
 #include "game/Shell/SaveGameFileManager.h"
+#include "game/Shell/ScreenOpeners.h"
 #include "game/Triggers/TutorialPages.h"
 #include "game/multiplayer/MultiplayerClient.h"
 #include "game/World/World.h"
@@ -322,7 +325,7 @@ bool CShellScriptRunner::NeedsPlayingGame(const SScriptCommand& command)
         "turn",   "endturn", "quicksave",   "save",        "select",   "cheat", "digest",
         "mappng", "battle",  "waitbattles", "digest-again", "waitview", "at",
         "found",  "cast",    "build",       "demolish",     "road",     "minimap",
-        "animations", "tactical", "portrait", "lighting", "trophy", "tutorial", "aimessage",
+        "animations", "tactical", "portrait", "lighting", "trophy", "tutorial", "aimessage", "kingdom",
     };
     for (const char* name : PLAYING_GAME_COMMANDS) {
         if (command.name == name) {
@@ -582,6 +585,23 @@ bool CShellScriptRunner::IsWaitOver(CBasicGameShell& shell)
         if (++m_ShownFrames > MAX_STEP_FRAMES) {
             Fail("line %d: '%s' was not over within %d frames", m_Current != nullptr ? m_Current->line : 0,
                  m_Current != nullptr && m_Current->input ? m_Current->input->text.c_str() : "do",
+                 MAX_STEP_FRAMES);
+            return true;
+        }
+        break;
+    }
+    case EWait::Kingdom: {
+        if (m_Passes == m_WaitPass) {
+            break;
+        }
+        if (IsKingdomPageOver()) {
+            // Then a frame drawn with the page.
+            m_FrameWait.WaitFrames(2);
+            Wait(EWait::Frames);
+            return false;
+        }
+        if (++m_ShownFrames > MAX_STEP_FRAMES) {
+            Fail("line %d: the kingdom window did not show within %d frames", m_Current != nullptr ? m_Current->line : 0,
                  MAX_STEP_FRAMES);
             return true;
         }
@@ -986,6 +1006,9 @@ bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand
         PrintLine("%s", ShowScriptedPlayerMessage(command).c_str());
         return true;
     }
+    if (name == "kingdom") {
+        return OpenKingdomPage(command);
+    }
     if (name == "tutorial") {
         PrintLine("%s", OfferTutorial(*world, word).c_str());
         return true;
@@ -1269,6 +1292,9 @@ bool CShellScriptRunner::PrintReport(const SScriptCommand& command)
         lines = FormatUnitLines(world, turn);
     } else if (what == "players") {
         lines = FormatPlayerLines(world, true);
+        for (std::string& line : FormatPlayerRealmLines(world)) {
+            lines.push_back(std::move(line));
+        }
     } else if (what == "diplomacy") {
         lines = CDiplomacyReport::MakeStateLines(world, turn);
     } else if (what == "queues") {
@@ -1514,6 +1540,58 @@ bool CShellScriptRunner::QueuePopup(const SScriptCommand& command)
     // Out of range or without a window, the manager drops it with its warning.
     QueueGamePopup(int32_t(kind), nullptr, stack);
     PrintLine("popup %d%s asked for", int(kind), stack ? " over the one showing" : "");
+    return true;
+}
+
+bool CShellScriptRunner::OpenKingdomPage(const SScriptCommand& command)
+{
+    int64_t context = 0;
+    int64_t subPage = 0;
+    if (!ParseToolNumber(command.words[0].c_str(), -1000, 1000, context) ||
+        !ParseToolNumber(command.words[1].c_str(), -1000, 1000, subPage)) {
+        Fail("line %d: kingdom takes a context and a sub-page number", command.line);
+        return false;
+    }
+    const CKingdomWnd* kingdom = GetKingdomWnd();
+    if (kingdom == nullptr || GetOrvanePopupManager() == nullptr) {
+        Fail("line %d: kingdom: there is no kingdom window or popup manager", command.line);
+        return false;
+    }
+    m_KingdomContext = int32_t(context);
+    m_KingdomSubPage = int32_t(subPage);
+    m_KingdomWasShown = !MWin::IsHidden(kingdom, true);
+    m_ShownFrames = 0;
+    SmartPtr<CKingdomWndMessageData> payload(
+        new CKingdomWndMessageData(m_KingdomContext, -1, m_KingdomSubPage));
+    OpenKingdomWnd(payload.Get());
+    Wait(EWait::Kingdom);
+    return true;
+}
+
+bool CShellScriptRunner::IsKingdomPageOver()
+{
+    const CKingdomWnd* kingdom = GetKingdomWnd();
+    COrvanePopupManager* manager = GetOrvanePopupManager();
+    if (kingdom == nullptr || manager == nullptr || MWin::IsHidden(kingdom, true)) {
+        return false;
+    }
+    for (size_t index = 1; index < manager->GetQueueLength(); ++index) {
+        if (manager->GetRequestAt(index).m_PopupId == CKingdomWnd::POPUP_KIND) {
+            // A window shown already takes the next payload as a tab switch,
+            // as the game's own buttons over it do.
+            if (m_KingdomWasShown) {
+                manager->AdvanceSameKind(CKingdomWnd::POPUP_KIND);
+            }
+            return false;
+        }
+    }
+    const int32_t shown = kingdom->GetCurrentContext();
+    if (shown == m_KingdomContext) {
+        PrintLine("kingdom: context %d sub-page %d shown", int(m_KingdomContext), int(m_KingdomSubPage));
+    } else {
+        PrintLine("kingdom: context %d sub-page %d not shown; the window shows context %d", int(m_KingdomContext),
+                  int(m_KingdomSubPage), int(shown));
+    }
     return true;
 }
 

@@ -100,6 +100,7 @@ private:
         Portraits,   // the portraits asked for written (ShellPortraits.h)
         Frames,      // an input command's, a picture's (m_FrameWait)
         Shown,       // "do shown WINDOW": m_ShownWindow shows
+        Kingdom,     // "kingdom CONTEXT SUBPAGE": the kingdom window took the payload
         ViewReady,   // "waitview": the world map view's graphics and effects set up
         FrontEnd,    // a front-end command's screen (ShellFrontEnd.h)
         TitleRoad,   // a title-road command's screen or the program's end (ShellTitleRoad.h)
@@ -181,6 +182,11 @@ private:
     bool WatchSounds(const SScriptCommand& command);
     bool StartBattle(const SScriptCommand& command);
     bool QueuePopup(const SScriptCommand& command);
+    // "kingdom CONTEXT SUBPAGE": the kingdom window's payload queued as popup
+    // kind 50 (OpenKingdomWnd); the wait ends once the window shows it.
+    bool OpenKingdomPage(const SScriptCommand& command);
+    // The wait's end: the line of what the window shows.
+    bool IsKingdomPageOver();
     bool RunOnlineCommand(const SScriptCommand& command);
     bool RunFrontEndCommand(const SScriptCommand& command);
     bool RunTitleRoadCommand(const SScriptCommand& command);
@@ -253,4 +259,8 @@ private:
     std::string m_FrameWaitLine;
     std::string m_ShownWindow;
     int32_t m_ShownFrames = 0;
+    // "kingdom"'s payload and whether the window showed before it.
+    int32_t m_KingdomContext = 0;
+    int32_t m_KingdomSubPage = 0;
+    bool m_KingdomWasShown = false;
 };

@@ -42,6 +42,8 @@ protected:
         ReadXml(ReadDataFile("ResourceTypes.xml"), "ResourceTypes.xml");
         ReadXml(ReadDataFile("WorldArt.xml"), "WorldArt.xml");
         ReadXml("<ImprovementTypes><ImprovementType InternalName='Farmstead'><ArtDef>Art_Farm</ArtDef>"
+                "<LaborToBuild>5</LaborToBuild></ImprovementType>"
+                "<ImprovementType InternalName='Watchpost'><ArtDef>Art_Outpost</ArtDef>"
                 "<LaborToBuild>5</LaborToBuild></ImprovementType></ImprovementTypes>");
         FinishLoadingAllDefinitions();
         for (const char* design : {"TD_Farm_Construction", "TD_Farm_Timber", "TD_Farm_Stone"}) {
@@ -168,6 +170,39 @@ TEST_F(ImprovementGraphicsTest, TheDesignAndIconFollowTheConstructionState)
     calls = Draw(stone);
     EXPECT_TRUE(Has(calls, "Create TILE_DESIGN ImprovementNode7_TD_Farm_Stone|TD_Farm_Stone|"
                            "gfx/fx/fxo/OrvaneMergedTileDesign.fxo|1"));
+}
+
+// A type change (a city's hub levelling up) shows the new art's icon at
+// once: the screens read it before the map draws the improvement again, and
+// a game without the map's graphics never draws it.
+TEST_F(ImprovementGraphicsTest, ANewTypeShowsItsOwnIconBeforeAnyDraw)
+{
+    struct SCase
+    {
+        const char* name;
+        bool finished;
+        const char* icon;
+    };
+    const SCase cases[] = {
+        {"finished", true, "Icon_Outpost.png"},
+        {"under construction", false, "Icon_Outpost_Construction.png"},
+    };
+    SmartPtr<CImprovementType> watchpost;
+    watchpost.Attach(FindImprovementTypeByName("Watchpost"));
+    ASSERT_TRUE(watchpost);
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CImprovement& farm = MakeFarm("Timber", 2, 3, 0);
+        if (c.finished) {
+            ASSERT_EQ(farm.OnConstructionComplete(1, 0), 1);
+            ASSERT_EQ(farm.GetCurrentIcon(), "Icon_Farm_Timber.png");
+        }
+        ASSERT_EQ(farm.SetImprovementType(watchpost.Get()), 1);
+        EXPECT_EQ(farm.GetCurrentIcon(), c.icon);
+        // The next draw agrees.
+        Draw(farm);
+        EXPECT_EQ(farm.GetCurrentIcon(), c.icon);
+    }
 }
 
 TEST_F(ImprovementGraphicsTest, AnIconTakesItsDesignsDepthUnlessItsCityHidesIt)

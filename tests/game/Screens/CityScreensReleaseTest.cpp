@@ -14,6 +14,7 @@
 #include "game/Screens/CityDetailsWndMessageData.h"
 #include "game/Screens/CityLevelUpWnd.h"
 #include "game/Screens/CityLevelUpWndMessageData.h"
+#include "game/Screens/MainGameWnd.h"
 #include "game/Shell/CityScreensRelease.h"
 #include "tests/game/Screens/CityDetailsTestSupport.h"
 
@@ -55,6 +56,14 @@ void BuildCroft(CCity& city)
     ASSERT_EQ(city.AddImprovement(building.Get(), 0, 0, 0, 1), 1);
 }
 
+// The main window's empire tree filled as a game shows it, with the city's
+// card in it.
+void FillEmpireTree(CMainGameWnd& window, CCity& city)
+{
+    window.InitializeEmpireTree();
+    ASSERT_NE(window.FindEmpireTreeCity(&city), nullptr);
+}
+
 // The screen's rows (the buildings' and the queue's among them) hold the
 // city and what it built and queued; hidden, the screen keeps none of
 // them, so none outlives the game into the deletion of the window tree.
@@ -67,6 +76,11 @@ TEST_F(CityScreensReleaseTest, HidingTheDetailsScreenLetsGoOfTheCityAndItsQueue)
     // A unit in training: its queue row holds the city as well.
     m_World->GetPlayer(m_Local)->AddGold(1000.0f);
     ASSERT_EQ(city->GetBuildingManager()->QueueUnitTraining("Archer", nullptr), 1);
+    const int32_t gameRefs = city->GetRefCount();
+    // The main window's empire tree shows the city (it fills as the screen
+    // shows the main window behind it): its card is the main window's to
+    // let go, as the game's panels are cleared.
+    ASSERT_NO_FATAL_FAILURE(FillEmpireTree(*m_Window, *city));
     const int32_t cityRefs = city->GetRefCount();
     Open(city.Get());
     m_Screen->Show();
@@ -82,6 +96,9 @@ TEST_F(CityScreensReleaseTest, HidingTheDetailsScreenLetsGoOfTheCityAndItsQueue)
         EXPECT_EQ(list->GetEntryCount(), 0u);
     }
     EXPECT_EQ(city->GetRefCount(), cityRefs);
+    m_Window->ClearPanels();
+    RunDeferredDeletion(1);
+    EXPECT_EQ(city->GetRefCount(), gameRefs);
 }
 
 // The screen showing as the current popup and a level-up request queued
@@ -93,6 +110,7 @@ TEST_F(CityScreensReleaseTest, ReleaseHidesTheScreenAndDropsTheCitiesRequests)
 {
     SmartPtr<CCity> city = MakeCity(m_Local, "Queuehold");
     ASSERT_TRUE(city);
+    ASSERT_NO_FATAL_FAILURE(FillEmpireTree(*m_Window, *city));
     const int32_t cityRefs = city->GetRefCount();
     CPopupRequest details(CCityDetailsWnd::POPUP_KIND);
     SmartPtr<CCityDetailsWndMessageData> detailsData(new CCityDetailsWndMessageData(city.Get()));

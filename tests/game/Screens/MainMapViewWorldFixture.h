@@ -4,6 +4,7 @@
 #include "engine/EffectManager.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/ICamera.h"
+#include "engine/ResourceManager.h"
 #include "game/AI/AISkeleton.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
@@ -65,6 +66,9 @@ protected:
         CreateGameEventCenter();
         GetGameEventCenter()->SetMode(GAME_EVENTS_LOCAL, nullptr);
         CUnitListener::InstallMaker();
+        // The view's scene makes the global resource manager when none is
+        // there; the tests after these run without one, as they were written to.
+        m_MadeResourceManager = CResourceManager::GetGlobal() == nullptr;
         m_View = std::make_unique<CMainMapViewWindow>(nullptr);
         m_View->SetSize(800, 600);
         m_View->UpdateViewport();
@@ -80,6 +84,10 @@ protected:
     {
         m_Screen.reset();
         m_View.reset();
+        if (m_MadeResourceManager) {
+            CResourceManager::ReleaseGlobal();
+            m_MadeResourceManager = false;
+        }
         SetUnitListenerMaker(nullptr);
         DestroyGameEventCenter();
         DestroyWorldObject();
@@ -154,4 +162,5 @@ protected:
     std::unique_ptr<CMainMapViewWindow> m_View;
     std::unique_ptr<CMainGameWnd> m_Screen;
     int32_t m_NextId = 100;
+    bool m_MadeResourceManager = false;
 };

@@ -362,6 +362,16 @@ TEST_F(EnglishStringTablesTest, EntriesTakeTheValuesTheCodeFormatsThemWith)
         // movement note follows a number the code writes itself).
         {"General", "Zarididorur", ""},
         {"KingdomWnd", "OptionsTitle", ""},
+        // The kingdom window's notices and its least pages.
+        {"KingdomWnd", "NoRelationsTitle", ""},
+        {"KingdomWnd", "NoRelations", ""},
+        {"KingdomWnd", "NoRelationsTitle_Campaign", ""},
+        {"KingdomWnd", "NoRelations_Campaign", ""},
+        {"KingdomWnd", "CannotAccessSpellScreen", ""},
+        {"ResearchSubWnd", "CurrentResearch", "si"},
+        {"ResearchSubWnd", "TechRow", "si"},
+        {"ResearchSubWnd", "DeeperTechRow", "sis"},
+        {"UnitDesignsSubWnd", "NoDesigns", ""},
         {"MainGameWnd", "ShowHelpBtn_Tooltip", "s"},
         {"MainGameWnd", "TurnsRemaining", "i"},
         {"MainGameWnd", "TurnsRemainingLast", ""},

@@ -79,8 +79,9 @@ TEST_F(CutSceneDataTest, SampleFileBuildsItsCutScenes)
 {
     ReadXml(ReadDataFile("CutScenes.xml"), "CutScenes.xml");
     // The unit window's, the walker's, the sovereign choice's, the unit
-    // views', the message window's and the diplomacy screen's two halls.
-    ASSERT_EQ(CountOf("CutScene"), 7u);
+    // views', the message window's, the diplomacy screen's two halls, the
+    // research popup's study and the dynasty page's table and member view.
+    ASSERT_EQ(CountOf("CutScene"), 10u);
     ASSERT_EQ(CountOf("CutSceneDataPack"), 2u);
     SmartPtr<CCutSceneData> data;
     data.Attach(FindCutSceneDataByName("cutscene_unitstage"));
@@ -140,6 +141,19 @@ TEST_F(CutSceneDataTest, SampleFileBuildsItsCutScenes)
     EXPECT_EQ(card->GetActiveCamera(), 0);
     card->SetActiveCameraByName("MountedCamera");
     EXPECT_EQ(card->GetActiveCamera(), 1);
+    // The dynasty page's table is light only (the page's own camera frames
+    // the tree); its member view has a camera for riders as the card has.
+    SmartPtr<CCutScene> table;
+    table.Attach(CreateCutSceneByName("FamilyTree_Table"));
+    ASSERT_TRUE(table);
+    EXPECT_TRUE(table->GetCameras().empty());
+    EXPECT_TRUE(table->GetObjects().empty());
+    SmartPtr<CCutScene> member;
+    member.Attach(CreateCutSceneByName("DynastyCutScene"));
+    ASSERT_TRUE(member);
+    EXPECT_EQ(member->GetActiveCamera(), 0);
+    member->SetActiveCameraByName("MountedCamera");
+    EXPECT_EQ(member->GetActiveCamera(), 1);
     EXPECT_EQ(FindCutSceneDataPackByName("NoSuchPack"), nullptr);
     EXPECT_EQ(FindCutSceneDataByName(nullptr), nullptr);
 }
@@ -165,7 +179,7 @@ TEST_F(CutSceneDataTest, EveryFileTheSampleStagesNameIsInTheInstall)
         std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::tolower(c)); });
         EXPECT_EQ(installed.count(key), 1u) << stage << " names " << file;
     };
-    for (const char* name : {"CutScene_UnitStage", "WalkerScene", "ChooseSovereignScene"}) {
+    for (const char* name : {"CutScene_UnitStage", "WalkerScene", "ChooseSovereignScene", "ResearchWnd_LevelUp"}) {
         SCOPED_TRACE(name);
         SmartPtr<CCutScene> stage;
         stage.Attach(CreateCutSceneByName(name));
