@@ -489,84 +489,64 @@ void CMainGameWnd::ClearEmpireTree()
     m_TreeHeadersCreated = false;
 }
 
-CEmpireTreeBaseEntryWnd* CMainGameWnd::FindEmpireTreeUnit(const CUnit* unit) const
+namespace
 {
-    const CCustomListBox* tree = GetEmpireTreeList();
-    if (tree == nullptr || unit == nullptr) {
-        return nullptr;
-    }
-    const uint32_t count = tree->GetEntryCount();
-    for (uint32_t i = 0; i < count; ++i) {
-        auto* entry = dynamic_cast<Base*>(tree->GetEntry(i));
-        if (entry != nullptr && entry->GetUnit() == unit) {
-            return entry;
-        }
-    }
-    return nullptr;
-}
-
-CEmpireTreeLargeEntryWnd* CMainGameWnd::FindEmpireTreeCity(const CCity* city) const
+// The first row of the kind T that answers the test, or null.
+template <typename T, typename Test>
+T* FindTreeRow(const CCustomListBox* tree, Test test)
 {
-    const CCustomListBox* tree = GetEmpireTreeList();
-    if (tree == nullptr || city == nullptr) {
-        return nullptr;
-    }
-    const uint32_t count = tree->GetEntryCount();
-    for (uint32_t i = 0; i < count; ++i) {
-        auto* card = dynamic_cast<Card*>(tree->GetEntry(i));
-        if (card != nullptr && card->GetCity() == city) {
-            return card;
-        }
-    }
-    return nullptr;
-}
-
-CEmpireTreeLargeEntryWnd* CMainGameWnd::FindEmpireTreeQuest(const CQuestData* quest) const
-{
-    const CCustomListBox* tree = GetEmpireTreeList();
-    if (tree == nullptr || quest == nullptr) {
-        return nullptr;
-    }
-    const uint32_t count = tree->GetEntryCount();
-    for (uint32_t i = 0; i < count; ++i) {
-        auto* card = dynamic_cast<Card*>(tree->GetEntry(i));
-        if (card != nullptr && card->GetQuest() == quest) {
-            return card;
-        }
-    }
-    return nullptr;
-}
-
-CEmpireTreeLargeEntryWnd* CMainGameWnd::FindEmpireTreeQuestByInstance(int32_t instance) const
-{
-    const CCustomListBox* tree = GetEmpireTreeList();
     if (tree == nullptr) {
         return nullptr;
     }
     const uint32_t count = tree->GetEntryCount();
     for (uint32_t i = 0; i < count; ++i) {
-        auto* card = dynamic_cast<Card*>(tree->GetEntry(i));
-        if (card != nullptr && card->GetQuest() != nullptr && card->GetQuest()->GetInstance() == instance) {
-            return card;
+        auto* row = dynamic_cast<T*>(tree->GetEntry(i));
+        if (row != nullptr && test(*row)) {
+            return row;
         }
     }
     return nullptr;
 }
+} // namespace
+
+CEmpireTreeBaseEntryWnd* CMainGameWnd::FindEmpireTreeUnit(const CUnit* unit) const
+{
+    if (unit == nullptr) {
+        return nullptr;
+    }
+    return FindTreeRow<Base>(GetEmpireTreeList(), [unit](const Base& row) { return row.GetUnit() == unit; });
+}
+
+CEmpireTreeLargeEntryWnd* CMainGameWnd::FindEmpireTreeCity(const CCity* city) const
+{
+    if (city == nullptr) {
+        return nullptr;
+    }
+    return FindTreeRow<Card>(GetEmpireTreeList(), [city](const Card& card) { return card.GetCity() == city; });
+}
+
+CEmpireTreeLargeEntryWnd* CMainGameWnd::FindEmpireTreeQuest(const CQuestData* quest) const
+{
+    if (quest == nullptr) {
+        return nullptr;
+    }
+    return FindTreeRow<Card>(GetEmpireTreeList(), [quest](const Card& card) { return card.GetQuest() == quest; });
+}
+
+CEmpireTreeLargeEntryWnd* CMainGameWnd::FindEmpireTreeQuestByInstance(int32_t instance) const
+{
+    return FindTreeRow<Card>(GetEmpireTreeList(), [instance](const Card& card) {
+        return card.GetQuest() != nullptr && card.GetQuest()->GetInstance() == instance;
+    });
+}
 
 CEmpireTreeLargeEntryWnd* CMainGameWnd::FindEmpireTreeWildlands(int32_t areaKey) const
 {
-    const CCustomListBox* tree = GetEmpireTreeList();
-    if (tree == nullptr || areaKey == Base::NO_WILDLANDS) {
+    if (areaKey == Base::NO_WILDLANDS) {
         return nullptr;
     }
-    const uint32_t count = tree->GetEntryCount();
-    for (uint32_t i = 0; i < count; ++i) {
-        auto* card = dynamic_cast<Card*>(tree->GetEntry(i));
-        if (card != nullptr && card->GetWildlandsKey() == areaKey) {
-            return card;
-        }
-    }
-    return nullptr;
+    return FindTreeRow<Card>(GetEmpireTreeList(),
+                             [areaKey](const Card& card) { return card.GetWildlandsKey() == areaKey; });
 }
 
 uint32_t CMainGameWnd::FindEmpireTreeHeader(int32_t category, CEmpireTreeCategoryHeaderEntryWnd** header) const
