@@ -66,7 +66,15 @@ class CDynastyCrest final : public IFamilyTreeCrest
 {
 public:
     CDynastyCrest() : m_Window(new (std::nothrow) CDynastyCrestNodeWnd(nullptr)) {}
-    ~CDynastyCrest() override { delete m_Window; }
+    // A window's destructor leaves its children alone: the crest's controls
+    // go first, as the deletion pass would take them.
+    ~CDynastyCrest() override
+    {
+        if (m_Window != nullptr) {
+            m_Window->DeleteAllChildren();
+            delete m_Window;
+        }
+    }
     CDynastyCrest(const CDynastyCrest&) = delete;
     CDynastyCrest& operator=(const CDynastyCrest&) = delete;
 

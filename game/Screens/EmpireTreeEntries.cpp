@@ -171,6 +171,10 @@ std::string CEmpireTreeBaseEntryWnd::GetToolTipText() const
 
 void CEmpireTreeBaseEntryWnd::SetTreeToolTip(CToolTipData* tip)
 {
+    // A record comes at count 0: the row's reference is its own.
+    if (tip != nullptr) {
+        tip->AddRef();
+    }
     if (m_ToolTip != nullptr) {
         m_ToolTip->Release();
     }

@@ -343,7 +343,11 @@ void CRelationsSubWnd::FillDetailsList(CPlayer* player)
         return;
     }
     list->RemoveAllEntries();
-    if (CUnit* sovereign = player->GetSovereign()) {
+    // The player hands out a counted reference: held here, so that showing
+    // a faction does not keep its ruler alive for ever.
+    SmartPtr<CUnit> held;
+    held.Attach(player->GetSovereign());
+    if (CUnit* sovereign = held.Get()) {
         AddRelationsRow<CRelationsShortSubHeaderEntry>(list, GetString("LeaderDetails", 0, 0));
         std::string portrait;
         sovereign->GetPortraitImage(portrait);

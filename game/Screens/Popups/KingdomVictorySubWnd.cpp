@@ -203,7 +203,10 @@ void CKingdomVictorySubWnd::FillDetails()
     if (GetControl(CONTROL_SOVEREIGN_NAME) != nullptr) {
         SetStaticText(CONTROL_SOVEREIGN_NAME, sovereignName != nullptr ? sovereignName : "");
     }
-    if (CUnit* sovereign = player->GetSovereign(); sovereign != nullptr && GetControl(CONTROL_SOVEREIGN_PICTURE)) {
+    // The player hands out a reference of its own: held for the portrait only.
+    SmartPtr<CUnit> sovereign;
+    sovereign.Attach(player->GetSovereign());
+    if (sovereign.Get() != nullptr && GetControl(CONTROL_SOVEREIGN_PICTURE)) {
         std::string portrait;
         sovereign->GetPortraitImage(portrait);
         SetMultilayerPictureFrame(CONTROL_SOVEREIGN_PICTURE, 0, portrait.c_str(), 1.0f, 1.0f, 1.0f, 1.0f, nullptr);

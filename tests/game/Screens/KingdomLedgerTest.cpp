@@ -103,6 +103,7 @@ TEST_F(KingdomLedgerTest, ATaxEntryShowsTheRateTruncatedToAWholePercent)
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.rate);
         SmartPtr<CTaxRateDef> rate(new CTaxRateDef());
+        rate->SetKeepAlive(0);
         rate->SetField("DisplayName", "Tithe");
         rate->SetField("TaxRate", c.rate);
         EXPECT_EQ(CKingdomLedgerSubWnd::FormatTaxEntry(*rate), c.text);

@@ -8,6 +8,7 @@
 
 #include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/CustomListBoxEntry.h"
+#include "engine/GUI/MWinDeletionList.h"
 #include "game/OrvanePopupManager.h"
 #include "game/Player/Player.h"
 #include "game/Screens/KingdomPages.h"
@@ -57,9 +58,16 @@ protected:
 
     void TearDown() override
     {
-        // The window first, while its pages stand: it deletes them itself.
+        // The window first, while the popup manager and the game stand. A
+        // window deletes no children of its own: its tree (the sheet, and
+        // the pages that hang in it) goes first, as the deletion list does.
+        if (m_Kingdom != nullptr) {
+            m_Kingdom->DeleteAllChildren();
+        }
         delete m_Kingdom;
         m_Kingdom = nullptr;
+        // The rows the pages' lists closed wait in the deletion list.
+        RunDeferredDeletion(1);
         SetGameContext(nullptr);
         SetOrvanePopupManager(nullptr);
         CMainScreenPanelTest::TearDown();

@@ -173,9 +173,11 @@ TEST_F(RelationsSubWndTest, OnlyAComputerPlayerShowsItsReasons)
     auto* computer = dynamic_cast<CAIOpponent*>(Player(m_Other));
     ASSERT_NE(computer, nullptr);
     SmartPtr<CAIRelationWeight> liked(new CAIRelationWeight());
+    liked->SetKeepAlive(0);
     liked->SetField("Description", "Shared borders");
     liked->SetField("Weight", "2");
     SmartPtr<CAIRelationWeight> feared(new CAIRelationWeight());
+    feared->SetKeepAlive(0);
     feared->SetField("Description", "Your armies");
     feared->SetField("Weight", "-3");
     CAIOpponent::RelationWeightMap map;

@@ -235,6 +235,7 @@ TEST_F(ResearchLevelUpWndTest, TheUnlockListHasARowPerUnlockAndNoneForATechThatU
     }
     ASSERT_NE(rich, nullptr);
     SmartPtr<CTechData> bare(new CTechData());
+    bare->SetKeepAlive(0);
     bare->SetInternalName("Tech_UnlocksNothing", 1);
 
     struct SCase { const char* name; const CTechData* tech; size_t rows; };
