@@ -841,12 +841,15 @@ HRESULT CResourceManager::LoadTexturesFromScreenFile(const char* path)
         return E_FAIL;
     }
     uint32_t textures = 0;
+    bool holdsLayout = false;
     for (HRESULT walk = pack->FirstEntry(); SUCCEEDED(walk); walk = pack->NextEntry()) {
         const char* entry = pack->GetCurrentEntryName();
         if (entry == nullptr || entry[0] == '\0') {
             continue;
         }
-        if (ContainsText(entry, ".png") || ContainsText(entry, ".dds")) {
+        if (std::string_view(entry) == "package.ini") {
+            holdsLayout = true;
+        } else if (ContainsText(entry, ".png") || ContainsText(entry, ".dds")) {
             SmartPtr<CTextureWrapper> loose;
             loose.Attach(GetTexture(entry, false, false, true, 1, false, 1));
             if (loose) {
@@ -877,7 +880,9 @@ HRESULT CResourceManager::LoadTexturesFromScreenFile(const char* path)
             }
         }
     }
-    if (textures == 0) {
+    // A layout drawn by text and tints alone (a card's text row) needs no
+    // picture: its pack is loaded with nothing in it.
+    if (textures == 0 && !holdsLayout) {
         EchoDebugMessage("ERROR: LoadTexturesFromScreenFile: texture pack '%s' holds no texture", path);
         return E_FAIL;
     }

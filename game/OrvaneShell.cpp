@@ -45,6 +45,7 @@
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/MWinStripEngine.h"
 #include "engine/GUI/MWinTimerList.h"
+#include "engine/GUI/MovieWindow.h"
 #include "engine/GUI/MovieFiles.h"
 #include "engine/GUI/MovieSound.h"
 #include "engine/LoadTexturePack.h"
@@ -62,6 +63,9 @@
 #include "game/Screens/FacebookPopupWnd.h"
 #include "game/Screens/FrontEnd/OpponentSetupWnd.h"
 #include "game/Screens/GameLobbyWnd.h"
+#include "game/Screens/InfoCards/BasicToolTipWnd.h"
+#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
+#include "game/Screens/InfoCards/InfoCardWnd.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MainMapViewSetup.h"
 #include "game/Screens/MessageBox3ButtonWnd.h"
@@ -946,6 +950,9 @@ void COrvaneShell::LoadFonts()
 
 void COrvaneShell::LoadTips()
 {
+    // Cards hold the game's objects they describe: they let go of them
+    // when the world clears.
+    InstallInfoCardWorldClearListener();
     // The tooltip font is the default one: the tooltips read like the rest
     // of the interface.
     CDrawManager* drawManager = GetDrawManager();
@@ -965,6 +972,13 @@ void COrvaneShell::LoadTips()
     // The generic window first: the manager falls back on the first window
     // for a kind no window of the game's own shows.
     manager->RegisterToolTipWindow(generic->GetWindowKind(), generic);
+    // Then the game's own: plain texts, info cards, notices.
+    if (CCustomToolTipWin* basic = GetBasicToolTipWnd(TOOLTIP_WINDOW_BASIC)) {
+        manager->RegisterToolTipWindow(basic->GetWindowKind(), basic);
+    }
+    if (CCustomToolTipWin* cards = GetInfoCardToolTipWnd(MWin::GetAnchorWindow())) {
+        manager->RegisterToolTipWindow(cards->GetWindowKind(), cards);
+    }
     if (CCustomToolTipWin* notices = GetNoticeToolTipWindow(MWin::GetAnchorWindow())) {
         manager->RegisterToolTipWindow(notices->GetWindowKind(), notices);
     }
@@ -1570,8 +1584,12 @@ void COrvaneShell::GameUninitialize()
         window->ClearPanels();
         window->ClearSelection();
     }
-    // So do the city's windows, the one shown over another popup among them.
+    // So do the city's windows, the one shown over another popup among them,
+    // and the card window, whose card holds what it describes.
     ReleaseCityScreens();
+    if (CInfoCardWnd* cards = GetInfoCardWnd()) {
+        cards->ReleaseCard();
+    }
     // A popup showing or queued holds what it was opened for (a city, the
     // units of a tile): it closes and the queue empties while the game is
     // still there.
@@ -1680,6 +1698,9 @@ void COrvaneShell::GameUninitialize()
     }
     ForgetGenericToolTipWindow();
     ForgetNoticeToolTipWindow();
+    // Gone with the root's children already; nothing is left to delete.
+    ReleaseBasicToolTipWnd();
+    ReleaseInfoCardWnd();
     ReleaseToolTipManager();
     SetDeferredDeleteDelay(0);
     RunDeferredDeletion(0);

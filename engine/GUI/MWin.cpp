@@ -412,6 +412,18 @@ void MWin::SetSize(uint16_t width, uint16_t height)
     RecalculateRects();
 }
 
+void MWin::SetSignedSize(int16_t width, int16_t height)
+{
+    if (width != m_Width || height != m_Height) {
+        m_Resized = 1;
+    }
+    m_Width = width;
+    m_Height = height;
+    m_LocalRect.right = int16_t(m_X + m_Width - 1);
+    m_LocalRect.bottom = int16_t(m_Y + m_Height - 1);
+    m_NodeDirty = 1;
+}
+
 void MWin::SetPositionAndSize(int32_t width, int32_t height, int32_t x, int32_t y, bool recalc)
 {
     const int16_t newX = Clamp16(x);

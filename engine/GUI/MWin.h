@@ -538,6 +538,10 @@ protected:
     }
     // For a window that builds its node tree itself: its node is up to date.
     void ClearNodeDirty() { m_NodeDirty = 0; }
+    // Any width, below 0 too: a list grid row of negative width takes the
+    // grid's flow back to the left on its line (the info card's title band
+    // lies behind the row after it). Such a window draws nothing of its own.
+    void SetSignedSize(int16_t width, int16_t height);
     // Own callback of a window: code and this window's id.
     intptr_t NotifySelf(uint32_t code, uintptr_t param, uintptr_t data);
     // The node CreateNode makes, without a reference (a dialog's makes its

@@ -33,7 +33,7 @@ bool CToolTipData::IsEmpty() const
     return m_Text.empty();
 }
 
-bool CToolTipData::HasSameText(const CToolTipData* other) const
+bool CToolTipData::IsSameToolTip(const CToolTipData* other) const
 {
     if (other == nullptr || other->m_Text.size() != m_Text.size()) {
         return false;

@@ -31,7 +31,7 @@ public:
     // True for an empty text; info cards override it.
     virtual bool IsEmpty() const;
     // Case-insensitive (ASCII letters); false for null.
-    virtual bool HasSameText(const CToolTipData* other) const;
+    virtual bool IsSameToolTip(const CToolTipData* other) const;
 
     // Null gives an empty text.
     void SetText(const char* text) { m_Text = text != nullptr ? text : ""; }

@@ -8,6 +8,7 @@
 #include "game/Events/EventRecordReader.h"
 #include "game/Events/EventRecordFactories.h"
 #include "game/Events/EventRegistrationTable.h"
+#include "game/Events/GameEventPostHook.h"
 #include "game/Events/IGameEventTransport.h"
 #include "game/Events/OrvaneEventData.h"
 
@@ -123,6 +124,9 @@ void CGameEventCenter::PostTo(uint32_t targetID, const CEvent& event)
     if (targetID == INVALID_LISTENER_ID) {
         delete event.GetPayload();
         return;
+    }
+    if (m_Mode.load() != GAME_EVENTS_NO_GAME) {
+        NotifyGameEventPosted(event.GetName().c_str());
     }
     switch (m_Mode.load()) {
     case GAME_EVENTS_LOCAL:

@@ -139,6 +139,14 @@ public:
     bool IsGuardian(const CBasicGameObject* unit) const;
     // The type's "Description", or its "EmptyDescription" once emptied.
     const std::string& GetDescription() const;
+    // GoodieHutAccessors.cpp: how dangerous the guardians are, for the
+    // hut's card: the average of the non-zero power ratings (computed
+    // afresh) of the units of every guardian army, leaders and members; 0
+    // for a hut without guardians on the map. Kept once it is above 0.
+    int32_t GetThreatValue() const;
+    // A hut of a guarding type whose guardians are not gone, or one whose
+    // type is flagged "TriggerRandomQuest"; false without a type.
+    bool IsGuardedOrTriggersQuest() const;
     // The dark icon of a taken hut (alpha 0.6), and a look update unless destroyed.
     void ShowAsTaken();
 
@@ -275,6 +283,7 @@ private:
     int32_t m_QuestAttached = 0;
     CQuestData* m_Quest = nullptr;   // one reference
     int32_t m_QuestLevelCache = -1;  // the linked quest's rating once taken
+    mutable int32_t m_ThreatValueCache = 0;   // GetThreatValue once above 0
     float m_IconColour[4] = {38.0f / 255.0f, 17.0f / 255.0f, 7.0f / 255.0f, 1.0f};
     int32_t m_TreasureIndex = -1;
     int32_t m_DropTreasureOnAutoDestroy = 0;

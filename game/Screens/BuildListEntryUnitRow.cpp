@@ -2,6 +2,7 @@
 // unit design the city may train, its equipment in the small grid.
 #include "game/Screens/BuildListEntryWnd.h"
 
+#include "engine/Core/SmartPtr.h"
 #include "engine/GUI/CustomListBox.h"
 #include "game/City/City.h"
 #include "game/City/UnitInTraining.h"
@@ -10,6 +11,7 @@
 #include "game/Defs/UnitType.h"
 #include "game/Objects/Unit.h"
 #include "game/Screens/BuildListTraitEntry.h"
+#include "game/Screens/InfoCards/UnitTypeInfoCard.h"
 #include "game/Screens/ScreenPictures.h"
 #include "game/Screens/ScreenTexts.h"
 
@@ -82,23 +84,23 @@ void CBuildListEntryWnd::SetUnit(CUnitType* unitType, CCity* city, CUnitGrouping
     }
     SetSubtext(m_TurnsText.c_str());
 
-    // The design's card as text until the card windows come: the name, the
-    // production cost (whole points) and, for a design the city cannot
-    // train, why.
-    // Waits for: CUnitTypeInfoCard
+    // The design's card: the production cost (whole points) as its note
+    // and, for a design the city cannot train, why as its warning.
     if (GetControl(CONTROL_BACK) != nullptr) {
         const float cost = m_UnitInTraining ? m_UnitInTraining->GetTotalCost() : 0.0f;
-        std::string card = unitType->GetDisplayName();
         const std::string costText = FormatScreenTextOrBare(
             "UnitTypeInfoCard: ProductionCost", UnitRowText("UnitTypeInfoCard", "ProductionCost"),
             {SFormatArg::Int(WholeTrainingCost(cost))});
-        if (!costText.empty()) {
-            card += "\n" + costText;
+        SmartPtr<CUnitTypeInfoCard> card(new (std::nothrow)
+                                             CUnitTypeInfoCard(unitType, city->GetOwnerPlayerId(), grouping));
+        if (card) {
+            card->SetExtraText(costText.c_str());
+            card->SetWarningText(m_CantTrainReason.c_str());
+            // The note and the warning change with the city while the key
+            // stays: the shown card is rebuilt once.
+            card->SetRebuildOnce(true);
         }
-        if (!m_CantTrainReason.empty()) {
-            card += "\n" + m_CantTrainReason;
-        }
-        SetControlToolTipText(CONTROL_BACK, card.c_str(), 0);
+        SetControlToolTip(CONTROL_BACK, card.Get());
     }
 }
 

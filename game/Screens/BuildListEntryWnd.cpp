@@ -14,6 +14,7 @@
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Player/Player.h"
 #include "game/Screens/BuildListUpgradeEntryWnd.h"
+#include "game/Screens/InfoCards/ImprovementTypeInfoCard.h"
 #include "game/Screens/ScreenPictures.h"
 #include "game/Screens/ScreenTexts.h"
 #include "game/World/World.h"
@@ -150,14 +151,13 @@ void CBuildListEntryWnd::SetImprovement(CImprovementType* type, CCity* city)
                                           {SFormatArg::Int(turns), SFormatArg::Text(TableText("General", "Turns"))})
                        .c_str());
     }
-    // The improvement type's card as text until the card windows come.
-    // Waits for: CImprovementTypeInfoCard
+    // The card sits right of the list, beside the row, and names the
+    // technology the improvement still needs.
     if (GetControl(CONTROL_BACK) != nullptr) {
-        std::string card = type->GetDisplayName();
-        if (!type->GetDescription().empty()) {
-            card += "\n" + type->GetDescription();
-        }
-        SetControlToolTipText(CONTROL_BACK, card.c_str(), 0);
+        SmartPtr<CImprovementTypeInfoCard> card(new CImprovementTypeInfoCard(type, true, true, city));
+        card->SetPlacement(INFO_CARD_RIGHT);
+        card->SetRequiredTechMode(true);
+        SetControlToolTip(CONTROL_BACK, card.Get());
     }
     FillUpgradeList(city);
 }

@@ -2,6 +2,7 @@
 
 #include "game/Defs/ImprovementType.h"
 #include "game/Player/Player.h"
+#include "game/Screens/InfoCards/ImprovementTypeInfoCard.h"
 #include "game/Screens/ScreenPictures.h"
 #include "game/World/World.h"
 
@@ -22,7 +23,7 @@ const char* UpgradeEntryBuildingStyle()
 }
 } // namespace
 
-CBuildListUpgradeEntryWnd::CBuildListUpgradeEntryWnd(CCustomListBox* list, CImprovementType* type, CCity* /*city*/,
+CBuildListUpgradeEntryWnd::CBuildListUpgradeEntryWnd(CCustomListBox* list, CImprovementType* type, CCity* city,
                                                      uint32_t tint, int32_t infoCard)
     : CCustomListBoxEntry(list), m_Type(type), m_Tint(tint), m_InfoCard(infoCard)
 {
@@ -48,8 +49,13 @@ CBuildListUpgradeEntryWnd::CBuildListUpgradeEntryWnd(CCustomListBox* list, CImpr
             SetPictureFrame(CONTROL_ICON, picture.c_str(), true);
         }
     }
-    // Waits for: CImprovementTypeInfoCard (the icon's card for the type and
-    // the city, with the info-card flag stored in it)
+    if (m_Type) {
+        // The caller's flag picks the required-technology mode, as the build
+        // list's own rows have it.
+        SmartPtr<CImprovementTypeInfoCard> card(new CImprovementTypeInfoCard(m_Type.Get(), true, true, city));
+        card->SetRequiredTechMode(m_InfoCard != 0);
+        SetControlToolTip(CONTROL_ICON, card.Get());
+    }
 }
 
 CBuildListUpgradeEntryWnd::~CBuildListUpgradeEntryWnd() = default;

@@ -12,8 +12,10 @@ class CImprovementType;
 // one can be upgraded into, drawn as the type's icon for the local
 // player's building style, tinted with the colour the strip gives it.
 //
+// Hovering the icon shows the type's card for the city.
+//
 // Ownership: one reference on the improvement type; the city is only
-// passed on (it may be null) and never kept. The strip list owns the row
+// passed on to the icon's card (it may be null), which holds it. The strip list owns the row
 // once it is added.
 //
 // Threads: the game thread.
@@ -24,7 +26,8 @@ public:
     static constexpr const char* LAYOUT_NAME = "screens/BuildListUpgradeEntryWnd.zudedo";
 
     // The row layout loaded at once; the row takes the size of its back.
-    // tint: ARGB, alpha included; infoCard: kept for the icon's info card.
+    // tint: ARGB, alpha included; infoCard: the icon's card in
+    // required-technology mode when nonzero.
     CBuildListUpgradeEntryWnd(CCustomListBox* list, CImprovementType* type, CCity* city, uint32_t tint,
                               int32_t infoCard);
     ~CBuildListUpgradeEntryWnd() override;

@@ -7,6 +7,7 @@
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/ResourceTypeList.h"
 #include "game/Screens/CityDetailsWnd.h"
+#include "game/Screens/InfoCards/ImprovementTypeInfoCard.h"
 #include "game/Screens/InfoCards/InfoCardShortStatEntryWnd.h"
 #include "game/Screens/InfoCards/InfoCardSpacerEntryWnd.h"
 #include "game/Screens/ScreenPictures.h"
@@ -60,7 +61,8 @@ CCityDetailsImprovementEntryWnd::CCityDetailsImprovementEntryWnd(CCustomListBox*
     }
 }
 
-void CCityDetailsImprovementEntryWnd::SetImprovementType(const CImprovementType* type, const char* buildingStyle)
+void CCityDetailsImprovementEntryWnd::SetImprovementType(const CImprovementType* type, const char* buildingStyle,
+                                                         CCity* city)
 {
     if (type == nullptr) {
         return;
@@ -98,15 +100,10 @@ void CCityDetailsImprovementEntryWnd::SetImprovementType(const CImprovementType*
         }
         m_CostList->LayoutRows();
     }
-    // The type's card as text until the card windows come.
-    // Waits for: CImprovementTypeInfoCard
-    std::string card = type->GetDisplayName();
-    if (!type->GetDescription().empty()) {
-        card += "\n" + type->GetDescription();
-    }
+    SmartPtr<CImprovementTypeInfoCard> card(new CImprovementTypeInfoCard(type, true, true, city));
     for (uint32_t index : {CONTROL_BACK, CONTROL_PICTURE, CONTROL_TITLE, CONTROL_COSTS}) {
         if (GetControl(index) != nullptr) {
-            SetControlToolTipText(index, card.c_str(), 0);
+            SetControlToolTip(index, card.Get());
         }
     }
 }

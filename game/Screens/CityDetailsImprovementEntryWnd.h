@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class CCity;
 class CCustomListBox;
 class CImprovementType;
 
@@ -35,9 +36,9 @@ public:
     explicit CCityDetailsImprovementEntryWnd(CCustomListBox* list);
 
     // Picture (in the building style; null or "" the type's plain one),
-    // name, the upkeep of a built one and the tooltip; nothing for a null
-    // type.
-    void SetImprovementType(const CImprovementType* type, const char* buildingStyle);
+    // name, the upkeep of a built one and the type's card for the city (may
+    // be null); nothing for a null type.
+    void SetImprovementType(const CImprovementType* type, const char* buildingStyle, CCity* city = nullptr);
     // Null when the layout lacks it.
     CCustomListBox* GetCostList() const { return m_CostList; }
 

@@ -77,7 +77,7 @@ void CCityDetailsWnd::FillBuildingList()
         }
         SmartPtr<CImprovementType> type;
         type.Attach(building->GetImprovementType(true));
-        row->SetImprovementType(type.Get(), style);
+        row->SetImprovementType(type.Get(), style, city);
         row->SetEntryId(building->GetObjectID());
         if (row->GetControl(CCityDetailsImprovementEntryWnd::CONTROL_DEMOLISH) != nullptr) {
             row->HideControl(CCityDetailsImprovementEntryWnd::CONTROL_DEMOLISH, !local, false);

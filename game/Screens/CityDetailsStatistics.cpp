@@ -13,7 +13,6 @@
 #include "engine/GUI/ToolTipData.h"
 #include "game/City/City.h"
 #include "game/City/CityBuildingManager.h"
-#include "game/City/CityResourceBreakdown.h"
 #include "game/City/CityTrainingManager.h"
 #include "game/Defs/AbilityBonusList.h"
 #include "game/Defs/AbilityBonusOption.h"
@@ -25,12 +24,14 @@
 #include "game/Player/Player.h"
 #include "game/Screens/CityDetailsSmallHeaderEntryWnd.h"
 #include "game/Screens/GlobalResourceStatEntry.h"
+#include "game/Screens/InfoCards/CityResourceBreakdownInfoCard.h"
 #include "game/Screens/InfoCards/InfoCardStatTitleLongEntryWnd.h"
 #include "game/Screens/ScreenTexts.h"
 #include "game/World/World.h"
 
 #include <algorithm>
 #include <map>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -70,19 +71,11 @@ std::string PercentText(int32_t percent, bool sign)
     return (sign && percent >= 0 ? "+" : "") + number + "%";
 }
 
-// The city's breakdown of the resource as the row's text tooltip: the total,
-// then one line for each source.
-// Waits for: CCityResourceBreakdownInfoCard
-std::string CityBreakdownText(const CCity& city, const CResourceType& type)
+// The city's breakdown card of the resource (count 0, or null), for a row's
+// tooltip.
+SmartPtr<CToolTipData> MakeBreakdownCard(const CCity& city, const CResourceType& type)
 {
-    std::vector<SCityResourceLine> lines;
-    const float total = CalcCityResourceBreakdown(&city, &type, &lines, nullptr);
-    std::string text = type.GetDisplayName() + ": " + SignedStatNumber(total, 1);
-    for (const SCityResourceLine& line : lines) {
-        const float amount = line.value != 0.0f ? line.value : -line.negativeValue;
-        text += "\n" + line.label + ": " + SignedStatNumber(amount, 1);
-    }
-    return text;
+    return SmartPtr<CToolTipData>(new (std::nothrow) CCityResourceBreakdownInfoCard(&city, type.GetType().c_str()));
 }
 
 CInfoCardStatTitleLongEntryWnd* AppendStatRow(CCustomListBox& list, const char* icon, const char* label,
@@ -155,7 +148,7 @@ void CCityDetailsWnd::FillOverviewSection()
             type->HasFlag(CResourceType::FLAG_UNREST) != 0 ? StatNumber(amount, 0) + "%" : StatNumber(amount, 1);
         CInfoCardStatTitleLongEntryWnd* row =
             AppendStatRow(*list, type->GetIcon().c_str(), type->GetDisplayName().c_str(), value);
-        row->SetToolTipText(CityBreakdownText(*city, *type).c_str());
+        row->SetToolTipData(MakeBreakdownCard(*city, *type).Get());
     }
 }
 
@@ -176,7 +169,7 @@ void CCityDetailsWnd::FillOutputSection()
         const float amount = CityValueOf(*city, *type);
         CInfoCardStatTitleLongEntryWnd* row =
             AppendStatRow(*list, type->GetIcon().c_str(), type->GetDisplayName().c_str(), StatNumber(amount, 1));
-        row->SetToolTipText(CityBreakdownText(*city, *type).c_str());
+        row->SetToolTipData(MakeBreakdownCard(*city, *type).Get());
     }
 }
 
@@ -215,9 +208,7 @@ void CCityDetailsWnd::FillResourcesSection()
         row->SetResource(type->GetIcon().c_str(), StatNumber(amount, 1).c_str(), "", type->GetInternalName(), 1, 0);
         // The city's own amount: a click here opens no kingdom page.
         row->SetClickable(false);
-        // A new record starts at count 0: the holder takes the first reference.
-        SmartPtr<CToolTipData> tip(CToolTipData::CToolTipDataWithText(CityBreakdownText(*city, *type).c_str(), 0));
-        row->SetToolTipData(tip.Get());
+        row->SetToolTipData(MakeBreakdownCard(*city, *type).Get());
         if (IsShardType(*type)) {
             list->AddEntry(row, 0, false);
             anyShard = true;

@@ -1,12 +1,14 @@
 #include "game/Screens/CityDetailsUnitEntryWnd.h"
 
+#include "engine/Core/SmartPtr.h"
 #include "engine/GUI/CustomListBox.h"
 #include "game/Defs/UnitGroupingType.h"
 #include "game/Defs/UnitType.h"
 #include "game/Objects/Unit.h"
+#include "game/Screens/InfoCards/UnitTypeInfoCard.h"
 #include "game/Screens/MedallionBox.h"
 
-#include <string>
+#include <new>
 
 CCityDetailsUnitEntryWnd::CCityDetailsUnitEntryWnd(CCustomListBox* list, int32_t count)
     : CCustomListBoxEntry(list), m_Count(count)
@@ -46,13 +48,8 @@ void CCityDetailsUnitEntryWnd::SetUnit(CUnit* unit, CUnitType* unitType, int32_t
         } else {
             image->SetUnitType(unitType, ownerPlayerId);
         }
-        // The unit type's card as text until the card windows come.
-        // Waits for: CUnitTypeInfoCard
-        std::string card = unitType->GetDisplayName();
-        if (grouping != nullptr && !grouping->GetDisplayName().empty()) {
-            card += " (" + grouping->GetDisplayName() + ")";
-        }
-        SetControlToolTipText(CONTROL_IMAGE, card.c_str(), 0);
+        SmartPtr<CUnitTypeInfoCard> card(new (std::nothrow) CUnitTypeInfoCard(unitType, ownerPlayerId, grouping));
+        SetControlToolTip(CONTROL_IMAGE, card.Get());
     }
     ShowCount();
 }

@@ -416,9 +416,9 @@ intptr_t CCityDetailsWnd::HandleMessage(MWin* /*window*/, uint32_t message, uint
     }
 }
 
-void CCityDetailsWnd::FillInfoCard(CInfoCardWnd* card, CInfoCardLines* lines)
+void CCityDetailsWnd::SetupGenericInfoCard(CInfoCardWnd* window, CCustomListGrid* listGrid)
 {
-    CMainResourcesSubWnd::PopulationInfoLines(card, lines, m_City.Get());
+    CMainResourcesSubWnd::AppendPopulationRows(window, listGrid, m_City.Get());
 }
 
 CPlayer* CCityDetailsWnd::GetOwner() const

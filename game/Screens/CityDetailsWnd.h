@@ -11,6 +11,7 @@
 
 class CCity;
 class CCustomListBox;
+class CCustomListGrid;
 class CImprovement;
 class CPlayer;
 class CUnitSceneViewWindow;
@@ -115,8 +116,8 @@ public:
     void ReleaseResources() override;
     intptr_t HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data) override;
 
-    // The population bar's card: the city context panel's population lines.
-    void FillInfoCard(CInfoCardWnd* card, CInfoCardLines* lines) override;
+    // The population bar's card: the city context panel's population rows.
+    void SetupGenericInfoCard(CInfoCardWnd* window, CCustomListGrid* listGrid) override;
 
     // Every value and list rebuilt from the city; nothing without one.
     void RefreshAll();

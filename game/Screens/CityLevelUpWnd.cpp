@@ -21,6 +21,7 @@
 #include "game/PopupWindows.h"
 #include "game/Screens/CityLevelUpWndMessageData.h"
 #include "game/Screens/ExtraLayoutResources.h"
+#include "game/Screens/InfoCards/CityResourceBreakdownInfoCard.h"
 #include "game/Screens/InfoCards/InfoCardStatTitleEntryWnd.h"
 #include "game/Screens/LevelUpWndEntry_CityPerk.h"
 #include "game/Screens/ScreenPictures.h"
@@ -55,22 +56,6 @@ constexpr const char* PREVIEW_IMPROVEMENT_NAME = "CityLevelUpWnd_Improvement";
 bool IsUnrestType(const CResourceType* type)
 {
     return type != nullptr && type->HasFlag(CResourceType::FLAG_UNREST) != 0;
-}
-
-// The city's breakdown of the resource as tooltip lines, one per
-// contribution under the total.
-// Waits for: CCityResourceBreakdownInfoCard
-std::string BreakdownText(const CCity* city, const CResourceType* type)
-{
-    std::vector<SCityResourceLine> lines;
-    const bool unrest = IsUnrestType(type);
-    const float total = CalcCityResourceBreakdown(city, type, &lines, nullptr);
-    std::string text = type->GetDisplayName() + ": " + CCityLevelUpWnd::FormatValue(unrest, total);
-    for (const SCityResourceLine& line : lines) {
-        const float amount = line.value != 0.0f ? line.value : -line.negativeValue;
-        text += "\n" + line.label + ": " + CCityLevelUpWnd::FormatValue(unrest, amount);
-    }
-    return text;
 }
 
 // A detached improvement of the type for the preview: never attached to a
@@ -353,7 +338,11 @@ void CCityLevelUpWnd::FillValueList()
         const float value = CalcCityResourceBreakdown(m_City.Get(), type.Get(), nullptr, nullptr);
         row->SetStat(type->GetIcon().c_str(), type->GetDisplayName().c_str(), FormatValue(unrest, value).c_str(),
                      DEFAULT_VALUE_COLOUR);
-        row->SetToolTipText(BreakdownText(m_City.Get(), type.Get()).c_str());
+        SmartPtr<CCityResourceBreakdownInfoCard> card(
+            new (std::nothrow) CCityResourceBreakdownInfoCard(m_City.Get(), type->GetType().c_str()));
+        if (card) {
+            row->SetToolTipData(card.Get());
+        }
         m_ValueList->AddEntry(row, 0, false);
     }
     m_ValueList->LayoutRows();

@@ -6,7 +6,6 @@
 #include "engine/GUI/MWinMessages.h"
 #include "game/City/City.h"
 #include "game/City/CityBuildingManager.h"
-#include "game/City/CityResourceBreakdown.h"
 #include "game/City/UnitInTraining.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
@@ -14,11 +13,13 @@
 #include "game/Defs/ResourceTypeList.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
+#include "game/Screens/InfoCards/CityResourceBreakdownInfoCard.h"
 #include "game/Screens/MedallionBox.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -403,28 +404,16 @@ void CCityListEntryWnd_City::FillConstruction()
     m_ConstructionFetched = false;
 }
 
-// Waits for: CCityResourceBreakdownInfoCard
 void CCityListEntryWnd_City::SetBreakdownToolTip(uint32_t controlIndex, const char* resourceName)
 {
-    SmartPtr<CResourceType> type;
-    type.Attach(FindResourceType(resourceName));
-    if (!type || !m_City) {
+    if (!m_City) {
         return;
     }
-    std::vector<SCityResourceLine> lines;
-    const float total = CalcCityResourceBreakdown(m_City.Get(), type.Get(), &lines, nullptr);
-    const bool unrest = std::string(resourceName) == "Unrest";
-    auto format = [unrest](float amount) {
-        std::string text;
-        FormatNumber(text, amount, unrest ? 0 : 1, !unrest);
-        return unrest ? text + "%" : text;
-    };
-    std::string text = type->GetDisplayName() + ": " + format(total);
-    for (const SCityResourceLine& line : lines) {
-        const float amount = line.value != 0.0f ? line.value : -line.negativeValue;
-        text += "\n" + line.label + ": " + format(amount);
+    SmartPtr<CCityResourceBreakdownInfoCard> card(new (std::nothrow)
+                                                      CCityResourceBreakdownInfoCard(m_City.Get(), resourceName));
+    if (card) {
+        SetControlToolTip(controlIndex, card.Get());
     }
-    SetControlToolTipText(controlIndex, text.c_str(), 0);
 }
 
 // ---- CCityListEntryWnd_Header ----

@@ -48,9 +48,8 @@ private:
 // prestige and research are fetched again while they read exactly zero
 // (zero also marks "not fetched").
 //
-// The resource cells' tooltips are the city's breakdown of the resource as
-// text lines.
-// Waits for: CCityResourceBreakdownInfoCard
+// The resource cells' tooltips are the city's breakdown cards of their
+// resources.
 //
 // Layout "screens/CityListEntryWnd.zudedo" (loaded ahead by the page),
 // window name "CityListEntryWnd"; its size that of "City_List_Entry_back".

@@ -12,7 +12,8 @@
 #include "game/Player/Player.h"
 #include "game/Player/Treaty.h"
 #include "game/Screens/EconomyLedgerWnd.h"
-#include "game/Screens/InfoCards/MapObjectToolTips.h"
+#include "game/Screens/InfoCards/CityResourceBreakdownInfoCard.h"
+#include "game/Screens/InfoCards/UnitToolTipData.h"
 #include "game/Screens/KingdomWnd.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MedallionBox.h"
@@ -87,16 +88,6 @@ void SetEconomyUnitToolTip(classEditFieldWin& row, uint32_t control, const CUnit
         SmartPtr<CUnitToolTipData> hold(tip);
         row.SetControlToolTip(control, tip);
     }
-}
-
-// The city's breakdown of the resource, as a text line.
-// Waits for: CCityResourceBreakdownInfoCard
-std::string EconomyCityValueToolTip(const CCity& city, const char* resource, float value)
-{
-    std::string number;
-    FormatNumber(number, value, 1, value >= 0.0f);
-    const char* name = city.GetName();
-    return std::string(name != nullptr ? name : "") + ": " + number + " " + (resource != nullptr ? resource : "");
 }
 } // namespace
 
@@ -357,7 +348,11 @@ void CEconomyLedgerItemEntryWnd::SetCity(CCity* city, float value, const char* r
     }
     SetValue(value);
     m_CityId = city->GetCityID();
-    SetControlToolTipText(CONTROL_BACK, EconomyCityValueToolTip(*city, m_Resource.c_str(), value).c_str(), 0);
+    if (GetControl(CONTROL_BACK) != nullptr) {
+        SmartPtr<CCityResourceBreakdownInfoCard> card(new (std::nothrow)
+                                                          CCityResourceBreakdownInfoCard(city, m_Resource.c_str()));
+        SetControlToolTip(CONTROL_BACK, card.Get());
+    }
 }
 
 void CEconomyLedgerItemEntryWnd::SetTreaty(CTreaty* treaty, float value)

@@ -9,7 +9,7 @@
 #include "game/Objects/Unit.h"
 #include "game/Objects/WildlandsInstance.h"
 #include "game/Quests/QuestData.h"
-#include "game/Screens/InfoCards/MapObjectToolTips.h"
+#include "game/Screens/InfoCards/UnitToolTipData.h"
 #include "game/Screens/MainImageScrollItemEntry.h"
 #include "game/Screens/MainImageScrollSubWnd.h"
 #include "game/Shell/GameGlobals.h"
@@ -190,7 +190,7 @@ intptr_t CEmpireTreeBaseEntryWnd::ShowTreeToolTip(uint32_t anchorControl)
 {
     CToolTipManager* manager = GetToolTipManager();
     if (manager == nullptr || m_ToolTip == nullptr) {
-        return 1;
+        return 0;
     }
     int32_t x = 0;
     int32_t y = 0;
@@ -367,19 +367,14 @@ intptr_t CEmpireTreeSmallEntryWnd::HandleMessage(MWin* /*window*/, uint32_t mess
     case MWIN_DRAG_DROP:
         HandleDrop(data);
         return 1;
-    case MWIN_HOVER: {
-        CToolTipManager* manager = GetToolTipManager();
-        CToolTipData* tip = GetTreeToolTip();
-        if (manager != nullptr && tip != nullptr) {
-            int32_t x = 0;
-            int32_t y = 0;
-            GetGuiCursorPosition(x, y);
-            SmartPtr<CToolTipData> held(tip);
-            manager->ShowToolTip(x, y, x, y, &GetScreenRect(), held.Get());
-        }
-        return 1;
-    }
     default:
         return 0;
     }
+}
+
+int CEmpireTreeSmallEntryWnd::OnToolTipRequest(int32_t index, MWin* /*control*/, int32_t /*x*/, int32_t /*y*/)
+{
+    // The row's controls carry no tooltips of their own; the hover of its
+    // button comes here, never to HandleMessage.
+    return index >= 0 ? 0 : int(ShowTreeToolTip(UINT32_MAX));
 }

@@ -96,8 +96,9 @@ protected:
     void SetTreeToolTip(CToolTipData* tip);
     void SetTreeToolTipText(const std::string& text);
     void ClearTreeToolTip() { SetTreeToolTip(nullptr); }
-    // 0x8500: the tooltip at the pointer, anchored to the rectangle of the
-    // control (or the row when the control is missing). 1 always.
+    // The tooltip at the pointer, anchored to the rectangle of the control
+    // (or the row when the control is missing). 1 when shown; 0 without a
+    // tooltip or a manager, so that a delay counting down is cancelled.
     intptr_t ShowTreeToolTip(uint32_t anchorControl);
     // 0x8102: an item row of the image strip dropped on the row's unit.
     void HandleDrop(uintptr_t data);
@@ -183,6 +184,10 @@ public:
 
     bool HitTest(int32_t x, int32_t y) override;
     intptr_t HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data) override;
+    // The pointer resting on a control without a tooltip of its own (the
+    // card's button, which covers the card): the card's tooltip, anchored
+    // to the button. A bonus icon's own text shows instead (index >= 0).
+    int OnToolTipRequest(int32_t index, MWin* control, int32_t x, int32_t y) override;
     void Refresh() override;
     // Also makes the card's category 5.
     void SetCampaignLog(int32_t on) override;
@@ -257,6 +262,9 @@ public:
     CEmpireTreeSmallEntryWnd(CCustomListBox* list, CEmpireTreeLargeEntryWnd* parentCard, CUnit* unit);
 
     intptr_t HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data) override;
+    // The pointer resting on the row's button: the unit's card, anchored
+    // to the row.
+    int OnToolTipRequest(int32_t index, MWin* control, int32_t x, int32_t y) override;
     void Refresh() override;
 
     CEmpireTreeLargeEntryWnd* GetParentCard() const { return m_ParentCard; }

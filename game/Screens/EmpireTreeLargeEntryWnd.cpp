@@ -14,7 +14,8 @@
 #include "game/Objects/WildlandsInstance.h"
 #include "game/Quests/QuestConditionTracker.h"
 #include "game/Quests/QuestData.h"
-#include "game/Screens/InfoCards/MapObjectToolTips.h"
+#include "game/Screens/InfoCards/CityInfoCard.h"
+#include "game/Screens/InfoCards/UnitToolTipData.h"
 #include "game/Shell/MapSelection.h"
 #include "game/Shell/ScreenOpeners.h"
 #include "game/World/World.h"
@@ -29,8 +30,8 @@
 namespace
 {
 
-constexpr uint32_t TINT_GREEN = 0xFF00FF00u;
-constexpr uint32_t TINT_YELLOW = 0xFFFFFF00u;
+constexpr uint32_t LARGE_TINT_GREEN = 0xFF00FF00u;
+constexpr uint32_t LARGE_TINT_YELLOW = 0xFFFFFF00u;
 constexpr float IDLE_FADE_SPEED = 1.3f;
 constexpr float IDLE_ALPHA_MIN = 0.3f;
 constexpr float IDLE_ALPHA_MAX = 1.0f;
@@ -143,7 +144,7 @@ void CEmpireTreeLargeEntryWnd::BuildLayout()
             HideControl(button, true, false);
         }
     }
-    SetControlTintColor(CONTROL_GLOW, TINT_YELLOW, false);
+    SetControlTintColor(CONTROL_GLOW, LARGE_TINT_YELLOW, false);
     if (auto* overlay = dynamic_cast<CSlideShowFrame*>(GetControl(CONTROL_IDLE_OVERLAY))) {
         overlay->AddImage(IDLE_OVERLAY_IMAGE);
         overlay->AddImage(IDLE_OVERLAY_IMAGE);
@@ -342,9 +343,9 @@ void CEmpireTreeLargeEntryWnd::Refresh()
         if (unit->IsDestroyed()) {
             return;
         }
-        ShowHitPoints(CONTROL_STATUS_BAR, TINT_GREEN);
+        ShowHitPoints(CONTROL_STATUS_BAR, LARGE_TINT_GREEN);
         SetTreeToolTip(new (std::nothrow) CUnitToolTipData(unit, unit->IsArmy() ? 1 : 0));
-        SetControlTintColor(CONTROL_GLOW, unit->GetMovesLeft() <= 0 ? TINT_GREY : TINT_GREEN, false);
+        SetControlTintColor(CONTROL_GLOW, unit->GetMovesLeft() <= 0 ? TINT_GREY : LARGE_TINT_GREEN, false);
         return;
     }
     if (CCity* city = GetCity()) {
@@ -355,15 +356,10 @@ void CEmpireTreeLargeEntryWnd::Refresh()
         if (GetControl(CONTROL_STATUS_BAR) != nullptr) {
             SetControlRange(CONTROL_STATUS_BAR, total, 0);
             SetControlValue(CONTROL_STATUS_BAR, done);
-            SetControlTintColor(CONTROL_STATUS_BAR, TINT_YELLOW, false);
+            SetControlTintColor(CONTROL_STATUS_BAR, LARGE_TINT_YELLOW, false);
         }
-        SetControlTintColor(CONTROL_GLOW, city->GetPrestige() == 0.0f ? TINT_GREY : TINT_GREEN, false);
-        // Waits for: CCityInfoCard (the city's card: text lines in its place)
-        std::string card = city->GetCityName();
-        if (!production.empty()) {
-            card += "\n" + production;
-        }
-        SetTreeToolTipText(card);
+        SetControlTintColor(CONTROL_GLOW, city->GetPrestige() == 0.0f ? TINT_GREY : LARGE_TINT_GREEN, false);
+        SetTreeToolTip(new (std::nothrow) CCityInfoCard(city));
         SetCityCardImage();
         return;
     }
@@ -539,9 +535,14 @@ intptr_t CEmpireTreeLargeEntryWnd::HandleMessage(MWin* /*window*/, uint32_t mess
     case MWIN_DRAG_DROP:
         HandleDrop(data);
         return 1;
-    case MWIN_HOVER:
-        return ShowTreeToolTip(CONTROL_BUTTON);
     default:
         return 0;
     }
+}
+
+int CEmpireTreeLargeEntryWnd::OnToolTipRequest(int32_t index, MWin* /*control*/, int32_t /*x*/, int32_t /*y*/)
+{
+    // The hover of a control reaches the row's edit-field handling, never
+    // HandleMessage: a control with a tooltip of its own shows that one.
+    return index >= 0 ? 0 : int(ShowTreeToolTip(CONTROL_BUTTON));
 }

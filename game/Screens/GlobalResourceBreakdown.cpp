@@ -7,6 +7,7 @@
 #include "engine/BasicGameObject.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/Core/StringUtils.h"
+#include "engine/GUI/CustomListGrid.h"
 #include "game/City/City.h"
 #include "game/City/UnitInTraining.h"
 #include "game/Defs/ResourceType.h"
@@ -15,7 +16,10 @@
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/Player/PlayerCityRefs.h"
+#include "game/Screens/InfoCards/InfoCardStatRows.h"
+#include "game/Screens/InfoCards/InfoCardWnd.h"
 #include "game/Screens/ScreenColours.h"
+#include "game/Screens/ScreenPictures.h"
 #include "game/Screens/ScreenTexts.h"
 #include "game/Spells/ActiveEnchantment.h"
 #include "game/World/World.h"
@@ -49,48 +53,76 @@ std::string FormatBreakdownValue(float value, bool isSigned)
     return text;
 }
 
-// Gains green, losses red; 0 keeps the line's own colour.
-void ColourBreakdownValue(SInfoCardLine* line, float value)
+// The rows a breakdown writes, in display order, into the card window's
+// grid. A row type the window cannot make is left out.
+class CBreakdownRows
 {
-    if (value > 0.0f) {
-        SetInfoCardLineValueColor(line, SCREEN_COLOUR_GAIN);
-    } else if (value < 0.0f) {
-        SetInfoCardLineValueColor(line, SCREEN_COLOUR_LOSS);
+public:
+    CBreakdownRows(CInfoCardWnd& window, CCustomListGrid& grid) : m_Window(window), m_Grid(grid) {}
+
+    // A large stat row: icon, label, value; a signed value coloured.
+    CInfoCardLargeSingleStatEntryWnd* AddHeadline(const char* icon, const char* label, float value, bool isSigned)
+    {
+        auto* row = dynamic_cast<CInfoCardLargeSingleStatEntryWnd*>(m_Window.AcquireEntryWnd(LargeSingleStat));
+        if (row == nullptr) {
+            return nullptr;
+        }
+        SetInfoCardRowTexts(row, Picture(icon).c_str(), label, FormatBreakdownValue(value, isSigned).c_str());
+        if (isSigned) {
+            ColourValue(row, value);
+        }
+        m_Grid.AddEntry(row, 0, false);
+        return row;
     }
-}
 
-SInfoCardLine* AddBreakdownHeadline(CInfoCardLines* lines, const char* icon, const char* label, float value,
-                                    bool isSigned)
-{
-    SInfoCardLine* line = lines->Add(INFO_CARD_LINE_HEADLINE);
-    SetInfoCardRowTexts(line, icon, label, FormatBreakdownValue(value, isSigned).c_str());
-    if (isSigned) {
-        ColourBreakdownValue(line, value);
+    // A contribution, only when it is not 0; true when one was added.
+    bool AddContribution(const char* icon, const char* label, float value)
+    {
+        if (value == 0.0f) {
+            return false;
+        }
+        if (auto* row = dynamic_cast<CInfoCardSingleStatEntryWnd*>(m_Window.AcquireEntryWnd(SingleStat))) {
+            row->SetStat(Picture(icon).c_str(), label, FormatBreakdownValue(value, true).c_str());
+            ColourValue(row, value);
+            m_Grid.AddEntry(row, 0, false);
+        }
+        return true;
     }
-    return line;
-}
 
-// A contribution, only when it is not 0; true when one was added.
-bool AddBreakdownContribution(CInfoCardLines* lines, const char* icon, const char* label, float value)
-{
-    if (value == 0.0f) {
-        return false;
+    void AddDivider() { Add(DividerLine, nullptr); }
+    void AddText(const char* text) { Add(Text, text); }
+
+private:
+    // Icons come from data (resource types) as well as from here.
+    static std::string Picture(const char* icon)
+    {
+        return ResolveScreenPicture("CGlobalResourceStatEntry", icon != nullptr ? icon : "");
     }
-    SInfoCardLine* line = lines->Add(INFO_CARD_LINE_STAT);
-    SetInfoCardStat(line, icon, label, FormatBreakdownValue(value, true).c_str());
-    ColourBreakdownValue(line, value);
-    return true;
-}
 
-void AddBreakdownDivider(CInfoCardLines* lines)
-{
-    lines->Add(INFO_CARD_LINE_DIVIDER);
-}
+    void Add(int32_t lineType, const char* text)
+    {
+        if (CInfoCardEntryWnd* row = m_Window.AcquireEntryWnd(lineType)) {
+            if (text != nullptr) {
+                row->SetText(text);
+            }
+            m_Grid.AddEntry(row, 0, false);
+        }
+    }
 
-void AddBreakdownText(CInfoCardLines* lines, const char* text)
-{
-    SetInfoCardLineText(lines->Add(INFO_CARD_LINE_TEXT), text);
-}
+    // Gains green, losses red; 0 keeps the row's own colour. The value is
+    // the rows' second text.
+    static void ColourValue(CInfoCardEntryWnd* row, float value)
+    {
+        if (value > 0.0f) {
+            row->SetStatTitleColor(SCREEN_COLOUR_GAIN);
+        } else if (value < 0.0f) {
+            row->SetStatTitleColor(SCREEN_COLOUR_LOSS);
+        }
+    }
+
+    CInfoCardWnd& m_Window;
+    CCustomListGrid& m_Grid;
+};
 
 CPlayer* GetBreakdownPlayer()
 {
@@ -113,98 +145,103 @@ float SumTrainingCosts(CCity& city, const char* resource)
 }
 } // namespace
 
-void CGlobalResourceStatEntry::FillGoldBreakdown(CInfoCardWnd* /*card*/, CInfoCardLines* lines)
+void CGlobalResourceStatEntry::AppendGoldBreakdown(CInfoCardWnd* window, CCustomListGrid* listGrid)
 {
     CPlayer* player = GetBreakdownPlayer();
     SmartPtr<CResourceType> type;
     type.Attach(FindResourceType(m_ResourceName.c_str()));
-    if (lines == nullptr || player == nullptr || !type) {
+    if (window == nullptr || listGrid == nullptr || player == nullptr || !type) {
         return;
     }
-    AddBreakdownHeadline(lines, BREAKDOWN_TREASURY_ICON, GetString("Gold_Treasury", 0, 0),
+    CBreakdownRows rows(*window, *listGrid);
+    rows.AddHeadline(BREAKDOWN_TREASURY_ICON, GetString("Gold_Treasury", 0, 0),
                          player->GetResourceAmountOfType(type.Get()), false);
-    AddBreakdownDivider(lines);
-    AddBreakdownHeadline(lines, BREAKDOWN_INCOME_ICON, GetString("Gold_Income", 0, 0),
+    rows.AddDivider();
+    rows.AddHeadline(BREAKDOWN_INCOME_ICON, GetString("Gold_Income", 0, 0),
                          player->GetResourcePerTurnOfType(type.Get(), 0), true);
-    AddBreakdownDivider(lines);
+    rows.AddDivider();
     const float treaties = float(player->GetFloatValue("IncomeBonus", 0.0) +
                                  player->GetFloatValue("TributeFromOthers", 0.0) +
                                  player->GetFloatValue("TributeToOthers", 0.0));
     bool any = false;
-    any |= AddBreakdownContribution(lines, BREAKDOWN_CITY_INCOME_ICON, GetString("Gold_CityIncome", 0, 0),
+    any |= rows.AddContribution(BREAKDOWN_CITY_INCOME_ICON, GetString("Gold_CityIncome", 0, 0),
                                     player->GetCityGoldHarvest());
-    any |= AddBreakdownContribution(lines, BREAKDOWN_TREATIES_ICON, GetString("Gold_Treaties", 0, 0), treaties);
-    any |= AddBreakdownContribution(lines, BREAKDOWN_UNIT_INCOME_ICON, GetString("Gold_UnitIncome", 0, 0),
+    any |= rows.AddContribution(BREAKDOWN_TREATIES_ICON, GetString("Gold_Treaties", 0, 0), treaties);
+    any |= rows.AddContribution(BREAKDOWN_UNIT_INCOME_ICON, GetString("Gold_UnitIncome", 0, 0),
                                     player->GetUnitGoldProduction());
-    any |= AddBreakdownContribution(lines, BREAKDOWN_UNIT_WAGES_ICON, GetString("Gold_UnitWages", 0, 0),
+    any |= rows.AddContribution(BREAKDOWN_UNIT_WAGES_ICON, GetString("Gold_UnitWages", 0, 0),
                                     -player->GetUnitGoldUpkeep());
     // The expenses come as a cost of 0 or more.
-    any |= AddBreakdownContribution(lines, BREAKDOWN_MAINTENANCE_ICON, GetString("Gold_CityMaintenance", 0, 0),
+    any |= rows.AddContribution(BREAKDOWN_MAINTENANCE_ICON, GetString("Gold_CityMaintenance", 0, 0),
                                     -player->GetCityAndImprovementExpenses());
     if (any) {
-        AddBreakdownDivider(lines);
+        rows.AddDivider();
     }
-    AddBreakdownText(lines, GetString("Gold_Description", 0, 0));
+    rows.AddText(GetString("Gold_Description", 0, 0));
 }
 
-void CGlobalResourceStatEntry::FillManaBreakdown(CInfoCardWnd* /*card*/, CInfoCardLines* lines)
+void CGlobalResourceStatEntry::AppendManaBreakdown(CInfoCardWnd* window, CCustomListGrid* listGrid)
 {
     CPlayer* player = GetBreakdownPlayer();
     SmartPtr<CResourceType> type;
     type.Attach(FindResourceType(m_ResourceName.c_str()));
-    if (lines == nullptr || player == nullptr || !type) {
+    if (window == nullptr || listGrid == nullptr || player == nullptr || !type) {
         return;
     }
-    AddBreakdownHeadline(lines, type->GetIcon().c_str(), type->GetDisplayName().c_str(),
+    CBreakdownRows rows(*window, *listGrid);
+    rows.AddHeadline(type->GetIcon().c_str(), type->GetDisplayName().c_str(),
                          player->GetResourceAmountOfType(type.Get()), false);
-    AddBreakdownDivider(lines);
-    AddBreakdownHeadline(lines, BREAKDOWN_MANA_PER_TURN_ICON, GetString("Mana_PerTurn", 0, 0),
+    rows.AddDivider();
+    rows.AddHeadline(BREAKDOWN_MANA_PER_TURN_ICON, GetString("Mana_PerTurn", 0, 0),
                          player->GetResourcePerTurnOfType(type.Get(), 0), true);
-    AddBreakdownDivider(lines);
+    rows.AddDivider();
     bool any = false;
-    any |= AddBreakdownContribution(lines, BREAKDOWN_CITIES_ICON, GetString("Mana_Cities", 0, 0),
+    any |= rows.AddContribution(BREAKDOWN_CITIES_ICON, GetString("Mana_Cities", 0, 0),
                                     player->GetCityManaPerTurn());
-    any |= AddBreakdownContribution(lines, BREAKDOWN_UNITS_ICON, GetString("Mana_Units", 0, 0),
+    any |= rows.AddContribution(BREAKDOWN_UNITS_ICON, GetString("Mana_Units", 0, 0),
                                     player->GetUnitManaProduction());
-    any |= AddBreakdownContribution(lines, BREAKDOWN_ENCHANTMENTS_ICON, GetString("Mana_Enchantments", 0, 0),
+    any |= rows.AddContribution(BREAKDOWN_ENCHANTMENTS_ICON, GetString("Mana_Enchantments", 0, 0),
                                     -player->GetEnchantmentManaUpkeep(1));
-    any |= AddBreakdownContribution(lines, BREAKDOWN_SUMMONS_ICON, GetString("Mana_Summons", 0, 0),
+    any |= rows.AddContribution(BREAKDOWN_SUMMONS_ICON, GetString("Mana_Summons", 0, 0),
                                     -player->GetSummonManaUpkeep());
     if (any) {
-        AddBreakdownDivider(lines);
+        rows.AddDivider();
     }
-    AddBreakdownText(lines, GetString("Mana_Description", 0, 0));
+    rows.AddText(GetString("Mana_Description", 0, 0));
 }
 
-void CGlobalResourceStatEntry::FillResourceBreakdown(CInfoCardWnd* /*card*/, CInfoCardLines* lines)
+void CGlobalResourceStatEntry::AppendResourceBreakdown(CInfoCardWnd* window, CCustomListGrid* listGrid)
 {
     CPlayer* player = GetBreakdownPlayer();
     SmartPtr<CResourceType> type;
     type.Attach(FindResourceType(m_ResourceName.c_str()));
-    if (lines == nullptr || player == nullptr || !type) {
+    if (window == nullptr || listGrid == nullptr || player == nullptr || !type) {
         return;
     }
+    CBreakdownRows rows(*window, *listGrid);
     const char* name = m_ResourceName.c_str();
     const bool stored = type->IsStored() != 0;
     // Research is kept as points toward the current technology: its card
     // starts with what comes in each turn.
     if (stored && m_ResourceName != "Research") {
-        AddBreakdownHeadline(lines, type->GetIcon().c_str(), type->GetDisplayName().c_str(),
+        rows.AddHeadline(type->GetIcon().c_str(), type->GetDisplayName().c_str(),
                              player->GetResourceAmountOfType(type.Get()), false);
-        AddBreakdownDivider(lines);
+        rows.AddDivider();
     }
     const std::string perTurnLabel =
         FormatScreenText("CGlobalResourceStatEntry: Resource_PerTurn", GetString("Resource_PerTurn", 0, 0),
                          BREAKDOWN_PER_TURN_FALLBACK, {SFormatArg::Text(type->GetDisplayName().c_str())});
-    SInfoCardLine* perTurn = AddBreakdownHeadline(lines, type->GetIcon().c_str(), perTurnLabel.c_str(),
+    CInfoCardLargeSingleStatEntryWnd* perTurn = rows.AddHeadline(type->GetIcon().c_str(), perTurnLabel.c_str(),
                                                   player->GetResourcePerTurnOfType(type.Get(), 0), true);
-    SetInfoCardLineOverlay(perTurn, BREAKDOWN_PER_TURN_OVERLAY);
-    AddBreakdownDivider(lines);
+    if (perTurn != nullptr) {
+        perTurn->SetIconOverlay(BREAKDOWN_PER_TURN_OVERLAY);
+    }
+    rows.AddDivider();
     bool any = false;
     float units = 0.0f;
     for (CCity* city : player->HoldCities()) {
         if (!city->IsUnderSiege()) {
-            any |= AddBreakdownContribution(lines, BREAKDOWN_CITIES_ICON, city->GetName(),
+            any |= rows.AddContribution(BREAKDOWN_CITIES_ICON, city->GetName(),
                                             city->GetResourceValue(name, nullptr));
         }
         // What the queues will spend of a resource that is not kept counts
@@ -220,14 +257,14 @@ void CGlobalResourceStatEntry::FillResourceBreakdown(CInfoCardWnd* /*card*/, CIn
             improvements += improvement->GetResourceYield(name, 0);
         }
     }
-    any |= AddBreakdownContribution(lines, BREAKDOWN_CITIES_ICON, GetString("Resource_Improvements", 0, 0),
+    any |= rows.AddContribution(BREAKDOWN_CITIES_ICON, GetString("Resource_Improvements", 0, 0),
                                     improvements);
     for (const SmartPtr<CUnit>& unit : player->HoldUnits()) {
         if (!unit->IsDestroyed()) {
             units += unit->GetResourceProduction(name);
         }
     }
-    any |= AddBreakdownContribution(lines, BREAKDOWN_UNITS_ICON, GetString("Resource_Units", 0, 0), units);
+    any |= rows.AddContribution(BREAKDOWN_UNITS_ICON, GetString("Resource_Units", 0, 0), units);
     float enchantments = 0.0f;
     for (uint32_t index = 0; index < player->GetNumActiveEnchantments(); ++index) {
         SmartPtr<CActiveEnchantment> enchantment;
@@ -236,11 +273,11 @@ void CGlobalResourceStatEntry::FillResourceBreakdown(CInfoCardWnd* /*card*/, CIn
             enchantments += enchantment->GetMaintenanceCost(name);
         }
     }
-    any |= AddBreakdownContribution(lines, BREAKDOWN_ENCHANTMENTS_ICON, GetString("Resource_Enchantments", 0, 0),
+    any |= rows.AddContribution(BREAKDOWN_ENCHANTMENTS_ICON, GetString("Resource_Enchantments", 0, 0),
                                     -enchantments);
     if (any) {
-        AddBreakdownDivider(lines);
+        rows.AddDivider();
     }
     const std::string descriptionKey = m_ResourceName + "_Description";
-    AddBreakdownText(lines, GetString(descriptionKey.c_str(), 0, 0));
+    rows.AddText(GetString(descriptionKey.c_str(), 0, 0));
 }

@@ -129,8 +129,8 @@ void CGlobalResourceStatEntry::SetResource(const char* icon, const char* valueTe
         return;
     }
     m_Card = SmartPtr<CGenericInfoCard>(new CGenericInfoCard(this, 0, 1));
-    m_Card->SetPlacementMode(RESOURCE_ROW_CARD_PLACEMENT);
-    m_Card->SetMinLineWidth(CARD_MIN_LINE_WIDTH);
+    m_Card->SetPlacement(RESOURCE_ROW_CARD_PLACEMENT);
+    m_Card->SetMinWidth(CARD_MIN_LINE_WIDTH);
     // The value covers most of the back and takes its own clicks (0x8036):
     // it carries the card too, so that the card shows over it.
     for (uint32_t index : {CONTROL_BACK, CONTROL_VALUE}) {
@@ -167,18 +167,14 @@ void CGlobalResourceStatEntry::SetValueColor(float r, float g, float b, float a)
     value->SetTextColor(PackScreenColour(r, g, b, a));
 }
 
-void CGlobalResourceStatEntry::FillInfoCard(CInfoCardWnd* card, CInfoCardLines* lines)
+void CGlobalResourceStatEntry::SetupGenericInfoCard(CInfoCardWnd* window, CCustomListGrid* listGrid)
 {
-    // Waits for: CInfoCardWnd (nothing without the card window either)
-    if (lines == nullptr) {
-        return;
-    }
     if (m_ResourceName == "Gold") {
-        FillGoldBreakdown(card, lines);
+        AppendGoldBreakdown(window, listGrid);
     } else if (m_ResourceName == "Mana") {
-        FillManaBreakdown(card, lines);
+        AppendManaBreakdown(window, listGrid);
     } else {
-        FillResourceBreakdown(card, lines);
+        AppendResourceBreakdown(window, listGrid);
     }
 }
 
@@ -218,19 +214,6 @@ intptr_t CGlobalResourceStatEntry::HandleMessage(MWin* /*window*/, uint32_t mess
     default:
         return 0;
     }
-}
-
-int CGlobalResourceStatEntry::OnToolTipRequest(int32_t /*index*/, MWin* control, int32_t /*x*/, int32_t /*y*/)
-{
-    if (m_Card && control != nullptr) {
-        SmartPtr<CToolTipData> shown;
-        shown.Attach(control->GetToolTipData());
-        if (shown.Get() == m_Card.Get()) {
-            m_Card->Rebuild();
-        }
-    }
-    // The base shows the control's tooltip, the card with its fresh text.
-    return 0;
 }
 
 int32_t CGlobalResourceStatEntry::MeasureValueText(const char* text) const

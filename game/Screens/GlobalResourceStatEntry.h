@@ -7,11 +7,12 @@
 #include <cstdint>
 #include <string>
 
+class CCustomListGrid;
 class CToolTipData;
 
 // One resource of the local player in a resource list: an icon and a value,
 // with a plain tooltip or a breakdown card (where the resource comes from
-// and goes, built anew each time it is shown). A click opens the kingdom
+// and goes: a generic card the row fills, built anew each time it shows). A click opens the kingdom
 // window on the matching page. The main game window's resource bar, the
 // city details and the tactical screens make such rows in their lists.
 //
@@ -53,19 +54,18 @@ public:
     // Channels in 0..1; nothing when the value is no static text.
     void SetValueColor(float r, float g, float b, float a);
 
-    void FillInfoCard(CInfoCardWnd* card, CInfoCardLines* lines) override;
-    // The breakdowns (GlobalResourceBreakdown.cpp): nothing without a line
-    // list, a local player or a resource type of the row's name.
-    void FillGoldBreakdown(CInfoCardWnd* card, CInfoCardLines* lines);
-    void FillManaBreakdown(CInfoCardWnd* card, CInfoCardLines* lines);
-    void FillResourceBreakdown(CInfoCardWnd* card, CInfoCardLines* lines);
+    // The card's rows: the breakdown of the row's resource.
+    void SetupGenericInfoCard(CInfoCardWnd* window, CCustomListGrid* listGrid) override;
+    // The breakdowns (GlobalResourceBreakdown.cpp): nothing without a
+    // window, a grid, a local player or a resource type of the row's name.
+    void AppendGoldBreakdown(CInfoCardWnd* window, CCustomListGrid* listGrid);
+    void AppendManaBreakdown(CInfoCardWnd* window, CCustomListGrid* listGrid);
+    void AppendResourceBreakdown(CInfoCardWnd* window, CCustomListGrid* listGrid);
 
     // 0x8006: the kingdom window when clickable and named (1 always);
     // 0x8036 from the value: the ledger by name (1); 0x8500: becomes the
     // list's hot row when clickable and not already (1); else 0.
     intptr_t HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data) override;
-    // The card's lines are built from the model right before it shows.
-    int OnToolTipRequest(int32_t index, MWin* control, int32_t x, int32_t y) override;
 
     const std::string& GetResourceName() const { return m_ResourceName; }
     int32_t GetIntValue() const { return m_IntValue; }

@@ -10,7 +10,7 @@
 #include "game/Screens/CityListWnd.h"
 #include "game/Screens/EconomyLedgerWnd.h"
 #include "game/Screens/EnchantmentListWnd.h"
-#include "game/Screens/InfoCards/TextInfoCards.h"
+#include "game/Screens/InfoCards/TaxRateInfoCard.h"
 #include "game/Screens/KingdomPages.h"
 #include "game/Screens/KingdomWnd.h"
 #include "game/World/World.h"
@@ -430,8 +430,8 @@ void CKingdomLedgerSubWnd::MakeTaxCards(CSpinner* spinner)
         if (!card) {
             continue;
         }
-        card->SetAnchor(x, y);
-        card->MarkChanged();
+        card->SetExplicitPosition(int16_t(x), int16_t(y));
+        card->SetRefreshOnce(true);
         if (GetControl(entry.control) != nullptr) {
             SetControlToolTip(entry.control, card.Get());
         }
@@ -459,7 +459,7 @@ void CKingdomLedgerSubWnd::RefreshEconomy()
     }
     for (CTaxRateInfoCard* card : {m_SpinnerCard.Get(), m_DownCard.Get(), m_UpCard.Get()}) {
         if (card != nullptr) {
-            card->MarkChanged();
+            card->SetRefreshOnce(true);
         }
     }
 }

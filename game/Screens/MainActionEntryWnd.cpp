@@ -290,10 +290,9 @@ void CMainActionEntryWnd::PresentSpell(CSpellDef* spell, bool enabled, bool with
         SetActionToolTipText(toolTipText.c_str());
         return;
     }
-    // The spell's card: text lines of its name, cost and description. The
-    // extra text and the card option shape the full card's pictures only.
-    (void)extraText;
-    SmartPtr<CToolTipData> card(new (std::nothrow) CSpellDefInfoCard(spell->GetInternalName(), nullptr, nullptr));
+    // The spell's card; the extra text is its note.
+    SmartPtr<CToolTipData> card(new (std::nothrow) CSpellDefInfoCard(
+        spell->GetInternalName(), extraText.empty() ? nullptr : extraText.c_str(), nullptr));
     SetActionToolTipData(card.Get());
 }
 

@@ -1,9 +1,11 @@
 #include "game/Screens/MainConstructionEntryWnd.h"
 
+#include "engine/Core/SmartPtr.h"
 #include "engine/GUI/CustomListBox.h"
 #include "game/City/City.h"
 #include "game/Objects/Improvement.h"
 #include "game/Player/Player.h"
+#include "game/Screens/InfoCards/ImprovementTypeInfoCard.h"
 #include "game/Screens/MedallionBox.h"
 #include "game/World/World.h"
 
@@ -38,10 +40,12 @@ void CMainConstructionEntryWnd::SetImprovement(CImprovement* improvement, int32_
     }
     if (CMedallionBox* image = GetImage()) {
         image->SetUnit(improvement);
-        // The improvement type's card as text until the card windows come.
-        // Waits for: CImprovementTypeInfoCard
-        const char* name = improvement->GetTypeDisplayName();
-        image->SetToolTipText(name != nullptr ? name : "", 0);
+        // The type's card as the building's city will have it.
+        SmartPtr<CCity> city;
+        city.Attach(improvement->GetOwnerCity());
+        SmartPtr<CImprovementTypeInfoCard> card(
+            new CImprovementTypeInfoCard(improvement->GetImprovementType(false), true, true, city.Get()));
+        image->SetToolTipData(card.Get());
     }
     const int32_t turns = improvement->GetTurnsToComplete();
     char buffer[16];

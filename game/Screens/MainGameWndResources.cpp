@@ -17,6 +17,8 @@
 #include "game/Player/Player.h"
 #include "game/Player/TechManager.h"
 #include "game/Screens/GlobalResourceStatEntry.h"
+#include "game/Screens/InfoCards/TechDataInfoCard.h"
+#include "game/Screens/InfoCards/TaxRateInfoCard.h"
 #include "game/Screens/InfoCards/TextInfoCards.h"
 #include "game/Screens/ScreenPictures.h"
 #include "game/Screens/ScreenTexts.h"
@@ -53,11 +55,12 @@ const char* ResourceBarTurnText()
     return classEditFieldWin::GetTableString("General", "Turn", 0, 0);
 }
 
-// The tax card's anchor: the spinner's right and bottom.
+// The tax card's anchor: the spinner's right and bottom; its figures
+// rebuilt at the next show.
 void PlaceTaxCard(CTaxRateInfoCard* card, int32_t x, int32_t y)
 {
-    card->SetAnchor(x, y);
-    card->MarkChanged();
+    card->SetExplicitPosition(int16_t(x), int16_t(y));
+    card->SetRefreshOnce(true);
 }
 } // namespace
 
@@ -279,12 +282,13 @@ void CMainGameWnd::UpdateResearchDock()
     SetControlRange(CONTROL_TECH_STATUS, RESOURCE_BAR_RESEARCH_RANGE, 0);
     SetControlValue(CONTROL_TECH_STATUS,
                     int32_t(local->GetCurrentResearchFraction() * float(RESOURCE_BAR_RESEARCH_RANGE)));
-    const platform::RECT& rect = status->GetLayoutRect();
     SmartPtr<CTechDataInfoCard> card(new (std::nothrow) CTechDataInfoCard(
-        tech.Get(), local, local->GetTurnsToResearchTech(tech->GetInternalName())));
+        tech.Get(), local->GetPlayerIndex(), local->GetTurnsToResearchTech(tech->GetInternalName())));
     if (card) {
-        card->SetAnchor(rect.right, rect.bottom);
-        card->SetRefresh(1);
+        // Under the bar, from its right edge; what the technology unlocks
+        // may have changed with the turn while its key stayed.
+        card->SetPlacement(INFO_CARD_BELOW_RIGHT);
+        card->SetRefreshOnce(true);
     }
     SetControlToolTip(CONTROL_TECH_STATUS, card.Get());
 }
@@ -345,7 +349,7 @@ void CMainGameWnd::MarkTaxTooltipsChanged()
         SmartPtr<CToolTipData> tip;
         tip.Attach(window->GetToolTipData());
         if (CTaxRateInfoCard* card = dynamic_cast<CTaxRateInfoCard*>(tip.Get())) {
-            card->MarkChanged();
+            card->SetRefreshOnce(true);
         }
     }
 }

@@ -1,9 +1,11 @@
 #include "game/Screens/MainImageScrollItemEntry.h"
 
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/ResourceManager.h"
 #include "game/Defs/GameItemType.h"
 #include "game/Objects/GameItem.h"
+#include "game/Screens/InfoCards/ItemTypeInfoCard.h"
 
 #include <cstdio>
 
@@ -135,13 +137,11 @@ void CMainImageScrollItemEntry::SetItemType(CGameItemType* type, const char* art
         tint[0] = float(type->GetTintR(key)) / 255.0f;
         tint[1] = float(type->GetTintG(key)) / 255.0f;
         tint[2] = float(type->GetTintB(key)) / 255.0f;
-        // Waits for: CInfoCardWnd (the item type's card; its name and description as text)
-        std::string toolTip = type->GetDisplayName();
-        if (!type->GetDescription().empty()) {
-            toolTip += "\n";
-            toolTip += type->GetDescription();
+        // Not on the button: a control with a tooltip takes the pointer again.
+        if (GetControl(CONTROL_BACK) != nullptr) {
+            SmartPtr<CItemTypeInfoCard> card(new CItemTypeInfoCard(type, nullptr));
+            SetControlToolTip(CONTROL_BACK, card.Get());
         }
-        SetRowToolTip(toolTip.c_str());
     }
     SetImages(m_IconFile.c_str(), m_BackgroundFile.c_str(), tint, nullptr);
 }

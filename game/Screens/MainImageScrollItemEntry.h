@@ -11,7 +11,8 @@ class CGameItemType;
 
 // The picture row of one kind of item in a unit's inventory: the item
 // type's art (icon and its "_bg" background, tinted by the art variant), a
-// count, and dragging onto a unit to hand one item over.
+// count, and dragging onto a unit to hand one item over. Hovering the row
+// shows the item type's card.
 //
 // The art files are found through the resource manager's file map only: a
 // name that is absolute or climbs with ".." is refused with one warning and

@@ -23,7 +23,12 @@
 #include "game/Objects/QuestLocation.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
-#include "game/Screens/InfoCards/MapObjectToolTips.h"
+#include "game/Screens/InfoCards/GoodieHutInfoCard.h"
+#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
+#include "game/Screens/InfoCards/InfoCardWnd.h"
+#include "game/Screens/InfoCards/QuestLocationInfoCard.h"
+#include "game/Screens/InfoCards/ResourceHoardInfoCard.h"
+#include "game/Screens/InfoCards/UnitToolTipData.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/ScreenTexts.h"
 #include "game/Shell/GameGlobals.h"
@@ -33,6 +38,7 @@
 
 #include <new>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace
@@ -149,12 +155,17 @@ int CMainMapViewWindow::OnMouseMove(int32_t /*code*/, MWin* /*source*/, int32_t 
     bool same = false;
     bool cursorChosen = false;
 
-    if (IsSpellTargetMode() && !m_SpellReason.empty()) {
-        if (current && current->GetText() == m_SpellReason) {
+    // A plain text goes to the basic tooltip window; the shown one stays
+    // while it reads the same.
+    const auto offerText = [&](const std::string& text) {
+        if (!force && current && current->GetWindowKind() == TOOLTIP_WINDOW_BASIC && current->GetText() == text) {
             same = true;
         } else {
-            candidate = SmartPtr<CToolTipData>(CToolTipData::CToolTipDataWithText(m_SpellReason.c_str(), 0));
+            candidate = SmartPtr<CToolTipData>(CToolTipData::CToolTipDataWithText(text.c_str(), TOOLTIP_WINDOW_BASIC));
         }
+    };
+    if (IsSpellTargetMode() && !m_SpellReason.empty()) {
+        offerText(m_SpellReason);
     }
 
     SmartPtr<CBasicGameObject> object;
@@ -162,14 +173,33 @@ int CMainMapViewWindow::OnMouseMove(int32_t /*code*/, MWin* /*source*/, int32_t 
     if (object && (object->GetFlags() & OBJECT_DESTROYED_FLAG) != 0) {
         object.Reset();
     }
-    // A card read from the object: the current one stays when it reads the
-    // same, unless a refresh was asked for.
-    const auto offerCard = [&](CMapObjectToolTipData& card) {
-        const auto* shown = dynamic_cast<const CMapObjectToolTipData*>(current.Get());
-        if (!force && shown != nullptr && shown->HasSameContent(&card)) {
+    // The card of the object, built on the stack and placed beside its
+    // tile. The card the card window built its rows from answers for what
+    // is shown (a card of the view's that the window found the same as its
+    // own was never built): while it answers the same (same subject,
+    // nothing it shows changed) it stays, and becomes the view's card
+    // again after the mouse came back. Otherwise a heap copy of the new
+    // card goes up; asked for a refresh, it is built even when the window
+    // finds it the same, once.
+    const auto offerCard = [&](auto& card) {
+        card.SetAnchorToTile(true);
+        CInfoCardWnd* cards = GetInfoCardWnd();
+        CToolTipData* built = cards != nullptr ? cards->GetHeldCard() : nullptr;
+        if (built != nullptr && built->GetRefresh() != 0) {
+            built->SetRefresh(0);
+        }
+        CToolTipData* shown = built != nullptr ? built : current.Get();
+        if (!force && shown != nullptr && shown->IsSameToolTip(&card)) {
             same = true;
+            if (shown != current.Get()) {
+                candidate = SmartPtr<CToolTipData>(shown);
+            }
         } else {
-            candidate = SmartPtr<CToolTipData>(card.Clone());
+            using TCard = std::remove_reference_t<decltype(card)>;
+            candidate = SmartPtr<CToolTipData>(new (std::nothrow) TCard(card));
+            if (candidate && force) {
+                candidate->SetRefresh(1);
+            }
         }
     };
     if (object && !candidate && !same) {
@@ -215,12 +245,7 @@ int CMainMapViewWindow::OnMouseMove(int32_t /*code*/, MWin* /*source*/, int32_t 
         } else if (kind == GAME_OBJECT_KIND_CITY_TILE) {
             auto* tile = dynamic_cast<CCityTileObject*>(object.Get());
             if (tile != nullptr && tile->IsBlockedByOtherCity()) {
-                const std::string text = TooCloseText();
-                if (!force && current && current->GetText() == text) {
-                    same = true;
-                } else {
-                    candidate = SmartPtr<CToolTipData>(CToolTipData::CToolTipDataWithText(text.c_str(), 0));
-                }
+                offerText(TooCloseText());
             }
         }
     }
@@ -311,15 +336,6 @@ void CMainMapViewWindow::GetHoverToolTip(std::string* title, std::vector<std::st
     SmartPtr<CToolTipData> tip;
     tip.Attach(GetToolTipData());
     if (!tip) {
-        return;
-    }
-    if (const auto* card = dynamic_cast<const CMapObjectToolTipData*>(tip.Get())) {
-        if (title != nullptr) {
-            *title = card->GetTitle();
-        }
-        if (lines != nullptr) {
-            *lines = card->GetLines();
-        }
         return;
     }
     if (title != nullptr) {

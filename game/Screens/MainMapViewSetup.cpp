@@ -98,6 +98,8 @@ void EndMainMapViewGame()
     }
     view->ReleaseTileHighlight();
     view->SetDefaultMode();
+    // The hover's card holds the object under the mouse: it goes with the game.
+    view->SetToolTipData(nullptr);
     if (!view->IsHidden(false)) {
         view->Hide();
     }

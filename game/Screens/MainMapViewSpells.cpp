@@ -8,6 +8,7 @@
 
 #include "engine/BasicGameObject.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/SectorMapper.h"
 #include "game/Objects/IsUnitValidSpellTarget.h"
 #include "game/Objects/Unit.h"
 #include "game/SceneNodes/TileHighlightGraphic.h"

@@ -234,8 +234,9 @@ public:
     // The cursor of demolish and clear mode over the point (window pixels)
     // and the object there (null for none); nothing outside those modes.
     void UpdateDemolishCursor(int32_t x, int32_t y, CBasicGameObject* object);
-    // The tooltip the hover shows: a map object's card gives its title and
-    // lines, a plain tooltip its text as the title; empty without one.
+    // The tooltip the hover shows: a card's key (its subject) or a plain
+    // tooltip's text as the title; the card's rows live in the card window,
+    // so lines stay empty. Both empty without one.
     void GetHoverToolTip(std::string* title, std::vector<std::string>* lines) const;
 
     // ---- Spell targeting (MainMapViewSpells.cpp) ----

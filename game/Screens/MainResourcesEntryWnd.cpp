@@ -4,7 +4,6 @@
 #include "engine/Core/StringUtils.h"
 #include "engine/GUI/CustomListBox.h"
 #include "game/City/City.h"
-#include "game/City/CityResourceBreakdown.h"
 #include "game/Defs/ResourceType.h"
 #include "game/Screens/ScreenColours.h"
 #include "game/Screens/ScreenPictures.h"
@@ -25,13 +24,6 @@ static_assert(sizeof(CONTEXT_ROW_CONTROL_NAMES) / sizeof(CONTEXT_ROW_CONTROL_NAM
 
 // Said once for every row made from the layout.
 bool g_ContextRowControlsWarned = false;
-
-std::string ContextRowBreakdownValue(float value)
-{
-    std::string text;
-    FormatNumber(text, value, 1, true);
-    return text;
-}
 } // namespace
 
 CMainResourcesEntryWnd::CMainResourcesEntryWnd(CCustomListBox* list, int32_t width) : CCustomListBoxEntry(list)
@@ -116,9 +108,13 @@ void CMainResourcesEntryWnd::Update(CCity* city)
     RefreshValue();
     if (type != nullptr && city != nullptr && GetControl(CONTROL_BACK) != nullptr) {
         m_City.Reset(city);
-        if (!m_Card) {
-            m_Card = SmartPtr<CGenericInfoCard>(new CGenericInfoCard(this, 0, 1));
+        if (!m_Card || m_Card->GetCityId() != city->GetCityID() ||
+            m_Card->GetResourceName() != type->GetType()) {
+            m_Card = SmartPtr<CCityResourceBreakdownInfoCard>(
+                new CCityResourceBreakdownInfoCard(city, type->GetType().c_str()));
         }
+        // The figures may have moved while the key stays: rebuilt once.
+        m_Card->m_RefreshOnce = 1;
         SetControlToolTip(CONTROL_BACK, m_Card.Get());
     }
 }
@@ -140,29 +136,6 @@ void CMainResourcesEntryWnd::ReleaseEntry()
     DropCard();
     m_Type.Reset();
     m_City.Reset();
-}
-
-void CMainResourcesEntryWnd::FillInfoCard(CInfoCardWnd* /*card*/, CInfoCardLines* lines)
-{
-    // Waits for: CInfoCardWnd (the lines drawn with their pictures)
-    const CResourceType* type = m_Type.Get();
-    const CCity* city = m_City.Get();
-    if (lines == nullptr || type == nullptr || city == nullptr) {
-        return;
-    }
-    std::vector<SCityResourceLine> contributions;
-    const float total = CalcCityResourceBreakdown(city, type, &contributions, nullptr);
-    SetInfoCardRowTexts(lines->Add(INFO_CARD_LINE_HEADLINE), type->GetIcon().c_str(),
-                        type->GetDisplayName().c_str(), ContextRowBreakdownValue(total).c_str());
-    if (contributions.empty()) {
-        return;
-    }
-    lines->Add(INFO_CARD_LINE_DIVIDER);
-    for (const SCityResourceLine& line : contributions) {
-        const float amount = line.value != 0.0f ? line.value : -line.negativeValue;
-        SetInfoCardStat(lines->Add(INFO_CARD_LINE_STAT), line.icon.c_str(), line.label.c_str(),
-                        ContextRowBreakdownValue(amount).c_str());
-    }
 }
 
 bool CMainResourcesEntryWnd::ShowsPercentage(const CResourceType* type)
@@ -193,7 +166,6 @@ uint32_t CMainResourcesEntryWnd::CompareColour(float value, float compareValue, 
 void CMainResourcesEntryWnd::DropCard()
 {
     if (m_Card) {
-        m_Card->DetachSubject();
         if (GetControl(CONTROL_BACK) != nullptr) {
             SetControlToolTip(CONTROL_BACK, nullptr);
         }

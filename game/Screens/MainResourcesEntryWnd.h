@@ -2,7 +2,7 @@
 
 #include "engine/Core/SmartPtr.h"
 #include "engine/GUI/CustomListBoxEntry.h"
-#include "game/Screens/InfoCards/GenericInfoCard.h"
+#include "game/Screens/InfoCards/CityResourceBreakdownInfoCard.h"
 
 #include <cstdint>
 #include <string>
@@ -20,9 +20,9 @@ class CResourceType;
 // percentage one (less unrest); not above, the other way round. Outside
 // comparison mode the value keeps the layout's colour.
 //
-// The back's tooltip is the city's breakdown of the resource, as text
-// lines until the card windows come.
-// Waits for: CCityResourceBreakdownInfoCard
+// The back's tooltip is the city's breakdown card of the resource, marked
+// to be rebuilt whenever the row is updated (the figures may have moved
+// while its key stays).
 //
 // Layout "screens/MainContextDetailsEntryWnd.zudedo", window name
 // "MainResourcesEntryWnd". A layout without a control loads with a
@@ -30,10 +30,10 @@ class CResourceType;
 //
 // Ownership: one reference to the resource type and to the city of the
 // last Update with one; the card is the back's tooltip (one reference kept
-// here too, so that the row detaches itself from it when it goes first).
+// here too).
 //
 // Threads: main thread.
-class CMainResourcesEntryWnd : public CCustomListBoxEntry, public IGenericInfoCardSubject
+class CMainResourcesEntryWnd : public CCustomListBoxEntry
 {
 public:
     enum EControl : uint32_t
@@ -71,9 +71,6 @@ public:
     // the game that filled it).
     void ReleaseEntry();
 
-    // The breakdown of the city's resource as lines; nothing without both.
-    void FillInfoCard(CInfoCardWnd* card, CInfoCardLines* lines) override;
-
     // Whether the type's value reads as a percentage (0 for null).
     static bool ShowsPercentage(const CResourceType* type);
     // The value's text as RefreshValue writes it.
@@ -90,7 +87,7 @@ public:
     // mode.
     uint32_t GetLayoutValueColour() const { return m_LayoutValueColour; }
     // Null before the first Update with a resource and a city.
-    CGenericInfoCard* GetInfoCard() const { return m_Card.Get(); }
+    CCityResourceBreakdownInfoCard* GetInfoCard() const { return m_Card.Get(); }
 
 private:
     void DropCard();
@@ -104,5 +101,5 @@ private:
     bool m_NoSign = false;
     uint32_t m_LayoutValueColour = 0xFFFFFFFFu;
     std::string m_Title;   // the custom title; "" for the resource's name
-    SmartPtr<CGenericInfoCard> m_Card;
+    SmartPtr<CCityResourceBreakdownInfoCard> m_Card;
 };

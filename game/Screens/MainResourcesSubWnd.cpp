@@ -2,6 +2,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/GUI/CustomListBox.h"
+#include "engine/GUI/CustomListGrid.h"
 #include "engine/GUI/LayoutCache.h"
 #include "engine/GUI/MWinMessages.h"
 #include "game/City/City.h"
@@ -15,6 +16,9 @@
 #include "game/Objects/Improvement.h"
 #include "game/Player/Player.h"
 #include "game/Screens/ExtraLayoutResources.h"
+#include "game/Screens/InfoCards/InfoCardStatRows.h"
+#include "game/Screens/InfoCards/InfoCardThreatLevelEntryWnd.h"
+#include "game/Screens/InfoCards/InfoCardWnd.h"
 #include "game/Screens/MainConstructionEntryWnd.h"
 #include "game/Screens/MainImageScrollProgressEntryWnd.h"
 #include "game/Screens/MainResourcesEntryWnd.h"
@@ -61,14 +65,6 @@ bool IsResourcesPanelLocalCity(const CCity* city)
     const CWorld* world = GetWorld();
     return city != nullptr && world != nullptr && city->GetOwnerPlayerId() >= 0 &&
            city->GetOwnerPlayerId() == world->LocalPlayerIndex;
-}
-
-// Definitions give colours in 0..1 or in 0..255.
-uint32_t PackThreatColour(const SDefColor& colour)
-{
-    const bool bytes = colour.r > 1.0f || colour.g > 1.0f || colour.b > 1.0f;
-    const float scale = bytes ? 1.0f / 255.0f : 1.0f;
-    return PackScreenColour(colour.r * scale, colour.g * scale, colour.b * scale, 1.0f);
 }
 } // namespace
 
@@ -256,9 +252,9 @@ void CMainResourcesSubWnd::RebuildQueue(CCity* city)
     list->LayoutRows();
 }
 
-void CMainResourcesSubWnd::FillInfoCard(CInfoCardWnd* card, CInfoCardLines* lines)
+void CMainResourcesSubWnd::SetupGenericInfoCard(CInfoCardWnd* window, CCustomListGrid* listGrid)
 {
-    PopulationInfoLines(card, lines, m_City.Get());
+    AppendPopulationRows(window, listGrid, m_City.Get());
 }
 
 int32_t CMainResourcesSubWnd::GetDropTarget(int32_t screenX, int32_t screenY)
@@ -311,10 +307,9 @@ int32_t CMainResourcesSubWnd::RequestQueueMove(CMainImageScrollProgressEntryWnd*
     return city->RequestMoveQueueEntry(from, target);
 }
 
-void CMainResourcesSubWnd::PopulationInfoLines(CInfoCardWnd* /*card*/, CInfoCardLines* lines, CCity* city)
+void CMainResourcesSubWnd::AppendPopulationRows(CInfoCardWnd* window, CCustomListGrid* listGrid, CCity* city)
 {
-    // Waits for: CInfoCardWnd (the lines drawn with their pictures)
-    if (lines == nullptr || city == nullptr) {
+    if (window == nullptr || listGrid == nullptr || city == nullptr) {
         return;
     }
     const int64_t population = int64_t(city->GetPopulation());
@@ -323,9 +318,14 @@ void CMainResourcesSubWnd::PopulationInfoLines(CInfoCardWnd* /*card*/, CInfoCard
     type.Attach(FindResourceType("Population"));
     char number[32];
     std::snprintf(number, sizeof(number), "%" PRId64, population);
-    SetInfoCardRowTexts(lines->Add(INFO_CARD_LINE_HEADLINE), type ? type->GetIcon().c_str() : "",
-                        type ? type->GetDisplayName().c_str() : "", number);
-    lines->Add(INFO_CARD_LINE_DIVIDER);
+    if (CInfoCardEntryWnd* row = window->AcquireEntryWnd(LargeSingleStat)) {
+        SetInfoCardRowTexts(row, type ? type->GetIcon().c_str() : "", type ? type->GetDisplayName().c_str() : "",
+                            number);
+        listGrid->AddEntry(row, 0, false);
+    }
+    if (CInfoCardEntryWnd* row = window->AcquireEntryWnd(DividerLine)) {
+        listGrid->AddEntry(row, 0, false);
+    }
     std::string toNext;
     if (next > 0) {
         toNext = FormatScreenTextOrBare(
@@ -336,11 +336,15 @@ void CMainResourcesSubWnd::PopulationInfoLines(CInfoCardWnd* /*card*/, CInfoCard
         const char* max = GetTableString(RESOURCES_PANEL_NAME, "Tooltip_MaxLevel", 0, 0);
         toNext = max != nullptr ? max : "";
     }
-    SetInfoCardLineText(lines->Add(INFO_CARD_LINE_TEXT), toNext.c_str());
     const std::string cap = FormatScreenTextOrBare(
         "CMainResourcesSubWnd: Tooltip_PopCap", GetTableString(RESOURCES_PANEL_NAME, "Tooltip_PopCap", 0, 0),
         {SFormatArg::Int(int64_t(city->GetResourceHarvest("Food")))});
-    SetInfoCardLineText(lines->Add(INFO_CARD_LINE_TEXT), cap.c_str());
+    for (const std::string* text : {static_cast<const std::string*>(&toNext), &cap}) {
+        if (CInfoCardEntryWnd* row = window->AcquireEntryWnd(Text)) {
+            row->SetText(text->c_str());
+            listGrid->AddEntry(row, 0, false);
+        }
+    }
 }
 
 CCustomListBox* CMainResourcesSubWnd::GetResourceList() const
@@ -447,33 +451,12 @@ void CMainResourcesSubWnd::FillThreat()
         return;
     }
     if (m_ThreatRow == nullptr) {
-        m_ThreatRow = new CMainResourcesEntryWnd(list, int32_t(list->GetWidth()));
+        m_ThreatRow = new CInfoCardThreatLevelEntryWnd(list);
     }
-    // The garrison's strength read against the threat levels (their names
-    // come translated); a plain row until the threat line has its own
-    // window: the level's name in its colour, the strength as its tooltip.
-    const int32_t threat = city->GetDefenseStrength();
-    std::string level;
-    SDefColor colour;
-    if (const COrvaneDefs* defs = GetGlobalDefs()) {
-        defs->GetThreatLevelForValue(threat, level, colour);
-    }
-    m_ThreatRow->SetTitle(level.c_str());
-    m_ThreatRow->HideControl(CMainResourcesEntryWnd::CONTROL_VALUE, true, false);
-    m_ThreatRow->HideControl(CMainResourcesEntryWnd::CONTROL_ICON, true, false);
-    if (MWin* title = m_ThreatRow->GetControl(CMainResourcesEntryWnd::CONTROL_TITLE)) {
-        title->SetPosition(4, title->GetY());
-        title->SetSize(uint16_t(std::max(1, int32_t(m_ThreatRow->GetWidth()) - 8)), title->GetHeight());
-        if (!level.empty()) {
-            title->SetTextColor(PackThreatColour(colour));
-        }
-    }
-    char number[16];
-    std::snprintf(number, sizeof(number), "%" PRId32, threat);
-    if (m_ThreatRow->GetControl(CMainResourcesEntryWnd::CONTROL_BACK) != nullptr) {
-        m_ThreatRow->SetControlToolTipText(CMainResourcesEntryWnd::CONTROL_BACK, (level + " (" + number + ")").c_str(),
-                                           0);
-    }
+    // The garrison's strength read against the threat levels: the shield in
+    // the level's colour, the level's name in its tooltip.
+    m_ThreatRow->SetThreatValue(city->GetDefenseStrength());
+    m_ThreatRow->UpdateShieldToolTip();
     list->AddEntry(m_ThreatRow, 0, false);
     list->LayoutRows();
 }

@@ -9,7 +9,9 @@
 
 class CCity;
 class CCustomListBox;
+class CCustomListGrid;
 class CMainConstructionEntryWnd;
+class CInfoCardThreatLevelEntryWnd;
 class CMainImageScrollProgressEntryWnd;
 class CMainResourcesEntryWnd;
 class CMainTrainUnitEntryWnd;
@@ -28,8 +30,8 @@ class CMedallionBox;
 // applied and the city's panel refresh comes back (ShowCity again). Rows
 // of another player's city cannot be dragged.
 //
-// The population bar's card and the threat row are text for now.
-// Waits for: CInfoCardThreatLevelEntryWnd
+// The population bar's card is a generic card the panel fills; the threat
+// row is the garrison's shield, tinted by its threat level.
 //
 // Layout "screens/MainContextDetailsSubWnd.zudedo", window name and string
 // table "MainResourcesSubWnd"; the rows' layouts are loaded with it
@@ -93,8 +95,8 @@ public:
     // The queue list rebuilt from the city's production queue; nothing
     // without the list or a queue.
     void RebuildQueue(CCity* city);
-    // The population card's lines for the panel's city.
-    void FillInfoCard(CInfoCardWnd* card, CInfoCardLines* lines) override;
+    // The population card's rows for the panel's city.
+    void SetupGenericInfoCard(CInfoCardWnd* window, CCustomListGrid* listGrid) override;
 
     // The queue position a drop at the screen point aims at: the row under
     // it, else the number of rows (the end).
@@ -109,8 +111,10 @@ public:
     CCustomListBox* GetResourceList() const;
     CCustomListBox* GetQueueList() const;
     CCustomListBox* GetThreatList() const;
-    // The lines of the population card of the city (borrowed, may be null).
-    static void PopulationInfoLines(CInfoCardWnd* card, CInfoCardLines* lines, CCity* city);
+    // The population card of the city: its population under the
+    // resource's icon, a divider, what the next level needs and what the
+    // food allows. Nothing without a window, a grid or a city.
+    static void AppendPopulationRows(CInfoCardWnd* window, CCustomListGrid* listGrid, CCity* city);
 
 private:
     void SetupControls();
@@ -131,7 +135,7 @@ private:
     size_t m_NextResourceRow = 0;
     std::vector<CMainTrainUnitEntryWnd*> m_TrainingRows;         // owned
     std::vector<CMainConstructionEntryWnd*> m_ConstructionRows;  // owned
-    CMainResourcesEntryWnd* m_ThreatRow = nullptr;               // owned, made at first use
+    CInfoCardThreatLevelEntryWnd* m_ThreatRow = nullptr;         // owned, made at first use
     SmartPtr<CGenericInfoCard> m_PopulationCard;
     bool m_ResourcesQueued = false;
     bool m_ControlsMade = false;

@@ -3,7 +3,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/Objects/Unit.h"
-#include "game/Screens/InfoCards/MapObjectToolTips.h"
+#include "game/Screens/InfoCards/UnitToolTipData.h"
 
 #include <cstdio>
 #include <string>

@@ -1,13 +1,18 @@
 #include "game/Screens/MainTrainUnitEntryWnd.h"
 
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/MWinMessages.h"
 #include "game/City/City.h"
 #include "game/City/UnitInTraining.h"
+#include "game/Defs/UnitType.h"
 #include "game/Objects/Unit.h"
+#include "game/Screens/InfoCards/UnitTypeInfoCard.h"
 #include "game/Screens/MedallionBox.h"
 #include "game/World/World.h"
+
+#include <new>
 
 namespace
 {
@@ -50,10 +55,14 @@ void CMainTrainUnitEntryWnd::SetTraining(CUnitInTraining* training)
     if (unit != nullptr) {
         if (CMedallionBox* image = GetImage()) {
             image->SetUnit(unit);
-            // The unit type's card as text until the card windows come.
-            // Waits for: CUnitTypeInfoCard
-            const char* name = unit->GetDisplayName();
-            image->SetToolTipText(name != nullptr ? name : "", 0);
+            SmartPtr<CUnitType> type;
+            type.Attach(training->GetUnitType());
+            SmartPtr<CUnitTypeInfoCard> card;
+            if (type) {
+                card.Reset(new (std::nothrow)
+                               CUnitTypeInfoCard(type.Get(), training->GetOwnerIndex(), unit->GetGroupingType()));
+            }
+            image->SetToolTipData(card.Get());
         }
     }
     ShowRemoveButton(unit != nullptr && IsTrainingRowLocalPlayer(unit->GetOwner()) ? 0 : 1);

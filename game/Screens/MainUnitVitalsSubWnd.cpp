@@ -13,13 +13,10 @@
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/GoodieHutType.h"
 #include "game/Defs/ImprovementType.h"
-#include "game/Defs/ImprovementTypeAvailability.h"
 #include "game/Defs/LogoType.h"
-#include "game/Defs/PrereqType.h"
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/ResourceTypeList.h"
 #include "game/Defs/RoadLevelDef.h"
-#include "game/Defs/TechData.h"
 #include "game/Defs/UnitStatType.h"
 #include "game/Defs/UnitStatTypeRegistry.h"
 #include "game/Defs/UnitType.h"
@@ -34,10 +31,11 @@
 #include "game/Objects/Road.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
-#include "game/Player/TechManager.h"
 #include "game/SceneNodes/ClothMapIcons.h"
 #include "game/Spells/SpellDef.h"
 #include "game/Screens/ExtraLayoutResources.h"
+#include "game/Screens/InfoCards/ResourceHoardInfoCard.h"
+#include "game/Screens/InfoCards/InfoCardThreatLevelEntryWnd.h"
 #include "game/Screens/MainImageScrollEntryWnd.h"
 #include "game/Screens/MainMapViewWindow.h"
 #include "game/Screens/MainImageScrollItemEntry.h"
@@ -52,7 +50,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 
 namespace
 {
@@ -70,7 +67,6 @@ constexpr const char* CITY_ICON = "City_Level_Icon.png";
 constexpr const char* NO_ABILITY_ICON = "Profession_Royalty.png";
 constexpr uint32_t VITALS_WINDOW_FLAG_0x80 = 0x80;
 constexpr int32_t VITALS_ACTION_BUILD_TOWN = 1;
-constexpr const char* HOARD_HINT_TABLE = "InfoCardWnd";
 constexpr const char* VITALS_CONTROL_NAMES[CMainUnitVitalsSubWnd::CONTROL_COUNT] = {
     "Main_Context_Vitals_Back",
     "Main_Context_Vitals_Context_Container",
@@ -133,7 +129,8 @@ bool VitalsIsLocalOwner(const CBasicGameObject* object)
 }
 
 // The stat cards are text lines for now: the stat's name and value.
-// Waits for: CInfoCardWnd (CUnitStatBreakdownInfoCard, CArmyStatBreakdownInfoCard)
+// Waits for: CUnitStatBreakdownInfoCard
+// Waits for: CArmyStatBreakdownInfoCard
 CToolTipData* VitalsStatCard(const char* statName, const std::string& value, bool army)
 {
     SmartPtr<CUnitStatType> stat;
@@ -148,55 +145,13 @@ CToolTipData* VitalsStatCard(const char* statName, const std::string& value, boo
     return CToolTipData::CToolTipDataWithText(text.c_str(), 0);
 }
 
-// What would let the local player harvest the hoard's resource, asked as
-// the actions grid asks it for the site: among the types that harvest it
-// and the player may build, the first that needs no technology; when every
-// one needs one, the technology cheapest to research; else that the
-// resource cannot be used.
+// What would let the local player harvest the hoard's resource: the hoard's
+// card says it (the technology to research, the improvement to build, or
+// that the resource cannot be used).
 std::string HoardHarvestHint(const CResourceHoard& hoard)
 {
-    CPlayer* local = VitalsLocalPlayer();
-    const char* unavailable = VitalsTableText(HOARD_HINT_TABLE, "UnavailableToUse");
-    if (local == nullptr) {
-        return unavailable;
-    }
-    std::vector<CImprovementType*> types;
-    const char* resource = hoard.GetResourceName();
-    CollectAvailableImprovementTypes(resource != nullptr ? resource : "", types, local);
-    const CTechManager* techs = local->GetTechManager();
-    std::string buildable;
-    std::string cheapestTech;
-    uint32_t cheapestCost = std::numeric_limits<uint32_t>::max();
-    for (const CImprovementType* type : types) {
-        if (type == nullptr) {
-            continue;
-        }
-        const CPrereqType* prereq = type->GetFirstTechPrereq();
-        if (prereq == nullptr) {
-            buildable = type->GetDisplayName();
-            break;
-        }
-        SmartPtr<CTechData> tech;
-        if (techs != nullptr) {
-            tech.Attach(techs->FindTechByName(prereq->GetAttribute().c_str()));
-        }
-        if (tech && (cheapestTech.empty() || tech->GetResearchCostFor(techs) < cheapestCost)) {
-            cheapestCost = tech->GetResearchCostFor(techs);
-            cheapestTech = tech->GetDisplayName();
-        }
-    }
-    ReleaseAllAndClear(types);
-    if (!buildable.empty()) {
-        return FormatScreenTextOrBare("CMainUnitVitalsSubWnd: ImprovementToHarvest",
-                                      VitalsTableText(HOARD_HINT_TABLE, "ImprovementToHarvest"),
-                                      {SFormatArg::Text(buildable.c_str())});
-    }
-    if (!cheapestTech.empty()) {
-        return FormatScreenTextOrBare("CMainUnitVitalsSubWnd: ResearchToHarvest",
-                                      VitalsTableText(HOARD_HINT_TABLE, "ResearchToHarvest"),
-                                      {SFormatArg::Text(cheapestTech.c_str())});
-    }
-    return unavailable;
+    const CResourceHoardInfoCard card(&hoard);
+    return card.GetHarvestText();
 }
 
 template <typename T>
@@ -307,13 +262,15 @@ void CMainUnitVitalsSubWnd::Hide(bool notifyParent)
 
 void CMainUnitVitalsSubWnd::LoadResources()
 {
-    QueueExtraLayouts(m_ResourcesLoaded, {VITALS_PANEL_ROW_LAYOUT, CMainImageScrollEntryWnd::GetLayoutFileName()});
+    QueueExtraLayouts(m_ResourcesLoaded, {VITALS_PANEL_ROW_LAYOUT, CMainImageScrollEntryWnd::GetLayoutFileName(),
+                                          CInfoCardThreatLevelEntryWnd::LAYOUT});
     classEditFieldWin::LoadResources();
 }
 
 int CMainUnitVitalsSubWnd::PollResources()
 {
-    if (!AreExtraLayoutsReady({VITALS_PANEL_ROW_LAYOUT, CMainImageScrollEntryWnd::GetLayoutFileName()})) {
+    if (!AreExtraLayoutsReady({VITALS_PANEL_ROW_LAYOUT, CMainImageScrollEntryWnd::GetLayoutFileName(),
+                               CInfoCardThreatLevelEntryWnd::LAYOUT})) {
         return 0;
     }
     return classEditFieldWin::PollResources();
@@ -583,18 +540,14 @@ void CMainUnitVitalsSubWnd::AddThreatRow(CUnit* unit)
     if (m_ThreatList == nullptr) {
         return;
     }
-    // A plain row with the power rating stands in for the threat level row.
-    // Waits for: CInfoCardThreatLevelEntryWnd
     if (m_ThreatRow == nullptr) {
-        m_ThreatRow = new CMainUnitVitalsEntryWnd(m_ThreatList);
+        m_ThreatRow = new CInfoCardThreatLevelEntryWnd(m_ThreatList);
     }
+    // The rating of the unit and the army it leads, read against the threat
+    // levels: the shield in the level's colour, its name in the tooltip.
     const uint32_t rating = unit->GetPowerRating(0, 1);
-    const std::string value = VitalsLongText(long(rating));
-    m_ThreatRow->SetRow(VitalsTableText(OWN_TABLE, "PowerRating"), value.c_str(), "",
-                        FormatScreenTextOrBare("CMainUnitVitalsSubWnd: PowerRatingTooltip",
-                                               VitalsTableText(OWN_TABLE, "PowerRatingTooltip"),
-                                               {SFormatArg::Int(rating)})
-                            .c_str());
+    m_ThreatRow->SetThreatValue(int32_t(std::min<uint32_t>(rating, uint32_t(INT32_MAX))));
+    m_ThreatRow->UpdateShieldToolTip();
     m_ThreatList->AddEntry(m_ThreatRow, 0, true);
 }
 
@@ -728,7 +681,7 @@ void CMainUnitVitalsSubWnd::FillUsableItems(uint32_t scrollIndex)
             continue;
         }
         CMainImageScrollEntryWnd* row = NextImageRow();
-        // Waits for: CInfoCardWnd (CAbilityBonusOptionInfoCard; the ability's name as text)
+        // Waits for: CAbilityBonusOptionInfoCard (the ability's name as text)
         row->SetRowToolTip(ability->GetDisplayName().c_str());
         row->SetKind(CMainImageScrollEntryWnd::KIND_SHOW_DETAILS);
         row->SetLocked(false);

@@ -16,6 +16,7 @@ class CGoodieHut;
 class CImprovement;
 class CMainImageScrollEntryWnd;
 class CMainImageScrollItemEntry;
+class CInfoCardThreatLevelEntryWnd;
 class CMainUnitVitalsEntryWnd;
 class CMedallionBox;
 class CPlayer;
@@ -34,9 +35,9 @@ class CUnit;
 // show operation per selection tab; the panel reads the model and changes
 // it only through the unit's item requests.
 //
-// The info cards are text tooltips for now; the threat row is a plain row
-// with the power rating.
-// Waits for: CInfoCardThreatLevelEntryWnd
+// The info cards are text tooltips for now; the threat row is the shield
+// of the unit's (and its army's) power rating, its level named in its
+// tooltip.
 //
 // Ownership: the rows come from pools owned here (the lists borrow them);
 // one reference each to the unit, the caravan and the map object shown.
@@ -172,7 +173,7 @@ private:
     std::vector<CMainImageScrollItemEntry*> m_ItemRows;   // owned
     std::vector<CMainImageScrollEntryWnd*> m_ImageRows;   // owned, taken in order
     size_t m_NextImageRow = 0;
-    CMainUnitVitalsEntryWnd* m_ThreatRow = nullptr;       // owned
+    CInfoCardThreatLevelEntryWnd* m_ThreatRow = nullptr;  // owned
     std::vector<CMainUnitVitalsEntryWnd*> m_StatRows;     // owned
     size_t m_NextStatRow = 0;
     bool m_ControlsMade = false;

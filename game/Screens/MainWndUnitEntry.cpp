@@ -6,7 +6,7 @@
 #include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/MWinMessages.h"
 #include "game/Objects/Unit.h"
-#include "game/Screens/InfoCards/MapObjectToolTips.h"
+#include "game/Screens/InfoCards/UnitToolTipData.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MainImageScrollItemEntry.h"
 #include "game/Screens/MainUnitVitalsSubWnd.h"

@@ -5,7 +5,7 @@
 #include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/MWinMessages.h"
 #include "game/Objects/Unit.h"
-#include "game/Screens/InfoCards/MapObjectToolTips.h"
+#include "game/Screens/InfoCards/UnitToolTipData.h"
 #include "game/Screens/MedallionBox.h"
 
 #include <cstdio>

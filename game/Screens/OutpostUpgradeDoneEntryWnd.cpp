@@ -1,6 +1,7 @@
 #include "game/Screens/OutpostUpgradeDoneEntryWnd.h"
 
 #include "game/Defs/ImprovementType.h"
+#include "game/Screens/InfoCards/ImprovementTypeInfoCard.h"
 #include "game/Screens/OutpostUpgradeEntryWnd.h"
 
 #include <string>
@@ -34,9 +35,9 @@ COutpostUpgradeDoneEntryWnd::COutpostUpgradeDoneEntryWnd(CCustomListBox* list, C
     if (!picture.empty()) {
         SetPictureFrame(CONTROL_IMAGE, picture.c_str(), true);
     }
-    // Waits for: CImprovementTypeInfoCard (type, 1, 1, no city)
-    SetControlToolTipText(CONTROL_BACK, m_Type->GetDisplayName().c_str(), 0);
-    SetControlToolTipText(CONTROL_IMAGE, m_Type->GetDisplayName().c_str(), 0);
+    SmartPtr<CImprovementTypeInfoCard> card(new CImprovementTypeInfoCard(m_Type.Get(), true, true, nullptr));
+    SetControlToolTip(CONTROL_BACK, card.Get());
+    SetControlToolTip(CONTROL_IMAGE, card.Get());
 }
 
 COutpostUpgradeDoneEntryWnd::~COutpostUpgradeDoneEntryWnd() = default;

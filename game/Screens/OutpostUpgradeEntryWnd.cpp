@@ -2,6 +2,7 @@
 
 #include "game/Defs/ImprovementType.h"
 #include "game/Player/Player.h"
+#include "game/Screens/InfoCards/ImprovementTypeInfoCard.h"
 #include "game/Screens/ScreenPictures.h"
 
 #include <string>
@@ -53,9 +54,10 @@ COutpostUpgradeEntryWnd::COutpostUpgradeEntryWnd(CCustomListBox* list, CImprovem
     if (!picture.empty()) {
         SetPictureFrame(CONTROL_IMAGE, picture.c_str(), true);
     }
-    // Waits for: CImprovementTypeInfoCard (type, 1, 1, no city, its last
-    // option set)
-    SetControlToolTipText(CONTROL_BACK, m_Type->GetDisplayName().c_str(), 0);
+    // An upgrade not yet open to the player names the technology it needs.
+    SmartPtr<CImprovementTypeInfoCard> card(new CImprovementTypeInfoCard(m_Type.Get(), true, true, nullptr));
+    card->SetRequiredTechMode(true);
+    SetControlToolTip(CONTROL_BACK, card.Get());
 }
 
 COutpostUpgradeEntryWnd::~COutpostUpgradeEntryWnd() = default;

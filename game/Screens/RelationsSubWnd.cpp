@@ -19,7 +19,7 @@
 #include "game/Player/Treaty.h"
 #include "game/PopupWindows.h"
 #include "game/Screens/ExtraLayoutResources.h"
-#include "game/Screens/InfoCards/MapObjectToolTips.h"
+#include "game/Screens/InfoCards/UnitToolTipData.h"
 #include "game/Screens/KingdomPages.h"
 #include "game/Screens/KingdomWnd.h"
 #include "game/Screens/LoreBook/HelpStatEntryWnd.h"

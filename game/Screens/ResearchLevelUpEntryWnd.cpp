@@ -1,11 +1,16 @@
 #include "game/Screens/ResearchLevelUpWnd.h"
 
+#include "engine/Core/SmartPtr.h"
 #include "engine/Data/DataDefObject.h"
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/UnitType.h"
+#include "game/Screens/InfoCards/ImprovementTypeInfoCard.h"
+#include "game/Screens/InfoCards/ItemTypeInfoCard.h"
+#include "game/Screens/InfoCards/UnitTypeInfoCard.h"
 #include "game/World/World.h"
 
+#include <new>
 #include <string>
 
 namespace
@@ -13,35 +18,6 @@ namespace
 constexpr const char* RESEARCH_ENTRY_BACK = "Research_Level_Entry_Back";
 constexpr const char* RESEARCH_ENTRY_IMAGE = "Research_Level_Entry_Image";
 constexpr const char* RESEARCH_ENTRY_TITLE = "Research_Level_Entry_Title";
-
-// The card text of a definition: its name, then its description.
-template <typename TDefinition>
-std::string ResearchUnlockCardText(const TDefinition& definition)
-{
-    std::string text = definition.GetDisplayName();
-    if (!definition.GetDescription().empty()) {
-        text += "\n" + definition.GetDescription();
-    }
-    return text;
-}
-
-// The row's tooltip by what the definition is; "" for none.
-std::string ResearchUnlockToolTip(const CDataDefObject* definition)
-{
-    // Waits for: CImprovementTypeInfoCard
-    if (const auto* improvement = dynamic_cast<const CImprovementType*>(definition)) {
-        return ResearchUnlockCardText(*improvement);
-    }
-    // Waits for: CItemTypeInfoCard
-    if (const auto* item = dynamic_cast<const CGameItemType*>(definition)) {
-        return ResearchUnlockCardText(*item);
-    }
-    // Waits for: CUnitTypeInfoCard
-    if (const auto* unitType = dynamic_cast<const CUnitType*>(definition)) {
-        return GetWorld() != nullptr ? ResearchUnlockCardText(*unitType) : std::string();
-    }
-    return std::string();
-}
 } // namespace
 
 CResearchLevelUpEntryWnd::CResearchLevelUpEntryWnd(CCustomListBox* list, CDataDefObject* definition, const char* icon,
@@ -64,9 +40,20 @@ CResearchLevelUpEntryWnd::CResearchLevelUpEntryWnd(CCustomListBox* list, CDataDe
         SetPictureFrame(CONTROL_IMAGE, icon, true);
     }
     SetStaticText(CONTROL_TITLE, m_Title.c_str());
-    const std::string tip = ResearchUnlockToolTip(m_Definition.Get());
-    if (!tip.empty()) {
-        SetControlToolTipText(CONTROL_BACK, tip.c_str(), 0);
+    // A unit type shows its card for the local player, only while a world
+    // runs (the card computes its stats for that player).
+    if (auto* unitType = dynamic_cast<CUnitType*>(m_Definition.Get())) {
+        if (const CWorld* world = GetWorld()) {
+            SmartPtr<CUnitTypeInfoCard> card(new (std::nothrow)
+                                                 CUnitTypeInfoCard(unitType, world->LocalPlayerIndex, nullptr));
+            SetControlToolTip(CONTROL_BACK, card.Get());
+        }
+    } else if (const auto* improvement = dynamic_cast<const CImprovementType*>(m_Definition.Get())) {
+        SmartPtr<CImprovementTypeInfoCard> card(new CImprovementTypeInfoCard(improvement, true, true, nullptr));
+        SetControlToolTip(CONTROL_BACK, card.Get());
+    } else if (const auto* item = dynamic_cast<const CGameItemType*>(m_Definition.Get())) {
+        SmartPtr<CItemTypeInfoCard> card(new CItemTypeInfoCard(item, nullptr));
+        SetControlToolTip(CONTROL_BACK, card.Get());
     }
 }
 

@@ -29,12 +29,7 @@ CTacticalEffectEntryWnd::CTacticalEffectEntryWnd(CCustomListBox* list, const CGa
         const std::string picture = ResolveScreenPicture("CTacticalEffectEntryWnd", icon != nullptr ? icon : "");
         SetPictureFrame(CONTROL_PICTURE, picture.c_str(), true);
     }
-    m_Title = item->GetDisplayName();
-    m_Text = item->GetDescription();
-    m_Card = SmartPtr<CGenericInfoCard>(new CGenericInfoCard(this, 0, 1));
-    // The texts do not change while the row lives: the card's text is built
-    // once.
-    m_Card->Rebuild();
+    m_Card = SmartPtr<CItemTypeInfoCard>(new CItemTypeInfoCard(item, nullptr));
     if (GetControl(CONTROL_BACK) != nullptr) {
         SetControlToolTip(CONTROL_BACK, m_Card.Get());
     }
@@ -60,25 +55,7 @@ CTacticalEffectEntryWnd::CTacticalEffectEntryWnd(CCustomListBox* list, const CSp
     }
 }
 
-CTacticalEffectEntryWnd::~CTacticalEffectEntryWnd()
-{
-    if (m_Card) {
-        m_Card->DetachSubject();
-        m_Card.Reset();
-    }
-}
-
-void CTacticalEffectEntryWnd::FillInfoCard(CInfoCardWnd* /*card*/, CInfoCardLines* lines)
-{
-    // Waits for: CInfoCardWnd (the item's card with its picture)
-    if (lines == nullptr) {
-        return;
-    }
-    SetInfoCardRowTexts(lines->Add(INFO_CARD_LINE_HEADLINE), "", m_Title.c_str(), "");
-    if (!m_Text.empty()) {
-        SetInfoCardLineText(lines->Add(INFO_CARD_LINE_TEXT), m_Text.c_str());
-    }
-}
+CTacticalEffectEntryWnd::~CTacticalEffectEntryWnd() = default;
 
 bool CTacticalEffectEntryWnd::SetUpRow()
 {

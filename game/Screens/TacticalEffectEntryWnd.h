@@ -2,7 +2,7 @@
 
 #include "engine/Core/SmartPtr.h"
 #include "engine/GUI/CustomListBoxEntry.h"
-#include "game/Screens/InfoCards/GenericInfoCard.h"
+#include "game/Screens/InfoCards/ItemTypeInfoCard.h"
 
 #include <cstdint>
 #include <string>
@@ -13,19 +13,18 @@ class CSpellDef;
 
 // One icon of a battle unit card's effect grid: a notable item the unit
 // carries, or a spell whose effect lies on the unit. Hovering it shows the
-// item's card (its name and description) or the spell's.
+// item type's card or the spell's.
 //
 // Layout "screens/TacticalEffectEntryWnd.zudedo"; the row takes the size of
 // its back (control 0), and the picture (control 1) lets the mouse through
 // to the back, which carries the tooltip.
 //
 // Ownership: an item row's card is the back's tooltip, reference counted;
-// the row keeps one reference too and detaches itself from the card when it
-// goes first. Neither the item type nor the spell is held: what the row
+// the row keeps one reference too. Neither the item type nor the spell is held: what the row
 // shows is read when it is made.
 //
 // Threads: main thread.
-class CTacticalEffectEntryWnd : public CCustomListBoxEntry, public IGenericInfoCardSubject
+class CTacticalEffectEntryWnd : public CCustomListBoxEntry
 {
 public:
     static constexpr const char* WINDOW_NAME = "TacticalEffectEntryWnd";
@@ -39,24 +38,19 @@ public:
     CTacticalEffectEntryWnd(CCustomListBox* list, const CSpellDef* spell);
     ~CTacticalEffectEntryWnd() override;
 
-    // The item's name as the headline and its description below.
-    void FillInfoCard(CInfoCardWnd* card, CInfoCardLines* lines) override;
-
     // The spell the row stands for ("" for an item row); the tint its
     // picture took (0 for an item row).
     const std::string& GetSpellName() const { return m_SpellName; }
     uint32_t GetIconTint() const { return m_IconTint; }
     // Null for a spell row.
-    CGenericInfoCard* GetInfoCard() const { return m_Card.Get(); }
+    CItemTypeInfoCard* GetInfoCard() const { return m_Card.Get(); }
 
 private:
     // The layout, the controls and the row's size; false when the layout
     // gave nothing.
     bool SetUpRow();
 
-    std::string m_Title;
-    std::string m_Text;
     std::string m_SpellName;
     uint32_t m_IconTint = 0;
-    SmartPtr<CGenericInfoCard> m_Card;
+    SmartPtr<CItemTypeInfoCard> m_Card;
 };

@@ -204,12 +204,13 @@ void CTacticalWnd::RefreshActiveCard(InitiativeEvent* event, int32_t quick)
         return;
     }
     if (GetControl(CONTROL_ACTIVE_CARD_BACK) != nullptr) {
-        SmartPtr<CMapObjectToolTipData> tip(new (std::nothrow) CTacticalUnitToolTipData(unit));
-        // The same content keeps the tooltip shown as it is.
+        SmartPtr<CTacticalUnitToolTipData> tip(new (std::nothrow) CTacticalUnitToolTipData(unit));
+        // The card shown stays while it answers the same (same unit, nothing
+        // it shows changed); its rows are not built again.
         // The getter hands out a reference: held here, let go at the end.
         SmartPtr<CToolTipData> current;
         current.Attach(GetControl(CONTROL_ACTIVE_CARD_BACK)->GetToolTipData());
-        if (tip && !tip->HasSameContent(current.Get())) {
+        if (tip && (!current || !current->IsSameToolTip(tip.Get()))) {
             SetControlToolTip(CONTROL_ACTIVE_CARD_BACK, tip.Get());
         }
     }

@@ -1,5 +1,6 @@
 #include "game/Screens/TrophyEntryWnd.h"
 
+#include "engine/Core/SmartPtr.h"
 #include "engine/Core/StringUtils.h"
 #include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/MWinMessages.h"
@@ -8,6 +9,7 @@
 #include "game/Defs/ResourceType.h"
 #include "game/Objects/Improvement.h"
 #include "game/Player/Player.h"
+#include "game/Screens/InfoCards/CityInfoCard.h"
 #include "game/Screens/InfoCards/InfoCardShortStatEntryWnd.h"
 #include "game/Screens/MedallionBox.h"
 #include "game/Screens/ScreenPictures.h"
@@ -69,8 +71,10 @@ CTrophyEntryWnd::CTrophyEntryWnd(CCustomListBox* list, CCity* city) : CCustomLis
     if (!m_City) {
         return;
     }
-    // Waits for: CCityInfoCard
-    SetControlToolTipText(CONTROL_BACK, m_City->GetCityName().c_str(), 0);
+    if (GetControl(CONTROL_BACK) != nullptr) {
+        SmartPtr<CCityInfoCard> card(new (std::nothrow) CCityInfoCard(m_City.Get()));
+        SetControlToolTip(CONTROL_BACK, card.Get());
+    }
     if (m_Medallion != nullptr) {
         m_Medallion->Initialize();
         SetControlMouseTransparent(CONTROL_MEDALLION, true, false);

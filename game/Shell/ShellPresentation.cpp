@@ -23,6 +23,7 @@
 #include "game/Quests/QuestManager.h"
 #include "game/SceneNodes/PortraitGenerator.h"
 #include "game/Screens/FrontEnd/LoadingWnd.h"
+#include "game/Screens/InfoCards/InfoCardWnd.h"
 #include "game/Screens/EmpireTreeEntries.h"
 #include "game/Screens/KingdomLedgerSubWnd.h"
 #include "game/Screens/KingdomPages.h"
@@ -163,6 +164,10 @@ void CShellPresentation::ResetMainScreenPanels()
     // A city's window open over the game that goes would keep its city,
     // and the loading screen of the next game would wait behind it.
     ReleaseCityScreens();
+    // So would the card shown keep what it describes.
+    if (CInfoCardWnd* cards = GetInfoCardWnd()) {
+        cards->ReleaseCard();
+    }
 }
 
 void CShellPresentation::RequestMapViewRefresh()

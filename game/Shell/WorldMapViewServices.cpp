@@ -42,6 +42,29 @@ void ResetWorldMapScreenFade()
     }
 }
 
+bool KeepWorldViewTransition()
+{
+    if (IsMapOptionOn(MAP_OPTION_FAST_MAP_TRANSITION)) {
+        return false;
+    }
+    CMainMapViewWindow* view = GetShownView();
+    if (view == nullptr) {
+        return false;
+    }
+    view->SaveCrossFade();
+    return true;
+}
+
+void RestoreWorldViewTransition()
+{
+    if (IsMapOptionOn(MAP_OPTION_FAST_MAP_TRANSITION)) {
+        return;
+    }
+    if (CMainMapViewWindow* view = GetShownView()) {
+        view->RestoreCrossFade();
+    }
+}
+
 CSceneNode* GetWorldMapScene()
 {
     CMainMapViewWindow* view = CurrentMainMapView;

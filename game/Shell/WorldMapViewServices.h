@@ -16,6 +16,11 @@ bool IsClothMapActive();
 // Unless "FastMapTransition" is on: a shown view ends its screen cross
 // fade (alpha 1, fade off).
 void ResetWorldMapScreenFade();
+// Unless "FastMapTransition" is on: a shown view keeps its screen cross
+// fade aside and draws without it (true when it did), then takes the kept
+// fade back. A picture of a card drawn meanwhile shows no half-faded map.
+bool KeepWorldViewTransition();
+void RestoreWorldViewTransition();
 // The view's scene root while the view exists and is initialised; borrowed,
 // or null.
 CSceneNode* GetWorldMapScene();

@@ -9,6 +9,7 @@
 #include "engine/Renderer/Handles/TextureWrapper.h"
 #include "game/SceneNodes/DecalGraphicBatchManager.h"
 #include "game/Screens/CutSceneViewWindow.h"
+#include "game/Shell/WorldMapViewServices.h"
 
 CRenderInfoCardTextureTask::CRenderInfoCardTextureTask(MWin* window, const char* saveFileName,
                                                        uint32_t screenOffset)
@@ -95,10 +96,11 @@ bool CRenderInfoCardTextureTask::PerformTask()
     // The card's drawing of the 3D scene must not use up the decals queued
     // for the map's frame.
     SetDecalBatchConsume(false);
-    // Waits for: CInfoCardWnd
-    // (with option 17 off and the main map view shown, the view's post
-    // effects swap in their alternate state while the card draws.)
+    const bool keptTransition = KeepWorldViewTransition();
     const bool done = CRenderMWinTextureTask::PerformTask();
+    if (keptTransition) {
+        RestoreWorldViewTransition();
+    }
     SetDecalBatchConsume(true);
     if (engine) {
         CCutSceneViewWindow::SetSceneAlphaKept(*engine, 0);

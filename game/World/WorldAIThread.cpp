@@ -346,6 +346,10 @@ uint32_t MakeSeed()
 
 void CWorld::StartAIThread()
 {
+    // The main game screen lets go of what it shows of the game that goes
+    // (its rows' cards hold units) while that game's world still stands: an
+    // object released after the clear would reach a world no longer there.
+    GetGamePresentation().ResetMainScreenPanels();
     Clear();
     WorldReady = 1;
     // The core definitions are loaded by the shell before it starts a game.
@@ -358,7 +362,6 @@ void CWorld::StartAIThread()
     GetGamePresentation().PreparePortraitGenerator();
     // The new map's terrain builds its fog distances afresh.
     ResetTerrainFogDistanceTable();
-    GetGamePresentation().ResetMainScreenPanels();
     // Every tile design's graphics go: the last game's scene keyed them.
     CTileDesignManager::ClearAllGraphicCaches();
     // The game's draw manager holds no scene object of its own: none to reset here.

@@ -345,6 +345,17 @@ TEST_F(ResourceManagerTest, TexturePacksServeTheirImagesAndAtlas)
     EXPECT_EQ(manager->IsTexturePackLoaded(bare.string().c_str()), 0);
     EXPECT_EQ(manager->LoadTexturesFromScreenFile((folder / "Nowhere.dodurur").string().c_str()), E_FAIL);
     EXPECT_EQ(log.Count("ERROR: LoadTexturesFromScreenFile"), 2u);
+    // A layout pack drawn by text alone holds no image and is loaded.
+    const fs::path textOnly = folder / "TextOnly.zudedo";
+    {
+        static const char LAYOUT[] = "OBJECT\nOBJID Row_Text\nTAG StaticText\n!OBJECT\n";
+        CZipWriter zip(textOnly.string().c_str());
+        zip.AddData(LAYOUT, sizeof(LAYOUT) - 1, nullptr, "package.ini");
+        zip.Close();
+    }
+    EXPECT_EQ(manager->LoadTexturesFromScreenFile(textOnly.string().c_str()), S_OK);
+    EXPECT_EQ(manager->IsTexturePackLoaded(textOnly.string().c_str()), 1);
+    EXPECT_EQ(log.Count("ERROR: LoadTexturesFromScreenFile"), 2u);
     // A layout file holds no textures: marked without being opened.
     EXPECT_EQ(manager->LoadTexturesFromScreenFile("Screens/Help.DXSCREEN"), S_OK);
     EXPECT_EQ(manager->IsTexturePackLoaded("Screens/Help.DXSCREEN"), 1);

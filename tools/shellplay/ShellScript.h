@@ -42,6 +42,11 @@
 //                          its object id, owner, tile and whether it moves
 //   print windows @NAME    the shown windows below NAME, each as a path
 //                          names it (ShellWindowPath.h)
+//   at unit ID | at tile X,Y | at row LIST TEXT
+//                          the next input's position: the unit's or the
+//                          tile centre's pixel on the map view, or the
+//                          centre of the list LIST's first shown row that
+//                          holds TEXT (ShellWindowPath.h)
 //   report cities|units|players|diplomacy|queues|orders
 //                          autoplay's lines of the game as it is now: one a
 //                          city (CityReport.h), a unit (UnitReport.h), a
@@ -61,6 +66,9 @@
 //                          and its logged directions (ShellLighting.h)
 //   sounds | sounds off    from now on a line for each sound the game asks
 //                          to play; off ends them (ShellSoundWatch.h)
+//   cards | cards off      from now on a line for each card the info-card
+//                          window shows and each game event posted; off
+//                          ends them (ShellCardWatch.h)
 //   quit                   closes the window (the end of the script does too)
 //   ! COMMAND ...          the command must be refused
 //   login, create, join, ready, start, wait, found, train, design, meet,

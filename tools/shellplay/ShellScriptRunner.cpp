@@ -24,6 +24,7 @@
 #include "engine/Core/ThreadChecks.h"
 #include "engine/DrawManager.h"
 #include "engine/ICamera.h"
+#include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/EntryField.h"
 #include "engine/GUI/MWin.h"
 #include "engine/GUI/Spinner.h"
@@ -36,6 +37,7 @@
 #include "game/OrvanePopupManager.h"
 #include "game/OrvaneShell.h"
 #include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/QuestLocation.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
@@ -235,6 +237,8 @@ void CShellScriptRunner::OnPass(CBasicGameShell& shell)
         }
     }
     RunFrontEndPass(shell);
+    // What the last pass showed, before the commands of this one.
+    m_Cards.Poll();
     if (m_Script.title) {
         // A game the screens started (again, after the main menu or a load)
         // is announced by the first command that reads it.
@@ -323,7 +327,7 @@ bool CShellScriptRunner::NeedsPlayingGame(const SScriptCommand& command)
     }
     static const char* const PLAYING_GAME_COMMANDS[] = {
         "turn",   "endturn", "quicksave",   "save",        "select",   "cheat", "digest",
-        "mappng", "battle",  "waitbattles", "digest-again", "waitview", "at",
+        "mappng", "battle",  "waitbattles", "digest-again", "waitview", "at", "look",
         "found",  "cast",    "build",       "demolish",     "road",     "minimap",
         "animations", "tactical", "portrait", "lighting", "trophy", "tutorial", "aimessage", "kingdom",
     };
@@ -336,7 +340,7 @@ bool CShellScriptRunner::NeedsPlayingGame(const SScriptCommand& command)
     // "print view" tells of no view, "report settings" of the screens' choices.
     if (command.name == "print") {
         return word == "unit" || word == "selection" || word == "hover" || word == "city" || word == "tactical" ||
-               word == "lighting";
+               word == "lighting" || word == "questlocations";
     }
     if (command.name == "report") {
         return word == "cities" || word == "units" || word == "players" || word == "diplomacy";
@@ -907,6 +911,9 @@ bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand
     if (name == "sounds") {
         return WatchSounds(command);
     }
+    if (name == "cards") {
+        return WatchCards(command);
+    }
     if (CShellFrontEnd::IsFrontEndCommand(name)) {
         return RunFrontEndCommand(command);
     }
@@ -1023,9 +1030,19 @@ bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand
         if (command.words[0] == "windows") {
             return PrintWindows(shell, command);
         }
+        if (command.words.size() == 1 && command.words[0] == "questlocations") {
+            PrintQuestLocations(*world);
+            return true;
+        }
         return PrintUnit(command);
     }
+    if (name == "look") {
+        return LookAtTile(command);
+    }
     if (name == "at") {
+        if (command.words[0] == "row") {
+            return AimAtRow(shell, command);
+        }
         return AimAt(command);
     }
     if (name == "report") {
@@ -1501,6 +1518,22 @@ bool CShellScriptRunner::WatchSounds(const SScriptCommand& command)
     return false;
 }
 
+bool CShellScriptRunner::WatchCards(const SScriptCommand& command)
+{
+    if (command.words.empty()) {
+        m_Cards.Start();
+        PrintRawLine("cards: watching");
+        return true;
+    }
+    if (command.words[0] == "off") {
+        m_Cards.Stop();
+        PrintRawLine("cards: off");
+        return true;
+    }
+    Fail("line %d: cards takes nothing or off, not '%s'", command.line, command.words[0].c_str());
+    return false;
+}
+
 bool CShellScriptRunner::StartBattle(const SScriptCommand& command)
 {
     SmartPtr<CUnit> attacker = FindScriptUnit(command.words[0]);
@@ -1616,7 +1649,7 @@ bool CShellScriptRunner::AimAtTactical(const SScriptCommand& command)
             return false;
         }
     } else {
-        Fail("line %d: at takes 'unit ID' or 'tile X,Y'", command.line);
+        Fail("line %d: at takes 'unit ID', 'tile X,Y' or 'row LIST TEXT'", command.line);
         return false;
     }
     m_Input.SetPendingPosition(pixelX, pixelY);
@@ -1640,6 +1673,10 @@ bool CShellScriptRunner::AimAt(const SScriptCommand& command)
     GFXVector3 point{0.0f, 0.0f, 0.0f};
     const std::string& what = command.words[0];
     const std::string& which = command.words[1];
+    if (command.words.size() != 2) {
+        Fail("line %d: at takes 'unit ID', 'tile X,Y' or 'row LIST TEXT'", command.line);
+        return false;
+    }
     if (what == "unit") {
         SmartPtr<CUnit> unit = FindScriptUnit(which);
         if (!unit) {
@@ -1673,6 +1710,78 @@ bool CShellScriptRunner::AimAt(const SScriptCommand& command)
     PrintRawLine("> at %s %s", what.c_str(), which.c_str());
     PrintRawLine("  aim %d,%d", int(pixelX), int(pixelY));
     return true;
+}
+
+bool CShellScriptRunner::AimAtRow(CBasicGameShell& shell, const SScriptCommand& command)
+{
+    if (command.words.size() < 3) {
+        Fail("line %d: at row takes a list's name and a text of its row", command.line);
+        return false;
+    }
+    const std::string& listName = command.words[1];
+    std::string text = command.words[2];
+    for (size_t i = 3; i < command.words.size(); ++i) {
+        text += " " + command.words[i];
+    }
+    MWin* list = FindRootWindow(shell, listName);
+    if (dynamic_cast<CCustomListBox*>(list) == nullptr) {
+        Fail("line %d: the root window has no list %s", command.line, listName.c_str());
+        return false;
+    }
+    MWin* row = FindListRowByText(list, text);
+    if (row == nullptr) {
+        Fail("line %d: no shown row of %s holds '%s'", command.line, listName.c_str(), text.c_str());
+        return false;
+    }
+    int32_t pixelX = 0;
+    int32_t pixelY = 0;
+    GetWindowScreenCentre(row, pixelX, pixelY);
+    m_Input.SetPendingPosition(pixelX, pixelY);
+    PrintRawLine("> at row %s %s", listName.c_str(), text.c_str());
+    PrintRawLine("  aim %d,%d", int(pixelX), int(pixelY));
+    return true;
+}
+
+bool CShellScriptRunner::LookAtTile(const SScriptCommand& command)
+{
+    CMainMapViewWindow* view = CurrentMainMapView;
+    const COrvaneSectorMapper* mapper = GetWorldSectorMapper();
+    int32_t x = 0;
+    int32_t y = 0;
+    char rest = 0;
+    if (view == nullptr || mapper == nullptr) {
+        Fail("line %d: there is no world map view to move", command.line);
+        return false;
+    }
+    if (std::sscanf(command.words[0].c_str(), "%d,%d%c", &x, &y, &rest) != 2 || !mapper->IsTileInBounds(x, y)) {
+        Fail("line %d: '%s' is no tile of the map", command.line, command.words[0].c_str());
+        return false;
+    }
+    // At once, as the game's own jumps to a site do; the camera's motion
+    // stopped so that the next frame draws it there.
+    view->CenterOnTile(x, y, 1, 1);
+    if (ICamera* camera = view->GetCamera()) {
+        camera->Update(0.0f);
+        camera->StopMotion();
+    }
+    PrintLine("look: the view centres on %d,%d", int(x), int(y));
+    return true;
+}
+
+void CShellScriptRunner::PrintQuestLocations(const CWorld& world)
+{
+    const int32_t count = world.GetNumQuestLocations();
+    PrintRawLine("questlocations %d", int(count));
+    for (int32_t i = 0; i < count; ++i) {
+        SmartPtr<CQuestLocation> location;
+        location.Attach(world.GetQuestLocation(i));
+        if (!location) {
+            continue;
+        }
+        PrintRawLine("  questlocation %d %s at %d,%d, %s", int(location->GetObjectID()), location->GetName().c_str(),
+                     int(location->GetTileX()), int(location->GetTileY()),
+                     location->IsShownToLocalPlayer() ? "shown" : "not shown");
+    }
 }
 
 bool CShellScriptRunner::PrintView(const SScriptCommand& /*command*/)

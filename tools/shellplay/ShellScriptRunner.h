@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ShellCardWatch.h"
 #include "ShellFrontEnd.h"
 #include "ShellPortraits.h"
 #include "ShellProcessWatch.h"
@@ -155,11 +156,19 @@ private:
     // "print view": the world map view's mode, camera, cloth map, fog
     // planes and rectangle in one line.
     bool PrintView(const SScriptCommand& command);
+    // "look X,Y": the world map view centred on the tile at once.
+    bool LookAtTile(const SScriptCommand& command);
+    // "print questlocations": the world's quest locations, a line each
+    // with its id, name, tile and whether the local player is shown it.
+    void PrintQuestLocations(const CWorld& world);
     // "selection N: ID ...": the world map's selection in its order.
     bool PrintSelection();
     // "at unit ID" / "at tile X,Y": the next input's position is that
     // object's or tile centre's pixel on the world map view.
     bool AimAt(const SScriptCommand& command);
+    // "at row LIST TEXT": the next input's position is the centre of the
+    // first shown row of the list LIST (a window path) holding TEXT.
+    bool AimAtRow(CBasicGameShell& shell, const SScriptCommand& command);
     // The same on the tactical map view while the battle screen shows: a
     // unit of the battle (a world unit's, or a tactical unit's id) or a
     // tile of the battle map.
@@ -180,6 +189,9 @@ private:
     // "sounds" / "sounds off": the sounds asked for, a line each from now
     // on, or no more.
     bool WatchSounds(const SScriptCommand& command);
+    // "cards" / "cards off": the cards the info-card window shows and the
+    // game events posted, a line each from now on, or no more.
+    bool WatchCards(const SScriptCommand& command);
     bool StartBattle(const SScriptCommand& command);
     bool QueuePopup(const SScriptCommand& command);
     // "kingdom CONTEXT SUBPAGE": the kingdom window's payload queued as popup
@@ -239,6 +251,7 @@ private:
     CShellUnitAnimations m_UnitAnimations;
     CShellLighting m_Lighting;
     CShellSoundWatch m_Sounds;
+    CShellCardWatch m_Cards;
     CShellTactical m_Tactical;
     CShellPortraits m_Portraits;
     std::unique_ptr<CShellMultiplayer> m_Online;   // online scripts only

@@ -158,6 +158,20 @@ void DescribeBelow(MWin* window, int depth, std::map<std::string, int>& seen, st
         DescribeBelow(child, depth + 1, seen, linesOut);
     }
 }
+// Whether window's own text or a shown window's below it holds text.
+bool HoldsText(MWin* window, const std::string& text)
+{
+    const char* own = window->GetText();
+    if (own != nullptr && std::string(own).find(text) != std::string::npos) {
+        return true;
+    }
+    for (MWin* child : ShownBelow(window)) {
+        if (HoldsText(child, text)) {
+            return true;
+        }
+    }
+    return false;
+}
 } // namespace
 
 MWin* FindWindowByPath(MWin* root, const std::string& path)
@@ -171,4 +185,32 @@ void DescribeShownWindows(MWin* window, std::vector<std::string>& linesOut)
     if (window != nullptr) {
         DescribeBelow(window, 0, seen, linesOut);
     }
+}
+
+MWin* FindListRowByText(MWin* list, const std::string& text)
+{
+    const auto* rows = dynamic_cast<const CCustomListBox*>(list);
+    if (rows == nullptr || text.empty()) {
+        return nullptr;
+    }
+    for (uint32_t i = 0; i < rows->GetShownEntryCount(); ++i) {
+        MWin* row = rows->GetShownEntry(i);
+        if (row != nullptr && !row->IsHidden(false) && HoldsText(row, text)) {
+            return row;
+        }
+    }
+    return nullptr;
+}
+
+void GetWindowScreenCentre(const MWin* window, int32_t& x, int32_t& y)
+{
+    // Window positions are relative to the parent's: summed up to the root.
+    int32_t left = 0;
+    int32_t top = 0;
+    for (const MWin* at = window; at != nullptr; at = at->GetParent()) {
+        left += at->GetX();
+        top += at->GetY();
+    }
+    x = left + int32_t(window->GetWidth()) / 2;
+    y = top + int32_t(window->GetHeight()) / 2;
 }

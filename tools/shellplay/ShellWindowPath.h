@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,3 +36,10 @@ MWin* FindWindowByPath(MWin* root, const std::string& path);
 //   window Main_Action_Item_Entry_Back[1] at 133,606 size 200x28
 //     window Main_Action_Item_Entry_Title[1] at 139,606 size 188x28 "Fortify"
 void DescribeShownWindows(MWin* window, std::vector<std::string>& linesOut);
+
+// "at row LIST TEXT": the first shown row of the list window whose own text
+// or a shown window's text below it holds TEXT (case kept), in display
+// order; null when the window is no list or no row holds it.
+MWin* FindListRowByText(MWin* list, const std::string& text);
+// The window's centre on the screen, as a click on "@NAME" takes it.
+void GetWindowScreenCentre(const MWin* window, int32_t& x, int32_t& y);

@@ -1,92 +1,75 @@
 #include "game/Screens/InfoCards/GenericInfoCard.h"
 
-SInfoCardLine* CInfoCardLines::Add(int32_t kind)
+#include "engine/GUI/CustomListGrid.h"
+#include "game/Screens/InfoCards/InfoCardLineRows.h"
+#include "game/Screens/InfoCards/InfoCardRowWidths.h"
+#include "game/Screens/InfoCards/InfoCardStatRows.h"
+#include "game/Screens/InfoCards/InfoCardTextRows.h"
+#include "game/Screens/InfoCards/InfoCardWnd.h"
+
+CGenericInfoCard::CGenericInfoCard(IGenericInfoCardSubject* subject, int32_t titleTint, int32_t fitWidth)
+    : CInfoCardToolTipBase(INFO_CARD_GENERIC), m_Subject(subject), m_TitleTint(titleTint), m_FitWidth(fitWidth)
 {
-    m_Lines.emplace_back();
-    m_Lines.back().kind = kind;
-    return &m_Lines.back();
+    SetRefresh(1);
 }
 
-const SInfoCardLine* CInfoCardLines::GetLine(size_t index) const
+CGenericInfoCard::CGenericInfoCard(const char* title, const char* text, int32_t fitWidth)
+    : CGenericInfoCard("", title, text, fitWidth)
 {
-    return index < m_Lines.size() ? &m_Lines[index] : nullptr;
 }
 
-std::string CInfoCardLines::ToText() const
+CGenericInfoCard::CGenericInfoCard(const char* icon, const char* title, const char* text, int32_t fitWidth)
+    : CInfoCardToolTipBase(INFO_CARD_GENERIC),
+      m_Title(title != nullptr ? title : ""),
+      m_Description(text != nullptr ? text : ""),
+      m_Icon(icon != nullptr ? icon : ""),
+      m_FitWidth(fitWidth)
 {
-    std::string text;
-    for (size_t index = 0; index < m_Lines.size(); ++index) {
-        const SInfoCardLine& line = m_Lines[index];
-        if (index != 0) {
-            text += '\n';
-        }
-        switch (line.kind) {
-        case INFO_CARD_LINE_DIVIDER:
-            break;
-        case INFO_CARD_LINE_TEXT:
-            text += line.label;
-            break;
-        default:
-            text += line.label;
-            if (!line.label.empty() && !line.value.empty()) {
-                text += ' ';
-            }
-            text += line.value;
-            break;
-        }
-    }
-    return text;
+    SetRefresh(1);
 }
 
-void SetInfoCardRowTexts(SInfoCardLine* line, const char* icon, const char* label, const char* value)
+CGenericInfoCard::~CGenericInfoCard() = default;
+
+void CGenericInfoCard::SetupInfoCard(CInfoCardWnd* window)
 {
-    if (line == nullptr) {
+    CCustomListGrid* grid = window != nullptr ? window->GetListGrid() : nullptr;
+    if (grid == nullptr) {
         return;
     }
-    line->icon = icon != nullptr ? icon : "";
-    line->label = label != nullptr ? label : "";
-    line->value = value != nullptr ? value : "";
-}
-
-void SetInfoCardStat(SInfoCardLine* line, const char* icon, const char* label, const char* value)
-{
-    SetInfoCardRowTexts(line, icon, label, value);
-}
-
-void SetInfoCardLineText(SInfoCardLine* line, const char* text)
-{
-    if (line != nullptr) {
-        line->label = text != nullptr ? text : "";
-    }
-}
-
-void SetInfoCardLineValueColor(SInfoCardLine* line, uint32_t argb)
-{
-    if (line != nullptr) {
-        line->valueColour = argb;
-        line->valueColoured = true;
-    }
-}
-
-void SetInfoCardLineOverlay(SInfoCardLine* line, const char* picture)
-{
-    if (line != nullptr) {
-        line->overlay = picture != nullptr ? picture : "";
-    }
-}
-
-CGenericInfoCard::CGenericInfoCard(IGenericInfoCardSubject* subject, int32_t value, int32_t widenLines)
-    : CToolTipData(0), m_Subject(subject), m_Value(value), m_WidenLines(widenLines)
-{
-}
-
-void CGenericInfoCard::Rebuild()
-{
-    m_Lines.Clear();
+    grid->RemoveAllEntries();
     if (m_Subject != nullptr) {
-        // Waits for: CInfoCardWnd (the card window the subject fills)
-        m_Subject->FillInfoCard(nullptr, &m_Lines);
+        m_Subject->SetupGenericInfoCard(window, grid);
+    } else {
+        if (!m_Icon.empty()) {
+            if (CInfoCardEntryWnd* row = window->AcquireEntryWnd(LargeSingleStat)) {
+                SetInfoCardRowTexts(row, m_Icon.c_str(), m_Title.c_str(), nullptr);
+                grid->AddEntry(row, 0, false);
+            }
+        } else if (auto* row = dynamic_cast<CInfoCardTitleEntryWnd*>(window->AcquireEntryWnd(Title))) {
+            row->SetFittedText(m_Title.c_str(), grid->GetWidth(), INFO_CARD_DEFAULT_COLOUR);
+            grid->AddEntry(row, 0, false);
+        }
+        if (!m_Description.empty()) {
+            if (CInfoCardEntryWnd* divider = window->AcquireEntryWnd(DividerLine)) {
+                grid->AddEntry(divider, 0, false);
+            }
+            if (CInfoCardEntryWnd* text = window->AcquireEntryWnd(Text)) {
+                text->SetText(m_Description.c_str());
+                grid->AddEntry(text, 0, false);
+            }
+        }
     }
-    SetText(m_Lines.ToText().c_str());
-    SetRefresh(1);
+    if (m_FitWidth != 0) {
+        EqualiseInfoCardRowWidths(grid, m_MinWidth);
+    } else {
+        grid->LayoutRows();
+    }
+}
+
+void CGenericInfoCard::GetTitleTintColor(float colour[4]) const
+{
+    colour[0] = 0.0f;
+    colour[1] = 0.0f;
+    colour[2] = 0.0f;
+    colour[3] = 1.0f;
 }

@@ -107,3 +107,8 @@ void CInfoCardStatTitleEntryWnd::SetIconAndTexts(const char* icon, const char* l
         SetStaticText(CONTROL_VALUE, valueText != nullptr ? valueText : "");
     }
 }
+
+const char* GetInfoCardStatTitleEntryLayout()
+{
+    return CInfoCardStatTitleEntryWnd::LAYOUT;
+}

@@ -68,3 +68,7 @@ private:
     uint32_t m_EqualColour = 0xFFFFFFFF;   // the value's colour as the layout gave it
     bool m_LayoutLoaded = false;
 };
+
+// "screens/InfoCardStatTitleEntryWnd.zudedo", for windows that preload the
+// row's layout (the card window, the level-up window).
+const char* GetInfoCardStatTitleEntryLayout();

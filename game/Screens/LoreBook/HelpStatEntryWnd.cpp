@@ -3,7 +3,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/GUI/CustomListBox.h"
 #include "game/Objects/Unit.h"
-#include "game/Screens/InfoCards/MapObjectToolTips.h"
+#include "game/Screens/InfoCards/UnitToolTipData.h"
 
 #include <new>
 #include <string>

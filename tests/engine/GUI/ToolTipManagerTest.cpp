@@ -100,9 +100,9 @@ TEST(ToolTipData, TextsCompareWithoutCaseAndClearToKindZero)
     SmartPtr<CToolTipData> same(CToolTipData::CToolTipDataWithText("gold MINE", 1));
     SmartPtr<CToolTipData> other(CToolTipData::CToolTipDataWithText("Gold Mines", 3));
     SmartPtr<CToolTipData> empty(CToolTipData::CToolTipDataWithText(nullptr, 0));
-    EXPECT_TRUE(tip->HasSameText(same.Get()));
-    EXPECT_FALSE(tip->HasSameText(other.Get()));
-    EXPECT_FALSE(tip->HasSameText(nullptr));
+    EXPECT_TRUE(tip->IsSameToolTip(same.Get()));
+    EXPECT_FALSE(tip->IsSameToolTip(other.Get()));
+    EXPECT_FALSE(tip->IsSameToolTip(nullptr));
     EXPECT_TRUE(empty->IsEmpty());
 
     tip->SetRefresh(1);

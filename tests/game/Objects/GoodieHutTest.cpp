@@ -418,3 +418,30 @@ TEST_F(GoodieHutTest, TheMedallionIsTheTypesForTheHutsSize)
     EXPECT_STREQ(untyped->GetMedallionImage(), "");
     EXPECT_STREQ(untyped->GetMedallionImage2(), "");
 }
+
+// The hut's card warns of the level only where neither guardians nor a
+// quest decide who may enter.
+TEST_F(GoodieHutTest, GuardiansOrAQuestDecideWhoEnters)
+{
+    struct SCase
+    {
+        const char* name;
+        std::string fields;
+        bool decided;
+    };
+    const SCase cases[] = {
+        {"a plain site", "<Rarity>1</Rarity>", false},
+        {"a lair", EncounterXml("<Liklihood>-1</Liklihood>"), true},
+        {"a quest's site", "<TriggerRandomQuest>1</TriggerRandomQuest>", true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmartPtr<CGoodieHutType> type = LoadHut(c.fields);
+        ASSERT_TRUE(type);
+        SmartPtr<CGoodieHut> hut = MakeHut(type.Get());
+        EXPECT_EQ(hut->IsGuardedOrTriggersQuest(), c.decided);
+        // No guardian on the map: nothing to rate.
+        EXPECT_EQ(hut->GetThreatValue(), 0);
+    }
+    EXPECT_FALSE(MakeHut(nullptr)->IsGuardedOrTriggersQuest());
+}

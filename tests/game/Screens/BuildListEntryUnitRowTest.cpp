@@ -1,5 +1,5 @@
 // The train unit window's rows: a design the city can train shows its
-// turns, one it cannot is greyed with the reason in its card; the card's
+// turns, one it cannot is greyed with the reason on its card; the card's
 // production cost counts any fraction as a whole point; the equipment
 // shows as icons.
 #include "game/Screens/BuildListEntryWnd.h"
@@ -10,6 +10,7 @@
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Screens/BuildListTraitEntry.h"
+#include "game/Screens/InfoCards/UnitTypeInfoCard.h"
 #include "tests/game/Screens/TrainUnitWndFixture.h"
 
 #include <gtest/gtest.h>
@@ -31,11 +32,15 @@ protected:
         return std::make_unique<CBuildListEntryWnd>(m_Train->GetList(), type.Get(), city, nullptr);
     }
 
-    static std::string CardOf(const CBuildListEntryWnd& row)
+    // The unit-type card on the row's back; null when there is none.
+    static SmartPtr<CUnitTypeInfoCard> CardOf(const CBuildListEntryWnd& row)
     {
         const MWin* back = row.GetControl(CBuildListEntryWnd::CONTROL_BACK);
-        const char* text = back != nullptr ? back->GetToolTipText() : nullptr;
-        return text != nullptr ? text : "";
+        SmartPtr<CToolTipData> tip;
+        if (back != nullptr) {
+            tip.Attach(back->GetToolTipData());
+        }
+        return SmartPtr<CUnitTypeInfoCard>(dynamic_cast<CUnitTypeInfoCard*>(tip.Get()));
     }
 };
 
@@ -64,10 +69,16 @@ TEST_F(BuildListEntryUnitRowTest, AnUntrainableDesignIsGreyedWithItsReason)
         if (test.trainable == 0) {
             EXPECT_EQ(row->GetImageTint(), CBuildListEntryWnd::GREYED_TINT);
             EXPECT_FALSE(row->GetCantTrainReason().empty());
-            EXPECT_NE(CardOf(*row).find(row->GetCantTrainReason()), std::string::npos) << CardOf(*row);
         } else {
             EXPECT_TRUE(row->GetCantTrainReason().empty());
         }
+        // The reason is the card's warning; the card is rebuilt once when
+        // shown, since the reason changes without its key.
+        SmartPtr<CUnitTypeInfoCard> card = CardOf(*row);
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->GetText(), test.design);
+        EXPECT_EQ(card->GetWarningText(), row->GetCantTrainReason());
+        EXPECT_TRUE(card->GetRebuildOnce());
     }
 }
 
@@ -91,7 +102,9 @@ TEST_F(BuildListEntryUnitRowTest, TheCardsProductionCostRoundsUp)
         training->AddTrainingDiscount(1.0f - test.cost / base);
         std::unique_ptr<CBuildListEntryWnd> row = MakeRow("Human_Male", city.Get());
         ASSERT_NEAR(row->GetUnitInTraining()->GetTotalCost(), test.cost, 0.001f);
-        EXPECT_NE(CardOf(*row).find(test.shown), std::string::npos) << CardOf(*row);
+        SmartPtr<CUnitTypeInfoCard> card = CardOf(*row);
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->GetExtraText(), test.shown);
     }
 }
 

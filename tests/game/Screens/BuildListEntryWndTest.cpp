@@ -10,6 +10,7 @@
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Defs/OrvaneDefs.h"
+#include "game/Screens/InfoCards/ImprovementTypeInfoCard.h"
 #include "tests/game/Screens/MainScreenPanelFixture.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,27 @@ TEST_F(BuildListEntryWndTest, AnImprovementRowShowsItsTurnsOrThatNothingIsProduc
     m_Row->SetImprovement(nullptr, nullptr);
     EXPECT_EQ(m_Row->GetImprovementType(), nullptr);
     EXPECT_EQ(m_Row->GetTitle(), farm->GetDisplayName());
+}
+
+// Hovering the row shows the type's card right of the list, naming the
+// technology the improvement still needs.
+TEST_F(BuildListEntryWndTest, AnImprovementRowCarriesTheTypesCardBesideTheList)
+{
+    SmartPtr<CImprovementType> farm;
+    farm.Attach(FindImprovementTypeByName("Farm"));
+    ASSERT_TRUE(farm);
+    m_Row->SetImprovement(farm.Get(), nullptr);
+    const MWin* back = m_Row->GetControl(CBuildListEntryWnd::CONTROL_BACK);
+    ASSERT_NE(back, nullptr);
+    SmartPtr<CToolTipData> tip;
+    tip.Attach(back->GetToolTipData());   // a reference for the caller
+    const auto* card = dynamic_cast<const CImprovementTypeInfoCard*>(tip.Get());
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->GetImprovementType(), farm.Get());
+    EXPECT_EQ(card->GetPlacement(), INFO_CARD_RIGHT);
+    EXPECT_TRUE(card->GetRequiredTechMode());
+    EXPECT_TRUE(card->GetShowCosts());
+    EXPECT_TRUE(card->GetShowBenefits());
 }
 
 TEST_F(BuildListEntryWndTest, TheTileActionsPrintTheirCostsWithOneDecimalOrNone)

@@ -6,7 +6,10 @@
 
 #include "engine/Core/SmartPtr.h"
 #include "engine/GUI/CustomListBox.h"
+#include "engine/GUI/CustomToolTipWin.h"
 #include "engine/GUI/MWinMessages.h"
+#include "engine/GUI/ToolTipData.h"
+#include "engine/GUI/ToolTipManager.h"
 #include "game/City/City.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
@@ -97,6 +100,34 @@ protected:
         const MWin* button = row.GetControl(control);
         return button != nullptr && !button->IsHidden(false);
     }
+
+    // The mouse resting on the centre of a row, as the window system's
+    // hover reaches the tree: the list hit-tests its rows itself.
+    void HoverRow(const CCustomListBoxEntry& row) const
+    {
+        const platform::RECT& rect = row.GetScreenRect();
+        int32_t x = (rect.left + rect.right) / 2;
+        int32_t y = (rect.top + rect.bottom) / 2;
+        Tree()->ScreenToLocal(x, y);
+        Tree()->CallMessageCallback(MakeMWinMessage(MWIN_HOVER, Tree()->GetId()), 0, PackGuiPoint(x, y));
+    }
+};
+
+// Takes every tooltip shown at once, keeping the record.
+class CRecordingToolTipWin : public CCustomToolTipWin
+{
+public:
+    CRecordingToolTipWin() : CCustomToolTipWin(3) {}
+    int SetToolTip(int32_t, int32_t, int32_t, int32_t, const platform::RECT*, CToolTipData* tip) override
+    {
+        shownTip = tip;
+        return 1;
+    }
+    void AvoidCursor(int32_t, int32_t) override {}
+    int ShowToolTipWindow(bool show) override { return show ? 1 : 0; }
+    bool UsesDelay() const override { return false; }
+
+    const CToolTipData* shownTip = nullptr;
 };
 } // namespace
 
@@ -294,6 +325,43 @@ TEST_F(EmpireTreeTest, TheLastCardGoneHidesItsHeader)
     units[0]->WriteFlag(CBasicGameObject::FLAG_DESTROYED, false);
     units[2]->WriteFlag(CBasicGameObject::FLAG_DESTROYED, false);
     EXPECT_EQ(ShownHeaderCategories(), std::vector<int32_t>{Base::CATEGORY_UNITS});
+}
+
+// The pointer resting on a card reaches its button, whose hover goes to
+// the row's tooltip request: the card's own record shows (a city's card,
+// an army's); so does a member row's, unfolded under its army.
+TEST_F(EmpireTreeTest, RestingOnARowShowsItsCard)
+{
+    CRecordingToolTipWin tips;
+    const bool madeManager = GetToolTipManager() == nullptr;
+    CreateToolTipManager()->RegisterToolTipWindow(tips.GetWindowKind(), &tips);
+    SmartPtr<CCity> city = MakeCity("Firsthold");
+    ASSERT_TRUE(city);
+    m_Window->AddEmpireTreeCity(city.Get(), 1);
+    int32_t x = 0;
+    int32_t y = 0;
+    std::vector<UnitRef> army = MakeArmy(2, x, y);
+    ASSERT_EQ(army.size(), 2u);
+    m_Window->AddEmpireTreeUnit(army[0].Get(), 1);
+    auto* armyCard = dynamic_cast<Card*>(m_Window->FindEmpireTreeUnit(army[0].Get()));
+    ASSERT_NE(armyCard, nullptr);
+    armyCard->HandleMessage(armyCard, MakeMWinMessage(MWIN_BUTTON_CLICKED, Card::CONTROL_SHOW), 0, 0);
+    m_Window->RelayoutEmpireTree();
+
+    Base* rows[] = {m_Window->FindEmpireTreeCity(city.Get()), armyCard,
+                    m_Window->FindEmpireTreeUnit(army[1].Get())};
+    for (Base* row : rows) {
+        ASSERT_NE(row, nullptr);
+        ASSERT_TRUE(IsShownRow(row));
+        ASSERT_NE(row->GetTreeToolTip(), nullptr) << row->GetName();
+        tips.shownTip = nullptr;
+        HoverRow(*row);
+        EXPECT_EQ(tips.shownTip, row->GetTreeToolTip()) << row->GetName() << " " << row->GetToolTipText();
+    }
+    GetToolTipManager()->UnregisterToolTipWindow(&tips);
+    if (madeManager) {
+        ReleaseToolTipManager();
+    }
 }
 
 // An idle city's bonus icons fill from the first: amounts below 1 are

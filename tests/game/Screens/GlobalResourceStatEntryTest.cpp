@@ -101,9 +101,9 @@ TEST_F(GlobalResourceStatEntryTest, APlainTooltipMakesNoCard)
     EXPECT_EQ(ToolTipOf(row, CGlobalResourceStatEntry::CONTROL_VALUE), card);
     EXPECT_EQ(ToolTipOf(row, CGlobalResourceStatEntry::CONTROL_ICON), nullptr);
     EXPECT_TRUE(row.GetControl(CGlobalResourceStatEntry::CONTROL_ICON)->IsMouseTransparent());
-    EXPECT_EQ(card->GetPlacementMode(), 1);
-    EXPECT_EQ(card->GetMinLineWidth(), 250);
-    EXPECT_TRUE(card->WidensLines());
+    EXPECT_EQ(card->GetPlacement(), 1);
+    EXPECT_EQ(card->GetMinWidth(), 250);
+    EXPECT_TRUE(card->FitWidthToRows());
     EXPECT_EQ(card->GetSubject(), &row);
 
     row.SetResource("Icon_Gold.png", "12", "Plain again", "Gold", 1, 0);

@@ -15,7 +15,7 @@
 #include "game/Screens/CityListWnd.h"
 #include "game/Screens/EconomyLedgerWnd.h"
 #include "game/Screens/EnchantmentListWnd.h"
-#include "game/Screens/InfoCards/TextInfoCards.h"
+#include "game/Screens/InfoCards/TaxRateInfoCard.h"
 #include "game/Shell/HeadlessGame.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Screens/MainScreenPanelFixture.h"
@@ -77,7 +77,7 @@ protected:
     std::string CompareName(uint32_t control) const
     {
         const CTaxRateInfoCard* card = m_Ledger->GetTaxCard(control);
-        return card != nullptr ? card->GetCompareName() : "(no card)";
+        return card != nullptr ? card->GetRateName() : "(no card)";
     }
 
     bool IsShown(const MWin* window) const { return window != nullptr && !window->IsHidden(true); }
@@ -164,7 +164,9 @@ TEST_F(KingdomLedgerTest, TheArrowCardsCompareWithTheNeighboursWrappingAtBothEnd
         EXPECT_EQ(CompareName(CKingdomLedgerSubWnd::CONTROL_TAX_SPINNER), "");
         const CTaxRateInfoCard* card = m_Ledger->GetTaxCard(CKingdomLedgerSubWnd::CONTROL_TAX_UP);
         ASSERT_NE(card, nullptr);
-        EXPECT_EQ(card->GetRateName(), std::string(spinner->GetValueName(c.index)));
+        // Keyed by the rate in force and the previewed one.
+        EXPECT_EQ(card->GetText(), std::string(spinner->GetValueName(c.index)) + "_" + c.up);
+        EXPECT_EQ(card->GetPlacement(), INFO_CARD_BELOW_LEFT);
     }
 }
 

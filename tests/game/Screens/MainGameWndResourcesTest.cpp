@@ -20,6 +20,8 @@
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Player/TechManager.h"
 #include "game/Screens/GlobalResourceStatEntry.h"
+#include "game/Screens/InfoCards/TechDataInfoCard.h"
+#include "game/Screens/InfoCards/TaxRateInfoCard.h"
 #include "game/Screens/InfoCards/TextInfoCards.h"
 #include "game/Screens/ScreenTexts.h"
 #include "game/Shell/GameContext.h"
@@ -139,7 +141,7 @@ protected:
         SmartPtr<CToolTipData> tip;
         tip.Attach(m_Window->GetControl(control)->GetToolTipData());
         const auto* card = dynamic_cast<const CTaxRateInfoCard*>(tip.Get());
-        return card != nullptr ? card->GetCardName() : "(no card)";
+        return card != nullptr ? card->GetText() : "(no card)";
     }
 
     SmartPtr<COrvaneGameModifierInstance> m_Modifier;
@@ -247,16 +249,14 @@ TEST_F(MainGameWndResourcesTest, TheTaxArrowsCompareWithTheirNeighboursAndUpWrap
         EXPECT_EQ(CardName(CMainGameWnd::CONTROL_TAX_DOWN), c.downCard);
         EXPECT_EQ(CardName(CMainGameWnd::CONTROL_TAX_UP), c.upCard);
     }
-    // A card's text is its rate and the figures under it.
+    // A refresh marks the cards to be rebuilt once.
     SmartPtr<CToolTipData> tip;
     tip.Attach(m_Window->GetControl(CMainGameWnd::CONTROL_TAX_UP)->GetToolTipData());
-    ASSERT_NE(tip.Get(), nullptr);
-    EXPECT_EQ(tip->GetText().rfind(spinner->GetSelectedText(), 0), 0u) << tip->GetText();
-    EXPECT_NE(tip->GetText().find("Gold: "), std::string::npos) << tip->GetText();
-    // A refresh marks the cards changed.
-    tip->SetRefresh(0);
+    auto* card = dynamic_cast<CTaxRateInfoCard*>(tip.Get());
+    ASSERT_NE(card, nullptr);
+    card->m_RefreshOnce = 0;
     m_Window->RefreshResourceBar();
-    EXPECT_EQ(tip->GetRefresh(), 1);
+    EXPECT_EQ(card->m_RefreshOnce, 1);
 }
 
 TEST_F(MainGameWndResourcesTest, TheResearchDockWithoutResearchAndInACampaignWithoutIt)
@@ -296,9 +296,14 @@ TEST_F(MainGameWndResourcesTest, TheResearchDockWithoutResearchAndInACampaignWit
         tip.Attach(status->GetToolTipData());
         const auto* card = dynamic_cast<const CTechDataInfoCard*>(tip.Get());
         ASSERT_NE(card, nullptr);
-        EXPECT_EQ(card->GetText().rfind(current->GetDisplayName(), 0), 0u) << card->GetText();
-        EXPECT_EQ(card->GetRefresh(), 1);
-        EXPECT_EQ(card->GetAnchorX(), status->GetLayoutRect().right);
+        EXPECT_EQ(card->GetText(), std::string(current->GetInternalName()) + "_" +
+                                       std::to_string(LocalPlayer()->GetPlayerIndex()));
+        EXPECT_TRUE(card->IsFor(current.Get(), LocalPlayer()->GetPlayerIndex(),
+                                LocalPlayer()->GetTurnsToResearchTech(current->GetInternalName())));
+        // Rebuilt once when shown again after an update, not on every frame.
+        EXPECT_TRUE(card->GetRefreshOnce());
+        EXPECT_EQ(card->GetRefresh(), 0);
+        EXPECT_EQ(card->GetPlacement(), INFO_CARD_BELOW_RIGHT);
     }
 
     SmartPtr<CCampaignDef> campaign(new CCampaignDef());

@@ -2,20 +2,24 @@
 // tooltip what lies under the mouse, on the small real world.
 
 #include "engine/GUI/ToolTipManager.h"
-#include "engine/GUI/ToolTipWin.h"
 #include "game/Screens/MainMapViewWindow.h"
 
+#include "engine/GUI/LayoutCache.h"
+#include "engine/GUI/LayoutFileIndex.h"
 #include "engine/GUI/ToolTipData.h"
 #include "game/City/City.h"
 #include "game/City/CityTileObject.h"
-#include "game/Screens/InfoCards/MapObjectToolTips.h"
+#include "game/Screens/InfoCards/InfoCardWnd.h"
+#include "game/Screens/InfoCards/UnitToolTipData.h"
 #include "game/Shell/GameContext.h"
+#include "tests/TestPaths.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Screens/MainMapViewWorldFixture.h"
 #include "tests/game/World/TestTextTables.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace
@@ -117,56 +121,81 @@ TEST_F(MainMapViewCursorsTest, TheCursorOverAUnitSaysWhatAClickWouldDo)
     EXPECT_EQ(m_View->GetDefaultCursor(), "Arrow.png");
 }
 
-// Two units that read alike share the tooltip shown: the window is not
-// built again unless someone asked for a refresh or the content changed.
-TEST_F(MainMapViewCursorsTest, ATooltipThatReadsTheSameIsKeptUnlessARefreshIsAsked)
+// The card of the unit under the mouse stays while the same unit is
+// hovered and nothing it shows changed: the card window keeps its rows.
+// A change on the card, a refresh asked for or another unit builds a new
+// one; the card sits beside its tile and goes when its unit goes.
+TEST_F(MainMapViewCursorsTest, TheUnitCardIsKeptWhileTheSameUnitIsHovered)
 {
+    // The card window over the install's layouts, as the shell registers it.
+    ScanLayoutFolder((std::string(GetTestDataDir()) + "/Screens").c_str(), 0);
+    CToolTipManager* toolTips = CreateToolTipManager();
+    MWin root;
+    CCustomToolTipWin* cardWindow = GetInfoCardToolTipWnd(&root);
+    CInfoCardWnd* cards = GetInfoCardWnd();
+    ASSERT_NE(cards, nullptr);
+    cards->Initialize();
+    toolTips->RegisterToolTipWindow(TOOLTIP_WINDOW_INFO_CARD, cardWindow);
+    SetToolTipsDelay(0);
+
     CUnit* first = Place(OTHER, m_Hovered.first, m_Hovered.second);
-    Hover();
+    EXPECT_EQ(Hover(), 1);
     const SmartPtr<CToolTipData> shown = Shown();
-    ASSERT_TRUE(shown);
     auto* card = dynamic_cast<CUnitToolTipData*>(shown.Get());
     ASSERT_NE(card, nullptr) << "a unit's card";
+    EXPECT_EQ(card->GetUnit(), first);
+    EXPECT_TRUE(card->IsAnchoredToTile()) << "placed beside the unit's tile";
+    EXPECT_EQ(toolTips->GetShownWindow(), cardWindow);
+    EXPECT_EQ(cards->GetHeldCard(), card) << "the card window shows the view's card";
     std::string title;
-    std::vector<std::string> lines;
-    m_View->GetHoverToolTip(&title, &lines);
-    EXPECT_EQ(title, card->GetTitle());
-    EXPECT_EQ(card->GetText().substr(0, title.size()), title) << "the window shows the title first";
-    ASSERT_FALSE(lines.empty());
+    m_View->GetHoverToolTip(&title, nullptr);
+    EXPECT_EQ(title, card->GetText()) << "the card's key names the unit";
 
-    // Another unit alike on the tile in its place.
-    first->SetDestroyed(true, false);
-    GetWorldSectorMapper()->RemoveObject(first);
-    CUnit* second = Place(OTHER, m_Hovered.first, m_Hovered.second);
     Hover();
-    EXPECT_EQ(Shown().Get(), shown.Get()) << "same content: the tooltip stays";
+    EXPECT_EQ(Shown().Get(), shown.Get()) << "the same unit, unchanged: the card stays";
+
+    first->SetMaxHitPoints(40);
+    first->SetHitPoints(first->GetHitPoints() > 1 ? first->GetHitPoints() - 1 : 2);
+    Hover();
+    const SmartPtr<CToolTipData> wounded = Shown();
+    EXPECT_NE(wounded.Get(), shown.Get()) << "its hit points changed: a new card";
+    Hover();
+    EXPECT_EQ(Shown().Get(), wounded.Get());
 
     RequestMapToolTipRefresh(1, -1);
     Hover();
-    EXPECT_NE(Shown().Get(), shown.Get()) << "a refresh builds it anew";
+    EXPECT_NE(Shown().Get(), wounded.Get()) << "a refresh builds it anew";
     const SmartPtr<CToolTipData> refreshed = Shown();
     Hover();
     EXPECT_EQ(Shown().Get(), refreshed.Get()) << "the request was used up";
 
-    second->SetCustomName("Scout");
-    Hover();
-    EXPECT_NE(Shown().Get(), refreshed.Get()) << "other content: a new tooltip";
-
-    // On screen: the card goes up at once, and comes down with its unit.
-    CToolTipManager* toolTips = CreateToolTipManager();
-    classToolTipWin generic(nullptr, classToolTipWin::GENERIC_CONTROL_ID);
-    toolTips->RegisterToolTipWindow(generic.GetWindowKind(), &generic);
-    SetToolTipsDelay(0);
-    RequestMapToolTipRefresh(1, -1);
+    // The mouse leaves the unit and comes back: the card window still holds
+    // the card it built, which goes up again.
+    GetWorldSectorMapper()->RemoveObject(first);
+    EXPECT_EQ(Hover(), 0);
+    EXPECT_FALSE(Shown());
+    GetWorldSectorMapper()->AddObject(first);
     EXPECT_EQ(Hover(), 1);
-    EXPECT_EQ(toolTips->GetShownWindow(), &generic) << "the unit's card is up";
+    EXPECT_EQ(Shown().Get(), refreshed.Get()) << "the card built before, not a new one";
+
+    // Another unit on the tile in its place.
+    first->SetDestroyed(true, false);
+    GetWorldSectorMapper()->RemoveObject(first);
+    CUnit* second = Place(OTHER, m_Hovered.first, m_Hovered.second);
+    Hover();
+    auto* secondCard = dynamic_cast<CUnitToolTipData*>(Shown().Get());
+    ASSERT_NE(secondCard, nullptr);
+    EXPECT_EQ(secondCard->GetUnit(), second) << "another unit: its own card";
 
     second->SetDestroyed(true, false);
     GetWorldSectorMapper()->RemoveObject(second);
     EXPECT_EQ(Hover(), 0);
     EXPECT_FALSE(Shown()) << "nothing under the mouse: no tooltip";
     EXPECT_EQ(toolTips->GetShownWindow(), nullptr) << "the card of the unit that went is taken down";
+    ReleaseInfoCardWnd();
     ReleaseToolTipManager();
+    ClearLayoutCache();
+    ClearLayoutFileIndex();
 }
 
 // Aiming a spell, the reason the hovered tile was refused is the tooltip,
@@ -183,7 +212,8 @@ TEST_F(MainMapViewCursorsTest, ASpellsReasonWinsOverTheUnitUnderTheMouse)
     Hover();
     const SmartPtr<CToolTipData> shown = Shown();
     ASSERT_TRUE(shown);
-    EXPECT_EQ(dynamic_cast<CMapObjectToolTipData*>(shown.Get()), nullptr);
+    EXPECT_EQ(dynamic_cast<CInfoCardToolTipBase*>(shown.Get()), nullptr) << "a plain text";
+    EXPECT_EQ(shown->GetWindowKind(), TOOLTIP_WINDOW_BASIC);
     EXPECT_EQ(shown->GetText(), m_View->GetSpellTargetReason());
     EXPECT_EQ(m_View->GetCurrentCursor(), "Wand_Cursor_Invalid.png");
     Hover();

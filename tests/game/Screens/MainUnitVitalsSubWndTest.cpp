@@ -30,6 +30,7 @@
 #include "game/Objects/Unit.h"
 #include "game/OrvanePopupManager.h"
 #include "game/SceneNodes/ClothMapIcons.h"
+#include "game/Screens/InfoCards/InfoCardThreatLevelEntryWnd.h"
 #include "game/Screens/MainImageScrollItemEntry.h"
 #include "game/Screens/MessageBoxData.h"
 #include "game/Screens/MainUnitVitalsEntryWnd.h"
@@ -168,6 +169,13 @@ TEST_F(MainUnitVitalsSubWndTest, AnArmysLeaderShownAsAUnitKeepsItsOwnName)
     EXPECT_FALSE(IsShown(CMainUnitVitalsSubWnd::CONTROL_GENERIC_BACK));
     ASSERT_NE(m_Vitals->GetThreatList(), nullptr);
     EXPECT_EQ(m_Vitals->GetThreatList()->GetEntryCount(), 1u) << "the power rating row";
+    // The army's rating as a threat shield, its level named in its tooltip.
+    auto* threat = dynamic_cast<CInfoCardThreatLevelEntryWnd*>(m_Vitals->GetThreatList()->GetEntry(0));
+    ASSERT_NE(threat, nullptr);
+    EXPECT_FALSE(threat->IsHidden(false)) << "the shield fits the threat list";
+    const char* tip = threat->GetControl(CInfoCardThreatLevelEntryWnd::CONTROL_BACK)->GetToolTipText();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(std::string(tip).ends_with(": " + threat->GetLevelName())) << tip;
 }
 
 TEST_F(MainUnitVitalsSubWndTest, AMembersMovesLeftAreItsArmysAndTheMaximumItsOwn)

@@ -87,8 +87,9 @@ protected:
             } else if (!row->GetSpellName().empty()) {
                 rows.push_back("spell:" + row->GetSpellName());
             } else {
-                const CGenericInfoCard* card = row->GetInfoCard();
-                rows.push_back("item:" + (card != nullptr ? card->GetLines().GetLine(0)->label : std::string()));
+                const CItemTypeInfoCard* card = row->GetInfoCard();
+                const CGameItemType* type = card != nullptr ? card->GetItemType() : nullptr;
+                rows.push_back("item:" + (type != nullptr ? type->GetDisplayName() : std::string()));
             }
         }
         return rows;

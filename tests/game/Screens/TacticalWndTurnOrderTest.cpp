@@ -1,10 +1,12 @@
 #include "game/Screens/TacticalWnd.h"
 
 #include "engine/GUI/CustomListBox.h"
+#include "engine/GUI/CustomListGrid.h"
 #include "engine/GUI/Slider.h"
 #include "engine/GUI/ToolTipData.h"
 #include "game/Battle/InitiativeEvent.h"
 #include "game/Battle/TacticalTurnOrder.h"
+#include "game/Screens/InfoCards/InfoCardWnd.h"
 #include "game/Screens/InfoCards/SpellDefInfoCard.h"
 #include "game/Screens/InfoCards/TacticalUnitToolTipData.h"
 #include "game/Screens/TacticalTurnCardEntryWnd.h"
@@ -291,7 +293,7 @@ TEST_F(TacticalWndTurnOrderTest, ACardShowsItsUnitOrItsSpell)
             EXPECT_EQ(bar->GetMaximum(), unit.GetMaxHitPoints());
             const auto* unitTip = dynamic_cast<const CTacticalUnitToolTipData*>(tip.Get());
             ASSERT_NE(unitTip, nullptr);
-            EXPECT_NE(unitTip->GetLines().back().find(std::to_string(unit.GetHitPoints())), std::string::npos);
+            EXPECT_EQ(unitTip->GetTacticalUnitId(), unit.GetObjectID());
         }
     }
     EXPECT_EQ(log.Count("WARNING: CTacticalTurnCardEntryWnd: the layout"), 0u) << log.Read();
@@ -335,23 +337,48 @@ TEST_F(TacticalWndTurnOrderTest, LaterRefreshesSlideTheListIn)
     processes.RemoveAll(1);
 }
 
-// The strip's tooltips read alike only while what they show is alike: the
-// screen keeps the one on show until a hover finds different content.
+// The strip's cards stay while what they show is unchanged: the screen
+// keeps the one on show until the unit's battle hit points change. A unit
+// with no combat traits and no effects on it shows no effect headers; a
+// card whose tactical unit has left the battle still shows the unit.
 TEST_F(TacticalWndTurnOrderTest, CardTooltipsCompareByWhatTheyShow)
 {
     LoadSpells({{"Test_Meteor", "<DisplayName>Meteor</DisplayName><Description>Falls.</Description>"}});
+    CInfoCardWnd window(nullptr);
+    window.Initialize();
+    ASSERT_NE(window.GetListGrid(), nullptr);
     CTacticalUnitToolTipData first(&A());
     CTacticalUnitToolTipData again(&A());
-    EXPECT_TRUE(first.HasSameContent(&again));
+    first.SetupInfoCard(&window);
+    EXPECT_EQ(window.GetListGrid()->GetEntryCount(), 2u) << "the header and the stats only";
+    EXPECT_TRUE(first.IsSameToolTip(&again));
     A().SetHitPoints(A().GetHitPoints() - 1);
-    CTacticalUnitToolTipData wounded(&A());
-    EXPECT_FALSE(first.HasSameContent(&wounded));
+    EXPECT_FALSE(first.IsSameToolTip(&again)) << "the battle's hit points changed";
+    first.SetupInfoCard(&window);
+    EXPECT_TRUE(first.IsSameToolTip(&again));
+    CTacticalUnitToolTipData enemy(&E());
+    EXPECT_FALSE(first.IsSameToolTip(&enemy));
+    const CUnitToolTipData worldCard(A().GetWorldUnit(), 0);
+    EXPECT_FALSE(first.IsSameToolTip(&worldCard)) << "the world map's card is another kind";
 
+    const int32_t id = A().GetObjectID();
+    CTacticalUnitToolTipData gone(&A());
+    A().SetObjectID(id + 1000);
+    {
+        CTestLog log;
+        gone.SetupInfoCard(&window);
+        EXPECT_EQ(log.Count("WARNING: CTacticalUnitToolTipData::AddEffectLines: tactical unit"), 1u) << log.Read();
+    }
+    A().SetObjectID(id);
+    EXPECT_EQ(window.GetListGrid()->GetEntryCount(), 2u);
+
+    // A spell's card is keyed by the spell alone, whoever casts it.
     CSpellDefInfoCard meteor("Test_Meteor", nullptr, A().GetWorldUnit());
-    EXPECT_EQ(meteor.GetTitle(), "Meteor");
-    EXPECT_EQ(meteor.GetLines().front(), "Falls.");
-    EXPECT_FALSE(meteor.HasSameContent(&first));
-    // An unknown spell shows its bare name; no unit, nothing at all.
-    EXPECT_EQ(CSpellDefInfoCard("No_Such_Spell", nullptr, nullptr).GetTitle(), "No_Such_Spell");
-    EXPECT_TRUE(CTacticalUnitToolTipData(nullptr).GetTitle().empty());
+    const CSpellDefInfoCard uncast("test_meteor", nullptr, nullptr);
+    EXPECT_TRUE(meteor.IsSameToolTip(&uncast));
+    EXPECT_FALSE(meteor.IsSameToolTip(&first));
+    // No unit, nothing at all.
+    EXPECT_TRUE(CTacticalUnitToolTipData(nullptr).IsEmpty());
+    // A window's destructor leaves its children: the layout's controls go first.
+    window.DeleteAllChildren();
 }

@@ -1,6 +1,7 @@
 #include "game/Shell/MemoryReport.h"
 
 #include "engine/Core/SmartPtr.h"
+#include "engine/ResourceManager.h"
 #include "engine/SceneNode.h"
 #include "engine/SceneNodeRegistry.h"
 #include "tests/engine/Core/TestLog.h"
@@ -14,6 +15,10 @@
 // its part; a node still held is listed.
 TEST(MemoryReport, CollectsThenListsTheObjectsTheSceneNodesAndTheAnimationCore)
 {
+    // The report makes the global resource cache when there is none; one
+    // made here is dropped at the end, or later tests find an empty cache
+    // in place of their install's pictures.
+    const bool makesCache = CResourceManager::GetGlobal() == nullptr;
     InitializeSceneNodeRegistry();
     SmartPtr<CSceneNode> held(new CSceneNode());
     RegisterSceneNode(held.Get());
@@ -38,4 +43,7 @@ TEST(MemoryReport, CollectsThenListsTheObjectsTheSceneNodesAndTheAnimationCore)
     EXPECT_LT(heldLine, animation);
     EXPECT_EQ(log.Count("SceneNode: "), 1u);
     ShutdownSceneNodeRegistry();
+    if (makesCache) {
+        CResourceManager::ReleaseGlobal();
+    }
 }

@@ -339,6 +339,7 @@ TEST_F(EnglishStringTablesTest, EntriesTakeTheValuesTheCodeFormatsThemWith)
         {"CityActions", "RazeDisabled_TooFewTurns", "i"},
         {"GoodieHutText", "GoodieHutLevelNeeded_Kingdom", "ii"},
         {"GoodieHutText", "GoodieHutLevelNeeded_Empire", "ii"},
+        {"LocationInfoCards", "GoodieHutLevelTooLow", "ii"},
         {"ReportItem", "BuildingFinishedMsg", "ss"},
         {"ReportItem", "ThreatMsg", ""},
         {"ReportItem", "TreatyExpired", "ss"},
