@@ -1,6 +1,7 @@
 #include "game/Screens/BuildListTraitEntry.h"
 
 #include "game/Defs/GameItemType.h"
+#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 #include "game/Screens/ScreenPictures.h"
 
 #include <string>
@@ -40,7 +41,7 @@ CBuildListTraitEntry::CBuildListTraitEntry(CCustomListBox* list, CGameItemType* 
     if (!m_Item->GetDescription().empty()) {
         card += "\n" + m_Item->GetDescription();
     }
-    SetControlToolTipText(CONTROL_PICTURE, card.c_str(), 0);
+    SetControlToolTipText(CONTROL_PICTURE, card.c_str(), TOOLTIP_WINDOW_BASIC);
 }
 
 CBuildListTraitEntry::~CBuildListTraitEntry() = default;

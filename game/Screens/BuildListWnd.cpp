@@ -16,6 +16,7 @@
 #include "game/Player/Player.h"
 #include "game/Screens/BuildListEntryWnd.h"
 #include "game/Screens/ExtraLayoutResources.h"
+#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 #include "game/Screens/MainActionsContextWnd.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MainMapViewWindow.h"
@@ -228,10 +229,10 @@ void CBuildListWnd::SetupControls()
         SetButtonText(CONTROL_BUILD, GetString("Build", 0, 0));
     }
     if (GetControl(CONTROL_PREVIOUS_CITY) != nullptr) {
-        SetControlToolTipText(CONTROL_PREVIOUS_CITY, GetString("PreviousCity", 0, 0), 0);
+        SetControlToolTipText(CONTROL_PREVIOUS_CITY, GetString("PreviousCity", 0, 0), TOOLTIP_WINDOW_BASIC);
     }
     if (GetControl(CONTROL_NEXT_CITY) != nullptr) {
-        SetControlToolTipText(CONTROL_NEXT_CITY, GetString("NextCity", 0, 0), 0);
+        SetControlToolTipText(CONTROL_NEXT_CITY, GetString("NextCity", 0, 0), TOOLTIP_WINDOW_BASIC);
     }
     m_Width = uint16_t(GetWidth() != 0 ? GetWidth() : m_Width);
     const CCustomListBox* list = GetRowList();

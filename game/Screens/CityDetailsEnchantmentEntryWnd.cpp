@@ -5,6 +5,7 @@
 #include "engine/GUI/MWinMessages.h"
 #include "game/OrvanePopupManager.h"
 #include "game/Screens/CancelEnchantmentMessageData_CityDetails.h"
+#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 #include "game/Screens/InfoCards/SpellDefInfoCard.h"
 #include "game/Screens/ScreenColours.h"
 #include "game/Screens/ScreenPictures.h"
@@ -83,7 +84,7 @@ void CCityDetailsEnchantmentEntryWnd::SetEnchantment(CActiveEnchantment* enchant
         }
         if (GetControl(CONTROL_PICTURE) != nullptr) {
             const char* text = GetTableString("CityDetailsWnd", "AvailableSlot", 0, 0);
-            SetControlToolTipText(CONTROL_PICTURE, text != nullptr ? text : "", 0);
+            SetControlToolTipText(CONTROL_PICTURE, text != nullptr ? text : "", TOOLTIP_WINDOW_BASIC);
         }
         return;
     }

@@ -20,6 +20,7 @@
 #include "game/Screens/CloseUpCamera.h"
 #include "game/Screens/ExtraLayoutResources.h"
 #include "game/Screens/GlobalResourceStatEntry.h"
+#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MainImageScrollProgressEntryWnd.h"
 #include "game/Screens/MainMapViewWindow.h"
@@ -208,7 +209,7 @@ void CCityDetailsWnd::CreateControls()
         SetButtonText(CONTROL_DONE, CityDetailsText("General", "Done"));
     }
     if (GetControl(CONTROL_CAPITAL_ICON) != nullptr) {
-        SetControlToolTipText(CONTROL_CAPITAL_ICON, CityDetailsText("General", "CapitalCity"), 0);
+        SetControlToolTipText(CONTROL_CAPITAL_ICON, CityDetailsText("General", "CapitalCity"), TOOLTIP_WINDOW_BASIC);
     }
 
     // The labels over the lower lists are the layout's own, not controls

@@ -9,6 +9,7 @@
 #include "game/Player/Player.h"
 #include "game/Screens/CityListEntryWnd.h"
 #include "game/Screens/ExtraLayoutResources.h"
+#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 #include "game/Screens/KingdomWnd.h"
 #include "game/Shell/MapSelection.h"
 #include "game/Shell/ScreenOpeners.h"
@@ -234,7 +235,7 @@ void CCityListWnd::CreateControls()
         if (column.caption != nullptr) {
             SetButtonText(column.control, GetString(column.caption, 0, 0));
         }
-        SetControlToolTipText(column.control, GetString(column.tooltip, 0, 0), 0);
+        SetControlToolTipText(column.control, GetString(column.tooltip, 0, 0), TOOLTIP_WINDOW_BASIC);
     }
     for (uint32_t index = 0; index < 6; ++index) {
         const uint32_t control = 2 + index;
@@ -243,7 +244,7 @@ void CCityListWnd::CreateControls()
         }
         SmartPtr<CResourceType> type;
         type.Attach(FindResourceType(CITY_LIST_RESOURCE_COLUMNS[index]));
-        SetControlToolTipText(control, type ? type->GetDisplayName().c_str() : CITY_LIST_RESOURCE_COLUMNS[index], 0);
+        SetControlToolTipText(control, type ? type->GetDisplayName().c_str() : CITY_LIST_RESOURCE_COLUMNS[index], TOOLTIP_WINDOW_BASIC);
     }
     for (uint32_t control = CONTROL_COLUMN_ICON_FIRST; control <= CONTROL_COLUMN_ICON_LAST; ++control) {
         SetControlMouseTransparent(control, true, false);

@@ -13,6 +13,7 @@
 #include "game/Player/Treaty.h"
 #include "game/Screens/EconomyLedgerWnd.h"
 #include "game/Screens/InfoCards/CityResourceBreakdownInfoCard.h"
+#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 #include "game/Screens/InfoCards/UnitToolTipData.h"
 #include "game/Screens/KingdomWnd.h"
 #include "game/Screens/MainGameWnd.h"
@@ -305,7 +306,7 @@ void CEconomyLedgerItemEntryWnd::SetUnit(CUnit* unit, float value, const char* r
         HideControl(CONTROL_ACTION, !offered, false);
         if (offered) {
             SetButtonText(CONTROL_ACTION, EconomyLedgerText("UnitDisband"));
-            SetControlToolTipText(CONTROL_ACTION, EconomyLedgerText("UnitDisband_Tooltip"), 0);
+            SetControlToolTipText(CONTROL_ACTION, EconomyLedgerText("UnitDisband_Tooltip"), TOOLTIP_WINDOW_BASIC);
         }
     }
     SetValue(value);
@@ -344,7 +345,7 @@ void CEconomyLedgerItemEntryWnd::SetCity(CCity* city, float value, const char* r
     if (GetControl(CONTROL_ACTION) != nullptr) {
         HideControl(CONTROL_ACTION, false, false);
         SetButtonText(CONTROL_ACTION, EconomyLedgerText("GoToCity"));
-        SetControlToolTipText(CONTROL_ACTION, EconomyLedgerText("GoToCity_Tooltip"), 0);
+        SetControlToolTipText(CONTROL_ACTION, EconomyLedgerText("GoToCity_Tooltip"), TOOLTIP_WINDOW_BASIC);
     }
     SetValue(value);
     m_CityId = city->GetCityID();
@@ -381,7 +382,7 @@ void CEconomyLedgerItemEntryWnd::SetTreaty(CTreaty* treaty, float value)
     if (GetControl(CONTROL_DETAILS) != nullptr) {
         SetStaticText(CONTROL_DETAILS, description.c_str());
     }
-    SetControlToolTipText(CONTROL_BACK, description.c_str(), 0);
+    SetControlToolTipText(CONTROL_BACK, description.c_str(), TOOLTIP_WINDOW_BASIC);
     SetValue(value);
 }
 

@@ -15,6 +15,7 @@
 #include "game/Quests/QuestConditionTracker.h"
 #include "game/Quests/QuestData.h"
 #include "game/Screens/InfoCards/CityInfoCard.h"
+#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 #include "game/Screens/InfoCards/UnitToolTipData.h"
 #include "game/Shell/MapSelection.h"
 #include "game/Shell/ScreenOpeners.h"
@@ -496,7 +497,7 @@ void CEmpireTreeLargeEntryWnd::UpdateIdleDisplay(uint32_t elapsedMs)
         const char* label = GetString(bonus.label, 0, 0);
         char text[256];
         std::snprintf(text, sizeof text, bonus.format, long(bonus.amount), label != nullptr ? label : "");
-        SetControlToolTipText(icon, text, 0);
+        SetControlToolTipText(icon, text, TOOLTIP_WINDOW_BASIC);
     }
     for (size_t i = 0; i < std::size(BONUS_ICONS); ++i) {
         if (GetControl(BONUS_ICONS[i]) != nullptr) {

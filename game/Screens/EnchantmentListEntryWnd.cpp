@@ -10,6 +10,7 @@
 #include "game/Objects/Unit.h"
 #include "game/OrvanePopupManager.h"
 #include "game/Screens/CancelEnchanmentMsgData_EnchantmentList.h"
+#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 #include "game/Screens/InfoCards/SpellDefInfoCard.h"
 #include "game/Screens/MedallionBox.h"
 #include "game/Screens/ScreenPictures.h"
@@ -98,7 +99,7 @@ CEnchantmentListEntryWnd::CEnchantmentListEntryWnd(CCustomListBox* list, CActive
         }
     }
     if (GetControl(CONTROL_DISPEL) != nullptr) {
-        SetControlToolTipText(CONTROL_DISPEL, EnchantmentListText("DispelDetails"), 0);
+        SetControlToolTipText(CONTROL_DISPEL, EnchantmentListText("DispelDetails"), TOOLTIP_WINDOW_BASIC);
     }
     Fill();
 }
@@ -160,7 +161,7 @@ void CEnchantmentListEntryWnd::ComputeTarget()
         ShowEnchantmentMedallionImage(*this, CONTROL_TARGET_PICTURE, TILE_PICTURE);
         for (uint32_t control : {CONTROL_TARGET_PICTURE, CONTROL_TARGET}) {
             if (GetControl(control) != nullptr) {
-                SetControlToolTipText(control, "", 0);
+                SetControlToolTipText(control, "", TOOLTIP_WINDOW_BASIC);
             }
         }
     }

@@ -8,6 +8,7 @@
 #include "game/Player/Player.h"
 #include "game/Screens/EnchantmentListEntryWnd.h"
 #include "game/Screens/ExtraLayoutResources.h"
+#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 #include "game/Screens/ScreenColours.h"
 #include "game/Spells/ActiveEnchantment.h"
 #include "game/World/World.h"
@@ -65,7 +66,7 @@ void CEnchantmentListWnd::Initialize()
         const char* caption = GetString(ENCHANTMENT_COLUMN_CAPTIONS[column][0], 0, 0);
         const char* tip = GetString(ENCHANTMENT_COLUMN_CAPTIONS[column][1], 0, 0);
         SetButtonText(column, caption != nullptr ? caption : "");
-        SetControlToolTipText(column, tip != nullptr ? tip : "", 0);
+        SetControlToolTipText(column, tip != nullptr ? tip : "", TOOLTIP_WINDOW_BASIC);
     }
     if (auto* dispel = dynamic_cast<PushButton*>(GetControl(CONTROL_DISPEL_COLUMN))) {
         dispel->EnableHoverImage(false);

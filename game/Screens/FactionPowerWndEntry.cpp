@@ -4,6 +4,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "game/Player/Player.h"
 #include "game/Player/PlayerRelationsType.h"
+#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 #include "game/Screens/ScreenTexts.h"
 #include "game/Spells/SpellDef.h"
 #include "game/World/World.h"
@@ -92,8 +93,8 @@ void CFactionPowerWndEntry::UpdateRelations()
     const std::string tip = FormatScreenTextOrBare("CFactionPowerWndEntry: Relations",
                                                    GetTableString(FACTION_POWER_TABLE, "Relations", 0, 0),
                                                    {SFormatArg::Text(text != nullptr ? text : "")});
-    SetControlToolTipText(CONTROL_ENTRY, tip.c_str(), 0);
-    SetControlToolTipText(CONTROL_RELATIONS, tip.c_str(), 0);
+    SetControlToolTipText(CONTROL_ENTRY, tip.c_str(), TOOLTIP_WINDOW_BASIC);
+    SetControlToolTipText(CONTROL_RELATIONS, tip.c_str(), TOOLTIP_WINDOW_BASIC);
 }
 
 void CFactionPowerWndEntry::SetCastingTurnsLeft(int32_t turnsLeft, const CSpellDef* spell)
@@ -117,5 +118,5 @@ void CFactionPowerWndEntry::SetCastingTurnsLeft(int32_t turnsLeft, const CSpellD
     const std::string tip = FormatScreenTextOrBare("CFactionPowerWndEntry: CastingProgress",
                                                    GetTableString(FACTION_POWER_TABLE, "CastingProgress", 0, 0),
                                                    {SFormatArg::Int(turnsLeft)});
-    SetControlToolTipText(CONTROL_STATUS, tip.c_str(), 0);
+    SetControlToolTipText(CONTROL_STATUS, tip.c_str(), TOOLTIP_WINDOW_BASIC);
 }

@@ -7,6 +7,7 @@
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/StaticText.h"
 #include "engine/GUI/ToolTipData.h"
+#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 #include "game/Screens/ScreenColours.h"
 #include "game/Screens/ScreenPictures.h"
 #include "game/Shell/ScreenOpeners.h"
@@ -123,7 +124,7 @@ void CGlobalResourceStatEntry::SetResource(const char* icon, const char* valueTe
     if (cardFlag == 0) {
         for (uint32_t index : {CONTROL_ICON, CONTROL_VALUE}) {
             if (GetControl(index) != nullptr) {
-                SetControlToolTipText(index, tooltipText, 0);
+                SetControlToolTipText(index, tooltipText, TOOLTIP_WINDOW_BASIC);
             }
         }
         return;

@@ -10,6 +10,7 @@
 #include "game/OrvanePopupManager.h"
 #include "game/Screens/ExtraLayoutResources.h"
 #include "game/Screens/GameLobbyWnd.h"
+#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 #include "game/Screens/LobbySlots.h"
 #include "game/Shell/FrontEndOpeners.h"
 #include "game/multiplayer/MultiplayerClient.h"
@@ -96,7 +97,7 @@ void CLobbyPlayerEntryWnd::Reset()
         SetStaticText(index, "");
     }
     ShowSlotIcon(LOCKED_ICON);
-    SetControlToolTipText(CONTROL_SLOT_ICON, LobbyRowText("LockedTip"), 0);
+    SetControlToolTipText(CONTROL_SLOT_ICON, LobbyRowText("LockedTip"), TOOLTIP_WINDOW_BASIC);
     SetControlSelected(CONTROL_READY, false);
     SetControlDisabled(CONTROL_READY, true, true);
     for (uint32_t index = 0; index < CONTROL_COUNT; ++index) {
@@ -120,10 +121,10 @@ void CLobbyPlayerEntryWnd::SetPlayer(const CPlayerMPData& record, bool local)
         SetButtonText(CONTROL_SLOT_BUTTON, LobbyRowText("KickBtn"));
     } else {
         SetButtonText(CONTROL_SLOT_BUTTON, LobbyRowText("Human"));
-        SetControlToolTipText(CONTROL_SLOT_BUTTON, LobbyRowText("HumanTip"), 0);
+        SetControlToolTipText(CONTROL_SLOT_BUTTON, LobbyRowText("HumanTip"), TOOLTIP_WINDOW_BASIC);
     }
     ShowSlotIcon(HUMAN_ICON);
-    SetControlToolTipText(CONTROL_SLOT_ICON, LobbyRowText("HumanTip"), 0);
+    SetControlToolTipText(CONTROL_SLOT_ICON, LobbyRowText("HumanTip"), TOOLTIP_WINDOW_BASIC);
     ShowFaction(record.GetFactionName().c_str());
     SetStaticText(CONTROL_SOVEREIGN, GetUnitTypeDisplayNameByName(record.GetSovereignName().c_str()));
     SetStaticText(CONTROL_NAME, record.GetPlayerName().c_str());
@@ -141,9 +142,9 @@ void CLobbyPlayerEntryWnd::SetAIPlayer(const CAIPlayerData& player)
     m_Computer = true;
     SetControlSelected(CONTROL_READY, true);
     SetButtonText(CONTROL_SLOT_BUTTON, LobbyRowText("AI"));
-    SetControlToolTipText(CONTROL_SLOT_BUTTON, LobbyRowText("AITip"), 0);
+    SetControlToolTipText(CONTROL_SLOT_BUTTON, LobbyRowText("AITip"), TOOLTIP_WINDOW_BASIC);
     ShowSlotIcon(COMPUTER_ICON);
-    SetControlToolTipText(CONTROL_SLOT_ICON, LobbyRowText("AITip"), 0);
+    SetControlToolTipText(CONTROL_SLOT_ICON, LobbyRowText("AITip"), TOOLTIP_WINDOW_BASIC);
     ShowFaction(player.GetFaction().c_str());
     SmartPtr<CUnitType> sovereign;
     sovereign.Attach(FindUnitTypeByChampionID(uint32_t(m_ChampionId)));
@@ -161,7 +162,7 @@ void CLobbyPlayerEntryWnd::SetOpen(int open)
         SetStaticText(CONTROL_NAME, LobbyRowText("Open"));
         SetButtonText(CONTROL_SLOT_BUTTON, LobbyRowText("Human"));
         ShowSlotIcon(UNLOCKED_ICON);
-        SetControlToolTipText(CONTROL_SLOT_ICON, LobbyRowText("OpenTip"), 0);
+        SetControlToolTipText(CONTROL_SLOT_ICON, LobbyRowText("OpenTip"), TOOLTIP_WINDOW_BASIC);
         for (uint32_t index : {CONTROL_SLOT_BUTTON, CONTROL_NAME, CONTROL_SLOT_ICON}) {
             HideControl(index, false, false);
         }
@@ -169,7 +170,7 @@ void CLobbyPlayerEntryWnd::SetOpen(int open)
     }
     m_Closed = true;
     SetStaticText(CONTROL_CLOSED, LobbyRowText("Closed"));
-    SetControlToolTipText(CONTROL_SLOT_ICON, LobbyRowText("ClosedTip"), 0);
+    SetControlToolTipText(CONTROL_SLOT_ICON, LobbyRowText("ClosedTip"), TOOLTIP_WINDOW_BASIC);
     for (uint32_t index : {CONTROL_SLOT_ICON, CONTROL_CLOSED, CONTROL_CLOSED_BUTTON}) {
         HideControl(index, false, false);
     }

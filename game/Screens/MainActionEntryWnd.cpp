@@ -8,6 +8,7 @@
 #include "game/Defs/GameItemTypeRegistry.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/SceneNodes/ClothMapIcons.h"
+#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 #include "game/Screens/InfoCards/SpellDefInfoCard.h"
 #include "game/Screens/MainActionTables.h"
 #include "game/Screens/ScreenColours.h"
@@ -388,7 +389,7 @@ void CMainActionEntryWnd::SetActionToolTipText(const char* text)
 {
     RememberToolTip(text);
     if (m_LayoutLoaded) {
-        SetControlToolTipText(0, text, 0);
+        SetControlToolTipText(0, text, TOOLTIP_WINDOW_BASIC);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/PushButton.h"
 #include "engine/GUI/ToolTipData.h"
+#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 #include "game/Screens/MainActionsPopupWnd.h"
 #include "game/Screens/TacticalWnd.h"
 
@@ -41,7 +42,7 @@ CMainActionHotkeyEntryWnd::CMainActionHotkeyEntryWnd(CCustomListBox* list, const
         SetControlMouseTransparent(CONTROL_SLOT_TITLE, true, true);
         if (MWin* box = GetControl(CONTROL_SLOT_CHECKBOX)) {
             box->SetOwner(this);
-            SetControlToolTipText(CONTROL_SLOT_CHECKBOX, GetString("AssignHotkey", 0, 0), 0);
+            SetControlToolTipText(CONTROL_SLOT_CHECKBOX, GetString("AssignHotkey", 0, 0), TOOLTIP_WINDOW_BASIC);
         }
         SetFavoriteSlot(NO_HOTKEY);
     }

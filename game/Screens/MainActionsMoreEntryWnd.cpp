@@ -2,6 +2,7 @@
 
 #include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/MWinMessages.h"
+#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 
 namespace
 {
@@ -20,7 +21,7 @@ CMainActionsMoreEntryWnd::CMainActionsMoreEntryWnd(CCustomListBox* list) : CCust
     }
     if (const MWin* more = GetControl(CONTROL_MORE)) {
         SetSize(uint16_t(more->GetWidth()), uint16_t(more->GetHeight()));
-        SetControlToolTipText(CONTROL_MORE, GetString("MoreActions", 0, 0), 0);
+        SetControlToolTipText(CONTROL_MORE, GetString("MoreActions", 0, 0), TOOLTIP_WINDOW_BASIC);
     }
 }
 

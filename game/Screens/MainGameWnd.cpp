@@ -21,6 +21,7 @@
 #include "game/Screens/EmpireTreeEntries.h"
 #include "game/Screens/ExtraLayoutResources.h"
 #include "game/Screens/FactionPowerWnd.h"
+#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 #include "game/Screens/MPPlayerStatusWnd.h"
 #include "game/Screens/BuildListWnd.h"
 #include "game/Screens/MainActionsContextWnd.h"
@@ -430,7 +431,7 @@ void CMainGameWnd::SetupControls()
         "the help button's tooltip", GetString("ShowHelpBtn_Tooltip", 0, 0), "%s",
         {SFormatArg::Text(GetTableString("General", "Zarididorur", 0, 0))});
     if (GetControl(CONTROL_HELP_BUTTON) != nullptr) {
-        SetControlToolTipText(CONTROL_HELP_BUTTON, help.c_str(), 0);
+        SetControlToolTipText(CONTROL_HELP_BUTTON, help.c_str(), TOOLTIP_WINDOW_BASIC);
     }
     if (GetControl(CONTROL_KINGDOM_BUTTON_TITLE) != nullptr) {
         SetStaticText(CONTROL_KINGDOM_BUTTON_TITLE, GetString("KingdomButtonText", 0, 0));
@@ -574,16 +575,16 @@ void CMainGameWnd::SetupControls()
     ClearSelection();
 
     if (GetControl(CONTROL_TURN_BUTTON) != nullptr) {
-        SetControlToolTipText(CONTROL_TURN_BUTTON, GetString("EndTurnToolTip", 0, 0), 0);
+        SetControlToolTipText(CONTROL_TURN_BUTTON, GetString("EndTurnToolTip", 0, 0), TOOLTIP_WINDOW_BASIC);
     }
     if (GetControl(CONTROL_KINGDOM_BUTTON) != nullptr) {
-        SetControlToolTipText(CONTROL_KINGDOM_BUTTON, GetString("KingdomBtnTooltip", 0, 0), 0);
+        SetControlToolTipText(CONTROL_KINGDOM_BUTTON, GetString("KingdomBtnTooltip", 0, 0), TOOLTIP_WINDOW_BASIC);
     }
     if (GetControl(CONTROL_SPELL_BUTTON) != nullptr) {
-        SetControlToolTipText(CONTROL_SPELL_BUTTON, GetString("SpellbookBtnTooltip", 0, 0), 0);
+        SetControlToolTipText(CONTROL_SPELL_BUTTON, GetString("SpellbookBtnTooltip", 0, 0), TOOLTIP_WINDOW_BASIC);
     }
     if (GetControl(CONTROL_MENU_BUTTON) != nullptr) {
-        SetControlToolTipText(CONTROL_MENU_BUTTON, GetTableString("KingdomWnd", "OptionsTitle", 0, 0), 0);
+        SetControlToolTipText(CONTROL_MENU_BUTTON, GetTableString("KingdomWnd", "OptionsTitle", 0, 0), TOOLTIP_WINDOW_BASIC);
     }
     HideLogo();
     m_TopTrayOffset = int16_t(ControlHeight(GetControl(CONTROL_TOP_TRAY)) - DOCK_OVERLAP);
@@ -934,7 +935,7 @@ void CMainGameWnd::UpdateTurnDate()
     const std::string tip = FormatScreenText("the turn date's tooltip", "%s %d", "%s %d",
                                              {SFormatArg::Text(GetTableString("General", "Turn", 0, 0)),
                                               SFormatArg::Int(turn)});
-    SetControlToolTipText(CONTROL_TURN_DATE, tip.c_str(), 0);
+    SetControlToolTipText(CONTROL_TURN_DATE, tip.c_str(), TOOLTIP_WINDOW_BASIC);
 }
 
 void CMainGameWnd::SetDebugText(const char* text)

@@ -23,6 +23,7 @@
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
+#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 #include "game/Screens/MainActionsContextWnd.h"
 #include "game/Screens/MainImageScrollSubWnd.h"
 #include "game/Screens/MainResourcesSubWnd.h"
@@ -745,7 +746,7 @@ void CMainGameWnd::ShowUnitPanels(CUnit* unit, int32_t armyFlag, int32_t keepLis
     }
     HideControl(CONTROL_MEDALLION_BUTTON, false, false);
     if (GetControl(CONTROL_MEDALLION_BUTTON) != nullptr) {
-        SetControlToolTipText(CONTROL_MEDALLION_BUTTON, GetTableString("General", "Details", 0, 0), 0);
+        SetControlToolTipText(CONTROL_MEDALLION_BUTTON, GetTableString("General", "Details", 0, 0), TOOLTIP_WINDOW_BASIC);
     }
     if (m_Medallion != nullptr) {
         m_Medallion->SetUnit(unit);
@@ -797,7 +798,7 @@ void CMainGameWnd::ShowCityPanels(CCity* city, int32_t keepList)
     }
     HideControl(CONTROL_MEDALLION_BUTTON, false, false);
     if (GetControl(CONTROL_MEDALLION_BUTTON) != nullptr) {
-        SetControlToolTipText(CONTROL_MEDALLION_BUTTON, GetString("CityDetails_Tooltip", 0, 0), 0);
+        SetControlToolTipText(CONTROL_MEDALLION_BUTTON, GetString("CityDetails_Tooltip", 0, 0), TOOLTIP_WINDOW_BASIC);
     }
     if (CMainActionsContextWnd* actions = GetMainActionsContextWnd()) {
         actions->SetCity(city);
@@ -1035,7 +1036,7 @@ void CMainGameWnd::ShowObjectPanels()
                               : details;
         HideControl(CONTROL_MEDALLION_BUTTON, false, false);
         if (GetControl(CONTROL_MEDALLION_BUTTON) != nullptr) {
-            SetControlToolTipText(CONTROL_MEDALLION_BUTTON, tip, 0);
+            SetControlToolTipText(CONTROL_MEDALLION_BUTTON, tip, TOOLTIP_WINDOW_BASIC);
         }
         if (CMainActionsContextWnd* actions = GetMainActionsContextWnd()) {
             actions->SetImprovement(dynamic_cast<CImprovement*>(m_Selected));
@@ -1046,7 +1047,7 @@ void CMainGameWnd::ShowObjectPanels()
     case SELECTION_RESOURCE_HOARD:
         HideControl(CONTROL_MEDALLION_BUTTON, false, false);
         if (GetControl(CONTROL_MEDALLION_BUTTON) != nullptr) {
-            SetControlToolTipText(CONTROL_MEDALLION_BUTTON, details, 0);
+            SetControlToolTipText(CONTROL_MEDALLION_BUTTON, details, TOOLTIP_WINDOW_BASIC);
         }
         if (CMainActionsContextWnd* actions = GetMainActionsContextWnd()) {
             actions->SetResourceHoard(dynamic_cast<CResourceHoard*>(m_Selected));

@@ -4,6 +4,7 @@
 #include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/PushButton.h"
+#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 
 #include <algorithm>
 #include <cmath>
@@ -129,7 +130,7 @@ void CMainImageScrollEntryWnd::SetRowToolTip(const char* text)
 {
     // Not on the button: a control with a tooltip takes the pointer again.
     if (GetControl(CONTROL_BACK) != nullptr) {
-        SetControlToolTipText(CONTROL_BACK, text != nullptr ? text : "", 0);
+        SetControlToolTipText(CONTROL_BACK, text != nullptr ? text : "", TOOLTIP_WINDOW_BASIC);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/PieGraph.h"
+#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 #include "game/Screens/MedallionBox.h"
 
 #include <cinttypes>
@@ -62,7 +63,7 @@ CMainImageScrollProgressEntryWnd::CMainImageScrollProgressEntryWnd(CCustomListBo
     SetControlMouseTransparent(CONTROL_TURNS, true, false);
     SetControlMouseTransparent(CONTROL_TURNS_BACK, true, false);
     if (GetControl(CONTROL_REMOVE) != nullptr) {
-        SetControlToolTipText(CONTROL_REMOVE, GetString("RemoveTooltip", 0, 0), 0);
+        SetControlToolTipText(CONTROL_REMOVE, GetString("RemoveTooltip", 0, 0), TOOLTIP_WINDOW_BASIC);
     }
 }
 

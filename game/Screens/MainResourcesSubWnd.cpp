@@ -18,6 +18,7 @@
 #include "game/Screens/ExtraLayoutResources.h"
 #include "game/Screens/InfoCards/InfoCardStatRows.h"
 #include "game/Screens/InfoCards/InfoCardThreatLevelEntryWnd.h"
+#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 #include "game/Screens/InfoCards/InfoCardWnd.h"
 #include "game/Screens/MainConstructionEntryWnd.h"
 #include "game/Screens/MainImageScrollProgressEntryWnd.h"
@@ -405,7 +406,7 @@ void CMainResourcesSubWnd::SetupControls()
         crest->Initialize();
     }
     if (GetControl(CONTROL_CAPITAL) != nullptr) {
-        SetControlToolTipText(CONTROL_CAPITAL, GetTableString("General", "CapitalCity", 0, 0), 0);
+        SetControlToolTipText(CONTROL_CAPITAL, GetTableString("General", "CapitalCity", 0, 0), TOOLTIP_WINDOW_BASIC);
     }
     SetControlMouseTransparent(CONTROL_NAME, true, false);
     Clear();
@@ -433,7 +434,7 @@ void CMainResourcesSubWnd::FillHeader()
         if (logo) {
             crest->SetMedallion(logo.Get());
             const char* faction = owner->GetFactionDisplayName();
-            crest->SetToolTipText(faction != nullptr ? faction : "", 0);
+            crest->SetToolTipText(faction != nullptr ? faction : "", TOOLTIP_WINDOW_BASIC);
         }
     }
     if (GetControl(CONTROL_CAPITAL) != nullptr) {
@@ -500,7 +501,7 @@ void CMainResourcesSubWnd::FillResources()
     }
     SetText(capText.c_str());
     if (GetControl(CONTROL_FOOD_BAR) != nullptr) {
-        SetControlToolTipText(CONTROL_FOOD_BAR, capText.c_str(), 0);
+        SetControlToolTipText(CONTROL_FOOD_BAR, capText.c_str(), TOOLTIP_WINDOW_BASIC);
     }
     if (GetControl(CONTROL_POPULATION_BAR) != nullptr) {
         if (!m_PopulationCard) {

@@ -5,6 +5,7 @@
 #include "engine/GUI/ToolTipData.h"
 #include "game/Defs/UnitStatType.h"
 #include "game/Defs/UnitStatTypeRegistry.h"
+#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 
 namespace
 {
@@ -51,7 +52,7 @@ void CMainUnitVitalsEntryWnd::SetToolTips(const char* toolTip, CToolTipData* car
         if (card != nullptr) {
             SetControlToolTip(index, card);
         } else {
-            SetControlToolTipText(index, toolTip != nullptr ? toolTip : "", 0);
+            SetControlToolTipText(index, toolTip != nullptr ? toolTip : "", TOOLTIP_WINDOW_BASIC);
         }
     }
 }

@@ -32,6 +32,7 @@
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/SceneNodes/ClothMapIcons.h"
+#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 #include "game/Spells/SpellDef.h"
 #include "game/Screens/ExtraLayoutResources.h"
 #include "game/Screens/InfoCards/ResourceHoardInfoCard.h"
@@ -142,7 +143,7 @@ CToolTipData* VitalsStatCard(const char* statName, const std::string& value, boo
         text += "\n";
         text += VitalsTableText(DETAILS_TABLE, "ArmyTotal");
     }
-    return CToolTipData::CToolTipDataWithText(text.c_str(), 0);
+    return CToolTipData::CToolTipDataWithText(text.c_str(), TOOLTIP_WINDOW_BASIC);
 }
 
 // What would let the local player harvest the hoard's resource: the hoard's
@@ -489,11 +490,11 @@ void CMainUnitVitalsSubWnd::SetStatusBar(int32_t value, int32_t range, const std
     HideControl(CONTROL_STATUS, false, false);
     if (GetControl(CONTROL_STATUS) != nullptr) {
         SetControlValueAndRange(CONTROL_STATUS, value, std::max(range, 1), 0);
-        SetControlToolTipText(CONTROL_STATUS, toolTip.c_str(), 0);
+        SetControlToolTipText(CONTROL_STATUS, toolTip.c_str(), TOOLTIP_WINDOW_BASIC);
     }
     if (GetControl(CONTROL_STATUS_VALUE) != nullptr) {
         SetStaticText(CONTROL_STATUS_VALUE, text.c_str());
-        SetControlToolTipText(CONTROL_STATUS_VALUE, toolTip.c_str(), 0);
+        SetControlToolTipText(CONTROL_STATUS_VALUE, toolTip.c_str(), TOOLTIP_WINDOW_BASIC);
     }
 }
 
@@ -529,7 +530,7 @@ void CMainUnitVitalsSubWnd::ShowOwnerHeader(int32_t ownerIndex)
         HideControl(CONTROL_CREST, false, false);
         m_Crest->SetMedallion(logo.Get());
         const char* faction = owner->GetFactionDisplayName();
-        SetControlToolTipText(CONTROL_CREST, faction != nullptr ? faction : "", 0);
+        SetControlToolTipText(CONTROL_CREST, faction != nullptr ? faction : "", TOOLTIP_WINDOW_BASIC);
     } else {
         HideControl(CONTROL_CREST, true, false);
     }

@@ -6,6 +6,7 @@
 #include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/MWinMessages.h"
 #include "game/Objects/Unit.h"
+#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 #include "game/Screens/InfoCards/UnitToolTipData.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MainImageScrollItemEntry.h"
@@ -156,7 +157,7 @@ void CMainWndUnitEntry::RefreshUnit()
             SmartPtr<CToolTipData> card(new (std::nothrow) CUnitToolTipData(unit, UNIT_TOOLTIP_MODE));
             m_Portrait->SetToolTipData(card.Get());
         } else {
-            m_Portrait->SetToolTipText(m_Name.c_str(), 0);
+            m_Portrait->SetToolTipText(m_Name.c_str(), TOOLTIP_WINDOW_BASIC);
         }
     }
     if (!m_FromLayout) {

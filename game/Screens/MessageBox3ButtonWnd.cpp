@@ -6,6 +6,7 @@
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/MessageData.h"
 #include "game/PopupWindows.h"
+#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 #include "game/Screens/MedallionBox.h"
 #include "game/Screens/MessageBoxControls.h"
 #include "game/Screens/MessageBoxData.h"
@@ -204,15 +205,14 @@ void CMessageBox3ButtonWnd::ShowButtons(const CMessageBoxData* box)
         SetButtonText(CONTROL_BUTTON_1, ThreeButtonGeneralText("Cancel"));
         SetButtonText(CONTROL_BUTTON_2, ThreeButtonGeneralText("Forfeit"));
         SetButtonText(CONTROL_BUTTON_3, ThreeButtonGeneralText("Leave"));
-        SetControlToolTipText(CONTROL_BUTTON_2, GetString("ResignBtnToolTip", 0, 0), 0);
-        SetControlToolTipText(CONTROL_BUTTON_3, GetString("QuitBtnToolTip", 0, 0), 0);
+        SetControlToolTipText(CONTROL_BUTTON_2, GetString("ResignBtnToolTip", 0, 0), TOOLTIP_WINDOW_BASIC);
+        SetControlToolTipText(CONTROL_BUTTON_3, GetString("QuitBtnToolTip", 0, 0), TOOLTIP_WINDOW_BASIC);
     } else if (style == MESSAGE_BOX_STYLE_THREE_CUSTOM) {
         SetButtonText(CONTROL_BUTTON_1, box->GetButton1Text().c_str());
         SetButtonText(CONTROL_BUTTON_2, box->GetButton2Text().c_str());
         SetButtonText(CONTROL_BUTTON_3, box->GetButton3Text().c_str());
         for (int32_t button = 1; button <= 3; ++button) {
-            SetControlToolTipText(THREE_BUTTON_CONTROLS_BY_NUMBER[button - 1], box->GetButtonToolTip(button).c_str(),
-                                  0);
+            SetControlToolTipText(THREE_BUTTON_CONTROLS_BY_NUMBER[button - 1], box->GetButtonToolTip(button).c_str(), TOOLTIP_WINDOW_BASIC);
         }
     } else {
         EchoDebugMessage("WARNING: CMessageBox3ButtonWnd: style %d has no buttons here, the last ones stay", style);

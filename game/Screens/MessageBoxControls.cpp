@@ -1,10 +1,12 @@
 #include "game/Screens/MessageBoxControls.h"
 
 #include "engine/BasicGameObject.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/GUI/EditFieldWin.h"
 #include "engine/GUI/MessageData.h"
 #include "game/Defs/GameItemType.h"
 #include "game/Objects/GameItem.h"
+#include "game/Screens/InfoCards/ItemTypeInfoCard.h"
 #include "game/Screens/MainMapViewWindow.h"
 #include "game/Screens/MedallionBox.h"
 #include "game/Screens/MessageBoxData.h"
@@ -56,10 +58,12 @@ int32_t ShowMessageBoxCheckbox(classEditFieldWin& window, const SMessageBoxContr
 void ShowMessageBoxPicture(classEditFieldWin& window, const SMessageBoxControls& controls, const CMessageData* data,
                            const CMessageBoxData* box)
 {
-    // Waits for: CItemTypeInfoCard
-    // (an item's or item type's card as the tooltip of the picture and of
-    // the help button, which is shown with it.)
     window.HideControl(controls.help, true, false);
+    for (uint32_t index : {controls.picture, controls.help}) {
+        if (MWin* control = window.GetControl(index)) {
+            control->SetToolTipData(nullptr);
+        }
+    }
     window.ClearMultilayerPictureFrameLayers(controls.picture);
     if (box != nullptr && box->GetUnit() != nullptr) {
         window.HideControl(controls.picture, true, false);
@@ -78,6 +82,12 @@ void ShowMessageBoxPicture(classEditFieldWin& window, const SMessageBoxControls&
     }
     if (type != nullptr) {
         window.HideControl(controls.picture, false, false);
+        // The item's card on the picture and on the help button shown with
+        // it; the controls hold it.
+        SmartPtr<CItemTypeInfoCard> card(new CItemTypeInfoCard(type, box->GetItem()));
+        window.SetControlToolTip(controls.picture, card.Get());
+        window.SetControlToolTip(controls.help, card.Get());
+        window.HideControl(controls.help, false, false);
         const float red = float(type->GetTintR(nullptr)) / 255.0f;
         const float green = float(type->GetTintG(nullptr)) / 255.0f;
         const float blue = float(type->GetTintB(nullptr)) / 255.0f;

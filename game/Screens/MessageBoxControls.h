@@ -38,8 +38,9 @@ int32_t ShowMessageBoxCheckbox(classEditFieldWin& window, const SMessageBoxContr
                                const CMessageBoxData* box);
 
 // The picture place of a record; box is the record as a CMessageBoxData,
-// null for a plain one (a file picture only). The help button stays
-// hidden.
+// null for a plain one (a file picture only). An item's or item type's
+// picture carries the item's card, and so does the help button, shown with
+// it; otherwise the help button stays hidden.
 void ShowMessageBoxPicture(classEditFieldWin& window, const SMessageBoxControls& controls, const CMessageData* data,
                            const CMessageBoxData* box);
 

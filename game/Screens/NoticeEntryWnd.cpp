@@ -10,6 +10,7 @@
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Game/ReportItem.h"
+#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/NoticeToolTip.h"
 #include "game/Screens/ScreenPictures.h"
@@ -151,7 +152,7 @@ void CMainGameCategoryEntryWnd::SetCategory(int32_t category)
             image->SetTintColorRGB(look->red, look->green, look->blue);
         }
     }
-    SetControlToolTipText(CONTROL_BACK, look != nullptr ? look->name : nullptr, 0);
+    SetControlToolTipText(CONTROL_BACK, look != nullptr ? look->name : nullptr, TOOLTIP_WINDOW_BASIC);
 }
 
 void CMainGameCategoryEntryWnd::SetCount(int32_t count)

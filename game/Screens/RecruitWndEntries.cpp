@@ -3,6 +3,7 @@
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/ImprovementType.h"
+#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 #include "game/Screens/ScreenPictures.h"
 
 #include <string>
@@ -31,7 +32,7 @@ void ShowRecruitEquipment(CCustomListBoxEntry& row, const char* what, const std:
     row.SetPictureFrame(CRecruitWndItemEntry::CONTROL_PICTURE, resolved.c_str(), true);
     row.SetStaticText(CRecruitWndItemEntry::CONTROL_NAME, name.c_str());
     for (uint32_t control : {CRecruitWndItemEntry::CONTROL_BACK, CRecruitWndItemEntry::CONTROL_PICTURE}) {
-        row.SetControlToolTipText(control, !description.empty() ? description.c_str() : name.c_str(), 0);
+        row.SetControlToolTipText(control, !description.empty() ? description.c_str() : name.c_str(), TOOLTIP_WINDOW_BASIC);
     }
 }
 } // namespace

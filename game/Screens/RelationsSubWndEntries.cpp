@@ -3,6 +3,7 @@
 #include "engine/GUI/CustomListBox.h"
 #include "game/Player/Player.h"
 #include "game/Player/PlayerRelationsType.h"
+#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 
 #include <algorithm>
 #include <cmath>
@@ -188,7 +189,7 @@ void CRelationsSubStatEntry::Build(const char* layout, const char* icon, const c
     WarnMissingControls("CRelationsSubStatEntry", STAT_ROW_NAMES, count);
     SizeRowTo(*this, GetControl(CONTROL_BACK));
     if (toolTip != nullptr && toolTip[0] != '\0' && GetControl(CONTROL_BACK) != nullptr) {
-        SetControlToolTipText(CONTROL_BACK, toolTip, 0);
+        SetControlToolTipText(CONTROL_BACK, toolTip, TOOLTIP_WINDOW_BASIC);
     }
     if (icon != nullptr && GetControl(CONTROL_ICON) != nullptr) {
         SetControlMouseTransparent(CONTROL_ICON, true, false);

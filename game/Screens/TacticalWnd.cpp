@@ -36,6 +36,7 @@
 #include "game/Screens/ExtraLayoutResources.h"
 #include "game/Screens/FrontEnd/OptionsWndMessageData.h"
 #include "game/Screens/GlobalResourceStatEntry.h"
+#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 #include "game/Screens/InfoCards/TextInfoCards.h"
 #include "game/Screens/MainActionShortEntryWnd.h"
 #include "game/Screens/MainActionsPopupWnd.h"
@@ -397,10 +398,10 @@ void CTacticalWnd::SetUpControls()
         SetPictureFrame(CONTROL_RESOLVE_BACK_BUTTON_TITLE, "AutoResolve_Icon.png", false);
     }
     if (has(CONTROL_GRID_TOGGLE)) {
-        SetControlToolTipText(CONTROL_GRID_TOGGLE, GetString("ToggleGridTooltip", 0, 0), 0);
+        SetControlToolTipText(CONTROL_GRID_TOGGLE, GetString("ToggleGridTooltip", 0, 0), TOOLTIP_WINDOW_BASIC);
     }
     if (has(CONTROL_SPEED_TOGGLE)) {
-        SetControlToolTipText(CONTROL_SPEED_TOGGLE, GetString("ToggleSpeedTooltip", 0, 0), 0);
+        SetControlToolTipText(CONTROL_SPEED_TOGGLE, GetString("ToggleSpeedTooltip", 0, 0), TOOLTIP_WINDOW_BASIC);
     }
     UpdateGridImage();
     m_SpeedIndex = ReadSpeedIndex();
@@ -464,20 +465,20 @@ void CTacticalWnd::SetUpControls()
     HideControl(CONTROL_TURN_NOTICE_TITLE, true, false);
 
     if (has(CONTROL_PLAY_PAUSE_BUTTON)) {
-        SetControlToolTipText(CONTROL_PLAY_PAUSE_BUTTON, GetString("AutoPlay", 0, 0), 0);
+        SetControlToolTipText(CONTROL_PLAY_PAUSE_BUTTON, GetString("AutoPlay", 0, 0), TOOLTIP_WINDOW_BASIC);
     }
     if (has(CONTROL_RESOLVE_BACK_BUTTON)) {
-        SetControlToolTipText(CONTROL_RESOLVE_BACK_BUTTON, GetString("AutoResolve", 0, 0), 0);
+        SetControlToolTipText(CONTROL_RESOLVE_BACK_BUTTON, GetString("AutoResolve", 0, 0), TOOLTIP_WINDOW_BASIC);
     }
     if (has(CONTROL_TECH_BUTTON2)) {
-        SetControlToolTipText(CONTROL_TECH_BUTTON2, GetTableString("KingdomWnd", "OptionsTitle", 0, 0), 0);
+        SetControlToolTipText(CONTROL_TECH_BUTTON2, GetTableString("KingdomWnd", "OptionsTitle", 0, 0), TOOLTIP_WINDOW_BASIC);
     }
     if (has(CONTROL_HELP_BUTTON)) {
         // A table text that takes no name is shown as the table has it.
         const std::string help = FormatScreenTextOrBare(
             "CTacticalWnd: ShowHelpBtn_Tooltip", GetTableString("MainGameWnd", "ShowHelpBtn_Tooltip", 0, 0),
             {SFormatArg::Text(GetTableString("General", "Zarididorur", 0, 0))});
-        SetControlToolTipText(CONTROL_HELP_BUTTON, help.c_str(), 0);
+        SetControlToolTipText(CONTROL_HELP_BUTTON, help.c_str(), TOOLTIP_WINDOW_BASIC);
     }
 
     const struct
@@ -1031,7 +1032,7 @@ void CTacticalWnd::UpdateTurnAndDate()
         const std::string tip = FormatScreenText("CTacticalWnd: the turn's tooltip", "%s %d", "%s %d",
                                                  {SFormatArg::Text(GetTableString("General", "Turn", 0, 0)),
                                                   SFormatArg::Int(turn)});
-        SetControlToolTipText(CONTROL_POP_TURN_GRIDLIST, tip.c_str(), 0);
+        SetControlToolTipText(CONTROL_POP_TURN_GRIDLIST, tip.c_str(), TOOLTIP_WINDOW_BASIC);
     }
     RefreshResourceBar();
 }

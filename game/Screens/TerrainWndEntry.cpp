@@ -1,6 +1,7 @@
 #include "game/Screens/TerrainWndEntry.h"
 
 #include "engine/Core/DebugLog.h"
+#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 
 namespace
 {
@@ -36,7 +37,7 @@ CTerrainWndEntry::CTerrainWndEntry(CCustomListBox* list, const char* title, cons
         SetPictureFrame(CONTROL_IMAGE, image, false);
     }
     if (toolTip != nullptr && GetControl(CONTROL_IMAGE) != nullptr) {
-        SetControlToolTipText(CONTROL_IMAGE, toolTip, 0);
+        SetControlToolTipText(CONTROL_IMAGE, toolTip, TOOLTIP_WINDOW_BASIC);
     }
 }
 

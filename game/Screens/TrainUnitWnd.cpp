@@ -26,6 +26,7 @@
 #include "game/Screens/BuildListEntryWnd.h"
 #include "game/Screens/ExtraLayoutResources.h"
 #include "game/Screens/InfoCards/InfoCardShortStatEntryWnd.h"
+#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 #include "game/Screens/MainActionsContextWnd.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MainMapViewWindow.h"
@@ -316,15 +317,15 @@ void CTrainUnitWnd::SetupControls()
         SetControlDisabled(control, true, true);
     }
     SetStaticText(CONTROL_GROUPING_TITLE, GetString("GroupingTitle", 0, 0));
-    SetControlToolTipText(CONTROL_GROUPING_TITLE, GetString("GroupingTooltip", 0, 0), 0);
-    SetControlToolTipText(CONTROL_POPULATION_ICON, GetString("PopulationTooltip", 0, 0), 0);
+    SetControlToolTipText(CONTROL_GROUPING_TITLE, GetString("GroupingTooltip", 0, 0), TOOLTIP_WINDOW_BASIC);
+    SetControlToolTipText(CONTROL_POPULATION_ICON, GetString("PopulationTooltip", 0, 0), TOOLTIP_WINDOW_BASIC);
     SetStaticText(CONTROL_LIST_TITLE, GetString("ListboxTitle", 0, 0));
     SetStaticText(CONTROL_COST_TITLE, GetString("CostsTitle", 0, 0));
     SetButtonText(CONTROL_DESIGN, TableText("General", "Design"));
     SetButtonText(CONTROL_TRAIN, TableText("General", "Train"));
     SetButtonText(CONTROL_DONE, TableText("General", "Done"));
-    SetControlToolTipText(CONTROL_NEXT_CITY, GetString("NextCity", 0, 0), 0);
-    SetControlToolTipText(CONTROL_PREVIOUS_CITY, GetString("PreviousCity", 0, 0), 0);
+    SetControlToolTipText(CONTROL_NEXT_CITY, GetString("NextCity", 0, 0), TOOLTIP_WINDOW_BASIC);
+    SetControlToolTipText(CONTROL_PREVIOUS_CITY, GetString("PreviousCity", 0, 0), TOOLTIP_WINDOW_BASIC);
     SetupStatLabels();
     SetMultilayerPictureFrameNumLayers(CONTROL_PORTRAIT, 2);
     ClearUnitDetails();
@@ -623,13 +624,13 @@ void CTrainUnitWnd::BuildGroupingButtons()
                 tooltip += "\n" + requirements;
             }
         }
-        SetControlToolTipText(CONTROL_GROUPING_BUTTON_1 + button, tooltip.c_str(), 0);
+        SetControlToolTipText(CONTROL_GROUPING_BUTTON_1 + button, tooltip.c_str(), TOOLTIP_WINDOW_BASIC);
     }
     // Buttons past the offered ones show nothing.
     for (uint32_t button = uint32_t(m_Groupings.size()); button < MAX_GROUPING_BUTTONS; ++button) {
         SetPictureFrame(CONTROL_GROUPING_IMAGE_1 + button, "", true);
         SetStaticText(CONTROL_GROUPING_NAME_1 + button, "");
-        SetControlToolTipText(CONTROL_GROUPING_BUTTON_1 + button, "", 0);
+        SetControlToolTipText(CONTROL_GROUPING_BUTTON_1 + button, "", TOOLTIP_WINDOW_BASIC);
         for (uint32_t control : {CONTROL_GROUPING_BUTTON_1, CONTROL_GROUPING_IMAGE_1, CONTROL_GROUPING_NAME_1}) {
             SetControlDisabled(control + button, true, true);
         }

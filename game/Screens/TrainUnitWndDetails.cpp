@@ -16,6 +16,7 @@
 #include "game/SceneNodes/PortraitGenerator.h"
 #include "game/Screens/BuildListEntryWnd.h"
 #include "game/Screens/InfoCards/InfoCardShortStatEntryWnd.h"
+#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 #include "game/Screens/ScreenPictures.h"
 #include "game/Screens/ScreenTexts.h"
 
@@ -183,7 +184,7 @@ void CTrainUnitWnd::ShowUnitDetails(CBuildListEntryWnd* row)
             card += value;
         }
         for (uint32_t control : {StatLabelControl(stat), StatIconControl(stat), StatValueControl(stat)}) {
-            SetControlToolTipText(control, card.c_str(), 0);
+            SetControlToolTipText(control, card.c_str(), TOOLTIP_WINDOW_BASIC);
         }
     }
     FillCostGrid(row);
@@ -209,7 +210,7 @@ void CTrainUnitWnd::FillCostGrid(CBuildListEntryWnd* row)
         if (short_) {
             entry->SetValueColor(COST_SHORT_RED, 0, 0, 255);
         }
-        entry->SetControlToolTipText(CInfoCardShortStatEntryWnd::CONTROL_BACK, tooltip, 0);
+        entry->SetControlToolTipText(CInfoCardShortStatEntryWnd::CONTROL_BACK, tooltip, TOOLTIP_WINDOW_BASIC);
         m_CostGrid->AddEntry(entry, 0, false);
     };
     std::vector<CResourceType*> types;

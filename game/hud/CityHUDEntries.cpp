@@ -1,5 +1,6 @@
 #include "game/hud/CityHUDEntries.h"
 
+#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 #include "game/Spells/SpellDef.h"
 #include "game/hud/HUDWndSupport.h"
 
@@ -54,7 +55,7 @@ void CCityHUDEnchantmentEntry_Full::SetSpell(const CSpellDef* spell)
     m_IconColour = HUDColourToARGB(spell->GetIconColor());
     SetControlTintColor(CONTROL_TINT, m_IconColour, false);
     SetPictureFrame(CONTROL_IMAGE, spell->GetIconFG().c_str(), false);
-    SetControlToolTipText(CONTROL_IMAGE, spell->GetDisplayName().c_str(), 0);
+    SetControlToolTipText(CONTROL_IMAGE, spell->GetDisplayName().c_str(), TOOLTIP_WINDOW_BASIC);
 }
 
 void CCityHUDEnchantmentEntry_Full::SetTintColor(uint32_t argb, bool rgbOnly)

@@ -10,6 +10,7 @@
 #include "game/Defs/UnitType.h"
 #include "game/Screens/FrontEnd/ChooseSovereignRows.h"
 #include "game/Screens/FrontEnd/ChooseOpponentWnd.h"
+#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 #include "game/Screens/MedallionBox.h"
 #include "game/Screens/ScreenPictures.h"
 #include "game/Shell/InterfaceSounds.h"
@@ -257,5 +258,5 @@ CChooseOpponentTraitEntryWnd::CChooseOpponentTraitEntryWnd(CCustomListBox* list,
     // (with withCard, the option's info card becomes control 0's tooltip;
     // today both kinds of row show the description.)
     (void)withCard;
-    SetControlToolTipText(CONTROL_BACK, option->GetDescription().c_str(), 0);
+    SetControlToolTipText(CONTROL_BACK, option->GetDescription().c_str(), TOOLTIP_WINDOW_BASIC);
 }

@@ -4,6 +4,7 @@
 #include "engine/GUI/MWinMessages.h"
 #include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/UnitType.h"
+#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 #include "game/Screens/MedallionBox.h"
 #include "game/Screens/ScreenPictures.h"
 
@@ -53,13 +54,13 @@ void CChooseSovereignAvailableEntryWnd::SetUnitType(CUnitType* type)
     m_UnitType = type;
     auto* medallion = dynamic_cast<CMedallionBox*>(GetControl(CONTROL_MEDALLION));
     if (type == nullptr) {
-        SetControlToolTipText(CONTROL_BUTTON, "", 0);
+        SetControlToolTipText(CONTROL_BUTTON, "", TOOLTIP_WINDOW_BASIC);
         if (medallion != nullptr) {
             medallion->ClearImage();
         }
         return;
     }
-    SetControlToolTipText(CONTROL_BUTTON, type->GetDisplayName().c_str(), 0);
+    SetControlToolTipText(CONTROL_BUTTON, type->GetDisplayName().c_str(), TOOLTIP_WINDOW_BASIC);
     // The name beside the medallion, so that the list reads at a glance.
     SetButtonText(CONTROL_BUTTON, type->GetDisplayName().c_str());
     ShowSovereignMedallion(medallion, *type, "ChooseSovereignAvailableEntry");
@@ -149,7 +150,7 @@ void CChooseSovereignAbilityEntryWnd::SetAbility(CAbilityBonusOption* option, bo
     // withCard is set)
     (void)withCard;
     for (uint32_t control : {CONTROL_NAME, CONTROL_VALUE, CONTROL_ICON}) {
-        SetControlToolTipText(control, option->GetDescription().c_str(), 0);
+        SetControlToolTipText(control, option->GetDescription().c_str(), TOOLTIP_WINDOW_BASIC);
     }
 }
 

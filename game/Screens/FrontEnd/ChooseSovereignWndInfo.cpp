@@ -15,6 +15,7 @@
 #include "game/Defs/PrereqType.h"
 #include "game/Defs/UnitType.h"
 #include "game/Screens/FrontEnd/ChooseSovereignRows.h"
+#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 #include "game/Screens/RecruitWndEntries.h"
 #include "platform/os/AsciiText.h"
 
@@ -165,7 +166,7 @@ void CChooseSovereignWnd::AddLargeHeader(CCustomListBox& list, const char* text,
     row->SetColor(GetFactionColor());
     // Waits for: CAbilityBonusOptionInfoCard (a history's card as tooltip)
     if (toolTip != nullptr && toolTip[0] != '\0') {
-        row->SetControlToolTipText(CChooseSovereignLargeHeaderEntryWnd::CONTROL_BACK, toolTip, 0);
+        row->SetControlToolTipText(CChooseSovereignLargeHeaderEntryWnd::CONTROL_BACK, toolTip, TOOLTIP_WINDOW_BASIC);
     }
     PlaceSovereignInfoRow(list, row, index);
 }

@@ -13,6 +13,7 @@
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/FactionConfigList.h"
 #include "game/Screens/FrontEnd/LoadEntryWnd.h"
+#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 #include "game/Screens/ScreenPictures.h"
 #include "game/Shell/GameSaveListItem.h"
 #include "game/Shell/SaveGameFileManager.h"
@@ -74,7 +75,7 @@ void CLoadWnd::AddSavedGame(const char* name, const char* timeText, const SDateT
     if (row == nullptr) {
         return;
     }
-    row->SetToolTipText(item->GetDescription().c_str(), 0);
+    row->SetToolTipText(item->GetDescription().c_str(), TOOLTIP_WINDOW_BASIC);
     row->SetTimeInGame(item->GetHours(), item->GetMinutes(), item->GetSeconds());
 }
 
@@ -116,7 +117,7 @@ void CLoadWnd::ListOnlineSaves()
         if (row == nullptr) {
             continue;
         }
-        row->SetToolTipText(save->GetThirdText().c_str(), 0);
+        row->SetToolTipText(save->GetThirdText().c_str(), TOOLTIP_WINDOW_BASIC);
         row->SetUserValue(int32_t(save->GetSavedGameID()));
     }
     if (CCustomListBox* list = GetList()) {
@@ -147,7 +148,7 @@ void CLoadWnd::ListMaps()
         CLoadEntryWnd* row = AddEntry(picture.c_str(), map->GetDisplayName().c_str(),
                                       LoadListingMapSize(map->GetMapType()).c_str(), map, nullptr);
         if (row != nullptr) {
-            row->SetToolTipText(map->GetDescription().c_str(), 0);
+            row->SetToolTipText(map->GetDescription().c_str(), TOOLTIP_WINDOW_BASIC);
         }
         map->Release();
     }

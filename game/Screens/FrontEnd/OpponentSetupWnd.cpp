@@ -15,6 +15,7 @@
 #include "game/Map/MapType.h"
 #include "game/PopupWindows.h"
 #include "game/SceneNodes/CharacterGraphicSettings.h"
+#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 #include "game/Shell/FrontEndOpeners.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameSettings.h"
@@ -443,8 +444,8 @@ void COpponentSetupWnd::BuildLayout()
     for (uint32_t kind = 0; kind < VICTORY_KIND_COUNT; ++kind) {
         const SOpponentVictoryRow& row = OPPONENT_VICTORY_ROWS[kind];
         SetStaticText(CONTROL_VICTORY_TEXT_FIRST + kind, GetString(row.text, 0, 0));
-        SetControlToolTipText(CONTROL_VICTORY_TEXT_FIRST + kind, GetString(row.toolTip, 0, 0), 0);
-        SetControlToolTipText(CONTROL_VICTORY_BOX_FIRST + kind, GetString(row.toolTip, 0, 0), 0);
+        SetControlToolTipText(CONTROL_VICTORY_TEXT_FIRST + kind, GetString(row.toolTip, 0, 0), TOOLTIP_WINDOW_BASIC);
+        SetControlToolTipText(CONTROL_VICTORY_BOX_FIRST + kind, GetString(row.toolTip, 0, 0), TOOLTIP_WINDOW_BASIC);
     }
 
     FillDifficultySpinner();
@@ -571,7 +572,7 @@ void COpponentSetupWnd::UpdateSpinnerToolTip(uint32_t controlIndex)
     }
     const char* text =
         GetStringFormatted(OPPONENT_SETUP_DIFFICULTY_TOOLTIP, int32_t(difficulty->GetSelectedIndex()), 0, 0);
-    SetControlToolTipText(CONTROL_DIFFICULTY, text != nullptr ? text : "", 0);
+    SetControlToolTipText(CONTROL_DIFFICULTY, text != nullptr ? text : "", TOOLTIP_WINDOW_BASIC);
 }
 
 uint32_t COpponentSetupWnd::GetDifficultyLevelCount()

@@ -4,6 +4,7 @@
 
 #include "engine/Core/Prefs.h"
 #include "engine/GUI/MWinMessages.h"
+#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 
 namespace
 {
@@ -39,8 +40,8 @@ void CCheckboxOptionsEntryWnd::SetUp(const char* title, const char* tooltip, int
         SetStaticText(CONTROL_TITLE, title != nullptr ? title : "");
     }
     ShowBoxChecked(m_Control, checked);
-    SetControlToolTipText(CONTROL_CHECKBOX, tooltip, 0);
-    SetControlToolTipText(CONTROL_TITLE, tooltip, 0);
+    SetControlToolTipText(CONTROL_CHECKBOX, tooltip, TOOLTIP_WINDOW_BASIC);
+    SetControlToolTipText(CONTROL_TITLE, tooltip, TOOLTIP_WINDOW_BASIC);
 }
 
 void CCheckboxOptionsEntryWnd::Refresh()
@@ -103,8 +104,8 @@ void CMultiCheckboxOptionsEntryWnd::SetUp(const char* title, const int32_t check
     }
     for (uint32_t i = 0; i < BOX_COUNT; ++i) {
         ShowBoxChecked(m_Boxes[i], checked != nullptr ? checked[i] : 0);
-        SetControlToolTipText(CONTROL_FIRST_BOX + i, OptionsBoxText(tooltips, i), 0);
-        SetControlToolTipText(CONTROL_FIRST_IMAGE + i, OptionsBoxText(tooltips, i), 0);
+        SetControlToolTipText(CONTROL_FIRST_BOX + i, OptionsBoxText(tooltips, i), TOOLTIP_WINDOW_BASIC);
+        SetControlToolTipText(CONTROL_FIRST_IMAGE + i, OptionsBoxText(tooltips, i), TOOLTIP_WINDOW_BASIC);
         m_Sections[i] = OptionsBoxText(sections, i);
         m_Keys[i] = OptionsBoxText(keys, i);
         m_Ids[i] = ids != nullptr ? ids[i] : int16_t(-1);

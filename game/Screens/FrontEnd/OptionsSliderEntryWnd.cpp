@@ -6,6 +6,7 @@
 #include "engine/GUI/EditFieldWin.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/Slider.h"
+#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 
 #include <algorithm>
 
@@ -62,7 +63,7 @@ void CSliderOptionsEntryWnd::SetUp(const char* title, const char* tooltip, int32
     if (slider == nullptr) {
         return;
     }
-    SetControlToolTipText(CONTROL_BACK, tooltip, 0);
+    SetControlToolTipText(CONTROL_BACK, tooltip, TOOLTIP_WINDOW_BASIC);
     if (GetControl(CONTROL_TITLE) != nullptr) {
         SetStaticText(CONTROL_TITLE, title != nullptr ? title : "");
     }

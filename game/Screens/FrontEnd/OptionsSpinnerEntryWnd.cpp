@@ -4,6 +4,7 @@
 #include "engine/Core/Prefs.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/Spinner.h"
+#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 #include "game/Shell/InterfaceSounds.h"
 
 #include <strings.h>
@@ -40,7 +41,7 @@ CTextSpinnerOptionsEntryWnd::~CTextSpinnerOptionsEntryWnd() = default;
 
 void CTextSpinnerOptionsEntryWnd::SetUp(const char* title, const char* tooltip)
 {
-    SetControlToolTipText(CONTROL_BACK, tooltip, 0);
+    SetControlToolTipText(CONTROL_BACK, tooltip, TOOLTIP_WINDOW_BASIC);
     if (GetControl(CONTROL_TITLE) != nullptr) {
         SetStaticText(CONTROL_TITLE, title != nullptr ? title : "");
     }

@@ -16,6 +16,7 @@
 #include "game/Screens/FrontEnd/LoadWndMessages.h"
 #include "game/Screens/FrontEnd/OptionsEntryWnd.h"
 #include "game/Screens/FrontEnd/OptionsWndMessageData.h"
+#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 #include "game/Shell/CampaignSaveGame.h"
 #include "game/Shell/FrontEndOpeners.h"
 #include "game/Shell/GameContext.h"
@@ -286,7 +287,7 @@ void COptionsWnd::SetPage(int32_t page)
     }
     if (GetControl(CONTROL_PAGE_TOGGLE) != nullptr) {
         SetButtonText(CONTROL_PAGE_TOGGLE, GetString(texts.toggle, 0, 0));
-        SetControlToolTipText(CONTROL_PAGE_TOGGLE, GetString(texts.toggleTooltip, 0, 0), 0);
+        SetControlToolTipText(CONTROL_PAGE_TOGGLE, GetString(texts.toggleTooltip, 0, 0), TOOLTIP_WINDOW_BASIC);
     }
 }
 

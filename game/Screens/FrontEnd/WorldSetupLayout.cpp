@@ -15,6 +15,7 @@
 #include "game/Map/MapType.h"
 #include "game/OrvaneShell.h"
 #include "game/Screens/FrontEnd/WorldSetupTables.h"
+#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 
 #include <string>
 
@@ -120,9 +121,9 @@ void CWorldSetupWnd::BuildLayout()
     SetStaticText(CONTROL_MAP_NAME_TITLE, GetString("MapTitle", 0, 0));
     SetStaticText(CONTROL_MAP_NAME, GetString("RandomMap", 0, 0));
     SetButtonText(CONTROL_LOAD, GetTableString(general, "Load", 0, 0));
-    SetControlToolTipText(CONTROL_LOAD, GetString("LoadMapTooltip", 0, 0), 0);
+    SetControlToolTipText(CONTROL_LOAD, GetString("LoadMapTooltip", 0, 0), TOOLTIP_WINDOW_BASIC);
     SetButtonText(CONTROL_RANDOM_MAP, GetString("Random", 0, 0));
-    SetControlToolTipText(CONTROL_RANDOM_MAP, GetString("RandomizeTooltip", 0, 0), 0);
+    SetControlToolTipText(CONTROL_RANDOM_MAP, GetString("RandomizeTooltip", 0, 0), TOOLTIP_WINDOW_BASIC);
     const char* mapTitles[] = {"WorldSize", "MapType", "WildlandFreq", "ChampionFreq", "QuestFreq"};
     for (uint32_t row = 0; row < 5; ++row) {
         SetStaticText(CONTROL_WORLD_SIZE_TITLE + 2 * row, GetString(mapTitles[row], 0, 0));
@@ -249,5 +250,5 @@ void CWorldSetupWnd::UpdateSpinnerTooltip(uint32_t controlIndex)
                                                      : SFormatArg::Int(spinner->GetSelectedIndex());
     const std::string key = FormatWorldSetupKey(found->tooltipFormat, argument);
     const char* text = GetString(key.c_str(), 1, 0);
-    SetControlToolTipText(controlIndex, text != nullptr ? text : "", 0);
+    SetControlToolTipText(controlIndex, text != nullptr ? text : "", TOOLTIP_WINDOW_BASIC);
 }

@@ -1,6 +1,7 @@
 #include "game/Screens/InfoCards/InfoCardShortStatEntryWnd.h"
 
 #include "engine/GUI/ToolTipData.h"
+#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 
 #include <cstdlib>
 
@@ -69,7 +70,7 @@ void CInfoCardShortStatEntryWnd::SetToolTipText(const char* text)
         if (none) {
             SetControlToolTip(index, nullptr);
         } else {
-            SetControlToolTipText(index, text, 0);
+            SetControlToolTipText(index, text, TOOLTIP_WINDOW_BASIC);
         }
     }
 }

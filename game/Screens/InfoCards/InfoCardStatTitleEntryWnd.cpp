@@ -1,6 +1,7 @@
 #include "game/Screens/InfoCards/InfoCardStatTitleEntryWnd.h"
 
 #include "engine/GUI/ToolTipData.h"
+#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 #include "game/Screens/ScreenPictures.h"
 
 #include <string>
@@ -89,7 +90,7 @@ void CInfoCardStatTitleEntryWnd::SetToolTipText(const char* text)
     }
     for (uint32_t index : {CONTROL_BACK, CONTROL_ICON}) {
         if (GetControl(index) != nullptr) {
-            SetControlToolTipText(index, text, 0);
+            SetControlToolTipText(index, text, TOOLTIP_WINDOW_BASIC);
         }
     }
 }

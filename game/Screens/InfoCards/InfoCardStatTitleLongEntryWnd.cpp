@@ -1,6 +1,7 @@
 #include "game/Screens/InfoCards/InfoCardStatTitleLongEntryWnd.h"
 
 #include "engine/GUI/ToolTipData.h"
+#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 #include "game/Screens/ScreenPictures.h"
 
 #include <string>
@@ -72,6 +73,6 @@ void CInfoCardStatTitleLongEntryWnd::SetToolTipText(const char* text)
         return;
     }
     if (GetControl(CONTROL_BACK) != nullptr) {
-        SetControlToolTipText(CONTROL_BACK, text, 0);
+        SetControlToolTipText(CONTROL_BACK, text, TOOLTIP_WINDOW_BASIC);
     }
 }

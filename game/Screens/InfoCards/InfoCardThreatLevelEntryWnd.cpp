@@ -54,7 +54,7 @@ void CInfoCardThreatLevelEntryWnd::UpdateShieldToolTip()
     const char* title = classEditFieldWin::GetTableString("OrvaneDefs", "ThreatLevelName", 0, 0);
     // Our own "%s: %s": joined here, the table texts never act as formats.
     const std::string text = std::string(title != nullptr ? title : "") + ": " + m_LevelName;
-    SetControlToolTipText(CONTROL_BACK, text.c_str(), 0);
+    SetControlToolTipText(CONTROL_BACK, text.c_str(), TOOLTIP_WINDOW_BASIC);
 }
 
 void CInfoCardThreatLevelEntryWnd::Reset()

@@ -42,10 +42,10 @@ const char* CardText(const char* table, const char* key, const char* fallback)
     return text != nullptr ? text : fallback;
 }
 
+// No reference taken: the list holds the stat type while the card is built.
 const char* StatIcon(const char* statName)
 {
-    const CUnitStatType* type = FindUnitStatType(statName);
-    return type != nullptr ? type->GetIcon().c_str() : "";
+    return GetUnitStatIcon(statName);
 }
 
 std::string CutText(std::string text)

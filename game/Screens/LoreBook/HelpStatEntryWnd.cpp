@@ -3,6 +3,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/GUI/CustomListBox.h"
 #include "game/Objects/Unit.h"
+#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 #include "game/Screens/InfoCards/UnitToolTipData.h"
 
 #include <new>
@@ -44,7 +45,7 @@ CHelpStatEntryWnd::CHelpStatEntryWnd(CCustomListBox* list, const char* picture, 
         SetStaticText(CONTROL_VALUE, value != nullptr ? value : "");
     }
     if (toolTip != nullptr && toolTip[0] != '\0' && GetControl(CONTROL_BACK) != nullptr) {
-        SetControlToolTipText(CONTROL_BACK, toolTip, 0);
+        SetControlToolTipText(CONTROL_BACK, toolTip, TOOLTIP_WINDOW_BASIC);
     }
 }
 

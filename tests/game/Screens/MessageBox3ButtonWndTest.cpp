@@ -9,6 +9,8 @@
 #include "engine/GUI/StringTableManager.h"
 #include "game/OrvanePopupManager.h"
 #include "game/PopupWindows.h"
+#include "game/Defs/GameItemType.h"
+#include "game/Screens/InfoCards/ItemTypeInfoCard.h"
 #include "game/Screens/MessageBoxData.h"
 #include "game/World/World.h"
 #include "tests/TestPaths.h"
@@ -157,4 +159,34 @@ TEST_F(MessageBox3ButtonWndTest, AutomaticTurnsAnswerAsTheThirdButton)
         m_Manager.Update();
         EXPECT_EQ(m_Manager.GetQueueLength(), 0u);
     }
+}
+
+// An item type's picture carries the type's card, and so does the help
+// button shown with it; a later box without an item takes both away.
+TEST_F(MessageBox3ButtonWndTest, AnItemsPictureAndHelpButtonCarryItsCard)
+{
+    SmartPtr<CGameItemType> type(new CGameItemType());
+    type->SetKeepAlive(0);
+    type->SetInternalName("Item_Draught", 1);
+    SmartPtr<CThreeButtonAnswers> record(new CThreeButtonAnswers());
+    record->SetTitle("A gift");
+    record->SetItemType(type.Get());
+    QueueGamePopup(62, record.Get(), false);
+    m_Manager.Update();
+    for (uint32_t control : {CMessageBox3ButtonWnd::CONTROL_PICTURE, CMessageBox3ButtonWnd::CONTROL_HELP}) {
+        SCOPED_TRACE(control);
+        ASSERT_NE(m_Box->GetControl(control), nullptr);
+        SmartPtr<CToolTipData> tip;
+        tip.Attach(m_Box->GetControl(control)->GetToolTipData());
+        EXPECT_NE(dynamic_cast<CItemTypeInfoCard*>(tip.Get()), nullptr);
+    }
+    EXPECT_FALSE(m_Box->GetControl(CMessageBox3ButtonWnd::CONTROL_HELP)->IsHidden(false));
+
+    m_Box->Hide();
+    m_Manager.Update();
+    SmartPtr<CThreeButtonAnswers> plain = Open(0);
+    SmartPtr<CToolTipData> tip;
+    tip.Attach(m_Box->GetControl(CMessageBox3ButtonWnd::CONTROL_PICTURE)->GetToolTipData());
+    EXPECT_EQ(tip.Get(), nullptr);
+    EXPECT_TRUE(m_Box->GetControl(CMessageBox3ButtonWnd::CONTROL_HELP)->IsHidden(false));
 }
