@@ -98,7 +98,7 @@ void CBuildListEntryWnd::SetUnit(CUnitType* unitType, CCity* city, CUnitGrouping
             card->SetWarningText(m_CantTrainReason.c_str());
             // The note and the warning change with the city while the key
             // stays: the shown card is rebuilt once.
-            card->SetRebuildOnce(true);
+            card->SetRefreshOnce(true);
         }
         SetControlToolTip(CONTROL_BACK, card.Get());
     }

@@ -114,7 +114,7 @@ void CMainResourcesEntryWnd::Update(CCity* city)
                 new CCityResourceBreakdownInfoCard(city, type->GetType().c_str()));
         }
         // The figures may have moved while the key stays: rebuilt once.
-        m_Card->m_RefreshOnce = 1;
+        m_Card->SetRefreshOnce(true);
         SetControlToolTip(CONTROL_BACK, m_Card.Get());
     }
 }

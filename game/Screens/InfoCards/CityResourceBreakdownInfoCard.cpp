@@ -94,22 +94,6 @@ void CCityResourceBreakdownInfoCard::Clear()
     m_ResourceName.clear();
 }
 
-bool CCityResourceBreakdownInfoCard::IsSameToolTip(const CToolTipData* other) const
-{
-    bool same = CInfoCardToolTipBase::IsSameToolTip(other);
-    const auto* card = dynamic_cast<const CCityResourceBreakdownInfoCard*>(other);
-    if (card == nullptr) {
-        return same;
-    }
-    if (same && card->m_RefreshOnce != 0) {
-        same = false;
-    }
-    if (!same) {
-        card->m_RefreshOnce = 0;
-    }
-    return same;
-}
-
 void CCityResourceBreakdownInfoCard::SetupInfoCard(CInfoCardWnd* window)
 {
     const CWorld* world = GetWorld();

@@ -19,8 +19,7 @@ struct SCityResourceLine;
 //
 // The city is kept by id and looked up each time the card is shown: a card
 // for a city gone writes nothing. Callers whose figures change while the
-// key stays set the refresh-once flag (m_RefreshOnce, public for them):
-// the next IsSameToolTip with this card as the other answers false once.
+// key stays set the refresh-once mark (SetRefreshOnce).
 //
 // Threads: main thread.
 class CCityResourceBreakdownInfoCard : public CInfoCardToolTipBase
@@ -36,10 +35,6 @@ public:
 
     // City id -1, the resource name emptied.
     void Clear() override;
-    // Equal keys count as different once when other is a breakdown card
-    // with its refresh-once flag set; whenever other is a breakdown card
-    // and the answer is "different", its flag is cleared.
-    bool IsSameToolTip(const CToolTipData* other) const override;
     // Nothing without a window, a world, a grid or the city; an unknown
     // resource name logs a warning and leaves the rows as they were.
     void SetupInfoCard(CInfoCardWnd* window) override;
@@ -56,9 +51,6 @@ public:
 
     int32_t GetCityId() const { return m_CityId; }
     const std::string& GetResourceName() const { return m_ResourceName; }
-
-    // Set by callers; cleared by the comparison that reports the change.
-    mutable int32_t m_RefreshOnce = 0;
 
 private:
     int32_t m_CityId = -1;

@@ -22,18 +22,50 @@ int16_t ClampToInt16(int32_t value)
 }
 } // namespace
 
+// --- the measured lines ----------------------------------------------------
+
+int16_t CInfoCardMeasuredLineEntryWnd::GetContentWidth() const
+{
+    return ClampToInt16(int32_t(m_Margin) + m_TextWidth);
+}
+
+void CInfoCardMeasuredLineEntryWnd::CaptureLineDefaults(bool flagsOfStaticTextOnly)
+{
+    const MWin* value = GetControl(CONTROL_VALUE);
+    if (value == nullptr) {
+        return;
+    }
+    m_TextColour = value->GetTextColor();
+    m_Margin = ClampToInt16(int32_t(GetWidth()) - int32_t(value->GetWidth()));
+    if (!flagsOfStaticTextOnly || dynamic_cast<const StaticText*>(value) != nullptr) {
+        m_FormatFlags = value->GetTextFormatFlags();
+    }
+}
+
+void CInfoCardMeasuredLineEntryWnd::ResetLine(bool restoreColour)
+{
+    m_TextWidth = 0;
+    MWin* value = GetControl(CONTROL_VALUE);
+    if (value == nullptr) {
+        return;
+    }
+    value->SetText("");
+    if (m_FormatFlags != -1) {
+        value->SetTextFormatFlags(m_FormatFlags);
+    }
+    if (restoreColour) {
+        SetControlTextColor(CONTROL_VALUE, m_TextColour);
+    }
+}
+
 // --- line type 0 -----------------------------------------------------------
 
 CInfoCardSingleLineEntryWnd::CInfoCardSingleLineEntryWnd(CCustomListBox* list)
-    : CInfoCardEntryWnd(list, InfoCardLineType::SingleLine)
+    : CInfoCardMeasuredLineEntryWnd(list, InfoCardLineType::SingleLine)
 {
     static constexpr const char* NAMES[] = {"InfoCard_SingleLine_Entry_Value"};
     BuildRow("InfoCardSingleItemEntryWnd", LAYOUT, NAMES, 1, "InfoCard_SingleLine_Entry_Back", 0);
-    if (const MWin* value = GetControl(CONTROL_VALUE)) {
-        m_FormatFlags = value->GetTextFormatFlags();
-        m_TextColour = value->GetTextColor();
-        m_Margin = ClampToInt16(int32_t(GetWidth()) - int32_t(value->GetWidth()));
-    }
+    CaptureLineDefaults(false);
 }
 
 CInfoCardSingleLineEntryWnd::~CInfoCardSingleLineEntryWnd() = default;
@@ -48,23 +80,9 @@ void CInfoCardSingleLineEntryWnd::SetText(const char* text)
     m_TextWidth = ClampToInt16(MeasureControlText(value, text));
 }
 
-int16_t CInfoCardSingleLineEntryWnd::GetContentWidth() const
-{
-    return ClampToInt16(int32_t(m_Margin) + m_TextWidth);
-}
-
 void CInfoCardSingleLineEntryWnd::Reset()
 {
-    m_TextWidth = 0;
-    MWin* value = GetControl(CONTROL_VALUE);
-    if (value == nullptr) {
-        return;
-    }
-    value->SetText("");
-    if (m_FormatFlags != -1) {
-        value->SetTextFormatFlags(m_FormatFlags);
-    }
-    SetControlTextColor(CONTROL_VALUE, m_TextColour);
+    ResetLine(true);
 }
 
 // --- line type 1 -----------------------------------------------------------
@@ -94,15 +112,12 @@ void CInfoCardSingleLineHeaderEntryWnd::Reset()
 
 // --- line type 6 -----------------------------------------------------------
 
-CInfoCardLabelEntryWnd::CInfoCardLabelEntryWnd(CCustomListBox* list) : CInfoCardEntryWnd(list, InfoCardLineType::Label)
+CInfoCardLabelEntryWnd::CInfoCardLabelEntryWnd(CCustomListBox* list)
+    : CInfoCardMeasuredLineEntryWnd(list, InfoCardLineType::Label)
 {
     static constexpr const char* NAMES[] = {"InfoCard_Description_Entry_Value"};
     BuildRow("InfoCardLabelEntryWnd", LAYOUT, NAMES, 1, "InfoCard_Description_Entry_Back", 0);
-    if (const MWin* value = GetControl(CONTROL_VALUE)) {
-        m_FormatFlags = value->GetTextFormatFlags();
-        m_TextColour = value->GetTextColor();
-        m_Margin = ClampToInt16(int32_t(GetWidth()) - int32_t(value->GetWidth()));
-    }
+    CaptureLineDefaults(false);
 }
 
 CInfoCardLabelEntryWnd::~CInfoCardLabelEntryWnd() = default;
@@ -129,37 +144,19 @@ void CInfoCardLabelEntryWnd::SetLabelText(const char* text, int32_t maxWidth, in
     SetControlTextColor(CONTROL_VALUE, ColourOr(colour, m_TextColour));
 }
 
-int16_t CInfoCardLabelEntryWnd::GetContentWidth() const
-{
-    return ClampToInt16(int32_t(m_Margin) + m_TextWidth);
-}
-
 void CInfoCardLabelEntryWnd::Reset()
 {
-    m_TextWidth = 0;
-    MWin* value = GetControl(CONTROL_VALUE);
-    if (value == nullptr) {
-        return;
-    }
-    value->SetText("");
-    if (m_FormatFlags != -1) {
-        value->SetTextFormatFlags(m_FormatFlags);
-    }
+    ResetLine(false);
 }
 
 // --- line type 7 -----------------------------------------------------------
 
-CInfoCardTitleEntryWnd::CInfoCardTitleEntryWnd(CCustomListBox* list) : CInfoCardEntryWnd(list, InfoCardLineType::Title)
+CInfoCardTitleEntryWnd::CInfoCardTitleEntryWnd(CCustomListBox* list)
+    : CInfoCardMeasuredLineEntryWnd(list, InfoCardLineType::Title)
 {
     static constexpr const char* NAMES[] = {"InfoCard_Title_Entry_Value"};
     BuildRow("InfoCardTitleEntryWnd", LAYOUT, NAMES, 1, "InfoCard_Title_Entry_Back", 0);
-    if (const MWin* value = GetControl(CONTROL_VALUE)) {
-        m_TextColour = value->GetTextColor();
-        m_Margin = ClampToInt16(int32_t(GetWidth()) - int32_t(value->GetWidth()));
-        if (dynamic_cast<const StaticText*>(value) != nullptr) {
-            m_FormatFlags = value->GetTextFormatFlags();
-        }
-    }
+    CaptureLineDefaults(true);
 }
 
 CInfoCardTitleEntryWnd::~CInfoCardTitleEntryWnd() = default;
@@ -193,23 +190,9 @@ void CInfoCardTitleEntryWnd::SetFittedText(const char* text, int32_t maxWidth, i
     SetControlTextColor(CONTROL_VALUE, ColourOr(colour, m_TextColour));
 }
 
-int16_t CInfoCardTitleEntryWnd::GetContentWidth() const
-{
-    return ClampToInt16(int32_t(m_Margin) + m_TextWidth);
-}
-
 void CInfoCardTitleEntryWnd::Reset()
 {
-    m_TextWidth = 0;
-    MWin* value = GetControl(CONTROL_VALUE);
-    if (value == nullptr) {
-        return;
-    }
-    value->SetText("");
-    if (m_FormatFlags != -1) {
-        value->SetTextFormatFlags(m_FormatFlags);
-    }
-    SetControlTextColor(CONTROL_VALUE, m_TextColour);
+    ResetLine(true);
 }
 
 // --- line type 10 ----------------------------------------------------------

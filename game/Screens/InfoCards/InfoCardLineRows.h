@@ -17,30 +17,47 @@ class CCustomListBox;
 //
 // Threads: main thread.
 
+// The line, label and title rows: control 0's text, measured; the margin
+// around the control and control 0's format flags and colour as the layout
+// gave them (captured after the row is built).
+class CInfoCardMeasuredLineEntryWnd : public CInfoCardEntryWnd
+{
+public:
+    static constexpr uint32_t CONTROL_VALUE = 0;
+
+    // Margin + text width.
+    int16_t GetContentWidth() const override;
+
+protected:
+    CInfoCardMeasuredLineEntryWnd(CCustomListBox* list, int32_t lineType) : CInfoCardEntryWnd(list, lineType) {}
+    // Control 0's colour, margin and format flags (those only of a
+    // StaticText when flagsOfStaticTextOnly).
+    void CaptureLineDefaults(bool flagsOfStaticTextOnly);
+    // Text width 0, control 0 emptied with its format flags back (when
+    // captured) and, with restoreColour, its colour.
+    void ResetLine(bool restoreColour);
+
+    int32_t m_FormatFlags = -1;            // -1: none captured
+    uint32_t m_TextColour = 0xFFFFFFFF;
+    int16_t m_TextWidth = 0;
+    int16_t m_Margin = 0;                  // row width - control 0's width
+};
+
 // Line type 0: layout "screens/InfoCardSingleLineEntryWnd.zudedo", window
 // name "InfoCardSingleItemEntryWnd", the size of its descendant
 // "InfoCard_SingleLine_Entry_Back".
-class CInfoCardSingleLineEntryWnd : public CInfoCardEntryWnd
+class CInfoCardSingleLineEntryWnd : public CInfoCardMeasuredLineEntryWnd
 {
 public:
     static constexpr const char* LAYOUT = "screens/InfoCardSingleLineEntryWnd.zudedo";
-    static constexpr uint32_t CONTROL_VALUE = 0;
 
     explicit CInfoCardSingleLineEntryWnd(CCustomListBox* list);
     ~CInfoCardSingleLineEntryWnd() override;
 
     // Control 0's text, measured in its font.
     void SetText(const char* text) override;
-    // Margin + text width.
-    int16_t GetContentWidth() const override;
     // Control 0 empty with its layout format flags and colour, width 0.
     void Reset() override;
-
-private:
-    int32_t m_FormatFlags = -1;            // control 0's at construction
-    uint32_t m_TextColour = 0xFFFFFFFF;    // control 0's at construction
-    int16_t m_TextWidth = 0;
-    int16_t m_Margin = 0;                  // row width - control 0's width
 };
 
 // Line type 1: layout "screens/InfoCardSingleLineHeaderEntryWnd.zudedo", the
@@ -60,11 +77,10 @@ public:
 
 // Line type 6: a label; layout "screens/InfoCardDescriptionEntryWnd.zudedo",
 // the size of its descendant "InfoCard_Description_Entry_Back".
-class CInfoCardLabelEntryWnd : public CInfoCardEntryWnd
+class CInfoCardLabelEntryWnd : public CInfoCardMeasuredLineEntryWnd
 {
 public:
     static constexpr const char* LAYOUT = "screens/InfoCardDescriptionEntryWnd.zudedo";
-    static constexpr uint32_t CONTROL_VALUE = 0;
 
     explicit CInfoCardLabelEntryWnd(CCustomListBox* list);
     ~CInfoCardLabelEntryWnd() override;
@@ -73,24 +89,16 @@ public:
     // A text wider than the control widens the row to text width x row
     // width / control width + 10 (at most maxWidth), placed at (0, 0).
     void SetLabelText(const char* text, int32_t maxWidth, int64_t colour);
-    // Margin + text width.
-    int16_t GetContentWidth() const override;
+    // Control 0 empty with its layout format flags, width 0.
     void Reset() override;
-
-private:
-    int32_t m_FormatFlags = -1;            // control 0's at construction
-    int16_t m_TextWidth = 0;
-    int16_t m_Margin = 0;
-    uint32_t m_TextColour = 0xFFFFFFFF;
 };
 
 // Line type 7: a title; layout "screens/InfoCardTitleEntryWnd.zudedo", the
 // size of its descendant "InfoCard_Title_Entry_Back".
-class CInfoCardTitleEntryWnd : public CInfoCardEntryWnd
+class CInfoCardTitleEntryWnd : public CInfoCardMeasuredLineEntryWnd
 {
 public:
     static constexpr const char* LAYOUT = "screens/InfoCardTitleEntryWnd.zudedo";
-    static constexpr uint32_t CONTROL_VALUE = 0;
 
     explicit CInfoCardTitleEntryWnd(CCustomListBox* list);
     ~CInfoCardTitleEntryWnd() override;
@@ -102,15 +110,8 @@ public:
     // maxWidth when that is smaller; at most maxWidth), placed at (0, 0).
     // Nothing when control 0 is no StaticText.
     void SetFittedText(const char* text, int32_t maxWidth, int64_t colour);
-    // Margin + text width.
-    int16_t GetContentWidth() const override;
+    // Control 0 empty with its layout format flags and colour, width 0.
     void Reset() override;
-
-private:
-    int16_t m_TextWidth = 0;
-    int16_t m_Margin = 0;
-    uint32_t m_TextColour = 0xFFFFFFFF;
-    int32_t m_FormatFlags = -1;            // -1 when control 0 is no StaticText
 };
 
 // Line type 10: a number; layout "screens/InfoCardNumberEntryWnd.zudedo",

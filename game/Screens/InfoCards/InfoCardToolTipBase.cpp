@@ -60,7 +60,8 @@ CInfoCardToolTipBase::CInfoCardToolTipBase(const CInfoCardToolTipBase& other)
       m_ExplicitY(other.m_ExplicitY),
       m_Placement(other.m_Placement),
       m_FixedWidth(other.m_FixedWidth),
-      m_FixedHeight(other.m_FixedHeight)
+      m_FixedHeight(other.m_FixedHeight),
+      m_RefreshOnce(other.m_RefreshOnce)
 {
     GetLiveCards().push_back(this);
 }
@@ -72,6 +73,16 @@ CInfoCardToolTipBase::~CInfoCardToolTipBase()
     if (found != cards.rend()) {
         cards.erase(std::next(found).base());
     }
+}
+
+bool CInfoCardToolTipBase::IsSameToolTip(const CToolTipData* other) const
+{
+    const auto* card = dynamic_cast<const CInfoCardToolTipBase*>(other);
+    const bool same = CToolTipData::IsSameToolTip(other) && (card == nullptr || card->m_RefreshOnce == 0);
+    if (!same && card != nullptr) {
+        card->m_RefreshOnce = 0;
+    }
+    return same;
 }
 
 void DropInfoCardGameObjects()

@@ -75,6 +75,10 @@ public:
     // definitions replaced it, would reach what is gone. The card then
     // shows nothing. Nothing here.
     virtual void DropGameObjects() {}
+    // The keys compared (case-blind), and false once for an other card
+    // marked to refresh (SetRefreshOnce); the other's mark is spent
+    // whenever the answer is false.
+    bool IsSameToolTip(const CToolTipData* other) const override;
 
     // Writes the card's rows into the window's list grid (nothing when the
     // window or its grid is null).
@@ -90,6 +94,12 @@ public:
     virtual bool IsAnchoredToTile() const { return m_AnchoredToTile != 0; }
     // True: the window takes the widest row as its list width.
     virtual bool FitWidthToRows() const { return false; }
+
+    // For a card whose figures change while its key stays: the next
+    // IsSameToolTip with this card as the other answers false once (the
+    // shown rows are built anew), and the mark is spent.
+    void SetRefreshOnce(bool on) { m_RefreshOnce = on ? 1 : 0; }
+    bool GetRefreshOnce() const { return m_RefreshOnce != 0; }
 
     int32_t GetCardKind() const { return m_CardKind; }
     void SetExplicitPosition(int16_t x, int16_t y)
@@ -119,6 +129,7 @@ private:
     int32_t m_Placement = INFO_CARD_AT_MOUSE;
     int16_t m_FixedWidth = -1;
     int16_t m_FixedHeight = -1;
+    mutable int32_t m_RefreshOnce = 0;   // spent by a comparison
 };
 
 // Every live card lets go of what it holds (DropGameObjects). The world's

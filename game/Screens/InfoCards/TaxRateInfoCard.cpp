@@ -120,22 +120,6 @@ void CTaxRateInfoCard::Clear()
     m_RateName.clear();
 }
 
-bool CTaxRateInfoCard::IsSameToolTip(const CToolTipData* other) const
-{
-    bool same = CInfoCardToolTipBase::IsSameToolTip(other);
-    const auto* card = dynamic_cast<const CTaxRateInfoCard*>(other);
-    if (card == nullptr) {
-        return same;
-    }
-    if (same && card->m_RefreshOnce != 0) {
-        same = false;
-    }
-    if (!same) {
-        card->m_RefreshOnce = 0;
-    }
-    return same;
-}
-
 void CTaxRateInfoCard::SetupInfoCard(CInfoCardWnd* window)
 {
     const CWorld* world = GetWorld();

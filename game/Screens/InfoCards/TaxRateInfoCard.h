@@ -34,20 +34,12 @@ public:
 
     // The rate name emptied.
     void Clear() override;
-    // As the city resource breakdown card: equal keys differ once while
-    // other is a tax card with its refresh-once flag set; a tax card other
-    // reported different has its flag cleared.
-    bool IsSameToolTip(const CToolTipData* other) const override;
     // Nothing without a window, a world, a grid, a local player or its rate.
     void SetupInfoCard(CInfoCardWnd* window) override;
     bool HasTitleTint() const override { return false; }
     bool FitWidthToRows() const override { return true; }
 
     const std::string& GetRateName() const { return m_RateName; }
-    void SetRefreshOnce(bool on) { m_RefreshOnce = on ? 1 : 0; }
-
-    // Set by callers; cleared by the comparison that reports the change.
-    mutable int32_t m_RefreshOnce = 0;
 
     // A previewed value's colour (ARGB): higher is better unless
     // lowerIsBetter; 0 when equal (the row keeps its own colour).

@@ -82,18 +82,14 @@ void CTechDataInfoCard::Clear()
 {
     m_PlayerIndex = -1;
     m_TechName.clear();
-    m_RefreshOnce = 0;
+    SetRefreshOnce(false);
     m_TurnsRemaining = -1;
 }
 
 bool CTechDataInfoCard::IsSameToolTip(const CToolTipData* other) const
 {
     const auto* card = dynamic_cast<const CTechDataInfoCard*>(other);
-    const bool sameKey = CInfoCardToolTipBase::IsSameToolTip(other);
-    if (!sameKey || (card != nullptr && card->m_RefreshOnce != 0)) {
-        if (card != nullptr) {
-            card->m_RefreshOnce = 0;
-        }
+    if (!CInfoCardToolTipBase::IsSameToolTip(other)) {
         return false;
     }
     // Equal keys: a plain record of the same text counts as the same.

@@ -40,10 +40,6 @@ public:
     // The status line (on by default; the help pages turn it off).
     void SetShowStatus(bool show) { m_ShowStatus = show ? 1 : 0; }
     bool GetShowStatus() const { return m_ShowStatus != 0; }
-    // The next comparison with a shown card answers "different" once: for a
-    // screen whose figures changed while the key stayed.
-    void SetRefreshOnce(bool refresh) { m_RefreshOnce = refresh ? 1 : 0; }
-    bool GetRefreshOnce() const { return m_RefreshOnce != 0; }
 
     const std::string& GetTechName() const { return m_TechName; }
     int32_t GetPlayerIndex() const { return m_PlayerIndex; }
@@ -54,5 +50,4 @@ private:
     int32_t m_PlayerIndex = -1;
     int32_t m_TurnsRemaining = -1;
     int32_t m_ShowStatus = 1;
-    mutable int32_t m_RefreshOnce = 0;   // spent by the comparison
 };

@@ -105,18 +105,6 @@ void CUnitTypeInfoCard::Clear()
     m_Grouping.Reset();
 }
 
-bool CUnitTypeInfoCard::IsSameToolTip(const CToolTipData* other) const
-{
-    const auto* card = dynamic_cast<const CUnitTypeInfoCard*>(other);
-    if (CInfoCardToolTipBase::IsSameToolTip(other) && (card == nullptr || card->m_RebuildOnce == 0)) {
-        return true;
-    }
-    if (card != nullptr) {
-        card->m_RebuildOnce = 0;
-    }
-    return false;
-}
-
 void CUnitTypeInfoCard::SetupInfoCard(CInfoCardWnd* window)
 {
     CCustomListGrid* grid = window != nullptr ? window->GetListGrid() : nullptr;

@@ -33,16 +33,11 @@ public:
     void SetExtraText(const char* text);
     // The warning shown in red under the title (null: none).
     void SetWarningText(const char* text);
-    // The next comparison with a shown card of the same key answers
-    // "different" once (the screen's note or warning changed).
-    void SetRebuildOnce(bool rebuild) { m_RebuildOnce = rebuild ? 1 : 0; }
-    bool GetRebuildOnce() const { return m_RebuildOnce != 0; }
+    // (A screen whose note or warning changed marks the card to refresh
+    // once: SetRefreshOnce.)
 
     // Lets go of the type and the grouping.
     void Clear() override;
-    // Equal keys and other no unit-type card or not marked: the same. Else
-    // different, and other's mark is spent.
-    bool IsSameToolTip(const CToolTipData* other) const override;
     void SetupInfoCard(CInfoCardWnd* window) override;
     bool HasTitleTint() const override { return false; }
     bool FitWidthToRows() const override { return true; }
@@ -61,5 +56,4 @@ private:
     int32_t m_StatOption = 1;   // the level the type's stats are computed at
     std::string m_Note;
     std::string m_Warning;
-    mutable int32_t m_RebuildOnce = 0;   // spent by the comparison
 };

@@ -78,7 +78,7 @@ TEST_F(BuildListEntryUnitRowTest, AnUntrainableDesignIsGreyedWithItsReason)
         ASSERT_TRUE(card);
         EXPECT_EQ(card->GetText(), test.design);
         EXPECT_EQ(card->GetWarningText(), row->GetCantTrainReason());
-        EXPECT_TRUE(card->GetRebuildOnce());
+        EXPECT_TRUE(card->GetRefreshOnce());
     }
 }
 

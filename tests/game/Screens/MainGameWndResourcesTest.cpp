@@ -254,9 +254,9 @@ TEST_F(MainGameWndResourcesTest, TheTaxArrowsCompareWithTheirNeighboursAndUpWrap
     tip.Attach(m_Window->GetControl(CMainGameWnd::CONTROL_TAX_UP)->GetToolTipData());
     auto* card = dynamic_cast<CTaxRateInfoCard*>(tip.Get());
     ASSERT_NE(card, nullptr);
-    card->m_RefreshOnce = 0;
+    card->SetRefreshOnce(false);
     m_Window->RefreshResourceBar();
-    EXPECT_EQ(card->m_RefreshOnce, 1);
+    EXPECT_TRUE(card->GetRefreshOnce());
 }
 
 TEST_F(MainGameWndResourcesTest, TheResearchDockWithoutResearchAndInACampaignWithoutIt)

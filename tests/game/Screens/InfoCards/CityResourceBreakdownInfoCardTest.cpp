@@ -105,15 +105,15 @@ TEST_F(CityResourceBreakdownInfoCardTest, TheRefreshOnceFlagMakesOneDifference)
     SmartPtr<CCityResourceBreakdownInfoCard> shown(new CCityResourceBreakdownInfoCard(city, "Gold"));
     SmartPtr<CCityResourceBreakdownInfoCard> fresh(new CCityResourceBreakdownInfoCard(city, "Gold"));
     EXPECT_TRUE(shown->IsSameToolTip(fresh.Get()));
-    fresh->m_RefreshOnce = 1;
+    fresh->SetRefreshOnce(true);
     EXPECT_FALSE(shown->IsSameToolTip(fresh.Get()));
-    EXPECT_EQ(fresh->m_RefreshOnce, 0);
+    EXPECT_FALSE(fresh->GetRefreshOnce());
     EXPECT_TRUE(shown->IsSameToolTip(fresh.Get()));
 
     SmartPtr<CCityResourceBreakdownInfoCard> other(new CCityResourceBreakdownInfoCard(city, "Research"));
-    other->m_RefreshOnce = 1;
+    other->SetRefreshOnce(true);
     EXPECT_FALSE(shown->IsSameToolTip(other.Get()));
-    EXPECT_EQ(other->m_RefreshOnce, 0) << "a different card clears it too";
+    EXPECT_FALSE(other->GetRefreshOnce()) << "a different card clears it too";
     // A plain record of the same text is the same tooltip.
     SmartPtr<CToolTipData> plain(CToolTipData::CToolTipDataWithText(shown->GetText().c_str(), 0));
     EXPECT_TRUE(shown->IsSameToolTip(plain.Get()));

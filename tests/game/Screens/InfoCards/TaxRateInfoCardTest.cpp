@@ -130,11 +130,11 @@ TEST_F(TaxRateInfoCardTest, TheKeyAndTheRefreshOnceFlag)
     SmartPtr<CTaxRateInfoCard> fresh(new CTaxRateInfoCard("TaxRate_Normal", "TaxRate_High"));
     fresh->SetRefreshOnce(true);
     EXPECT_FALSE(shown->IsSameToolTip(fresh.Get()));
-    EXPECT_EQ(fresh->m_RefreshOnce, 0);
+    EXPECT_FALSE(fresh->GetRefreshOnce());
     EXPECT_TRUE(shown->IsSameToolTip(fresh.Get()));
     alone->SetRefreshOnce(true);
     EXPECT_FALSE(shown->IsSameToolTip(alone.Get()));
-    EXPECT_EQ(alone->m_RefreshOnce, 0);
+    EXPECT_FALSE(alone->GetRefreshOnce());
 }
 
 TEST_F(TaxRateInfoCardTest, APreviewIsGreenWhenBetterAndRedWhenWorse)

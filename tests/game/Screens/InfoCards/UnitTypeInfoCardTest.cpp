@@ -136,7 +136,7 @@ TEST_F(UnitTypeInfoCardTest, EqualKeysAreTheSameCardUnlessMarkedOnce)
     CUnitTypeInfoCard asked(guard.Get(), UNIT_TYPE_CARD_PLAYER, nullptr);
     asked.SetExtraText("another note");
     EXPECT_TRUE(shown.IsSameToolTip(&asked));
-    asked.SetRebuildOnce(true);
+    asked.SetRefreshOnce(true);
     EXPECT_FALSE(shown.IsSameToolTip(&asked));
     EXPECT_TRUE(shown.IsSameToolTip(&asked));
     CUnitTypeInfoCard banded(guard.Get(), UNIT_TYPE_CARD_PLAYER, Grouping("Test_Band").Get());
