@@ -7,7 +7,9 @@
 // Rows:
 // - BM_InfoCardSetToolTip/KIND: one SetToolTip that builds the card (two
 //   cards of the kind with different keys, shown in turn), after a warm-up
-//   that made the rows; µs a build (the budget is under 1 ms).
+//   that made the rows; µs a build (the budget is under 1 ms). Every kind
+//   of card the game makes, over the install's definitions and the map's
+//   objects; a kind whose objects the game lacks skips with an error.
 //   rows_made: rows the timed builds made anew (0: all from the cache).
 // - BM_InfoCardIsSameToolTip: the hovered unit's card built on the stack
 //   and compared with the one shown, as the world map view does each frame;
@@ -24,20 +26,39 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/GUI/ToolTipManager.h"
 #include "game/City/City.h"
+#include "game/Defs/GameItemType.h"
+#include "game/Defs/GameItemTypeRegistry.h"
+#include "game/Defs/ImprovementType.h"
+#include "game/Defs/ImprovementTypeRegistry.h"
+#include "game/Defs/TechData.h"
+#include "game/Defs/TechDataList.h"
 #include "game/Defs/Terrain/TerrainCategory.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
+#include "game/Game/ResourceHoard.h"
 #include "game/Map/MapData.h"
+#include "game/Objects/GoodieHut.h"
+#include "game/Objects/QuestLocation.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/World/World.h"
-#include "game/Screens/InfoCards/GenericInfoCard.h"
-#include "game/Screens/InfoCards/InfoCardWnd.h"
-#include "game/Screens/InfoCards/UnitToolTipData.h"
 #include "game/Screens/InfoCards/CityInfoCard.h"
+#include "game/Screens/InfoCards/CityResourceBreakdownInfoCard.h"
+#include "game/Screens/InfoCards/GenericInfoCard.h"
+#include "game/Screens/InfoCards/GoodieHutInfoCard.h"
+#include "game/Screens/InfoCards/ImprovementTypeInfoCard.h"
+#include "game/Screens/InfoCards/InfoCardWnd.h"
+#include "game/Screens/InfoCards/ItemTypeInfoCard.h"
+#include "game/Screens/InfoCards/QuestLocationInfoCard.h"
+#include "game/Screens/InfoCards/ResourceHoardInfoCard.h"
+#include "game/Screens/InfoCards/SpellDefInfoCard.h"
+#include "game/Screens/InfoCards/TaxRateInfoCard.h"
+#include "game/Screens/InfoCards/TechDataInfoCard.h"
+#include "game/Screens/InfoCards/UnitToolTipData.h"
 #include "game/Screens/InfoCards/UnitTypeInfoCard.h"
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -54,8 +75,20 @@ enum EBenchCard : int64_t
     BENCH_CARD_UNIT = 1,
     BENCH_CARD_CITY = 2,
     BENCH_CARD_UNIT_TYPE = 3,
+    BENCH_CARD_ITEM_TYPE = 4,
+    BENCH_CARD_IMPROVEMENT_TYPE = 5,
+    BENCH_CARD_TECH = 6,
+    BENCH_CARD_SPELL = 7,
+    BENCH_CARD_TAX_RATE = 8,
+    BENCH_CARD_CITY_RESOURCE = 9,
+    BENCH_CARD_GOODIE_HUT = 10,
+    BENCH_CARD_RESOURCE_HOARD = 11,
+    BENCH_CARD_QUEST_LOCATION = 12,
 };
-const char* const BENCH_CARD_NAMES[] = {"generic", "unit", "city", "unit type"};
+const char* const BENCH_CARD_NAMES[] = {"generic", "unit", "city", "unit type", "item type",
+                                        "improvement", "technology", "spell", "tax rate", "city resource",
+                                        "goodie hut", "resource hoard", "quest location"};
+static_assert(std::size(BENCH_CARD_NAMES) == BENCH_CARD_QUEST_LOCATION + 1, "a name for every kind");
 
 struct SInfoCardBench
 {
@@ -171,6 +204,91 @@ std::vector<SmartPtr<CInfoCardToolTipBase>> MakeBenchCards(int64_t kind, std::st
         }
         break;
     }
+    case BENCH_CARD_ITEM_TYPE:
+        for (const char* name : {"Item_IronShortsword", "Item_RunedGreatsword"}) {
+            SmartPtr<CGameItemType> item;
+            item.Attach(FindGameItemType(name, 0));
+            if (item) {
+                cards.emplace_back(new CItemTypeInfoCard(item.Get(), g_Bench.units.front().Get()));
+            }
+        }
+        break;
+    case BENCH_CARD_IMPROVEMENT_TYPE:
+        // As the city details show them: costs, benefits and the upgrade
+        // comparisons worked out in the bench's city.
+        for (const char* name : {"LumberMill", "Farm"}) {
+            SmartPtr<CImprovementType> type;
+            type.Attach(FindImprovementTypeByName(name));
+            if (type && !g_Bench.cities.empty()) {
+                cards.emplace_back(new CImprovementTypeInfoCard(type.Get(), true, true, g_Bench.cities.front()));
+            }
+        }
+        break;
+    case BENCH_CARD_TECH: {
+        const CWorld* world = GetWorld();
+        for (const char* name : {"Tech_HedgeLore", "Tech_RuneCarving"}) {
+            SmartPtr<CTechData> tech;
+            tech.Attach(FindTechData(name));
+            if (tech && world != nullptr) {
+                cards.emplace_back(new CTechDataInfoCard(tech.Get(), world->LocalPlayerIndex, 3));
+            }
+        }
+        break;
+    }
+    case BENCH_CARD_SPELL:
+        // Cast by the sovereign, as the battle's turn order shows them: the
+        // effects' numbers filled in for the caster. The card looks the
+        // spell up by name when written: an unknown one writes no rows.
+        for (const char* name : {"Spell_Firebolt", "Spell_Emberstorm"}) {
+            cards.emplace_back(new CSpellDefInfoCard(name, nullptr, g_Bench.units.front().Get()));
+        }
+        break;
+    case BENCH_CARD_TAX_RATE:
+        // The tax dock's cards for the rates below and above the one in force.
+        for (const char* name : {"TaxRate_Low", "TaxRate_High"}) {
+            cards.emplace_back(new CTaxRateInfoCard("TaxRate_Normal", name));
+        }
+        break;
+    case BENCH_CARD_CITY_RESOURCE:
+        for (const char* name : {"Gold", "Production"}) {
+            if (!g_Bench.cities.empty()) {
+                cards.emplace_back(new CCityResourceBreakdownInfoCard(g_Bench.cities.front(), name));
+            }
+        }
+        break;
+    case BENCH_CARD_GOODIE_HUT: {
+        const CWorld* world = GetWorld();
+        for (int32_t index = 0; world != nullptr && index < 2 && index < world->GetNumGoodieHuts(); ++index) {
+            SmartPtr<CGoodieHut> hut;
+            hut.Attach(world->GetGoodieHut(index, false));
+            if (hut) {
+                cards.emplace_back(new CGoodieHutInfoCard(hut.Get()));
+            }
+        }
+        break;
+    }
+    case BENCH_CARD_RESOURCE_HOARD: {
+        const CWorld* world = GetWorld();
+        for (int32_t index = 0; world != nullptr && index < 2 && index < world->GetNumResourceHoards(); ++index) {
+            SmartPtr<CResourceHoard> hoard;
+            hoard.Attach(world->GetResourceHoard(index));
+            if (hoard) {
+                cards.emplace_back(new CResourceHoardInfoCard(hoard.Get()));
+            }
+        }
+        break;
+    }
+    case BENCH_CARD_QUEST_LOCATION: {
+        const CWorld* world = GetWorld();
+        for (int32_t index = 0; world != nullptr && index < 2 && index < world->GetNumQuestLocations(); ++index) {
+            SmartPtr<CQuestLocation> location;
+            location.Attach(world->GetQuestLocation(index));
+            if (location) {
+                cards.emplace_back(new CQuestLocationInfoCard(location.Get()));
+            }
+        }
+        break;
+    }
     default:
         break;
     }
@@ -219,7 +337,7 @@ void BM_InfoCardSetToolTip(benchmark::State& state)
     state.counters["cache"] = double(window->GetRowCache().size());
 }
 BENCHMARK(BM_InfoCardSetToolTip)
-    ->DenseRange(BENCH_CARD_GENERIC, BENCH_CARD_UNIT_TYPE)
+    ->DenseRange(BENCH_CARD_GENERIC, BENCH_CARD_QUEST_LOCATION)
     ->Iterations(BENCH_BUILDS)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);

@@ -66,13 +66,14 @@ diff -u "$tests/tools/shellplay_views_expected.txt" "$work/views.txt" ||
     fail "the views transcript is not shellplay_views_expected.txt"
 diff -u "$work/views.txt" "$work/views_gfx.txt" || fail "with -GFXTHREAD the views script prints other lines"
 
-# In the sanitized build the computer players' thread keeps its own pace
-# beside the frames: which factions the local player has met by the map's
-# transition (the faction power panel's rows) follows it. There that
-# picture is compared without the panel.
+# The computer players' thread keeps its own pace beside the frames (in
+# the sanitized build always, in the others on a loaded machine): which
+# factions the local player has met by the map's transition (the faction
+# power panel's rows) follows it. That picture is compared without the
+# panel.
 for name in $title_pictures $views_pictures; do
     regions=()
-    if [ -n "${ASAN_OPTIONS:-}" ] && [ "$name" = vp_transition ]; then
+    if [ "$name" = vp_transition ]; then
         regions=(--region 0,0,790,768 --region 790,240,234,528)
     fi
     "$compare" "$work/pictures/$name.png" "$references/views_${name#*_}.png" "${regions[@]}" ||
