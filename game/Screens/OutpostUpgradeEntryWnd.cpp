@@ -54,7 +54,7 @@ COutpostUpgradeEntryWnd::COutpostUpgradeEntryWnd(CCustomListBox* list, CImprovem
     if (!picture.empty()) {
         SetPictureFrame(CONTROL_IMAGE, picture.c_str(), true);
     }
-    // An upgrade not yet open to the player names the technology it needs.
+    // An upgrade closed to the player names the technology it needs.
     SmartPtr<CImprovementTypeInfoCard> card(new CImprovementTypeInfoCard(m_Type.Get(), true, true, nullptr));
     card->SetRequiredTechMode(true);
     SetControlToolTip(CONTROL_BACK, card.Get());

@@ -60,7 +60,7 @@ public:
     // May be null (a layout without the grid).
     CCustomListGrid* GetListGrid() const { return m_ListGrid; }
     // A free row of the line type, reset, in use and at its default size;
-    // null for a number outside the table. Not yet in the grid: the card
+    // null for a number outside the table. Outside the grid: the card
     // appends it.
     CInfoCardEntryWnd* AcquireEntryWnd(int32_t lineType);
     // The background in image state 3, whatever the flag.
