@@ -1,7 +1,7 @@
 #include "game/Screens/BuildListTraitEntry.h"
 
 #include "game/Defs/GameItemType.h"
-#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
+#include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 #include "game/Screens/ScreenPictures.h"
 
 #include <string>

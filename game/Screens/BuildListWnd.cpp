@@ -16,7 +16,7 @@
 #include "game/Player/Player.h"
 #include "game/Screens/BuildListEntryWnd.h"
 #include "game/Screens/ExtraLayoutResources.h"
-#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
+#include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 #include "game/Screens/MainActionsContextWnd.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MainMapViewWindow.h"

@@ -20,7 +20,7 @@
 #include "game/Screens/CloseUpCamera.h"
 #include "game/Screens/ExtraLayoutResources.h"
 #include "game/Screens/GlobalResourceStatEntry.h"
-#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
+#include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MainImageScrollProgressEntryWnd.h"
 #include "game/Screens/MainMapViewWindow.h"

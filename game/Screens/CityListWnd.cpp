@@ -9,7 +9,7 @@
 #include "game/Player/Player.h"
 #include "game/Screens/CityListEntryWnd.h"
 #include "game/Screens/ExtraLayoutResources.h"
-#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
+#include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 #include "game/Screens/KingdomWnd.h"
 #include "game/Shell/MapSelection.h"
 #include "game/Shell/ScreenOpeners.h"

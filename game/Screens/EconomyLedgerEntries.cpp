@@ -13,7 +13,7 @@
 #include "game/Player/Treaty.h"
 #include "game/Screens/EconomyLedgerWnd.h"
 #include "game/Screens/InfoCards/CityResourceBreakdownInfoCard.h"
-#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
+#include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 #include "game/Screens/InfoCards/UnitToolTipData.h"
 #include "game/Screens/KingdomWnd.h"
 #include "game/Screens/MainGameWnd.h"

@@ -15,7 +15,7 @@
 #include "game/Quests/QuestConditionTracker.h"
 #include "game/Quests/QuestData.h"
 #include "game/Screens/InfoCards/CityInfoCard.h"
-#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
+#include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 #include "game/Screens/InfoCards/UnitToolTipData.h"
 #include "game/Shell/MapSelection.h"
 #include "game/Shell/ScreenOpeners.h"

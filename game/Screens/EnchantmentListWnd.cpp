@@ -8,7 +8,7 @@
 #include "game/Player/Player.h"
 #include "game/Screens/EnchantmentListEntryWnd.h"
 #include "game/Screens/ExtraLayoutResources.h"
-#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
+#include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 #include "game/Screens/ScreenColours.h"
 #include "game/Spells/ActiveEnchantment.h"
 #include "game/World/World.h"

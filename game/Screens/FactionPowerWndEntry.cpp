@@ -4,7 +4,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "game/Player/Player.h"
 #include "game/Player/PlayerRelationsType.h"
-#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
+#include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 #include "game/Screens/ScreenTexts.h"
 #include "game/Spells/SpellDef.h"
 #include "game/World/World.h"

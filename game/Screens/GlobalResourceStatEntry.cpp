@@ -7,7 +7,7 @@
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/StaticText.h"
 #include "engine/GUI/ToolTipData.h"
-#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
+#include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 #include "game/Screens/ScreenColours.h"
 #include "game/Screens/ScreenPictures.h"
 #include "game/Shell/ScreenOpeners.h"

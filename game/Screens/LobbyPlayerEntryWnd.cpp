@@ -10,7 +10,7 @@
 #include "game/OrvanePopupManager.h"
 #include "game/Screens/ExtraLayoutResources.h"
 #include "game/Screens/GameLobbyWnd.h"
-#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
+#include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 #include "game/Screens/LobbySlots.h"
 #include "game/Shell/FrontEndOpeners.h"
 #include "game/multiplayer/MultiplayerClient.h"

@@ -4,7 +4,7 @@
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/PushButton.h"
 #include "engine/GUI/ToolTipData.h"
-#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
+#include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 #include "game/Screens/MainActionsPopupWnd.h"
 #include "game/Screens/TacticalWnd.h"
 

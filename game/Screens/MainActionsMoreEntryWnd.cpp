@@ -2,7 +2,7 @@
 
 #include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/MWinMessages.h"
-#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
+#include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 
 namespace
 {

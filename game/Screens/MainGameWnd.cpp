@@ -21,7 +21,7 @@
 #include "game/Screens/EmpireTreeEntries.h"
 #include "game/Screens/ExtraLayoutResources.h"
 #include "game/Screens/FactionPowerWnd.h"
-#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
+#include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 #include "game/Screens/MPPlayerStatusWnd.h"
 #include "game/Screens/BuildListWnd.h"
 #include "game/Screens/MainActionsContextWnd.h"

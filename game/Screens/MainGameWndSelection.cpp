@@ -23,7 +23,7 @@
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
-#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
+#include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 #include "game/Screens/MainActionsContextWnd.h"
 #include "game/Screens/MainImageScrollSubWnd.h"
 #include "game/Screens/MainResourcesSubWnd.h"

@@ -4,7 +4,7 @@
 #include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/PieGraph.h"
-#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
+#include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 #include "game/Screens/MedallionBox.h"
 
 #include <cinttypes>

@@ -24,10 +24,10 @@
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/Screens/InfoCards/GoodieHutInfoCard.h"
-#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 #include "game/Screens/InfoCards/InfoCardWnd.h"
 #include "game/Screens/InfoCards/QuestLocationInfoCard.h"
 #include "game/Screens/InfoCards/ResourceHoardInfoCard.h"
+#include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 #include "game/Screens/InfoCards/UnitToolTipData.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/ScreenTexts.h"
@@ -185,9 +185,6 @@ int CMainMapViewWindow::OnMouseMove(int32_t /*code*/, MWin* /*source*/, int32_t 
         card.SetAnchorToTile(true);
         CInfoCardWnd* cards = GetInfoCardWnd();
         CToolTipData* built = cards != nullptr ? cards->GetHeldCard() : nullptr;
-        if (built != nullptr && built->GetRefresh() != 0) {
-            built->SetRefresh(0);
-        }
         CToolTipData* shown = built != nullptr ? built : current.Get();
         if (!force && shown != nullptr && shown->IsSameToolTip(&card)) {
             same = true;
@@ -196,10 +193,11 @@ int CMainMapViewWindow::OnMouseMove(int32_t /*code*/, MWin* /*source*/, int32_t 
             }
         } else {
             using TCard = std::remove_reference_t<decltype(card)>;
-            candidate = SmartPtr<CToolTipData>(new (std::nothrow) TCard(card));
-            if (candidate && force) {
-                candidate->SetRefresh(1);
+            TCard* copy = new (std::nothrow) TCard(card);
+            if (copy != nullptr && force) {
+                copy->SetRefreshOnce(true);
             }
+            candidate = SmartPtr<CToolTipData>(copy);
         }
     };
     if (object && !candidate && !same) {

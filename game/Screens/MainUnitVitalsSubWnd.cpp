@@ -32,7 +32,7 @@
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/SceneNodes/ClothMapIcons.h"
-#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
+#include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 #include "game/Spells/SpellDef.h"
 #include "game/Screens/ExtraLayoutResources.h"
 #include "game/Screens/InfoCards/ResourceHoardInfoCard.h"

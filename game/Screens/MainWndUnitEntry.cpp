@@ -6,7 +6,7 @@
 #include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/MWinMessages.h"
 #include "game/Objects/Unit.h"
-#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
+#include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 #include "game/Screens/InfoCards/UnitToolTipData.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MainImageScrollItemEntry.h"

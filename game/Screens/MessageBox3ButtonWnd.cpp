@@ -6,7 +6,7 @@
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/MessageData.h"
 #include "game/PopupWindows.h"
-#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
+#include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 #include "game/Screens/MedallionBox.h"
 #include "game/Screens/MessageBoxControls.h"
 #include "game/Screens/MessageBoxData.h"

@@ -10,7 +10,7 @@
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Game/ReportItem.h"
-#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
+#include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/NoticeToolTip.h"
 #include "game/Screens/ScreenPictures.h"

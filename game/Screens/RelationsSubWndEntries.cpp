@@ -3,7 +3,7 @@
 #include "engine/GUI/CustomListBox.h"
 #include "game/Player/Player.h"
 #include "game/Player/PlayerRelationsType.h"
-#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
+#include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "game/Screens/TerrainWndEntry.h"
 
 #include "engine/Core/DebugLog.h"
-#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
+#include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 
 namespace
 {

@@ -16,7 +16,7 @@
 #include "game/SceneNodes/PortraitGenerator.h"
 #include "game/Screens/BuildListEntryWnd.h"
 #include "game/Screens/InfoCards/InfoCardShortStatEntryWnd.h"
-#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
+#include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 #include "game/Screens/ScreenPictures.h"
 #include "game/Screens/ScreenTexts.h"
 

@@ -1,6 +1,6 @@
 #include "game/hud/CityHUDEntries.h"
 
-#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
+#include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 #include "game/Spells/SpellDef.h"
 #include "game/hud/HUDWndSupport.h"
 

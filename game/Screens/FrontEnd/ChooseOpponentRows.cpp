@@ -10,7 +10,7 @@
 #include "game/Defs/UnitType.h"
 #include "game/Screens/FrontEnd/ChooseSovereignRows.h"
 #include "game/Screens/FrontEnd/ChooseOpponentWnd.h"
-#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
+#include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 #include "game/Screens/MedallionBox.h"
 #include "game/Screens/ScreenPictures.h"
 #include "game/Shell/InterfaceSounds.h"

@@ -4,7 +4,7 @@
 #include "engine/GUI/MWinMessages.h"
 #include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/UnitType.h"
-#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
+#include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 #include "game/Screens/MedallionBox.h"
 #include "game/Screens/ScreenPictures.h"
 

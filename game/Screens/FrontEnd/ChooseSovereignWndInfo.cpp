@@ -15,7 +15,7 @@
 #include "game/Defs/PrereqType.h"
 #include "game/Defs/UnitType.h"
 #include "game/Screens/FrontEnd/ChooseSovereignRows.h"
-#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
+#include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 #include "game/Screens/RecruitWndEntries.h"
 #include "platform/os/AsciiText.h"
 

@@ -13,7 +13,7 @@
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/FactionConfigList.h"
 #include "game/Screens/FrontEnd/LoadEntryWnd.h"
-#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
+#include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 #include "game/Screens/ScreenPictures.h"
 #include "game/Shell/GameSaveListItem.h"
 #include "game/Shell/SaveGameFileManager.h"

@@ -15,7 +15,7 @@
 #include "game/Map/MapType.h"
 #include "game/PopupWindows.h"
 #include "game/SceneNodes/CharacterGraphicSettings.h"
-#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
+#include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 #include "game/Shell/FrontEndOpeners.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameSettings.h"

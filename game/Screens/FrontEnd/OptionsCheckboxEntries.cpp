@@ -4,7 +4,7 @@
 
 #include "engine/Core/Prefs.h"
 #include "engine/GUI/MWinMessages.h"
-#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
+#include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 
 namespace
 {

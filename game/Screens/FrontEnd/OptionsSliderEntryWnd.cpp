@@ -6,7 +6,7 @@
 #include "engine/GUI/EditFieldWin.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/Slider.h"
-#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
+#include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "engine/Core/Prefs.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/Spinner.h"
-#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
+#include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 #include "game/Shell/InterfaceSounds.h"
 
 #include <strings.h>

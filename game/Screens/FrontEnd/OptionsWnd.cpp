@@ -16,7 +16,7 @@
 #include "game/Screens/FrontEnd/LoadWndMessages.h"
 #include "game/Screens/FrontEnd/OptionsEntryWnd.h"
 #include "game/Screens/FrontEnd/OptionsWndMessageData.h"
-#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
+#include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 #include "game/Shell/CampaignSaveGame.h"
 #include "game/Shell/FrontEndOpeners.h"
 #include "game/Shell/GameContext.h"

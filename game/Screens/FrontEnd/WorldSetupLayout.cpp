@@ -15,7 +15,7 @@
 #include "game/Map/MapType.h"
 #include "game/OrvaneShell.h"
 #include "game/Screens/FrontEnd/WorldSetupTables.h"
-#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
+#include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 
 #include <string>
 

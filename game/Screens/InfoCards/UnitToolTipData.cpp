@@ -197,7 +197,7 @@ int32_t CUnitToolTipData::CountCurrentSpellEffects() const
 
 bool CUnitToolTipData::IsSameToolTip(const CToolTipData* other) const
 {
-    if (!CToolTipData::IsSameToolTip(other)) {
+    if (!CInfoCardToolTipBase::IsSameToolTip(other)) {
         return false;
     }
     const auto* card = dynamic_cast<const CUnitToolTipData*>(other);

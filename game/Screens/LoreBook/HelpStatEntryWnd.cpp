@@ -3,7 +3,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/GUI/CustomListBox.h"
 #include "game/Objects/Unit.h"
-#include "game/Screens/InfoCards/InfoCardToolTipBase.h"
+#include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 #include "game/Screens/InfoCards/UnitToolTipData.h"
 
 #include <new>
