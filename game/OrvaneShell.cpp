@@ -66,6 +66,7 @@
 #include "game/Screens/InfoCards/BasicToolTipWnd.h"
 #include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 #include "game/Screens/InfoCards/InfoCardWnd.h"
+#include "game/Screens/KingdomPages.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MainMapViewSetup.h"
 #include "game/Screens/MessageBox3ButtonWnd.h"
@@ -75,6 +76,7 @@
 #include "game/Screens/NoticeToolTip.h"
 #include "game/Screens/PasswordDialogWnd.h"
 #include "game/Screens/PostToFacebookWnd.h"
+#include "game/Screens/Research/ResearchSubWnd.h"
 #include "game/Defs/AllDefinitions.h"
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/FlavorTextManager.h"
@@ -1605,6 +1607,10 @@ void COrvaneShell::GameUninitialize()
     // screen lets go of those rows too.
     if (CMainGameWnd* window = GetMainGameWnd()) {
         window->ClearPanels();
+    }
+    // The research tab's tree holds the technologies it shows.
+    if (CResearchSubWnd* research = GetResearchSubWnd()) {
+        research->ClearResearchState();
     }
     // The rows the screens closed hold their objects until they are deleted.
     RunDeferredDeletion(1);

@@ -186,7 +186,6 @@ void CPlayer::Reset()
     m_UnitsAutoMoved = 0;
     m_DoneMoving = 0;
     m_AutoTurnRequested = 0;
-    m_ShardCostWaived = 0;
     {
         CRecursiveLockGuard hold(m_AbilityLock);
         m_BaseAbilities.clear();

@@ -514,10 +514,11 @@ public:
     uint32_t GetWaterMana() const;
     uint32_t GetLifeMana() const;
     uint32_t GetDeathMana() const;
-    // Set by the cheat that waives every spell's shard cost; cleared by
-    // Reset. Not saved: the saved player record has no place for it.
-    void SetShardCostWaived(int32_t waived) { m_ShardCostWaived = waived; }
-    int32_t IsShardCostWaived() const { return m_ShardCostWaived; }
+    // The cheat's waiver of every spell's shard cost is the all-spells flag
+    // itself (one saved field): waived shards and every spell known go
+    // together. Cleared by Reset.
+    void SetShardCostWaived(int32_t waived) { m_KnowsAllSpells = waived; }
+    int32_t IsShardCostWaived() const { return m_KnowsAllSpells; }
     // noRecalculation 0 recalculates a stale per-turn list first.
     float GetResourcePerTurn(const char* name, int32_t noRecalculation);
     // Without recalculation, for const readers.
@@ -1566,7 +1567,6 @@ private:
     int32_t m_EarlyWar = 0;
     int32_t m_LastWarYearWithLocal = -1;
     float m_LastTurnMana = 0.0f;
-    int32_t m_ShardCostWaived = 0;
     int32_t m_SpareValue3 = 0;
     CHistoryLog* m_HistoryLog = nullptr;     // one reference; made at the first recorded turn
     std::vector<CRallyPoint*> m_RallyPoints;   // one reference each

@@ -180,6 +180,12 @@ int32_t CTechManager::IsTechUnlocked(const char* name) const
     return index >= 0 ? m_TechStates[size_t(index)]->Unlocked : 0;
 }
 
+bool CTechManager::IsTechKnown(const char* name) const
+{
+    const STechState* state = FindTechState(name);
+    return state != nullptr && (state->Unlocked != 0 || state->TimesUnlocked > 0);
+}
+
 int32_t CTechManager::IsTechRepeatable(const char* name) const
 {
     const int32_t index = FindTechIndex(name);

@@ -115,6 +115,10 @@ public:
     int32_t IsTechUnlocked(const char* name) const;
     // The technology's "Infinite"; 0 when absent.
     int32_t IsTechRepeatable(const char* name) const;
+    // True once the technology has been learned at least once, a repeatable
+    // one too (IsTechUnlocked forgets a repeatable one at once, so that it
+    // can be researched again); false for a name the tree lacks.
+    bool IsTechKnown(const char* name) const;
     // With a reference for the caller; null for null, empty or absent.
     CTechData* FindTechByName(const char* name) const;
     // Null when absent.
@@ -172,6 +176,9 @@ public:
     void SetResearchTarget(const CTechData* tech);
     // Empty when the queue is.
     std::string GetCurrentResearchName() const;
+    // True when the technology's internal name is the current research's
+    // (letter case counts); false for null.
+    bool IsCurrentResearch(const CTechData* tech) const;
     // In [0, 1]; 1 for a learned non-repeatable technology.
     float GetResearchFraction(const CTechData* tech, uint32_t unlockCount) const;
     float GetRemainingCost(const CTechData* tech, uint32_t unlockCount) const;

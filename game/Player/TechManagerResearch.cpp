@@ -164,6 +164,11 @@ std::string CTechManager::GetCurrentResearchName() const
     return m_ResearchQueue.empty() ? std::string() : m_ResearchQueue.front();
 }
 
+bool CTechManager::IsCurrentResearch(const CTechData* tech) const
+{
+    return tech != nullptr && !m_ResearchQueue.empty() && m_ResearchQueue.front() == tech->GetInternalName();
+}
+
 float CTechManager::GetResearchFraction(const CTechData* tech, uint32_t unlockCount) const
 {
     if (tech == nullptr) {
@@ -218,8 +223,16 @@ int32_t CTechManager::GetTurnsToResearch(float remaining, float rate) const
         return -1;
     }
     const float left = std::max(0.0f, remaining - m_ResearchOverflow);
-    const float turns = left / rate;
-    return int32_t(std::ceil(turns));
+    const float turns = std::ceil(left / rate);
+    // A technology outside the tree costs the largest float: its turns are
+    // held at the int's bounds rather than overflowing the conversion.
+    if (!(turns < 2147483648.0f)) {
+        return INT32_MAX;
+    }
+    if (turns < -2147483648.0f) {
+        return INT32_MIN;
+    }
+    return int32_t(turns);
 }
 
 int32_t CTechManager::GetTurnsForTech(float rate, const CTechData* tech) const

@@ -20,6 +20,9 @@ struct SUnlockInfo
     std::string icon;           // an image file name
     std::string description;    // generic unlocks only
     int32_t number = 0;         // generic unlocks only
+    // The research tree tints the icon of such an unlock without a card
+    // kind; the collectors leave it off.
+    bool highlight = false;
 };
 
 // The technologies that require the technology (its tech bonuses), in the

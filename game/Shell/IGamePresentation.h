@@ -165,6 +165,12 @@ public:
     // Opens the lore-book entry of a map object (a hoard, a hut) for the
     // local player. Nothing by default.
     virtual void OpenLoreBookEntry(CBasicGameObject* subject) {}
+    // Opens the lore-book page of a technology, an improvement type or a
+    // spell, by internal name (the research tab's Help button and details
+    // rows). Nothing by default.
+    virtual void OpenLoreBookForTech(const char* /*techName*/) {}
+    virtual void OpenLoreBookForImprovementType(const char* /*typeName*/) {}
+    virtual void OpenLoreBookForSpell(const char* /*spellName*/) {}
 
     // --- the local player's units ---
     // A unit of the local player is taken out of play: the main game screen

@@ -21,6 +21,7 @@
 #include "game/Screens/MiniMapWnd.h"
 #include "game/Screens/OutpostUpgradeWnd.h"
 #include "game/Screens/ResearchLevelUpWnd.h"
+#include "game/Screens/SpellBook/SpellBookPopupWnd.h"
 #include "game/Screens/TacticalMapViewWindow.h"
 #include "game/Screens/TacticalWnd.h"
 #include "game/Screens/TrophyWnd.h"
@@ -129,6 +130,11 @@ void CreateInGameScreens(MWin* root)
     // asks how much of a resource or of knowledge goes into an offer.
     if (GetBuyPopupWnd() == nullptr) {
         new CBuyPopupWnd(root);
+    }
+    // The spell-book popup (popup kind 57) with its book, hidden until the
+    // spell button or a tactical unit's cast action opens it.
+    if (GetSpellBookPopupWnd() == nullptr) {
+        new CSpellBookPopupWnd(root);
     }
 }
 

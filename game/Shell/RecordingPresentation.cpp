@@ -146,6 +146,21 @@ void CRecordingPresentation::OpenLoreBookTutorialPage(const char* tutorialName)
     Record("OpenLoreBookTutorialPage", {RecordingPresentationText(tutorialName)});
 }
 
+void CRecordingPresentation::OpenLoreBookForTech(const char* techName)
+{
+    Record("OpenLoreBookForTech", {RecordingPresentationText(techName)});
+}
+
+void CRecordingPresentation::OpenLoreBookForImprovementType(const char* typeName)
+{
+    Record("OpenLoreBookForImprovementType", {RecordingPresentationText(typeName)});
+}
+
+void CRecordingPresentation::OpenLoreBookForSpell(const char* spellName)
+{
+    Record("OpenLoreBookForSpell", {RecordingPresentationText(spellName)});
+}
+
 void CRecordingPresentation::PlaySound(const char* name, int32_t flagA, int32_t flagB)
 {
     Record("PlaySound", {RecordingPresentationText(name), std::to_string(flagA), std::to_string(flagB)});

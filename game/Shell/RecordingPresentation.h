@@ -29,6 +29,11 @@ public:
     void OnPlayerTurnStateChanged(int32_t playerIndex) override;
     // "OpenLoreBookTutorialPage <tutorial name>".
     void OpenLoreBookTutorialPage(const char* tutorialName) override;
+    // "OpenLoreBookForTech <name>", "OpenLoreBookForImprovementType <name>",
+    // "OpenLoreBookForSpell <name>".
+    void OpenLoreBookForTech(const char* techName) override;
+    void OpenLoreBookForImprovementType(const char* typeName) override;
+    void OpenLoreBookForSpell(const char* spellName) override;
     void PlaySound(const char* name, int32_t flagA, int32_t flagB) override;
     // "PlayPaperClickSound".
     void PlayPaperClickSound() override;

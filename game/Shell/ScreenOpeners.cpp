@@ -15,6 +15,8 @@
 #include "game/Screens/MainMapViewWindow.h"
 #include "game/Screens/OutpostUpgradeWndMessageData.h"
 #include "game/Screens/ResearchLevelUpWndMessageData.h"
+#include "game/Screens/SpellBook/SpellBookPopupWnd.h"
+#include "game/Screens/SpellBook/SpellBookWndMessagePopUpData.h"
 #include "game/Screens/TrophyWndMessageData.h"
 #include "game/Shell/GameContext.h"
 
@@ -103,9 +105,31 @@ void OpenTutorialPopup(const char* tutorialName)
     QueueScreenPopup(POPUP_KIND_TUTORIAL_POPUP, new CLoreBookWndMessageData_Tutorial(tutorialName), false);
 }
 
-void OpenSpellBookPopup(CMessageData* page)
+void OpenSpellBookPopup(CMessageData* page, bool front)
 {
-    QueueGamePopup(POPUP_KIND_SPELL_BOOK, page, false);
+    if (GetOrvanePopupManager() == nullptr) {
+        return;
+    }
+    if (page == nullptr) {
+        QueueScreenPopup(POPUP_KIND_SPELL_BOOK, new CSpellBookWndMessagePopUpData(), front);
+        return;
+    }
+    QueueGamePopup(POPUP_KIND_SPELL_BOOK, page, front);
+}
+
+void OpenSpellBookForTacticalUnit(CTacticalUnit* unit, bool front)
+{
+    if (unit == nullptr || GetOrvanePopupManager() == nullptr) {
+        return;
+    }
+    QueueScreenPopup(POPUP_KIND_SPELL_BOOK, new CSpellBookWndMessagePopUpData(unit), front);
+}
+
+void HideSpellBookPopup()
+{
+    if (CSpellBookPopupWnd* popup = GetSpellBookPopupWnd()) {
+        popup->Hide(true);
+    }
 }
 
 void OpenCityDetails(CCity* city, int32_t flag)

@@ -54,9 +54,18 @@ void OpenLoreBookIndex(bool front);
 // at the end of the queue; the popup keeps its own queue of them. Nothing
 // for a null or empty name.
 void OpenTutorialPopup(const char* tutorialName);
-// page: what the book opens on (null: where it was left); a reference is
-// taken.
-void OpenSpellBookPopup(CMessageData* page);
+// The spell book (popup kind 57) on the world map: page is the payload
+// handed to the book (null: a new one without a tactical unit, strategic
+// spells); a reference is taken. front: right after the popup showing,
+// else at the end of the queue. Nothing without a popup manager.
+void OpenSpellBookPopup(CMessageData* page, bool front = false);
+// The spell book for the tactical unit's own spells; nothing for a null
+// unit or without a popup manager.
+class CTacticalUnit;
+void OpenSpellBookForTacticalUnit(CTacticalUnit* unit, bool front);
+// The spell-book popup hidden (after a cast, by its close button); the book
+// lets go of its tactical unit. Nothing without the popup.
+void HideSpellBookPopup();
 // The city details screen (popup kind 41) for the city; flag non-zero opens
 // it right after the popup showing. Nothing for a null city or without a
 // popup manager.

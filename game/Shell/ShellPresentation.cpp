@@ -30,6 +30,7 @@
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MainMapViewWindow.h"
 #include "game/Screens/MessageBoxData.h"
+#include "game/Screens/Research/ResearchSubWnd.h"
 #include "game/Screens/TacticalMapViewWindow.h"
 #include "game/Screens/TacticalWnd.h"
 #include "game/Screens/ScreenTexts.h"
@@ -167,6 +168,10 @@ void CShellPresentation::ResetMainScreenPanels()
     // So would the card shown keep what it describes.
     if (CInfoCardWnd* cards = GetInfoCardWnd()) {
         cards->ReleaseCard();
+    }
+    // The research tab's tree borrows the player and its tech manager.
+    if (CResearchSubWnd* research = GetResearchSubWnd()) {
+        research->ClearResearchState();
     }
 }
 

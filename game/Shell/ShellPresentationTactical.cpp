@@ -329,11 +329,11 @@ void CShellPresentation::OpenUnitDetailsImmediate(CUnit* unit)
     }
 }
 
-void CShellPresentation::OpenTacticalSpellBook(CBasicGameObject* /*unit*/)
+void CShellPresentation::OpenTacticalSpellBook(CBasicGameObject* unit)
 {
+    // Right after the popup showing: the acting unit waits for its cast.
     if (ShownScreen() != nullptr) {
-        // Waits for: CSpellBookPopupWnd (the unit's own spell book page)
-        OpenSpellBookPopup(nullptr);
+        OpenSpellBookForTacticalUnit(dynamic_cast<CTacticalUnit*>(unit), true);
     }
 }
 

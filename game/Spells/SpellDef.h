@@ -270,6 +270,11 @@ public:
     int32_t AppliesRandomModifier() const { return m_AppliesRandomModifier; }
     int32_t GetCasterAnimationType() const { return m_CasterAnimationType; }
     const std::string& GetImage() const { return m_Image; }
+    // The spell book's tab and heading; empty for none.
+    const std::string& GetSpellBookSortCategory() const { return m_SpellBookSortCategory; }
+    const std::string& GetSpellBookSortSubCategory() const { return m_SpellBookSortSubCategory; }
+    // The player picks the caster even when one would do.
+    int32_t AlwaysPromptsForCaster() const { return m_AlwaysPromptForCaster; }
     float GetSpellCastEffectScale() const { return m_SpellCastEffectScale; }
     int32_t GetSpellCastProjectile() const { return m_SpellCastProjectile; }
     float GetSpellCastProjectileSpeed() const { return m_SpellCastProjectileSpeed; }

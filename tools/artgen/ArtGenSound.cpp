@@ -44,6 +44,13 @@ const std::vector<SToneFile> SOUND_FILES = {
     {"Sfx/TurnPage_3.wav", 1600.0, 0.15, 0.15},
     {"Sfx/TurnPage_4.wav", 1800.0, 0.15, 0.15},
     {"Sfx/TurnPage_5.wav", 2000.0, 0.15, 0.15},
+    // The research tree's clicks, by the field a technology belongs to, the
+    // spell book's page buttons and the click of a refused command.
+    {"Sfx/Click_Tech_Civilization_1.wav", 2100.0, 0.08, 0.08},
+    {"Sfx/Click_Tech_Warfare_1.wav", 2300.0, 0.08, 0.08},
+    {"Sfx/Click_Tech_Magic_1.wav", 2700.0, 0.08, 0.08},
+    {"Sfx/Click_Paper_3.wav", 2900.0, 0.08, 0.08},
+    {"Sfx/Click_Button4_1.wav", 3300.0, 0.08, 0.08},
     {"Sfx/Spells/Sfx_WitherHit.wav", 2500.0, 0.6, 0.6},
     {"Sfx/Spells/Sfx_WitherMiss1.wav", 3000.0, 0.6, 0.6},
     {"Music/ThemeA.mp3", 440.0, 1.0, 0.7},

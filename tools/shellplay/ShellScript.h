@@ -17,7 +17,7 @@
 //   endturn                ends the local player's turn; waits for the next one
 //   quicksave | save NAME | load NAME
 //   select UNITID | cheat N [ARG]
-//   digest | digest-again  the state digest; again: equal to the one of that turn before
+//   digest | digest-again  the state digest; again: equal to the last one "digest" took that turn
 //   digest-loaded          the digest of the game the last load built, taken before
 //                          its first frame, equal to the one of its turn before
 //   losedevice             loses the display device and waits until it is restored
@@ -42,11 +42,13 @@
 //                          its object id, owner, tile and whether it moves
 //   print windows @NAME    the shown windows below NAME, each as a path
 //                          names it (ShellWindowPath.h)
-//   at unit ID | at tile X,Y | at row LIST TEXT
+//   at unit ID | at tile X,Y | at row LIST TEXT | at node TECH [unlock K]
 //                          the next input's position: the unit's or the
-//                          tile centre's pixel on the map view, or the
+//                          tile centre's pixel on the map view, the
 //                          centre of the list LIST's first shown row that
-//                          holds TEXT (ShellWindowPath.h)
+//                          holds TEXT (ShellWindowPath.h), or the centre of
+//                          the technology's node in the research tab's tree
+//                          or of its K-th unlock cell (ShellResearchNode.h)
 //   report cities|units|players|diplomacy|queues|orders
 //                          autoplay's lines of the game as it is now: one a
 //                          city (CityReport.h), a unit (UnitReport.h), a

@@ -1,6 +1,7 @@
 #include "ShellScriptRunner.h"
 #include "ShellBattles.h"
 #include "ShellMultiplayer.h"
+#include "ShellResearchNode.h"
 #include "ShellWindowPath.h"
 #include "../common/ToolArguments.h"
 
@@ -1043,6 +1044,9 @@ bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand
         if (command.words[0] == "row") {
             return AimAtRow(shell, command);
         }
+        if (command.words[0] == "node") {
+            return AimAtNode(command);
+        }
         return AimAt(command);
     }
     if (name == "report") {
@@ -1231,7 +1235,9 @@ bool CShellScriptRunner::PrintDigest(bool again)
     if (again) {
         return CompareDigest(report, "");
     }
-    m_Digests.emplace(report.turn, report);
+    // The last digest of a turn is the one the next "digest-again" holds
+    // to, so that a script may look again after a change it made.
+    m_Digests[report.turn] = report;
     PrintLine("digest %08x", report.digest);
     // Part by part, so two machines whose digests differ show where.
     std::string parts;
@@ -1649,7 +1655,7 @@ bool CShellScriptRunner::AimAtTactical(const SScriptCommand& command)
             return false;
         }
     } else {
-        Fail("line %d: at takes 'unit ID', 'tile X,Y' or 'row LIST TEXT'", command.line);
+        Fail("line %d: at takes 'unit ID', 'tile X,Y', 'row LIST TEXT' or 'node TECH'", command.line);
         return false;
     }
     m_Input.SetPendingPosition(pixelX, pixelY);
@@ -1674,7 +1680,7 @@ bool CShellScriptRunner::AimAt(const SScriptCommand& command)
     const std::string& what = command.words[0];
     const std::string& which = command.words[1];
     if (command.words.size() != 2) {
-        Fail("line %d: at takes 'unit ID', 'tile X,Y' or 'row LIST TEXT'", command.line);
+        Fail("line %d: at takes 'unit ID', 'tile X,Y', 'row LIST TEXT' or 'node TECH'", command.line);
         return false;
     }
     if (what == "unit") {
@@ -1738,6 +1744,35 @@ bool CShellScriptRunner::AimAtRow(CBasicGameShell& shell, const SScriptCommand& 
     GetWindowScreenCentre(row, pixelX, pixelY);
     m_Input.SetPendingPosition(pixelX, pixelY);
     PrintRawLine("> at row %s %s", listName.c_str(), text.c_str());
+    PrintRawLine("  aim %d,%d", int(pixelX), int(pixelY));
+    return true;
+}
+
+bool CShellScriptRunner::AimAtNode(const SScriptCommand& command)
+{
+    int32_t cell = 0;
+    char rest = 0;
+    const bool withCell = command.words.size() == 4 && command.words[2] == "unlock" &&
+                          std::sscanf(command.words[3].c_str(), "%d%c", &cell, &rest) == 1 && cell > 0;
+    if (command.words.size() != 2 && !withCell) {
+        Fail("line %d: at node takes a technology's internal name, and 'unlock K' for its K-th unlock cell",
+             command.line);
+        return false;
+    }
+    const std::string& tech = command.words[1];
+    int32_t pixelX = 0;
+    int32_t pixelY = 0;
+    std::string error;
+    if (!AimAtResearchNode(tech, cell, pixelX, pixelY, error)) {
+        Fail("line %d: %s", command.line, error.c_str());
+        return false;
+    }
+    m_Input.SetPendingPosition(pixelX, pixelY);
+    if (withCell) {
+        PrintRawLine("> at node %s unlock %d", tech.c_str(), int(cell));
+    } else {
+        PrintRawLine("> at node %s", tech.c_str());
+    }
     PrintRawLine("  aim %d,%d", int(pixelX), int(pixelY));
     return true;
 }

@@ -169,6 +169,10 @@ private:
     // "at row LIST TEXT": the next input's position is the centre of the
     // first shown row of the list LIST (a window path) holding TEXT.
     bool AimAtRow(CBasicGameShell& shell, const SScriptCommand& command);
+    // "at node TECH [unlock K]": the next input's position is the pixel
+    // where the research tab's tree view shows the technology's node (or
+    // the K-th cell of its unlock grid).
+    bool AimAtNode(const SScriptCommand& command);
     // The same on the tactical map view while the battle screen shows: a
     // unit of the battle (a world unit's, or a tactical unit's id) or a
     // tile of the battle map.

@@ -151,6 +151,11 @@ TEST_F(TechManager, UnlockCountsKnowledgeAndRepeats)
     EXPECT_FLOAT_EQ(manager.GetKnowledge(2), 5.5f + 6.0f);
     EXPECT_EQ(manager.IsTechUnlocked("Again"), 0);
     EXPECT_EQ(manager.FindTechState("Again")->TimesUnlocked, 2);
+    // Known once learned, a repeatable one too; not before, nor outside.
+    EXPECT_TRUE(manager.IsTechKnown("Again"));
+    EXPECT_TRUE(manager.IsTechKnown("a"));
+    EXPECT_FALSE(manager.IsTechKnown("B"));
+    EXPECT_FALSE(manager.IsTechKnown("Nowhere"));
     EXPECT_EQ(manager.UnlockTech("A"), 1);
     EXPECT_NE(log.Read().find("WARNING: Non-repeatable tech A has been unlocked 2 times"), std::string::npos);
     EXPECT_EQ(manager.GetUnlockedCount(), 4);
@@ -226,6 +231,22 @@ TEST_F(TechManager, EmptyQueueLosesThePointsAndAsksAComputerPlayerToChoose)
     EXPECT_EQ(manager.IsTechUnlocked("A"), 1);
     EXPECT_NEAR(manager.GetResearchOverflow(), 0.0f, 1e-4f);
     EXPECT_EQ(player.m_Choices, 2);
+}
+
+TEST(TechManagerTurns, CostOutsideTheTreeIsHeldAtTheLargestTurnCount)
+{
+    CTechManager manager;
+    struct SCase { float remaining; float rate; int32_t turns; };
+    const SCase cases[] = {
+        {10.0f, 3.0f, 4},
+        {0.0f, 3.0f, 0},
+        {5.0f, 0.0f, -1},
+        {CTechManager::UNKNOWN_TECH_COST, 0.5f, INT32_MAX},
+        {CTechManager::UNKNOWN_TECH_COST, 2.0f, INT32_MAX},
+    };
+    for (const SCase& c : cases) {
+        EXPECT_EQ(manager.GetTurnsToResearch(c.remaining, c.rate), c.turns) << c.remaining << " at " << c.rate;
+    }
 }
 
 TEST_F(TechManager, TiersAndDiamondCosts)

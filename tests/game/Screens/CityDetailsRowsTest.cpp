@@ -170,14 +170,24 @@ TEST_F(CityDetailsRowsTest, AnEnchantmentCastOnTheCityShows)
 // icon standing in.
 TEST_F(CityDetailsRowsTest, AUsedSlotShowsItsSpellsPictureOpaque)
 {
-    struct SCase { const char* spell; const char* picture; uint32_t tint; };
+    // The sample draws every spell; the cases without an image blank it on
+    // the definition for the test and put it back after.
+    struct SCase { const char* spell; bool withoutImage; const char* picture; uint32_t tint; };
     const SCase cases[] = {
-        {"Spell_BountifulFields", "Icon_BountifulFields.png", 0xFFFFFFFFu},
-        {"Spell_WardOfClarity", "", 0xFFFFFFFFu},
-        {"StealSpirit", "Icon_StealSpirit.png", 0xFFFFFFFFu},
+        {"Spell_BountifulFields", false, "Icon_BountifulFields.png", 0xFFFFFFFFu},
+        {"Spell_WardOfClarity", true, "", 0xFFFFFFFFu},
+        {"StealSpirit", true, "Icon_StealSpirit.png", 0xFFFFFFFFu},
+        {"StealSpirit", false, "StealSpirit_Image.png", 0xFFFFFFFFu},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.spell);
+        SmartPtr<CSpellDef> definition;
+        definition.Attach(GetSpellRepository()->FindSpell(c.spell));
+        ASSERT_TRUE(definition);
+        const std::string image = definition->GetImage();
+        if (c.withoutImage) {
+            definition->SetField("Image", "");
+        }
         SmartPtr<CCity> city = MakeCity(m_Local, c.spell);
         ASSERT_TRUE(city);
         SetEssence(*city, 1);
@@ -195,6 +205,7 @@ TEST_F(CityDetailsRowsTest, AUsedSlotShowsItsSpellsPictureOpaque)
         EXPECT_EQ(file.size() >= wanted.size() ? file.substr(file.size() - wanted.size()) : file, wanted) << file;
         EXPECT_EQ(file.empty(), wanted.empty()) << file;
         EXPECT_EQ(picture->GetTintColor(), c.tint);
+        definition->SetField("Image", image.c_str());
     }
 }
 

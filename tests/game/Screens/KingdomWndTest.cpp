@@ -1,6 +1,6 @@
 // The kingdom window over a live headless game on the null device, with
 // its real pages: which page a payload opens, the tab captions, the
-// research commit on leaving, relations without anybody to talk to, the
+// research page left without a choice, relations without anybody to talk to, the
 // hide guard and bad payloads.
 #include "game/Screens/KingdomWnd.h"
 
@@ -87,11 +87,11 @@ protected:
     // A technology the local player may take up that is not its research.
     std::string OtherResearchChoice()
     {
-        CResearchSubWnd* research = GetResearchSubWnd();
-        research->Refresh();
-        for (const std::string& name : research->GetOfferedTechs()) {
-            if (name != Local()->GetCurrentResearchName()) {
-                return name;
+        const CTechManager* manager = Local()->GetTechManager();
+        for (const CTechData* tech : manager->GetTechs()) {
+            if (manager->IsTechUnlocked(tech->GetInternalName()) == 0 && tech->ArePrereqsMet(manager, 0, 0) != 0 &&
+                tech->GetInternalName() != Local()->GetCurrentResearchName()) {
+                return tech->GetInternalName();
             }
         }
         return std::string();
@@ -206,13 +206,14 @@ TEST_F(KingdomWndTest, ACaptionClickIsItsButtonsClick)
     EXPECT_EQ(m_Kingdom->GetCurrentContext(), KingdomData::CONTEXT_UNIT_DESIGN);
 }
 
-// Leaving research for another tab posts the research request once (a
-// networked client's request goes to the host); research to research
-// posts nothing, nor does a later switch between other tabs.
-TEST_F(KingdomWndTest, LeavingResearchCommitsTheChoiceOnce)
+// Only Learn chooses research: a technology selected on the research page
+// and the page left for another tab posts nothing (a networked client's
+// request would go to the host), nor does a later switch between tabs.
+TEST_F(KingdomWndTest, LeavingResearchPostsNothing)
 {
     const std::string choice = OtherResearchChoice();
     ASSERT_FALSE(choice.empty()) << "a technology to change to";
+    const std::string before = Local()->GetCurrentResearchName();
     CClientRecordingTransport transport;
     CGameEventCenter* centre = GetGameEventCenter();
     ASSERT_NE(centre, nullptr);
@@ -221,107 +222,14 @@ TEST_F(KingdomWndTest, LeavingResearchCommitsTheChoiceOnce)
     centre->SetMode(GAME_EVENTS_CLIENT, &transport);
 
     Open(KingdomData::CONTEXT_RESEARCH, 0);
-    GetResearchSubWnd()->PickTech(choice.c_str());
+    EXPECT_EQ(GetResearchSubWnd()->SelectTechByName(choice.c_str()), 1);
     Click(CKingdomWnd::CONTROL_BUTTON_2);
-    DeliverQueuedEvents();
-    EXPECT_EQ(transport.m_Sent.size(), 0u) << "research to research";
-
     Click(CKingdomWnd::CONTROL_BUTTON_5);
-    DeliverQueuedEvents();
-    EXPECT_EQ(transport.m_Sent.size(), 1u) << "leaving research";
     Click(CKingdomWnd::CONTROL_BUTTON_7);
     Click(CKingdomWnd::CONTROL_BUTTON_1);
     DeliverQueuedEvents();
-    EXPECT_EQ(transport.m_Sent.size(), 1u) << "later switches";
-
-    centre->SetMode(GAME_EVENTS_LOCAL, nullptr);
-    GetShellGameContext().SetGameType(savedType);
-}
-
-// The research page lists every technology still to learn: what can be
-// taken up now first, then the deeper ones, whose row says what they need.
-// Committing the deepest one posts one request, after which the player
-// researches one of the first rows with the target's missing prerequisites
-// queued ahead of it; the page then picks the target, and committing it
-// again posts nothing.
-TEST_F(KingdomWndTest, ADeeperResearchPickQueuesItsPrerequisites)
-{
-    CResearchSubWnd* research = GetResearchSubWnd();
-    const CTechManager* manager = Local()->GetTechManager();
-    ASSERT_NE(manager, nullptr);
-    Open(KingdomData::CONTEXT_RESEARCH, 0);
-    research->Refresh();
-    const std::vector<std::string> offered = research->GetOfferedTechs();
-    const size_t ready = research->GetReadyCount();
-    ASSERT_GT(ready, 0u);
-    ASSERT_GT(offered.size(), ready) << "deeper technologies listed";
-    std::string target;
-    size_t targetSteps = 0;
-    for (size_t index = 0; index < offered.size(); ++index) {
-        SmartPtr<CTechData> tech;
-        tech.Attach(manager->FindTechByName(offered[index].c_str()));
-        ASSERT_TRUE(tech) << offered[index];
-        EXPECT_TRUE(tech->GetInfinite() != 0 || manager->IsTechUnlocked(offered[index].c_str()) == 0)
-            << offered[index] << " is learned";
-        EXPECT_EQ(tech->ArePrereqsMet(manager, 0, 0) != 0, index < ready) << offered[index];
-        CTechManager::DepthMap depths;
-        manager->ComputeTechDepth(depths, tech.Get(), 1, 0, 0);
-        if (depths.size() > targetSteps) {
-            target = offered[index];
-            targetSteps = depths.size();
-        }
-    }
-    ASSERT_GE(targetSteps, 3u) << "a target two steps or more away";
-
-    SmartPtr<CTechData> targetTech;
-    targetTech.Attach(manager->FindTechByName(target.c_str()));
-    std::vector<CPrereqType*> prereqs;
-    targetTech->GetTechPrereqs(prereqs);
-    auto* list = dynamic_cast<ListBox*>(research->GetControl(CResearchSubWnd::CONTROL_LIST));
-    ASSERT_NE(list, nullptr);
-    size_t targetRow = 0;
-    while (offered[targetRow] != target) {
-        ++targetRow;
-    }
-    const SListBoxItem* row = list->FindItemByValue(int32_t(targetRow));
-    ASSERT_NE(row, nullptr);
-    const std::string rowText = list->GetItemText(row);
-    EXPECT_NE(rowText.find("needs "), std::string::npos) << rowText;
-    ASSERT_FALSE(prereqs.empty());
-    const char* firstNeed = manager->GetTechDisplayName(prereqs.front()->GetAttribute().c_str());
-    ASSERT_NE(firstNeed, nullptr);
-    EXPECT_NE(rowText.find(firstNeed), std::string::npos) << rowText;
-
-    CClientRecordingTransport transport;
-    CGameEventCenter* centre = GetGameEventCenter();
-    ASSERT_NE(centre, nullptr);
-    const int32_t savedType = GetShellGameContext().GetGameType();
-    GetShellGameContext().SetGameType(IGameContext::GAME_NETWORKED);
-    centre->SetMode(GAME_EVENTS_CLIENT, &transport);
-    research->PickTech(target.c_str());
-    research->CommitResearchChoice(0);
-    DeliverQueuedEvents();
-    EXPECT_EQ(transport.m_Sent.size(), 1u) << "the deeper pick's request";
-
-    const std::deque<std::string> queue = manager->GetResearchQueue();
-    ASSERT_EQ(queue.size(), targetSteps);
-    EXPECT_EQ(queue.back(), target);
-    const auto firstReady = offered.begin() + std::ptrdiff_t(ready);
-    EXPECT_NE(std::find(offered.begin(), firstReady, queue.front()), firstReady)
-        << queue.front() << " cannot be researched now";
-    for (const CPrereqType* prereq : prereqs) {
-        if (manager->IsTechUnlocked(prereq->GetAttribute().c_str()) == 0) {
-            EXPECT_NE(std::find(queue.begin(), queue.end() - 1, prereq->GetAttribute()), queue.end() - 1)
-                << prereq->GetAttribute() << " not queued ahead of " << target;
-        }
-    }
-
-    research->Refresh();
-    EXPECT_EQ(research->GetPickedTech(), target) << "the page shows where the research is headed";
-    research->CommitResearchChoice(0);
-    DeliverQueuedEvents();
-    EXPECT_EQ(transport.m_Sent.size(), 1u) << "the same target again";
-    EXPECT_EQ(manager->GetResearchQueue(), queue);
+    EXPECT_EQ(transport.m_Sent.size(), 0u);
+    EXPECT_EQ(Local()->GetCurrentResearchName(), before);
 
     centre->SetMode(GAME_EVENTS_LOCAL, nullptr);
     GetShellGameContext().SetGameType(savedType);

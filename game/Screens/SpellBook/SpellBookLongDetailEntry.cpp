@@ -1,0 +1,10 @@
+#include "game/Screens/SpellBook/SpellBookLongDetailEntry.h"
+
+CSpellBookLongDetailEntry::CSpellBookLongDetailEntry(CCustomListBox* list, const char* imageFile,
+                                                     const char* title, const char* valueText,
+                                                     const char* toolTipText, uint32_t userValue)
+    : CSpellBookEffectEntryTemplate(list)
+{
+    m_FormattedValue = 0;
+    Setup(list, imageFile, title, valueText, toolTipText, userValue);
+}
