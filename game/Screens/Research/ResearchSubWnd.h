@@ -48,7 +48,7 @@ class CResearchSubWnd : public classEditFieldWin
 public:
     static constexpr const char* CLASS_NAME = "CResearchSubWnd";
     static constexpr const char* WINDOW_NAME = "ResearchSubWnd";
-    static constexpr const char* LAYOUT_FILE = "screens/ResearchSubWnd.zudedo";
+    static constexpr const char* LAYOUT_FILE = "screens/ResearchWnd.zudedo";
     static constexpr const char* STRING_TABLE = "ResearchSubWnd";
     static constexpr const char* BACKDROP_CUTSCENE = "ResearchTree_Table";
     static constexpr const char* TUTORIAL_PAGE = "UI_FIRSTUNHIDE_RESEARCHWND";
