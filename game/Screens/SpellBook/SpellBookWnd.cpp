@@ -405,6 +405,12 @@ void CSpellBookWnd::FillTacticalSpellList()
         return;
     }
     m_SpellList->RemoveAllEntries();
+    // A battle book has no tabs: those the world map's book left would show
+    // categories of another list and filter nothing here.
+    m_SpellList->ClearFilter();
+    if (m_TabList != nullptr) {
+        m_TabList->RemoveAllEntries();
+    }
     CUnit* unit = GetTacticalWorldUnit();
     if (unit == nullptr) {
         return;

@@ -93,7 +93,7 @@ void CSpellBookWnd::CastSpellFromRow(CCustomListBoxEntry* row)
     SmartPtr<CTacticalUnit> actor(m_TacticalCaster ? m_TacticalCaster.Get() : view->GetSelectedUnit());
     HideSpellBookPopup();
     // The unit may have fallen while the book was open.
-    if (!actor) {
+    if (!actor || actor->IsDead() != 0 || actor->IsDestroyed() != 0) {
         EchoDebugMessage("WARNING: Spellbook wnd: the caster of %s is gone; the cast is skipped",
                          spell->GetInternalName());
         return;

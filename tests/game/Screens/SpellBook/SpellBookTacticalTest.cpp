@@ -238,11 +238,13 @@ TEST_F(SpellBookTacticalTest, TheCastActionOpensTheUnitsBattleSpellsInItsOrderWi
     ASSERT_EQ(expected.size(), 3u) << "the three battle spells, neither the world-map nor the universal one";
     ASSERT_TRUE(orderTells) << "the unit's order must differ from the sorted one for the test to tell";
 
-    // Whatever tabs the book holds from before, the battle fill adds none.
-    const uint32_t tabs = Book().GetTabList()->GetEntryCount();
+    // The world map's book left its tabs and a tab's filter: the battle book
+    // shows neither.
+    ASSERT_GT(Book().GetTabList()->GetEntryCount(), 0u);
+    Book().GetSpellList()->SetFilter(1, true);
     PressCast(A());
     EXPECT_EQ(Describe(), expected) << "no headings either";
-    EXPECT_EQ(Book().GetTabList()->GetEntryCount(), tabs);
+    EXPECT_EQ(Book().GetTabList()->GetEntryCount(), 0u);
     auto* dear = dynamic_cast<CSpellBookUnavailableEntry*>(FindRow("Test_TacDear"));
     ASSERT_NE(dear, nullptr);
     EXPECT_FALSE(dear->GetReason().empty()) << "the battle unit's check says why";
