@@ -294,19 +294,8 @@ CResearchTreeUnlockEntryWnd* CResearchTreeEntryWnd::FindUnlockEntryAt(float x, f
 bool CResearchTreeEntryWnd::GetUnlockToolTipTextAt(float x, float z, std::string& text)
 {
     text.clear();
-    if (m_UnlockGrid == nullptr) {
-        return false;
-    }
-    const platform::RECT& window = GetLayoutRect();
-    const platform::RECT& grid = m_UnlockGrid->GetLayoutRect();
-    const int32_t u = int32_t(x - float(grid.left - window.left));
-    const int32_t v = int32_t(-z - float(grid.top - window.top));
-    const uint32_t count = m_UnlockGrid->GetEntryCount();
-    for (uint32_t index = 0; index < count; ++index) {
-        auto* cell = dynamic_cast<CResearchTreeUnlockEntryWnd*>(m_UnlockGrid->GetEntry(index));
-        if (cell != nullptr && CellHoldsPoint(*cell, grid, u, v)) {
-            text = cell->GetToolTipText();
-        }
+    if (CResearchTreeUnlockEntryWnd* cell = FindUnlockEntryAt(x, z)) {
+        text = cell->GetToolTipText();
     }
     return !text.empty();
 }

@@ -27,6 +27,7 @@
 #include "game/Spells/SpellDef.h"
 #include "tests/TestPaths.h"
 #include "tests/engine/Core/TestLog.h"
+#include "tests/game/Screens/SpellBook/SpellBookTestRows.h"
 #include "tests/game/Screens/TacticalScreenTestWorld.h"
 
 #include <gtest/gtest.h>
@@ -168,26 +169,14 @@ protected:
         return lines;
     }
 
-    CSpellBookEntry* FindRow(const char* spellName) const
-    {
-        for (uint32_t index = 0; index < Rows().GetEntryCount(); ++index) {
-            auto* row = dynamic_cast<CSpellBookEntry*>(Rows().GetEntry(index));
-            if (row != nullptr && row->GetSpell() != nullptr &&
-                std::string(row->GetSpell()->GetInternalName()) == spellName) {
-                return row;
-            }
-        }
-        return nullptr;
-    }
+    CSpellBookEntry* FindRow(const char* spellName) const { return FindSpellBookRow(Rows(), spellName); }
 
     // A double click on the row as the list relays it.
     void DoubleClick(const char* spellName)
     {
         CSpellBookEntry* row = FindRow(spellName);
         ASSERT_NE(row, nullptr) << spellName;
-        Rows().SetSelectedEntry(row, false, false);
-        Book().HandleMessage(&Book(), MakeMWinMessage(CCustomListBox::MSG_ROW_DOUBLE_CLICKED, 0), 0,
-                             reinterpret_cast<uintptr_t>(row));
+        DoubleClickSpellBookRow(Book(), Rows(), row);
     }
 
     // The unit's charged casts waiting or playing on the turn order.

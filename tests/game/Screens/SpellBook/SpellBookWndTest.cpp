@@ -27,6 +27,7 @@
 #include "tests/TestPaths.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Screens/MainMapViewWorldFixture.h"
+#include "tests/game/Screens/SpellBook/SpellBookTestRows.h"
 
 #include <gtest/gtest.h>
 
@@ -154,26 +155,14 @@ protected:
         return lines;
     }
 
-    CSpellBookEntry* FindRow(const char* spellName) const
-    {
-        for (uint32_t index = 0; index < Spells().GetEntryCount(); ++index) {
-            auto* row = dynamic_cast<CSpellBookEntry*>(Spells().GetEntry(index));
-            if (row != nullptr && row->GetSpell() != nullptr &&
-                std::string(row->GetSpell()->GetInternalName()) == spellName) {
-                return row;
-            }
-        }
-        return nullptr;
-    }
+    CSpellBookEntry* FindRow(const char* spellName) const { return FindSpellBookRow(Spells(), spellName); }
 
     // A double click on the row as the list relays it.
     void DoubleClick(const char* spellName)
     {
         CSpellBookEntry* row = FindRow(spellName);
         ASSERT_NE(row, nullptr) << spellName;
-        Spells().SetSelectedEntry(row, false, false);
-        m_Book->HandleMessage(m_Book, MakeMWinMessage(CCustomListBox::MSG_ROW_DOUBLE_CLICKED, 0), 0,
-                              reinterpret_cast<uintptr_t>(row));
+        DoubleClickSpellBookRow(*m_Book, Spells(), row);
     }
 
     void Press(uint32_t control)
