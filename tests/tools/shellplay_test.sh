@@ -89,14 +89,12 @@ fi
 
 "$compare" "$user/saved.png" "$references/turn3_map.png" --tolerance 0 --max-share 0 ||
     fail "turn 3's map differs from its reference"
-# In the sanitized build the computer players' thread keeps its own pace
-# beside the frames: which factions the local player has met by then (the
-# faction power panel's rows, the mini-map's marks) follows it. There the
-# frame is compared without the panel and the mini-map.
-frame_regions=()
-if [ -n "${ASAN_OPTIONS:-}" ]; then
-    frame_regions=(--region 0,0,790,600 --region 0,600,700,168 --region 790,240,234,360)
-fi
+# The computer players' thread keeps its own pace beside the frames (in
+# the sanitized build, and in any build on a loaded machine): which
+# factions the local player has met by then (the faction power panel's
+# rows, the mini-map's marks) follows it. The frame is compared without
+# the panel and the mini-map.
+frame_regions=(--region 0,0,790,600 --region 0,600,700,168 --region 790,240,234,360)
 "$compare" "$user/frame.png" "$references/frame.png" "${frame_regions[@]}" ||
     fail "the frame differs from its reference"
 

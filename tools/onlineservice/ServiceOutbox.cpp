@@ -71,10 +71,56 @@ void CServiceOutbox::Close()
     if (m_Writer.joinable()) {
         m_Writer.join();
     }
+    bool drain = false;
+    {
+        std::lock_guard<std::mutex> hold(m_Lock);
+        drain = m_EndedWhole && !m_Closed;
+    }
+    // Outside the lock: a Push or Shut of another thread meanwhile does not
+    // wait on it (the descriptor stays open until the close below).
+    if (drain) {
+        DrainBeforeClose();
+    }
     std::lock_guard<std::mutex> hold(m_Lock);
     if (!m_Closed) {
         close(m_Socket);
         m_Closed = true;
+    }
+}
+
+void CServiceOutbox::DrainBeforeClose() const
+{
+    // Closing a socket with unread bytes resets the connection, and a reset
+    // makes the client's system drop what it has received and not yet read:
+    // the last answers, a refusal among them. What the client still sends
+    // is read and thrown away first, for a short, bounded while.
+    constexpr int DRAIN_MS = 500;
+    constexpr size_t DRAIN_BYTES = 1u << 20;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(DRAIN_MS);
+    char buffer[16384];
+    size_t drained = 0;
+    while (drained < DRAIN_BYTES) {
+        const int64_t leftMs =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (leftMs <= 0) {
+            return;
+        }
+        pollfd waiting{m_Socket, POLLIN, 0};
+        const int ready = poll(&waiting, 1, int(leftMs));
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        if (ready <= 0) {
+            return;
+        }
+        const ssize_t count = recv(m_Socket, buffer, sizeof(buffer), MSG_DONTWAIT);
+        if (count < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
+            continue;
+        }
+        if (count <= 0) {
+            return;   // the client's end of the stream, or it is gone
+        }
+        drained += size_t(count);
     }
 }
 
@@ -99,7 +145,13 @@ void CServiceOutbox::WriteLoop()
             return;
         }
         if (m_Lines.empty()) {
-            ShutLocked();   // finishing, and everything went
+            // Finishing, and everything went: the end of the stream (FIN),
+            // the reading side left for Close to drain.
+            if (!m_Shut && !m_Closed) {
+                shutdown(m_Socket, SHUT_WR);
+                m_EndedWhole = true;
+            }
+            m_Shut = true;
             return;
         }
         std::deque<std::string> batch;

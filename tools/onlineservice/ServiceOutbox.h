@@ -43,12 +43,16 @@ public:
     void EndReading();
     // Sends what is queued, shuts the socket down, waits for the writer and
     // closes the descriptor. The wait ends within twice the send time limit
-    // (the lines being sent, then the rest).
+    // (the lines being sent, then the rest) and half a second's drain.
     void Close();
 
 private:
     void WriteLoop();
     void ShutLocked();
+    // Reads and drops what the client still sends, for at most half a
+    // second and a megabyte, so that the close does not reset the
+    // connection under the last lines sent.
+    void DrainBeforeClose() const;
     // 0 when the whole line went by the deadline; else the errno of the
     // failed send (EAGAIN: the deadline passed).
     int SendAll(const std::string& line, bool more, std::chrono::steady_clock::time_point deadline) const;
@@ -65,5 +69,6 @@ private:
     bool m_Finishing = false;      // Close called: the writer ends once the queue is empty
     bool m_Shut = false;           // the socket is shut down: nothing more is sent
     bool m_Closed = false;         // the descriptor is closed
+    bool m_EndedWhole = false;     // every line went and the sending side was shut down
     std::thread m_Writer;          // last: started once the rest is set
 };
