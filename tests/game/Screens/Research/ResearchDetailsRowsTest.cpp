@@ -78,14 +78,22 @@ TEST_F(ResearchDetailsRowsTest, ItemRowCardFollowsTheObjectsKind)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::unique_ptr<CResearchWndDataEntry> row(
-            new CResearchWndDataEntry(m_List, c.object, "Tech_Icon.png", c.name));
+        // A window's destructor leaves its controls (and the card the back
+        // holds): they go first.
+        auto deleteRow = [](CResearchWndDataEntry* entry) {
+            entry->DeleteAllChildren();
+            delete entry;
+        };
+        std::unique_ptr<CResearchWndDataEntry, decltype(deleteRow)> row(
+            new CResearchWndDataEntry(m_List, c.object, "Tech_Icon.png", c.name), deleteRow);
         EXPECT_EQ(Text(*row, CResearchWndDataEntry::CONTROL_TITLE), c.name);
         const MWin* back = row->GetControl(CResearchWndDataEntry::CONTROL_BACK);
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(row->GetWidth(), back->GetWidth());
         EXPECT_EQ(row->GetHeight(), back->GetHeight());
-        CToolTipData* tip = back->GetToolTipData();
+        SmartPtr<CToolTipData> held;
+        held.Attach(back->GetToolTipData());   // the window's getter adds a reference
+        CToolTipData* tip = held.Get();
         switch (c.card) {
         case NONE:
             EXPECT_EQ(tip, nullptr);

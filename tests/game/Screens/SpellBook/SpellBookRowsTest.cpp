@@ -66,7 +66,7 @@ public:
 class CPortraitUnit : public CUnit
 {
 public:
-    CPortraitUnit() : CUnit(nullptr, nullptr, nullptr) {}
+    CPortraitUnit() : CUnit(nullptr, nullptr, nullptr) { SetKeepAlive(0); }
     void GetPortraitImage(std::string& name) override { name = "Portrait_Test_1"; }
 };
 
