@@ -199,8 +199,6 @@ void CUnit::UpdateChanneling()
     if (CWorld* world = GetWorld()) {
         world->StopTileEffect(GetTileX(), GetTileY(), false);
     }
-    // The kingdom screen's spell-victory countdown shows the cast's outcome.
-    // Waits for: CKingdomVictorySubWnd (its spell-victory countdown)
     std::unique_ptr<CEventData_UnitCastSpell> pending = std::move(m_PendingCastSpell);
     // The selected unit's actions panel drops the channelling entry.
     if (IsSelected()) {
@@ -212,6 +210,10 @@ void CUnit::UpdateChanneling()
     SmartPtr<CSpellDef> spell;
     if (CSpellRepository* repository = GetSpellRepository()) {
         spell.Attach(repository->FindSpell(pending->GetSpellName().c_str()));
+    }
+    // The screens' spell-victory display shows the cast's outcome.
+    if (spell && spell->HasSpellVictoryModifier() != 0) {
+        GetGamePresentation().RefreshSpellVictoryDisplay();
     }
     std::string reason;
     if (spell && GetActionAvailability(spell.Get(), 0, 0, &reason, nullptr) != 0) {
@@ -236,7 +238,20 @@ void CUnit::CancelChanneling()
     m_Channeling = 0;
     SetCasting(0);
     ResetCastingAnimation();
+    if (m_PendingCastSpell != nullptr) {
+        SmartPtr<CSpellDef> spell;
+        if (CSpellRepository* repository = GetSpellRepository()) {
+            spell.Attach(repository->FindSpell(m_PendingCastSpell->GetSpellName().c_str()));
+        }
+        if (spell && spell->HasSpellVictoryModifier() != 0) {
+            GetGamePresentation().RefreshSpellVictoryDisplay();
+        }
+    }
     m_PendingCastSpell.reset();
+    // The selected unit's actions panel drops the channelling entry.
+    if (IsSelected()) {
+        GetGamePresentation().RequestMainScreenRefresh();
+    }
 }
 
 void CUnit::ResetCastingAnimation()

@@ -118,9 +118,13 @@ int32_t CPlayer::CanUseUnitType(const CDataDefObject* unitType) const
     if (type == nullptr || type->IsQuestUnit() != 0) {
         return 0;
     }
-    // A design's retired mark, its owning player and the world's minimum
-    // design version belong to the designs the design page saves.
-    // Waits for: CUnitType::SetRetired (the designs list's Retire)
+    // A retired design (marked for the registry's purge) serves no one.
+    if (type->GetPendingDeletion() != 0) {
+        return 0;
+    }
+    // Waits for: CInfoCardSaveWndMessageData_UnitDesignWnd (the design page's
+    // save stamps a design with the world's design version; then a player's
+    // design older than the world's is refused here)
     if (IsHuman() != 0 && type->GetHideInSetupLists() != 0) {
         return 0;
     }

@@ -169,6 +169,10 @@ public:
     // spell, by internal name (the research tab's Help button and details
     // rows). Nothing by default.
     virtual void OpenLoreBookForTech(const char* /*techName*/) {}
+    // A channelled spell that wins the game ended or was called off: the
+    // screens showing the spell victory's state read it again. Nothing by
+    // default.
+    virtual void RefreshSpellVictoryDisplay() {}
     virtual void OpenLoreBookForImprovementType(const char* /*typeName*/) {}
     virtual void OpenLoreBookForSpell(const char* /*spellName*/) {}
 

@@ -161,6 +161,11 @@ void CRecordingPresentation::OpenLoreBookForSpell(const char* spellName)
     Record("OpenLoreBookForSpell", {RecordingPresentationText(spellName)});
 }
 
+void CRecordingPresentation::RefreshSpellVictoryDisplay()
+{
+    Record("RefreshSpellVictoryDisplay", {});
+}
+
 void CRecordingPresentation::PlaySound(const char* name, int32_t flagA, int32_t flagB)
 {
     Record("PlaySound", {RecordingPresentationText(name), std::to_string(flagA), std::to_string(flagB)});

@@ -34,6 +34,8 @@ public:
     void OpenLoreBookForTech(const char* techName) override;
     void OpenLoreBookForImprovementType(const char* typeName) override;
     void OpenLoreBookForSpell(const char* spellName) override;
+    // "RefreshSpellVictoryDisplay".
+    void RefreshSpellVictoryDisplay() override;
     void PlaySound(const char* name, int32_t flagA, int32_t flagB) override;
     // "PlayPaperClickSound".
     void PlayPaperClickSound() override;

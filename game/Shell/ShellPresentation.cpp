@@ -27,9 +27,11 @@
 #include "game/Screens/EmpireTreeEntries.h"
 #include "game/Screens/KingdomLedgerSubWnd.h"
 #include "game/Screens/KingdomPages.h"
+#include "game/Screens/KingdomReportSubWnd.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MainMapViewWindow.h"
 #include "game/Screens/MessageBoxData.h"
+#include "game/Screens/Popups/KingdomVictorySubWnd.h"
 #include "game/Screens/Research/ResearchSubWnd.h"
 #include "game/Screens/TacticalMapViewWindow.h"
 #include "game/Screens/TacticalWnd.h"
@@ -172,6 +174,15 @@ void CShellPresentation::ResetMainScreenPanels()
     // The research tab's tree borrows the player and its tech manager.
     if (CResearchSubWnd* research = GetResearchSubWnd()) {
         research->ClearResearchState();
+    }
+}
+
+void CShellPresentation::RefreshSpellVictoryDisplay()
+{
+    if (CKingdomReportSubWnd* report = GetKingdomReportSubWnd()) {
+        if (CKingdomVictorySubWnd* victory = report->GetVictoryPage()) {
+            victory->Refresh();
+        }
     }
 }
 

@@ -37,6 +37,8 @@ public:
     // The ledger's RefreshEnchantments or RefreshEconomy, while it shows.
     void RequestKingdomLedgerRefresh(int32_t what) override;
     void ResetMainScreenPanels() override;
+    // The kingdom report's victory page, when it shows.
+    void RefreshSpellVictoryDisplay() override;
     void RequestMapViewRefresh() override;
     // Both mark the city details screen for a refresh at its next update
     // when it shows (that very city, for the second); any thread.

@@ -159,6 +159,13 @@ void CKingdomVictorySubWnd::Show()
     FillDetails();
 }
 
+void CKingdomVictorySubWnd::Refresh()
+{
+    if (IsInitialized() && !IsHidden(true)) {
+        FillDetails();
+    }
+}
+
 void CKingdomVictorySubWnd::LoadResources()
 {
     QueueExtraLayouts(m_ExtraLayoutsQueued, VICTORY_ROW_LAYOUTS);

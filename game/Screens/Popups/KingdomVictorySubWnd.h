@@ -53,6 +53,9 @@ public:
     // The base's show, then the page rebuilt (nothing without a world or a
     // local player).
     void Show() override;
+    // The page rebuilt while it shows (a spell victory's cast ended);
+    // nothing while hidden, where the next Show rebuilds it.
+    void Refresh() override;
     void LoadResources() override;
     int PollResources() override;
     // Handles nothing.

@@ -389,6 +389,26 @@ TEST_F(PlayerUnlocksOnSampleData, AStartingUnitTypeServesOnlyTheFactionsThatList
     brightwater.Reset();
 }
 
+// A retired design (marked for the registry's purge) serves no one, a
+// player's design as a built-in type.
+TEST_F(PlayerUnlocksOnSampleData, ARetiredDesignIsNotUsable)
+{
+    CPlayer brightwater;
+    Join(brightwater, "Faction_Brightwater");
+    struct SCase { int32_t retired; int32_t userDesigned; int32_t usable; };
+    const SCase cases[] = {{0, 0, 1}, {1, 0, 0}, {0, 1, 1}, {1, 1, 0}};
+    for (const SCase& c : cases) {
+        SmartPtr<CUnitType> type(new CUnitType());
+        type->SetKeepAlive(0);
+        type->SetInternalName("Scout", 1);
+        type->SetUserDesigned(c.userDesigned);
+        type->SetPendingDeletion(c.retired);
+        EXPECT_EQ(brightwater.CanUseUnitType(type.Get()), c.usable)
+            << "retired " << c.retired << ", designed " << c.userDesigned;
+    }
+    brightwater.Reset();
+}
+
 TEST_F(PlayerUnlocksOnSampleData, UnlockSummariesOfTheSampleTechs)
 {
     // "ResearchSubWnd" texts: one that takes the action's name, one that

@@ -79,6 +79,8 @@ const char* const CASTING_SPELLS[] = {
     "Slow|<SpellTargetType>FriendlyUnit</SpellTargetType><ModifierDelay>0.5</ModifierDelay>",
     "Quick|<SpellTargetType>FriendlyUnit</SpellTargetType><ModifierDelay>0.0001</ModifierDelay>",
     "Ritual|<SpellTargetType>FriendlyUnit</SpellTargetType><CastTime>2</CastTime>",
+    "Ascend|<SpellTargetType>FriendlyUnit</SpellTargetType><CastTime>2</CastTime>"
+    "<GameModifier><ModType>Player</ModType><Attribute>SpellVictory</Attribute><Value>10</Value></GameModifier>",
     "Prompt|<SpellTargetType>FriendlyUnit</SpellTargetType><CastTime>0.9</CastTime>",
     "Bolt|<SpellTargetType>EnemyUnit</SpellTargetType><MoveCost>1</MoveCost><Range>6</Range>",
     "Mire|<SpellTargetType>EmptyTile</SpellTargetType>",
@@ -391,6 +393,32 @@ TEST_F(SpellCastingTest, ChannellingThatCanNoLongerCastTellsTheOwnerWhy)
     caster->CancelChanneling();
     EXPECT_EQ(caster->GetChannelingTurns(), 0);
     EXPECT_EQ(caster->GetPendingCast(), nullptr);
+}
+
+// A channelled spell that wins the game, ended or called off, has the
+// screens read the spell victory's state again; another spell does not.
+TEST_F(SpellCastingTest, AChannelledSpellVictoryRefreshesItsDisplay)
+{
+    struct SCase { const char* spell; bool cancel; size_t refreshes; };
+    const SCase cases[] = {{"Ascend", false, 1}, {"Ascend", true, 1}, {"Ritual", false, 0}, {"Ritual", true, 0}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(std::string(c.spell) + (c.cancel ? " called off" : " ended"));
+        m_Presentation.m_Calls.clear();
+        CEventData_UnitCastSpell start =
+            CastEvent(c.spell, 5, 5, {}, CEventData_UnitCastSpell::CAST_TIME_EVENT_NAME);
+        ASSERT_EQ(Repository().BeginChannelling(start), 1);
+        if (c.cancel) {
+            caster->CancelChanneling();
+        } else {
+            caster->UpdateChanneling();
+            EXPECT_EQ(m_Presentation.Count("RefreshSpellVictoryDisplay"), 0u) << "still channelling";
+            caster->UpdateChanneling();
+        }
+        EXPECT_EQ(caster->GetPendingCast(), nullptr);
+        EXPECT_EQ(m_Presentation.Count("RefreshSpellVictoryDisplay"), c.refreshes);
+        caster->CancelChanneling();
+        DeliverQueuedEvents();
+    }
 }
 
 TEST_F(SpellCastingTest, AvailabilityNamesWhyAUnitMayNotCast)
