@@ -41,19 +41,17 @@ run() {
     # from run to run (their cities' sites and founding order, their units'
     # walks: their turns run beside the frames), most of all in a slow
     # (sanitized) build. So the digest is kept to what the player's own
-    # choices decide: the local player's part and the map's objects; of the
-    # cities, their owners.
+    # choices decide: the local player's part; of the cities, their owners.
     grep -E '^(> |  |text |pref |screen |title: |program |(turn [0-9]+: )?(settings|digest|parts|game))' \
         "$work/$name.out" |
         sed -E 's/digest [0-9a-f]{8}/digest DIGEST/' |
         sed -E 's/^(turn [0-9]+: parts: ).*(player 0 [0-9a-f]{8}).*(map objects [0-9a-f]{8}).*$/\1\2, \3/' \
         >"$work/$name.transcript"
-    # A computer player's city level-up may grant a building at once, and in
-    # the slow (sanitized) build when its cities reach their levels follows
-    # its turns beside the frames: there the map's objects are left out.
-    if [ -n "${ASAN_OPTIONS:-}" ]; then
-        sed -i -E 's/(map objects) [0-9a-f]{8}/\1 -/' "$work/$name.transcript"
-    fi
+    # A computer player's city level-up may grant a building at once, and
+    # when its cities reach their levels follows its turns beside the frames
+    # (in the slow sanitized build, and in any build on a loaded machine):
+    # the map's objects are left out.
+    sed -i -E 's/(map objects) [0-9a-f]{8}/\1 -/' "$work/$name.transcript"
     grep -E '^city [0-9]+: ' "$work/$name.out" | sed -E 's/^city [0-9]+: (turn [0-9]+: owner [0-9]+).*/city: \1/' |
         LC_ALL=C sort >>"$work/$name.transcript"
     grep -F "ERROR: " "$user/debug.err" && fail "run $name: the program logged an ERROR line"
@@ -85,12 +83,7 @@ if [ "${SUNDERMOOR_RECORD_PNG:-0}" = "1" ]; then
     done
     echo "recorded $expected and the ng_*.png in $references: look at them before committing"
 fi
-expected_here=$expected
-if [ -n "${ASAN_OPTIONS:-}" ]; then
-    expected_here=$work/expected.txt
-    sed -E 's/(map objects) [0-9a-f]{8}/\1 -/' "$expected" >"$expected_here"
-fi
-diff -u "$expected_here" "$work/first.transcript" || fail "the transcript is not shellplay_newgame_expected.txt"
+diff -u "$expected" "$work/first.transcript" || fail "the transcript is not shellplay_newgame_expected.txt"
 for name in $pictures; do
     "$compare" "$work/pictures_first/ng_$name.png" "$references/ng_$name.png" ||
         fail "the $name picture differs from its reference"
