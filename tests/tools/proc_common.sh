@@ -6,7 +6,9 @@
 #   wait_line NAME TEXT [S]           until NAME's output holds the fixed TEXT (S seconds, default 60)
 #   wait_exit NAME [S]                until NAME ends; fails unless its status is 0
 #   kill_proc NAME [SIGNAL]           sends SIGNAL (TERM) to NAME and waits for it to end
-# PROC_KEEP=1 keeps $work for a look after the test.
+# PROC_KEEP=1 keeps $work for a look after the test. PROC_WAIT_FACTOR
+# (the sanitized builds' slowness, set by CTest there) stretches every wait.
+proc_wait_factor="${PROC_WAIT_FACTOR:-1}"
 declare -A proc_pids=()
 
 stop_procs() {
@@ -40,7 +42,7 @@ wait_port() {
 }
 
 wait_line() {
-    local name="$1" text="$2" seconds="${3:-60}" tries=0
+    local name="$1" text="$2" seconds=$((${3:-60} * proc_wait_factor)) tries=0
     while ! grep -qF -- "$text" "$work/$name.txt"; do
         tries=$((tries + 1))
         [ $tries -gt $((seconds * 20)) ] && fail "$name did not print '$text' within $seconds s"
@@ -49,7 +51,7 @@ wait_line() {
 }
 
 wait_exit() {
-    local name="$1" seconds="${2:-120}" tries=0
+    local name="$1" seconds=$((${2:-120} * proc_wait_factor)) tries=0
     while kill -0 "${proc_pids[$name]}" 2>/dev/null; do
         tries=$((tries + 1))
         [ $tries -gt $((seconds * 20)) ] && fail "$name did not end within $seconds s"
