@@ -1,5 +1,6 @@
 #include "ShellScriptRunner.h"
 #include "ShellBattles.h"
+#include "ShellDesigns.h"
 #include "ShellMultiplayer.h"
 #include "ShellResearchNode.h"
 #include "ShellWindowPath.h"
@@ -1324,9 +1325,12 @@ bool CShellScriptRunner::PrintReport(const SScriptCommand& command)
         lines = FormatQueueLines(world, turn);
     } else if (what == "orders") {
         lines = FormatStandingOrderLines(world, turn);
+    } else if (what == "designs") {
+        COrvaneShell* shell = GetOrvaneShell();
+        lines = FormatDesignLines(world, shell != nullptr ? shell->GetMyGamesDirectory() : std::string());
     } else {
-        Fail("line %d: report takes cities, units, players, diplomacy, queues, orders, settings, sovereigns, "
-             "opponents or unitview, not '%s'",
+        Fail("line %d: report takes cities, units, players, diplomacy, queues, orders, designs, settings, "
+             "sovereigns, opponents or unitview, not '%s'",
              command.line, what.c_str());
         return false;
     }

@@ -1,8 +1,10 @@
 #include "ShellWindowPath.h"
 
 #include "engine/GUI/CustomListBox.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/GUI/CustomListBoxEntry.h"
 #include "engine/GUI/MWin.h"
+#include "engine/GUI/ToolTipData.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -172,6 +174,24 @@ bool HoldsText(MWin* window, const std::string& text)
     }
     return false;
 }
+
+// Rows drawn as pictures alone (the design page's items and perks) carry
+// their subject in their cards: a card's text is the key naming it, a
+// definition's internal name.
+bool HoldsToolTipKey(MWin* window, const std::string& key)
+{
+    SmartPtr<CToolTipData> tip;
+    tip.Attach(window->GetToolTipData());
+    if (tip && tip->GetText() == key) {
+        return true;
+    }
+    for (MWin* child : ShownBelow(window)) {
+        if (HoldsToolTipKey(child, key)) {
+            return true;
+        }
+    }
+    return false;
+}
 } // namespace
 
 MWin* FindWindowByPath(MWin* root, const std::string& path)
@@ -196,6 +216,14 @@ MWin* FindListRowByText(MWin* list, const std::string& text)
     for (uint32_t i = 0; i < rows->GetShownEntryCount(); ++i) {
         MWin* row = rows->GetShownEntry(i);
         if (row != nullptr && !row->IsHidden(false) && HoldsText(row, text)) {
+            return row;
+        }
+    }
+    // Only when no row shows the text, so that a text some row shows never
+    // finds another row by its card.
+    for (uint32_t i = 0; i < rows->GetShownEntryCount(); ++i) {
+        MWin* row = rows->GetShownEntry(i);
+        if (row != nullptr && !row->IsHidden(false) && HoldsToolTipKey(row, text)) {
             return row;
         }
     }

@@ -39,7 +39,10 @@ void DescribeShownWindows(MWin* window, std::vector<std::string>& linesOut);
 
 // "at row LIST TEXT": the first shown row of the list window whose own text
 // or a shown window's text below it holds TEXT (case kept), in display
-// order; null when the window is no list or no row holds it.
+// order; when no row holds it, the first whose card (the tooltip record of
+// the row or of a shown window below it) has TEXT as its key, a subject's
+// internal name, for rows drawn as pictures alone; null when the window is
+// no list or no row holds it.
 MWin* FindListRowByText(MWin* list, const std::string& text);
 // The window's centre on the screen, as a click on "@NAME" takes it.
 void GetWindowScreenCentre(const MWin* window, int32_t& x, int32_t& y);
