@@ -80,7 +80,10 @@ public:
     int32_t GetSelectionCriterion() const { return m_SelectionCriterion; }
     void SetSelectionCriterion(int32_t value) { m_SelectionCriterion = value; }
     int32_t GetEquipmentWeaponType() const { return m_EquipmentWeaponType; }
+    // -1 for any weapon type.
+    void SetEquipmentWeaponType(int32_t weaponType) { m_EquipmentWeaponType = weaponType; }
     int32_t IsForUpgradeActionOnly() const { return m_ForUpgradeActionOnly; }
+    void SetForUpgradeActionOnly(int32_t value) { m_ForUpgradeActionOnly = value; }
     int32_t GetEquipmentSlotCount() const { return int32_t(m_Slots.size()); }
     // -1 out of range.
     int32_t GetEquipmentSlot(int32_t index) const;

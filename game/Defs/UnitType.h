@@ -177,6 +177,16 @@ public:
     void SetPendingDeletion(int32_t value);
     int32_t GetPendingDeletion() const { return m_PendingDeletion; }
     void SetUserDesigned(int32_t value) { m_UserDesigned = value; }
+    // The design page's edits of a design's texts and figure.
+    void SetDisplayName(const char* text) { m_DisplayName = text != nullptr ? text : ""; }
+    void SetDescription(const char* text) { m_Description = text != nullptr ? text : ""; }
+    void SetModelScale(float scale) { m_ModelScale = scale; }
+    // No info card background, by name or link.
+    void ClearInfoCardBackground()
+    {
+        m_InfoCardBackgroundName.clear();
+        m_InfoCardBackground = nullptr;
+    }
     // A copy registered for one game's set-up only (the opponent set-up's
     // sovereigns of a faction already in play), unregistered by it again.
     void SetTemporary(int32_t value) { m_Temporary = value; }
@@ -374,12 +384,21 @@ public:
     // what shares its slots would carry more than its capacity (equal is not
     // over).
     bool IsOverweightWith(CGameItemType* item, int32_t playerIndex) const;
+    // The design's own equipment with the item put on (in place of what
+    // shares its slots) above its weight capacity for the player (may be
+    // null). Equal is not over; false for a null item. The upgrade rules'
+    // items are left out: the design page asks this for every row.
+    bool WouldBeOverencumbered(const CGameItemType* item, const CPlayer* player) const;
 
     // ---- Ability options, modifiers, attachments (UnitTypeAbilities.cpp) ----
     // 0 for null. An option of a bonus already chosen replaces it in place
     // and the old option's cost is returned; else appended, 0.
     int32_t AddAbilityBonusOption(CAbilityBonusOption* option);
     void AddAbilityBonusOptionByName(const char* name);
+    // A design's perk: appended once, beside the options of its bonus
+    // already chosen (AddAbilityBonusOption would replace them). 1 when
+    // added; 0 for null or an option held.
+    int32_t AddSelectedPerk(CAbilityBonusOption* option);
     void RemoveAbilityBonusOption(CAbilityBonusOption* option);
     bool HasAbilityBonusOption(const CAbilityBonusOption* option) const;
     bool HasAbilityBonusOptionNamed(const char* name) const;

@@ -51,6 +51,16 @@ int32_t CUnitType::AddAbilityBonusOption(CAbilityBonusOption* option)
     return 0;
 }
 
+int32_t CUnitType::AddSelectedPerk(CAbilityBonusOption* option)
+{
+    if (option == nullptr || HasAbilityBonusOption(option)) {
+        return 0;
+    }
+    option->AddRef();
+    m_SelectedAbilityBonusOptions.push_back(option);
+    return 1;
+}
+
 void CUnitType::AddAbilityBonusOptionByName(const char* name)
 {
     if (CAbilityBonusOption* option = FindAbilityBonusOption(name)) {

@@ -5,6 +5,7 @@
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/UnitStatCalcInfo_UnitType.h"
 #include "game/Objects/UnitStatCalculation.h"
+#include "game/Player/Player.h"
 #include "platform/os/AsciiText.h"
 
 float CUnitType::GetCombinedDisplayStat(const char* statName, int32_t playerIndex, int32_t level,
@@ -29,4 +30,12 @@ bool CUnitType::IsOverweightWith(CGameItemType* item, int32_t playerIndex) const
     const float current = UnitStatCalcHelpers::CalculateStat("UnitStat_CurrentWeight", &subject);
     const float capacity = UnitStatCalcHelpers::CalculateStat("UnitStat_WeightCapacity", &subject);
     return capacity < current;
+}
+
+bool CUnitType::WouldBeOverencumbered(const CGameItemType* item, const CPlayer* player) const
+{
+    if (item == nullptr) {
+        return false;
+    }
+    return IsOverweightWith(const_cast<CGameItemType*>(item), player != nullptr ? player->GetPlayerIndex() : -1);
 }
