@@ -6,6 +6,7 @@
 #include "game/Defs/EquipmentUpgradeDef.h"
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/ItemSlotType.h"
+#include "game/Defs/OwnedDefChild.h"
 #include "game/Defs/UnitStatType.h"
 #include "game/Defs/UnitStatTypeRegistry.h"
 #include "game/Defs/UnitType.h"
@@ -96,8 +97,10 @@ bool IsDesignItemOffered(const CGameItemType* item, const CUnitType* design, con
 CEquipmentUpgradeDef* MakeUpgradeRule(const CGameItemType* item, int32_t forUpgradeActionOnly, int32_t* outKind)
 {
     int32_t kind = 6;
-    CEquipmentUpgradeDef* rule = new CEquipmentUpgradeDef();
-    rule->AddRef();
+    CEquipmentUpgradeDef* rule = NewOwnedDefChild<CEquipmentUpgradeDef>();
+    if (rule == nullptr) {
+        return nullptr;
+    }
     if (IsDesignArmour(item)) {
         rule->SetSelectionCriterion(CEquipmentUpgradeDef::MAXIMIZE_SUM);
         rule->AddComparisonAttribute(ARMOUR_COMPARISON_STAT);

@@ -33,7 +33,7 @@ bool IsDesignItemOffered(const CGameItemType* item, const CUnitType* design, con
                          int32_t* outFirstStage);
 
 // A new upgrade rule standing for the item, with one reference for the
-// caller (never null): armour maximises the pierce defence, a weapon its
+// caller (the last release frees it; null only when memory runs out): armour maximises the pierce defence, a weapon its
 // physical attack stat (every magical attack stat when it has none), a bow
 // or staff keeps its weapon type. *outKind (when given) is the design list
 // tab of the rule: 1 weapon, 2 armour, 6 neither.

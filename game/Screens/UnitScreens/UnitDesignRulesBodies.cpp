@@ -289,9 +289,10 @@ void CUnitDesignRules::PrepareUpgradesForSave()
         if (IsUpgradableItem(item)) {
             // The saved design keeps the piece and lets the upgrade actions
             // replace it with something better later.
-            CEquipmentUpgradeDef* rule = MakeUpgradeRule(item, 1, nullptr);
-            m_Design->AddEquipmentUpgrade(rule);
-            rule->Release();
+            if (CEquipmentUpgradeDef* rule = MakeUpgradeRule(item, 1, nullptr)) {
+                m_Design->AddEquipmentUpgrade(rule);
+                rule->Release();
+            }
         }
     }
     ReleaseAndClearRefVector(items, 1);

@@ -225,6 +225,9 @@ void CUnitDesignRules::AddUpgradeRow(const CGameItemType* item)
     SUnitDesignChoice choice;
     choice.subject = SUnitDesignChoice::SUBJECT_UPGRADE;
     choice.rule = MakeUpgradeRule(item, 0, &choice.kind);   // the rule's one reference passes to the choice
+    if (choice.rule == nullptr) {
+        return;
+    }
     choice.groupKey = int32_t(m_Upgrades.size());
     m_Upgrades.push_back(choice);
 }

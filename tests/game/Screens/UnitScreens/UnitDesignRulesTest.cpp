@@ -11,6 +11,7 @@
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/ItemSlotType.h"
 #include "game/Defs/OrvaneDefs.h"
+#include "game/Defs/OwnedDefChild.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Player/Player.h"
@@ -311,8 +312,8 @@ TEST_F(UnitDesignRulesTest, RulesMadeFromItemsOfEachKind)
     }
 
     // A weapon rule whose stat is gone reads as magical and has no description.
-    CEquipmentUpgradeDef* orphan = new CEquipmentUpgradeDef();
-    orphan->AddRef();
+    CEquipmentUpgradeDef* orphan = NewOwnedDefChild<CEquipmentUpgradeDef>();
+    ASSERT_NE(orphan, nullptr);
     orphan->AddEquipmentSlot(ITEM_SLOT_WEAPON);
     orphan->AddComparisonAttribute("UnitStat_Attack_Gone");
     std::string text;
