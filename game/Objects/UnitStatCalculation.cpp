@@ -451,6 +451,36 @@ bool ApplyLevelAndAttributeBonus(const char* statName, CUnitStatCalcInfo& subjec
     return false;
 }
 
+float CalcAttributeStatBonus(const char* statName, CUnitStatCalcInfo& subject)
+{
+    struct SAttributeShare
+    {
+        const char* stat;
+        const char* attribute;
+        float SOrvaneRuleValues::*constant;
+    };
+    static const SAttributeShare SHARES[] = {
+        {"UnitStat_WeightCapacity", "UnitStat_Strength", &SOrvaneRuleValues::StrengthMultOnWeight},
+        {"UnitStat_ExpBonus", "UnitStat_Intelligence", &SOrvaneRuleValues::IntelligenceMultOnExperience},
+        {"UnitStat_MagicPower", "UnitStat_Intelligence", &SOrvaneRuleValues::IntelligenceMultOnMagicPower},
+        {"UnitStat_MagicResist", "UnitStat_Intelligence", &SOrvaneRuleValues::IntelligenceMultOnMagicResist},
+        {"UnitStat_ChanceToCrit", "UnitStat_Dexterity", &SOrvaneRuleValues::DexterityMultOnCritChance},
+        {"UnitStat_Dodge", "UnitStat_Dexterity", &SOrvaneRuleValues::DexterityMultOnDodge},
+        {"UnitStat_StationedCityGrowthBoost", "UnitStat_Charisma", &SOrvaneRuleValues::CharismaMultOnGrowth},
+    };
+    for (const SAttributeShare& share : SHARES) {
+        if (!IsUnitStatCalcName(statName, share.stat)) {
+            continue;
+        }
+        // The same rule as ApplyLevelAndAttributeBonus: others have no crit share.
+        if (IsUnitStatCalcName(statName, "UnitStat_ChanceToCrit") && !subject.IsSovereign() && !subject.IsChampion()) {
+            return 0.0f;
+        }
+        return subject.GetStatValue(share.attribute) * UnitStatCalcConstant(share.constant);
+    }
+    return 0.0f;
+}
+
 namespace
 {
 std::atomic<uint64_t> g_UnitStatCalculationCount{0};

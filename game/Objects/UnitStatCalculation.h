@@ -75,4 +75,11 @@ void ApplyEncumbrance(const char* statName, CUnitStatCalcInfo& subject, float& p
 // a rule for the stat applies: the caller then adds the outputs.
 bool ApplyLevelAndAttributeBonus(const char* statName, CUnitStatCalcInfo& subject, bool hasValue,
                                  float& percentOut, float& additiveOut, std::vector<SUnitStatEffect>* breakdown);
+// The attributes' share of that bonus alone (the level's left out): what
+// strength, intelligence, dexterity and charisma add to weight capacity,
+// experience, magic power and resistance, critical chance, dodge and city
+// growth, as the stat calculation adds it (critical chance only for a
+// sovereign or champion). 0 for any other stat: hit points take no
+// attribute share here.
+float CalcAttributeStatBonus(const char* statName, CUnitStatCalcInfo& subject);
 } // namespace UnitStatCalcHelpers

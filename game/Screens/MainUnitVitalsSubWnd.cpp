@@ -35,7 +35,9 @@
 #include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 #include "game/Spells/SpellDef.h"
 #include "game/Screens/ExtraLayoutResources.h"
+#include "game/Screens/InfoCards/ArmyStatBreakdownInfoCard.h"
 #include "game/Screens/InfoCards/ResourceHoardInfoCard.h"
+#include "game/Screens/InfoCards/UnitStatBreakdownInfoCard.h"
 #include "game/Screens/InfoCards/InfoCardThreatLevelEntryWnd.h"
 #include "game/Screens/MainImageScrollEntryWnd.h"
 #include "game/Screens/MainMapViewWindow.h"
@@ -129,21 +131,14 @@ bool VitalsIsLocalOwner(const CBasicGameObject* object)
            object->GetOwner() == world->LocalPlayerIndex;
 }
 
-// The stat cards are text lines for now: the stat's name and value.
-// Waits for: CUnitStatBreakdownInfoCard
-// Waits for: CArmyStatBreakdownInfoCard
-CToolTipData* VitalsStatCard(const char* statName, const std::string& value, bool army)
+// A stat row's card: the army's stat and each member's share in the army
+// view, else the unit's sources of the stat (count 0: the row holds it).
+CToolTipData* VitalsStatCard(const CUnit* unit, const char* statName, bool army)
 {
-    SmartPtr<CUnitStatType> stat;
-    stat.Attach(FindUnitStatType(statName));
-    std::string text = stat ? stat->GetDisplayName() : std::string(statName);
-    text += ": ";
-    text += value;
     if (army) {
-        text += "\n";
-        text += VitalsTableText(DETAILS_TABLE, "ArmyTotal");
+        return new CArmyStatBreakdownInfoCard(unit, statName);
     }
-    return CToolTipData::CToolTipDataWithText(text.c_str(), TOOLTIP_WINDOW_BASIC);
+    return new CUnitStatBreakdownInfoCard(unit, statName);
 }
 
 // What would let the local player harvest the hoard's resource: the hoard's
@@ -588,23 +583,23 @@ void CMainUnitVitalsSubWnd::FillUnitDetails(uint32_t scrollIndex, bool statsOnly
                                                                  : static_cast<CMobileGameObject*>(unit);
     const std::string moves = VitalsPair(VitalsWholeUp(float(source->GetMovesLeft()) / 8.0f),
                                    VitalsWholeUp(float(unit->GetMovesPerTurn()) / 8.0f));
-    AddStatRow("UnitStat_Moves", moves, "", VitalsStatCard("UnitStat_Moves", moves, army), "");
+    AddStatRow("UnitStat_Moves", moves, "", VitalsStatCard(unit, "UnitStat_Moves", army), "");
 
     SetLevelProgress(unit);
 
     const std::string attack = VitalsWholeUp(army ? unit->GetArmyStat("UnitStat_CombinedAttack", nullptr)
                                             : unit->GetUnitStat("UnitStat_CombinedAttack"));
-    AddStatRow("UnitStat_CombinedAttack", attack, "", VitalsStatCard("UnitStat_CombinedAttack", attack, army),
+    AddStatRow("UnitStat_CombinedAttack", attack, "", VitalsStatCard(unit, "UnitStat_CombinedAttack", army),
                army ? "" : unit->GetAttackIcon().c_str());
     const std::string defence = VitalsWholeUp(army ? unit->GetArmyStat("UnitStat_DefenseDisplay", nullptr)
                                              : unit->GetUnitStat("UnitStat_DefenseDisplay"));
     const char* statIcon = GetUnitStatIcon("UnitStat_DefenseDisplay");
-    AddStatRow("UnitStat_DefenseDisplay", defence, "", VitalsStatCard("UnitStat_DefenseDisplay", defence, army),
+    AddStatRow("UnitStat_DefenseDisplay", defence, "", VitalsStatCard(unit, "UnitStat_DefenseDisplay", army),
                army ? (statIcon != nullptr ? statIcon : "") : unit->GetDefenseIcon().c_str());
     const std::string hitPoints =
         army ? VitalsPair(VitalsWholeUp(float(unit->GetArmyHitPoints(0))), VitalsWholeUp(float(unit->GetArmyMaxHitPoints(0))))
              : VitalsPair(VitalsWholeUp(float(unit->GetHitPoints())), VitalsWholeUp(float(unit->GetMaxHitPoints())));
-    AddStatRow("UnitStat_HitPoints", hitPoints, "", VitalsStatCard("UnitStat_HitPoints", hitPoints, army), "");
+    AddStatRow("UnitStat_HitPoints", hitPoints, "", VitalsStatCard(unit, "UnitStat_HitPoints", army), "");
 
     m_RowsList->LayoutRows();
     if (!statsOnly) {
@@ -719,7 +714,7 @@ void CMainUnitVitalsSubWnd::FillCaravanDetails()
     HideControl(CONTROL_ITEMS_BACK, false, false);
     const std::string moves = VitalsPair(VitalsWholeUp(float(caravan->GetMovesLeft()) / 8.0f),
                                    VitalsWholeUp(float(caravan->GetMovesPerTurn()) / 8.0f));
-    AddStatRow("UnitStat_Moves", moves, "", VitalsStatCard("UnitStat_Moves", moves, false), "");
+    AddStatRow("UnitStat_Moves", moves, "", VitalsStatCard(caravan, "UnitStat_Moves", false), "");
     SetRoadProgress(caravan);
     CWorld* world = GetWorld();
     CCity* home = world != nullptr ? world->GetCityByID(caravan->GetHomeCityId()) : nullptr;

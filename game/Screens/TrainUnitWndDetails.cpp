@@ -16,6 +16,7 @@
 #include "game/SceneNodes/PortraitGenerator.h"
 #include "game/Screens/BuildListEntryWnd.h"
 #include "game/Screens/InfoCards/InfoCardShortStatEntryWnd.h"
+#include "game/Screens/InfoCards/UnitStatBreakdownInfoCard.h"
 #include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 #include "game/Screens/ScreenPictures.h"
 #include "game/Screens/ScreenTexts.h"
@@ -170,21 +171,12 @@ void CTrainUnitWnd::ShowUnitDetails(CBuildListEntryWnd* row)
         const std::string file = ResolveScreenPicture("CTrainUnitWnd", *icon);
         SetPictureFrame(StatIconControl(stat), file.c_str(), true);
     }
-    // The stats' breakdown cards as text until the card windows come: the
-    // stat's name and the shown value.
-    // Waits for: CUnitStatBreakdownInfoCard
+    // Each stat's breakdown card on its label, icon and value; the controls
+    // take their own references.
     for (uint32_t stat = 1; stat < STAT_COUNT; ++stat) {
-        std::string card = GetUnitStatDisplayName(SHOWN_STATS[stat - 1].card);
-        if (card.empty()) {
-            card = GetUnitStatDisplayName(SHOWN_STATS[stat - 1].label);
-        }
-        const char* value = GetStaticText(StatValueControl(stat));
-        if (value != nullptr && value[0] != '\0') {
-            card += ": ";
-            card += value;
-        }
+        SmartPtr<CToolTipData> card(new CUnitStatBreakdownInfoCard(unit, SHOWN_STATS[stat - 1].card));
         for (uint32_t control : {StatLabelControl(stat), StatIconControl(stat), StatValueControl(stat)}) {
-            SetControlToolTipText(control, card.c_str(), TOOLTIP_WINDOW_BASIC);
+            SetControlToolTip(control, card.Get());
         }
     }
     FillCostGrid(row);
