@@ -77,6 +77,7 @@
 #include "game/Screens/PasswordDialogWnd.h"
 #include "game/Screens/PostToFacebookWnd.h"
 #include "game/Screens/Research/ResearchSubWnd.h"
+#include "game/Screens/UnitScreens/UnitDesignsSubWnd.h"
 #include "game/Defs/AllDefinitions.h"
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/FlavorTextManager.h"
@@ -1611,6 +1612,10 @@ void COrvaneShell::GameUninitialize()
     // The research tab's tree holds the technologies it shows.
     if (CResearchSubWnd* research = GetResearchSubWnd()) {
         research->ClearResearchState();
+    }
+    // The designs page holds the unit types it lists and its preview unit.
+    if (CUnitDesignsSubWnd* designs = GetUnitDesignsSubWnd()) {
+        designs->Clear();
     }
     // The rows the screens closed hold their objects until they are deleted.
     RunDeferredDeletion(1);

@@ -253,6 +253,7 @@ public:
     int32_t IsCaravan() const { return m_IsCaravan; }
     int32_t IsQuestUnit() const { return m_IsQuestUnit; }
     int32_t IsLimitedUnitType() const { return m_IsLimitedUnitType; }
+    int32_t IsUniqueButBuildable() const { return m_IsUniqueButBuildable; }
     int32_t IsAIOnlyUnit() const { return m_IsAIOnlyUnit; }
     int32_t IsSpellcaster() const { return m_IsSpellcaster; }
     int32_t IsWandering() const { return m_IsWandering; }
@@ -570,7 +571,8 @@ public:
     HRESULT WriteDesignFile(const char* userFolder, const char* baseName, int overwrite);
     // The path WriteDesignFile writes: the base name with control characters
     // and " % * , . / < > ? \ | made "_" and ":" made " -"; empty when
-    // nothing is left.
+    // nothing is left. A name of more than 200 bytes is cut to 191 and
+    // given "_" and the eight hex digits of its whole name's hash.
     static std::string MakeDesignFilePath(const char* userFolder, const char* baseName);
     // The "UnitType" element under parent (the root for a null node): every
     // field and child in the form SetField and the children read.

@@ -3,6 +3,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/FileFunctions.h"
 #include "engine/Core/FileNameUtils.h"
+#include "engine/Core/Hash.h"
 #include "engine/Data/DefTextPool.h"
 #include "engine/Data/GenericXMLWalker.h"
 #include "engine/Data/XMLFileCreator.h"
@@ -21,6 +22,7 @@
 #include "game/Defs/ProductionRequirementType.h"
 
 #include <cfloat>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -42,6 +44,28 @@ uint32_t PackUnitXMLColor(const float rgba[4])
 {
     const uint32_t packed = CUnitType::PackColor(rgba);
     return (packed >> 24) == 0 ? packed | 0xFF000000u : packed;
+}
+
+// A file name holds 255 bytes on the common file systems: a longer name is
+// cut (never inside a character) and told apart from the other names that
+// begin alike by the hash of the whole name, so that two long designs
+// still get two files.
+constexpr size_t MAX_DESIGN_FILE_NAME_BYTES = 200;
+
+void ShortenDesignFileName(std::string& name)
+{
+    if (name.size() <= MAX_DESIGN_FILE_NAME_BYTES) {
+        return;
+    }
+    char suffix[16];
+    std::snprintf(suffix, sizeof(suffix), "_%08X", unsigned(HashFNV1(name.c_str())));
+    size_t keep = MAX_DESIGN_FILE_NAME_BYTES - std::strlen(suffix);
+    // UTF-8 continuation bytes are 10xxxxxx.
+    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0u) == 0x80u) {
+        --keep;
+    }
+    name.resize(keep);
+    name += suffix;
 }
 
 template <class T>
@@ -72,6 +96,7 @@ std::string CUnitType::MakeDesignFilePath(const char* userFolder, const char* ba
     if (MakeSafeFileName(baseName, safeName, true, nullptr, nullptr) == 0 || safeName.empty()) {
         return std::string();
     }
+    ShortenDesignFileName(safeName);
     return JoinPath(userFolder != nullptr ? userFolder : "", std::string(DESIGN_FOLDER) + "/") + safeName + ".xml";
 }
 

@@ -1368,10 +1368,12 @@ public:
     int32_t GetUnitTypeAllowance(const char* unitTypeName) const;
     int32_t HasUnitAttackImmunity(const char* unitTypeName) const;
     int32_t CanUseUnitType(const CDataDefObject* unitType) const;
+    // The unit types the player hid in the designs list (saved with the
+    // player): hiding holds a reference, unhiding releases it.
     void AddUnitDesign(CDataDefObject* unitType);
     void RemoveUnitDesign(const CDataDefObject* unitType);
     int32_t HasUnitDesign(const CDataDefObject* unitType) const;
-    // The designs in the order they were added (borrowed).
+    // The hidden types in the order they were hidden (borrowed).
     const DefinitionList& GetUnitDesigns() const { return m_MarkedUnitTypes; }
     int32_t IsUnitActionUnlocked(int32_t action) const;
     // True for every action but 3, which needs its unlock.

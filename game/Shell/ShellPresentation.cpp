@@ -35,6 +35,7 @@
 #include "game/Screens/Research/ResearchSubWnd.h"
 #include "game/Screens/TacticalMapViewWindow.h"
 #include "game/Screens/TacticalWnd.h"
+#include "game/Screens/UnitScreens/UnitDesignsSubWnd.h"
 #include "game/Screens/ScreenTexts.h"
 #include "game/Shell/AIMessageOpeners.h"
 #include "game/Shell/Achievements.h"
@@ -174,6 +175,10 @@ void CShellPresentation::ResetMainScreenPanels()
     // The research tab's tree borrows the player and its tech manager.
     if (CResearchSubWnd* research = GetResearchSubWnd()) {
         research->ClearResearchState();
+    }
+    // The designs page's preview unit belongs to the game that goes.
+    if (CUnitDesignsSubWnd* designs = GetUnitDesignsSubWnd()) {
+        designs->Clear();
     }
 }
 

@@ -259,11 +259,9 @@ public:
     void MarkLobbyPlayerListForRefresh() { m_LobbyPlayerListDirty = 1; }
     void MarkLobbyWorldSettingsForRefresh() { m_LobbyWorldSettingsDirty = 1; }
     void MarkTitleScreenForRefresh() { m_TitleScreenDirty = 1; }
-    void MarkUnitDesignsForRefresh() { m_UnitDesignsDirty = 1; }
     int TakeLobbyPlayerListRefresh() { return m_LobbyPlayerListDirty.exchange(0); }
     int TakeLobbyWorldSettingsRefresh() { return m_LobbyWorldSettingsDirty.exchange(0); }
     int TakeTitleScreenRefresh() { return m_TitleScreenDirty.exchange(0); }
-    int TakeUnitDesignsRefresh() { return m_UnitDesignsDirty.exchange(0); }
 
     // Screen requests, safe from any thread: a popup of the kind (data
     // referenced by the queue), a message box (popup kind 61) whose title
@@ -746,7 +744,6 @@ private:
     std::atomic<int32_t> m_LobbyPlayerListDirty{0};
     std::atomic<int32_t> m_LobbyWorldSettingsDirty{0};
     std::atomic<int32_t> m_TitleScreenDirty{0};
-    std::atomic<int32_t> m_UnitDesignsDirty{0};
     std::atomic<int32_t> m_TurnSecondsLeft{0};
     std::atomic<int32_t> m_StartControlEnabled{0};
     std::atomic<int32_t> m_InQuickMatchQueue{0};

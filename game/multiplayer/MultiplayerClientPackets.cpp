@@ -19,6 +19,7 @@
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MultiplayerPrompts.h"
 #include "game/Screens/NetworkPlayMessageBoxes.h"
+#include "game/Screens/UnitScreens/UnitDesignsSubWnd.h"
 #include "game/Shell/CreateWorldProcess.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameGlobals.h"
@@ -1161,7 +1162,7 @@ void CMultiplayerClient::OnNewUnitType(COrvaneGameMsgHeader& header)
             return;
         }
         if (ReceiveNewUnitType(senderPlayer, type.Get()) != 0) {
-            MarkUnitDesignsForRefresh();
+            MarkDesignsListForRefresh();
         }
     });
 }
