@@ -726,6 +726,28 @@ anim::CAnimAnimation* MakeUnitClothPose()
     });
 }
 
+// Still: the second stance a card may show, on guard: the right arm
+// raised before the chest as if holding a blade up, the left hand brought
+// in to the belt, the head turned a little to the raised arm.
+anim::CAnimAnimation* MakeUnitClothPoseGuard()
+{
+    return MakeUnitAnimation(0.1f, 2, [](uint32_t bone, float, anim::SQsTransform& t) {
+        if (bone == UNIT_UPPER_ARM_R) {
+            t.rotation = UnitRotationX(-1.1f);
+        } else if (bone == UNIT_FOREARM_R) {
+            t.rotation = UnitRotationX(-0.9f);
+        } else if (bone == UNIT_UPPER_ARM_L) {
+            t.rotation = UnitRotationZ(-0.45f);
+        } else if (bone == UNIT_FOREARM_L) {
+            t.rotation = UnitRotationX(-1.3f);
+        } else if (bone == UNIT_HEAD) {
+            t.rotation = UnitRotationY(0.25f);
+        } else if (bone == UNIT_CHEST) {
+            t.rotation = UnitRotationY(-0.12f);
+        }
+    });
+}
+
 // 2 s, a loop: standing easy, arms a little out, eyes on the gear being
 // tried on, breathing.
 anim::CAnimAnimation* MakeUnitEquipIdle()
@@ -1207,6 +1229,7 @@ const SUnitClip UNIT_CLIPS[] = {
     {"Unit_DeathFlyBack", &MakeUnitDeathFlyBack},
     {"Unit_Victory", &MakeUnitVictory},
     {"Unit_ClothPose", &MakeUnitClothPose},
+    {"Unit_ClothPose_Guard", &MakeUnitClothPoseGuard},
     {"Unit_EquipIdle", &MakeUnitEquipIdle},
 };
 
