@@ -407,6 +407,16 @@ public:
     // name or an ability the player lacks. With warn, a name that no ability
     // type declares is logged.
     float GetAbilityValue(const char* abilityName, bool warn = false) const;
+    // The sources of an effective value, as its breakdown card lists them:
+    // the faction's value (GetFactionAbilityValue), the granted value and
+    // each champion's carried bonuses add up to it (PlayerModifiers.cpp).
+    // The granted value under exactly that name (technologies, events,
+    // perks: AdjustAbility); 0 when none.
+    float GetExtraAbilityValue(const char* abilityName) const;
+    // What the unit adds under exactly that name: the carried ability
+    // bonuses of one of this player's champions not destroyed; 0 for any
+    // other unit and for null.
+    float GetUnitAbilityBonus(const CUnit* unit, const char* abilityName) const;
     // Ability types, history and profile group.
     // The faction's display name; empty without a faction.
     const char* GetFactionDisplayName() const;

@@ -21,6 +21,27 @@
 #include <algorithm>
 #include <vector>
 
+namespace
+{
+// What a champion carries: its own modifiers and those of the items it has
+// equipped, a reference each, appended to out.
+void CollectCarriedModifiers(const CUnit& champion, std::vector<COrvaneGameModifier*>& out)
+{
+    for (COrvaneGameModifier* modifier : champion.GetGameModifiers()) {
+        if (modifier != nullptr) {
+            modifier->AddRef();
+            out.push_back(modifier);
+        }
+    }
+    std::vector<CGameItemType*> items;
+    champion.GetEquippedItemTypes(items);
+    for (CGameItemType* item : items) {
+        item->GetModifiers(out);
+        item->Release();
+    }
+}
+} // namespace
+
 void CPlayer::AddTemporaryModifier(COrvaneGameModifierInstance* instance)
 {
     if (instance == nullptr || instance->PeekModifier() == nullptr) {
@@ -168,21 +189,8 @@ void CPlayer::AddChampionAbilityBonuses()
     }
     for (CUnit* champion : champions) {
         if (!champion->IsDestroyed()) {
-            // What a champion carries: its own modifiers and those of the
-            // items it has equipped.
             std::vector<COrvaneGameModifier*> carried;
-            for (COrvaneGameModifier* modifier : champion->GetGameModifiers()) {
-                if (modifier != nullptr) {
-                    modifier->AddRef();
-                    carried.push_back(modifier);
-                }
-            }
-            std::vector<CGameItemType*> items;
-            champion->GetEquippedItemTypes(items);
-            for (CGameItemType* item : items) {
-                item->GetModifiers(carried);
-                item->Release();
-            }
+            CollectCarriedModifiers(*champion, carried);
             for (COrvaneGameModifier* modifier : carried) {
                 if (modifier->IsPlayerAbilityBonusModifier()) {
                     m_Abilities[modifier->StrVal] += GetChampionAbilityBonus(*modifier, champion->GetLevel());
@@ -192,6 +200,41 @@ void CPlayer::AddChampionAbilityBonuses()
         }
         champion->Release();
     }
+}
+
+float CPlayer::GetExtraAbilityValue(const char* abilityName) const
+{
+    if (abilityName == nullptr) {
+        return 0.0f;
+    }
+    CRecursiveLockGuard hold(m_AbilityLock);
+    const auto found = m_BaseAbilities.find(abilityName);
+    return found != m_BaseAbilities.end() ? found->second : 0.0f;
+}
+
+float CPlayer::GetUnitAbilityBonus(const CUnit* unit, const char* abilityName) const
+{
+    if (unit == nullptr || abilityName == nullptr || unit->IsDestroyed()) {
+        return 0.0f;
+    }
+    {
+        CRecursiveLockGuard hold(m_ChampionLock);
+        if (std::find(m_Champions.begin(), m_Champions.end(), unit) == m_Champions.end()) {
+            return 0.0f;
+        }
+    }
+    // The same sum RebuildAbilities makes for this champion, under the same
+    // exact name the effective values are kept by.
+    std::vector<COrvaneGameModifier*> carried;
+    CollectCarriedModifiers(*unit, carried);
+    float bonus = 0.0f;
+    for (COrvaneGameModifier* modifier : carried) {
+        if (modifier->IsPlayerAbilityBonusModifier() && modifier->StrVal == abilityName) {
+            bonus += GetChampionAbilityBonus(*modifier, unit->GetLevel());
+        }
+        modifier->Release();
+    }
+    return bonus;
 }
 
 COrvaneGameModifierInstance* CPlayer::GetTemporaryModifier(uint32_t index) const

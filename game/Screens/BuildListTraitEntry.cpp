@@ -1,7 +1,7 @@
 #include "game/Screens/BuildListTraitEntry.h"
 
 #include "game/Defs/GameItemType.h"
-#include "game/Screens/InfoCards/ToolTipWindowKinds.h"
+#include "game/Screens/InfoCards/ItemTypeInfoCard.h"
 #include "game/Screens/ScreenPictures.h"
 
 #include <string>
@@ -35,13 +35,8 @@ CBuildListTraitEntry::CBuildListTraitEntry(CCustomListBox* list, CGameItemType* 
     if (!icon.empty()) {
         SetPictureFrame(CONTROL_PICTURE, icon.c_str(), true);
     }
-    // The item's card as text until the card windows come.
-    // Waits for: CAbilityBonusOptionInfoCard
-    std::string card = m_Item->GetDisplayName();
-    if (!m_Item->GetDescription().empty()) {
-        card += "\n" + m_Item->GetDescription();
-    }
-    SetControlToolTipText(CONTROL_PICTURE, card.c_str(), TOOLTIP_WINDOW_BASIC);
+    SmartPtr<CItemTypeInfoCard> card(new CItemTypeInfoCard(m_Item.Get(), nullptr));
+    SetControlToolTip(CONTROL_PICTURE, card.Get());
 }
 
 CBuildListTraitEntry::~CBuildListTraitEntry() = default;

@@ -19,7 +19,7 @@
 #include "game/Screens/GlobalResourceStatEntry.h"
 #include "game/Screens/InfoCards/TechDataInfoCard.h"
 #include "game/Screens/InfoCards/TaxRateInfoCard.h"
-#include "game/Screens/InfoCards/TextInfoCards.h"
+#include "game/Screens/InfoCards/PlayerAbilityBreakdownInfoCard.h"
 #include "game/Screens/ScreenPictures.h"
 #include "game/Screens/ScreenTexts.h"
 #include "game/Shell/GameContext.h"
@@ -104,7 +104,8 @@ void CMainGameWnd::RefreshResourceBar()
             row->SetIntResource(prestige->GetIcon().c_str(), int64_t(value), prestige->GetDisplayName().c_str(), "",
                                 0, 0);
             SmartPtr<CPlayerAbilityBreakdownInfoCard> card(
-                new (std::nothrow) CPlayerAbilityBreakdownInfoCard(local, RESOURCE_BAR_PRESTIGE_ABILITY));
+                new (std::nothrow) CPlayerAbilityBreakdownInfoCard(local->GetPlayerIndex(),
+                                                                 RESOURCE_BAR_PRESTIGE_ABILITY));
             row->SetToolTipData(card.Get());
             resources->AddEntry(row, 0, false);
         }

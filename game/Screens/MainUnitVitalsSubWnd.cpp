@@ -35,6 +35,7 @@
 #include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 #include "game/Spells/SpellDef.h"
 #include "game/Screens/ExtraLayoutResources.h"
+#include "game/Screens/InfoCards/AbilityBonusOptionInfoCard.h"
 #include "game/Screens/InfoCards/ArmyStatBreakdownInfoCard.h"
 #include "game/Screens/InfoCards/ResourceHoardInfoCard.h"
 #include "game/Screens/InfoCards/UnitStatBreakdownInfoCard.h"
@@ -677,8 +678,12 @@ void CMainUnitVitalsSubWnd::FillUsableItems(uint32_t scrollIndex)
             continue;
         }
         CMainImageScrollEntryWnd* row = NextImageRow();
-        // Waits for: CAbilityBonusOptionInfoCard (the ability's name as text)
-        row->SetRowToolTip(ability->GetDisplayName().c_str());
+        // On the back, as the row's text tooltips are; the unit's spells
+        // show on the card of a spell rank.
+        if (row->GetControl(CMainImageScrollEntryWnd::CONTROL_BACK) != nullptr) {
+            SmartPtr<CAbilityBonusOptionInfoCard> card(new CAbilityBonusOptionInfoCard(ability, unit));
+            row->SetControlToolTip(CMainImageScrollEntryWnd::CONTROL_BACK, card.Get());
+        }
         row->SetKind(CMainImageScrollEntryWnd::KIND_SHOW_DETAILS);
         row->SetLocked(false);
         row->SetButtonDisabled(false);

@@ -36,7 +36,7 @@
 #include "game/Screens/ExtraLayoutResources.h"
 #include "game/Screens/FrontEnd/OptionsWndMessageData.h"
 #include "game/Screens/GlobalResourceStatEntry.h"
-#include "game/Screens/InfoCards/TextInfoCards.h"
+#include "game/Screens/InfoCards/PlayerAbilityBreakdownInfoCard.h"
 #include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 #include "game/Screens/MainActionShortEntryWnd.h"
 #include "game/Screens/MainActionsPopupWnd.h"
@@ -1072,7 +1072,7 @@ void CTacticalWnd::RefreshResourceBar()
                                 0, 0);
             row->SetValueColor(1.0f, 1.0f, 1.0f, 1.0f);
             SmartPtr<CPlayerAbilityBreakdownInfoCard> card(
-                new (std::nothrow) CPlayerAbilityBreakdownInfoCard(local, PRESTIGE_ABILITY));
+                new (std::nothrow) CPlayerAbilityBreakdownInfoCard(local->GetPlayerIndex(), PRESTIGE_ABILITY));
             row->SetToolTipData(card.Get());
             m_ResourceList->AddEntry(row, 0, false);
         }

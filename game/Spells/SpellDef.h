@@ -160,7 +160,9 @@ public:
     // player, undecided ones passing. 0 for a null player.
     int32_t ArePlayerPrerequisitesMet(const CPlayer* player) const;
     // As ArePrerequisitesMet, but a unit's missing ability bonus option is
-    // forgiven when it is the given option (any case).
+    // forgiven when it is the given option (any case), and a null player is
+    // allowed: what an option's card shows on its own (no unit, no player)
+    // are the spells whose only requirement is the option itself.
     int32_t ArePrerequisitesMetForOption(const CDataDefObject* option, const CPlayer* player,
                                          const CUnit* unit) const;
     // An "AbilityBonusOption" prerequisite names the definition (any case).

@@ -41,12 +41,11 @@ bool IsSpellPrereqMet(const CPrereqType& prereq, const CPlayer* player, const CU
     return true;
 }
 
+// Without a player every player prerequisite fails and every unit one
+// unless it is the forgiven option.
 int32_t AreSpellPrereqsMet(const std::vector<CDataDefObject*>& prereqs, const CPlayer* player, const CUnit* unit,
                            const CDataDefObject* forgivenOption)
 {
-    if (player == nullptr) {
-        return 0;
-    }
     for (const CDataDefObject* entry : prereqs) {
         const auto* prereq = dynamic_cast<const CPrereqType*>(entry);
         if (prereq != nullptr && !IsSpellPrereqMet(*prereq, player, unit, forgivenOption)) {
@@ -89,6 +88,9 @@ int32_t CSpellDef::CanPlayerCast(const CPlayer* player, std::string* reason) con
 
 int32_t CSpellDef::ArePrerequisitesMet(const CPlayer* player, const CUnit* unit) const
 {
+    if (player == nullptr) {
+        return 0;
+    }
     return AreSpellPrereqsMet(m_Prereqs, player, unit, nullptr);
 }
 

@@ -1,6 +1,7 @@
 #include "game/Screens/FrontEnd/ChooseOpponentRows.h"
 
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/Spinner.h"
 #include "game/AI/AIDifficultyLevel.h"
@@ -10,6 +11,7 @@
 #include "game/Defs/UnitType.h"
 #include "game/Screens/FrontEnd/ChooseSovereignRows.h"
 #include "game/Screens/FrontEnd/ChooseOpponentWnd.h"
+#include "game/Screens/InfoCards/AbilityBonusOptionInfoCard.h"
 #include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 #include "game/Screens/MedallionBox.h"
 #include "game/Screens/ScreenPictures.h"
@@ -235,7 +237,7 @@ CChooseOpponentFactionEntryWnd::CChooseOpponentFactionEntryWnd(CCustomListBox* l
     }
 }
 
-CChooseOpponentTraitEntryWnd::CChooseOpponentTraitEntryWnd(CCustomListBox* list, const CAbilityBonusOption* option,
+CChooseOpponentTraitEntryWnd::CChooseOpponentTraitEntryWnd(CCustomListBox* list, CAbilityBonusOption* option,
                                                            bool withCard)
     : CCustomListBoxEntry(list)
 {
@@ -254,9 +256,10 @@ CChooseOpponentTraitEntryWnd::CChooseOpponentTraitEntryWnd(CCustomListBox* list,
     if (!icon.empty()) {
         SetPictureFrame(CONTROL_ICON, icon.c_str(), false);
     }
-    // Waits for: CAbilityBonusOptionInfoCard
-    // (with withCard, the option's info card becomes control 0's tooltip;
-    // today both kinds of row show the description.)
-    (void)withCard;
-    SetControlToolTipText(CONTROL_BACK, option->GetDescription().c_str(), TOOLTIP_WINDOW_BASIC);
+    if (withCard) {
+        SmartPtr<CAbilityBonusOptionInfoCard> card(new CAbilityBonusOptionInfoCard(option, nullptr));
+        SetControlToolTip(CONTROL_BACK, card.Get());
+    } else {
+        SetControlToolTipText(CONTROL_BACK, option->GetDescription().c_str(), TOOLTIP_WINDOW_BASIC);
+    }
 }

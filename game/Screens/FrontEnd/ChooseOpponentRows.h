@@ -102,7 +102,7 @@ public:
 };
 
 // One trait (ability option) of the selected sovereign or its faction:
-// icon and name, the description as the tooltip.
+// icon and name, the option's card or its description as the tooltip.
 class CChooseOpponentTraitEntryWnd : public CCustomListBoxEntry
 {
 public:
@@ -112,5 +112,5 @@ public:
 
     // withCard: the sovereign's own traits, which show the option's info
     // card; the faction's show its description. Null leaves the row empty.
-    CChooseOpponentTraitEntryWnd(CCustomListBox* list, const CAbilityBonusOption* option, bool withCard);
+    CChooseOpponentTraitEntryWnd(CCustomListBox* list, CAbilityBonusOption* option, bool withCard);
 };

@@ -4,6 +4,7 @@
 #include "engine/GUI/MWinMessages.h"
 #include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/UnitType.h"
+#include "game/Screens/InfoCards/AbilityBonusOptionInfoCard.h"
 #include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 #include "game/Screens/MedallionBox.h"
 #include "game/Screens/ScreenPictures.h"
@@ -146,11 +147,15 @@ void CChooseSovereignAbilityEntryWnd::SetAbility(CAbilityBonusOption* option, bo
     SetStaticText(CONTROL_NAME, option->GetDisplayName().c_str());
     const std::string icon = ResolveScreenPicture("ChooseSovereignAbilityEntryWnd", option->GetIcon());
     SetPictureFrame(CONTROL_ICON, icon.c_str(), true);
-    // Waits for: CAbilityBonusOptionInfoCard (the card as tooltip when
-    // withCard is set)
-    (void)withCard;
+    if (!withCard) {
+        for (uint32_t control : {CONTROL_NAME, CONTROL_VALUE, CONTROL_ICON}) {
+            SetControlToolTipText(control, option->GetDescription().c_str(), TOOLTIP_WINDOW_BASIC);
+        }
+        return;
+    }
+    SmartPtr<CAbilityBonusOptionInfoCard> card(new CAbilityBonusOptionInfoCard(option, nullptr));
     for (uint32_t control : {CONTROL_NAME, CONTROL_VALUE, CONTROL_ICON}) {
-        SetControlToolTipText(control, option->GetDescription().c_str(), TOOLTIP_WINDOW_BASIC);
+        SetControlToolTip(control, card.Get());
     }
 }
 

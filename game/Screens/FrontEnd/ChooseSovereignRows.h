@@ -48,7 +48,8 @@ private:
     SmartPtr<CUnitType> m_UnitType;
 };
 
-// One ability option: its name, icon and, as tooltip, its description.
+// One ability option: its name, icon and, as tooltip, its card or its
+// description.
 class CChooseSovereignAbilityEntryWnd : public CCustomListBoxEntry
 {
 public:
@@ -60,9 +61,8 @@ public:
 
     explicit CChooseSovereignAbilityEntryWnd(CCustomListBox* list);
 
-    // Null empties the row. withCard: the option's info card as tooltip of
-    // the name, value and icon; the option's description stands in for it.
-    // Waits for: CAbilityBonusOptionInfoCard
+    // Null empties the row. The tooltip of the name, value and icon: with
+    // withCard the option's info card, else its description.
     void SetAbility(CAbilityBonusOption* option, bool withCard);
     // Borrowed; null when empty.
     CAbilityBonusOption* GetAbility() const { return m_Option.Get(); }

@@ -129,7 +129,8 @@ private:
     static bool IsListedSovereign(const CUnitType& type, bool networkGame);
     uint32_t GetFactionColor() const;
     void AddHeader(CCustomListBox& list, const char* key, int32_t index);
-    void AddLargeHeader(CCustomListBox& list, const char* text, const char* toolTip, int32_t index);
+    // history: the option whose card is the header's tooltip; null for none.
+    void AddLargeHeader(CCustomListBox& list, const char* text, CAbilityBonusOption* history, int32_t index);
     void AddAbility(CCustomListBox& list, CAbilityBonusOption* option, int32_t index);
     void AddUniqueItems(CCustomListBox& list);
     void AddUniqueImprovements(CCustomListBox& list);

@@ -3,6 +3,7 @@
 // equipment and buildings, and the starting equipment grid.
 #include "game/Screens/FrontEnd/ChooseSovereignWnd.h"
 
+#include "engine/Core/SmartPtr.h"
 #include "engine/GUI/CustomListBox.h"
 #include "game/Defs/AbilityBonus.h"
 #include "game/Defs/AbilityBonusList.h"
@@ -15,7 +16,7 @@
 #include "game/Defs/PrereqType.h"
 #include "game/Defs/UnitType.h"
 #include "game/Screens/FrontEnd/ChooseSovereignRows.h"
-#include "game/Screens/InfoCards/ToolTipWindowKinds.h"
+#include "game/Screens/InfoCards/AbilityBonusOptionInfoCard.h"
 #include "game/Screens/RecruitWndEntries.h"
 #include "platform/os/AsciiText.h"
 
@@ -74,7 +75,7 @@ void CChooseSovereignWnd::FillSovereignInfo()
     std::vector<CAbilityBonusOption*> weaknesses;
     for (CAbilityBonusOption* option : options) {
         if (IsHistoryOption(*option)) {
-            AddLargeHeader(*list, option->GetDisplayName().c_str(), option->GetDescription().c_str(), -1);
+            AddLargeHeader(*list, option->GetDisplayName().c_str(), option, -1);
         } else if (option->GetCost() >= 0) {
             strengths.push_back(option);
         } else {
@@ -159,14 +160,15 @@ void CChooseSovereignWnd::AddHeader(CCustomListBox& list, const char* key, int32
     PlaceSovereignInfoRow(list, row, index);
 }
 
-void CChooseSovereignWnd::AddLargeHeader(CCustomListBox& list, const char* text, const char* toolTip, int32_t index)
+void CChooseSovereignWnd::AddLargeHeader(CCustomListBox& list, const char* text, CAbilityBonusOption* history,
+                                         int32_t index)
 {
     auto* row = new CChooseSovereignLargeHeaderEntryWnd(&list);
     row->SetText(text);
     row->SetColor(GetFactionColor());
-    // Waits for: CAbilityBonusOptionInfoCard (a history's card as tooltip)
-    if (toolTip != nullptr && toolTip[0] != '\0') {
-        row->SetControlToolTipText(CChooseSovereignLargeHeaderEntryWnd::CONTROL_BACK, toolTip, TOOLTIP_WINDOW_BASIC);
+    if (history != nullptr) {
+        SmartPtr<CAbilityBonusOptionInfoCard> card(new CAbilityBonusOptionInfoCard(history, nullptr));
+        row->SetControlToolTip(CChooseSovereignLargeHeaderEntryWnd::CONTROL_BACK, card.Get());
     }
     PlaceSovereignInfoRow(list, row, index);
 }

@@ -80,6 +80,11 @@ TEST_F(SpellDefRequirementsTest, PrerequisitesByTargetAndTheForgivenOption)
     EXPECT_EQ(drilled->ArePrerequisitesMet(&player, nullptr), 0);
     EXPECT_EQ(drilled->ArePrerequisitesMetForOption(&drill, &player, nullptr), 1);
     EXPECT_EQ(drilled->ArePrerequisitesMetForOption(&other, &player, nullptr), 0);
+    // An option's card on its own asks without a player or a unit: only
+    // the option itself is forgiven, a player's requirement fails.
+    EXPECT_EQ(drilled->ArePrerequisitesMetForOption(&drill, nullptr, nullptr), 1);
+    EXPECT_EQ(drilled->ArePrerequisitesMetForOption(&other, nullptr, nullptr), 0);
+    EXPECT_EQ(Spell("Learned")->ArePrerequisitesMetForOption(&drill, nullptr, nullptr), 0);
     EXPECT_EQ(drilled->RequiresAbilityBonusOption(&drill), 1);
     EXPECT_EQ(drilled->RequiresAbilityBonusOption(&other), 0);
     EXPECT_EQ(drilled->RequiresAbilityBonusOption(nullptr), 0);
