@@ -188,9 +188,13 @@ float ComputeUnitTrainingCost(const CUnitType* unitType, const std::vector<CGame
     return total;
 }
 
-void ComputeUnitResourceCosts(TTrainingCosts& table, const CUnitType* unitType,
-                              const std::vector<CGameItemType*>& equipment, const CCity* city,
-                              const CUnitGroupingType* grouping)
+namespace
+{
+// The items' costs take the owner's training abilities: the city's owner,
+// or for a unit priced without a city (the card editor) the unit's own.
+void AddUnitResourceCosts(TTrainingCosts& table, const CUnitType* unitType,
+                          const std::vector<CGameItemType*>& equipment, const CCity* city,
+                          const CUnitGroupingType* grouping, const CPlayer* owner)
 {
     if (unitType == nullptr) {
         return;
@@ -203,7 +207,6 @@ void ComputeUnitResourceCosts(TTrainingCosts& table, const CUnitType* unitType,
         AddTrainingCost(table, type.Get(), quantity.GetAmount());
     }
     if (unitType->GetIgnoreItemTrainingCosts() == 0 || table.empty()) {
-        const CPlayer* owner = TrainingOwner(city);
         for (const CGameItemType* item : equipment) {
             if (item == nullptr) {
                 continue;
@@ -241,6 +244,14 @@ void ComputeUnitResourceCosts(TTrainingCosts& table, const CUnitType* unitType,
             entry.second *= float(grouping->GetTroopCount());
         }
     }
+}
+} // namespace
+
+void ComputeUnitResourceCosts(TTrainingCosts& table, const CUnitType* unitType,
+                              const std::vector<CGameItemType*>& equipment, const CCity* city,
+                              const CUnitGroupingType* grouping)
+{
+    AddUnitResourceCosts(table, unitType, equipment, city, grouping, TrainingOwner(city));
 }
 
 void ReleaseTrainingCosts(TTrainingCosts& table)
@@ -302,9 +313,13 @@ void FillCostsFromUnit(TTrainingCosts& table, const CUnit* unit, const CCity* ci
     if (unit == nullptr) {
         return;
     }
+    const CPlayer* owner = TrainingOwner(city);
+    if (city == nullptr && GetWorld() != nullptr) {
+        owner = GetWorld()->GetPlayer(unit->GetOwner());
+    }
     std::vector<CGameItemType*> equipment;
     CollectTrainingEquipment(unit, city, equipment);
-    ComputeUnitResourceCosts(table, unit->GetUnitType(), equipment, city, unit->GetGroupingType());
+    AddUnitResourceCosts(table, unit->GetUnitType(), equipment, city, unit->GetGroupingType(), owner);
     ReleaseTrainingEquipment(equipment);
 }
 

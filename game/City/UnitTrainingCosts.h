@@ -51,6 +51,9 @@ void ReleaseTrainingEquipment(std::vector<CGameItemType*>& equipment);
 // The same for a unit object: 0 and 1.0 for a null unit.
 float GetUnitLaborCost(const CUnit* unit, const CCity* city);
 float GetUnitTrainingCost(const CUnit* unit, const CCity* city);
+// The unit's resource costs into the table; without a city (a unit priced
+// outside any city, as the card editor prices it) the unit's owner gives
+// the training abilities the city's owner would.
 void FillCostsFromUnit(TTrainingCosts& table, const CUnit* unit, const CCity* city);
 // The total cost of a design for the player, with the equipment the type
 // gets for that player. 1.0 for a null type.

@@ -7,6 +7,7 @@
 #include "game/Defs/EffectAttachment.h"
 #include "game/Defs/EquipmentUpgradeDef.h"
 #include "game/Defs/GameItemType.h"
+#include "game/Defs/InfoCardBackground.h"
 #include "game/Defs/MedallionList.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/OwnedDefChild.h"
@@ -398,6 +399,18 @@ bool CUnitType::HasSelectedAbilityBonusOption(const char* name) const
 const char* CUnitType::GetInfoCardBackgroundName() const
 {
     return m_InfoCardBackgroundName.empty() ? nullptr : m_InfoCardBackgroundName.c_str();
+}
+
+void CUnitType::ChooseInfoCardBackground(CInfoCardBackground* background)
+{
+    if (background == nullptr) {
+        ClearInfoCardBackground();
+        return;
+    }
+    // The name travels with the type (saves, design files, peers); the link
+    // is what this run draws.
+    m_InfoCardBackgroundName = background->GetInternalName();
+    m_InfoCardBackground = background;
 }
 
 const char* CUnitType::FindKeptField(const char* tag) const

@@ -187,6 +187,13 @@ public:
         m_InfoCardBackgroundName.clear();
         m_InfoCardBackground = nullptr;
     }
+    // The card editor's edits of a type's card: the unit's shown name
+    // (UnitDisplayName), the cloth pose, the background by link and name
+    // (null: none) and whether it is mirrored.
+    void SetUnitDisplayName(const char* text) { m_UnitDisplayName = text != nullptr ? text : ""; }
+    void SetClothPoseIndex(int32_t index) { m_ClothPoseIndex = index; }
+    void ChooseInfoCardBackground(CInfoCardBackground* background);
+    void SetInfoCardBackgroundFlipped(int32_t flipped) { m_InfoCardBackgroundFlipped = flipped != 0 ? 1 : 0; }
     // A copy registered for one game's set-up only (the opponent set-up's
     // sovereigns of a faction already in play), unregistered by it again.
     void SetTemporary(int32_t value) { m_Temporary = value; }

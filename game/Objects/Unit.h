@@ -647,6 +647,9 @@ public:
     const std::string& GetEyeTextureName() const { return m_EyeTextureName; }
     // The pack the unit's figures animate with: its own, else its type's.
     const std::string& GetAnimationPackName() const { return GetCharacterAnimationPack(); }
+    // The unit's own pack (empty: its type's again), as a card figure
+    // takes over the champion it stands for.
+    void SetAnimationPackName(const std::string& name) { m_AnimationPackName = name; }
     float GetModelScale() const { return m_ModelScale; }
     const std::vector<std::string>& GetNameRecords() const { return m_NameRecords; }
     bool CanPerformActionByItself(int32_t action) const { return m_AvailableActions.count(action) != 0; }

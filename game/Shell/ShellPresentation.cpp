@@ -35,6 +35,7 @@
 #include "game/Screens/Research/ResearchSubWnd.h"
 #include "game/Screens/TacticalMapViewWindow.h"
 #include "game/Screens/TacticalWnd.h"
+#include "game/Screens/UnitScreens/InfoCardSaveWnd.h"
 #include "game/Screens/UnitScreens/UnitDesignsSubWnd.h"
 #include "game/Screens/ScreenTexts.h"
 #include "game/Shell/AIMessageOpeners.h"
@@ -175,6 +176,10 @@ void CShellPresentation::ResetMainScreenPanels()
     // The research tab's tree borrows the player and its tech manager.
     if (CResearchSubWnd* research = GetResearchSubWnd()) {
         research->ClearResearchState();
+    }
+    // The card editor borrows the player and holds the card's unit and type.
+    if (CInfoCardSaveWnd* editor = GetInfoCardSaveWnd()) {
+        editor->Clear();
     }
     // The designs page's preview unit belongs to the game that goes.
     if (CUnitDesignsSubWnd* designs = GetUnitDesignsSubWnd()) {
