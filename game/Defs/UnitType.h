@@ -177,6 +177,10 @@ public:
     void SetPendingDeletion(int32_t value);
     int32_t GetPendingDeletion() const { return m_PendingDeletion; }
     void SetUserDesigned(int32_t value) { m_UserDesigned = value; }
+    // The design page's marks on a design it edits and saves.
+    void SetCanBeDesigned(int32_t value) { m_CanBeDesigned = value; }
+    void SetUnlockableUnitType(int32_t value) { m_IsUnlockableUnitType = value; }
+    void SetUnitTypeVersion(int32_t value) { m_UnitTypeVersion = value; }
     // The design page's edits of a design's texts and figure.
     void SetDisplayName(const char* text) { m_DisplayName = text != nullptr ? text : ""; }
     void SetDescription(const char* text) { m_Description = text != nullptr ? text : ""; }

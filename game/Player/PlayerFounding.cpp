@@ -122,9 +122,12 @@ int32_t CPlayer::CanUseUnitType(const CDataDefObject* unitType) const
     if (type->GetPendingDeletion() != 0) {
         return 0;
     }
-    // Waits for: CInfoCardSaveWndMessageData_UnitDesignWnd (the design page's
-    // save stamps a design with the world's design version; then a player's
-    // design older than the world's is refused here)
+    // The design page stamps a saved design with the world's design version:
+    // a player's design older than that was made under other rules.
+    const CWorld* world = GetWorld();
+    if (type->IsUserDesigned() != 0 && world != nullptr && type->GetUnitTypeVersion() < world->UnitDesignVersion) {
+        return 0;
+    }
     if (IsHuman() != 0 && type->GetHideInSetupLists() != 0) {
         return 0;
     }
