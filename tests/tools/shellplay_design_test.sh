@@ -55,20 +55,25 @@ run() {
     grep -q "^PASS: 0 failed" "$out" || fail "$script did not pass"
 }
 run screens_design.txt "$work/design.out"
-# The design's file, as the page wrote it: its name is reported below.
+# The design's file, as the page wrote it, is the one the report names
+# (its unique suffix read as "_N-N").
 designs=$(find "$work/design/Units" -maxdepth 1 -name '*.xml' 2>/dev/null | wc -l)
 [ "$designs" -eq 1 ] || fail "the user folder's Units holds $designs design files, not 1"
-design_file=$(sed -nE 's/^design 0: .*, file (Units\/[^,]+\.xml)(,.*)?$/\1/p' "$work/design.out" | tail -n 1)
-[ -n "$design_file" ] && [ -f "$work/design/$design_file" ] ||
-    fail "the design reported has no file in the user folder ('$design_file')"
+design_file=$(cd "$work/design" && find Units -maxdepth 1 -name '*.xml' 2>/dev/null | head -n 1)
+reported=$(sed -nE 's/^design 0: .*, file (Units\/[^,]+\.xml)(,.*)?$/\1/p' "$work/design.out" | tail -n 1)
+[ -n "$design_file" ] && [ "$reported" = "$(sed -E 's/_[0-9]+-[0-9]+\.xml$/_N-N.xml/' <<<"$design_file")" ] ||
+    fail "the design reported ('$reported') is not the file in the user folder ('$design_file')"
 grep -qF 'Ash &amp; Ember' "$work/design/$design_file" 2>/dev/null ||
     fail "the design file does not hold the name typed"
 run screens_design_loaded.txt "$work/loaded.out"
 grep -F "ERROR: " "$work/design/debug.err" && fail "the program logged an ERROR line"
 
+# The design's internal name ends in the design page's unique suffix (the
+# performance counter and a running count): the queue's line shows it as
+# the designs report does.
 cat "$work/design.out" "$work/loaded.out" |
-    grep -E '^(> |  |text |state |card: |designs? 0: |hidden 0: |queue 1: |turn [0-9]+: (loading|saved|game))' \
-        >"$work/transcript.txt"
+    grep -E '^(> |  |text |state |card: |designs? 0: |hidden 0: |queue 1: |turn [0-9]+: (loading|saved|game|cheat))' |
+    sed -E '/^queue 1: /s/_[0-9]+-[0-9]+/_N-N/g' >"$work/transcript.txt"
 
 # The design as saved, as read back from its file at the start and as the
 # saved game holds it: the same lines.
@@ -82,8 +87,8 @@ done <<<"$read_back"
 grep -qE '^design 0: .*, file no file, retired$' "$work/loaded.out" || fail "the design was not reported retired"
 [ -n "$design_file" ] && [ -e "$work/design/$design_file" ] && fail "retiring left the design file $design_file"
 [ "$(pictures_digest)" = "$shipped_before" ] || fail "retiring changed the install folder's pictures"
-grep -qE '^queue 1: turn [0-9]+: .*train [A-Za-z0-9_]+ ' "$work/loaded.out" ||
-    fail "the capital's queue holds no unit in training"
+grep -qE '^queue 1: turn [0-9]+: .*, train Ash & Ember é_N-N [0-9.]+/[0-9.]+$' "$work/transcript.txt" ||
+    fail "the capital's queue does not end with the design in training"
 
 # Every picture holds a figure in a 3D view (the pages' previews, the card
 # editor's picture, the train window's figure).
