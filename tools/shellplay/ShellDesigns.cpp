@@ -18,6 +18,23 @@
 
 namespace
 {
+// The design page makes a saved design's internal name unique with "_",
+// the performance counter, "-" and a running count: timings and a count of
+// other windows' textures, shown as "_N-N" so that two runs print alike.
+std::string MaskUniqueSuffix(const std::string& name)
+{
+    const size_t hyphen = name.rfind('-');
+    const size_t underscore = hyphen == std::string::npos ? std::string::npos : name.rfind('_', hyphen);
+    const auto digits = [&name](size_t from, size_t to) {
+        return to > from && std::all_of(name.begin() + std::ptrdiff_t(from), name.begin() + std::ptrdiff_t(to),
+                                        [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (underscore == std::string::npos || !digits(underscore + 1, hyphen) || !digits(hyphen + 1, name.size())) {
+        return name;
+    }
+    return name.substr(0, underscore) + "_N-N";
+}
+
 std::string JoinNames(const std::vector<std::string>& names, const char* separator)
 {
     std::string text;
@@ -57,7 +74,15 @@ std::string DescribeDesignFile(const CUnitType& type, const std::string& userFol
     if (path.empty() || !std::filesystem::is_regular_file(path, error)) {
         return "no file";
     }
-    return std::filesystem::path(path).lexically_relative(userFolder).generic_string();
+    std::string relative = std::filesystem::path(path).lexically_relative(userFolder).generic_string();
+    // The file is named after the internal name: its suffix is masked alike.
+    const std::string internalName = type.GetInternalName();
+    const std::string masked = MaskUniqueSuffix(internalName);
+    const size_t at = relative.rfind(internalName);
+    if (masked != internalName && at != std::string::npos) {
+        relative.replace(at, internalName.size(), masked);
+    }
+    return relative;
 }
 
 std::string DescribeDesign(const CUnitType& type, const CPlayer& player, const std::string& userFolder)
@@ -83,7 +108,8 @@ std::string DescribeDesign(const CUnitType& type, const CPlayer& player, const s
     std::snprintf(look, sizeof(look), "look scale %.2f card %s pose %d flip %d", double(type.GetModelScale()),
                   background != nullptr && background[0] != '\0' ? background : "none",
                   int(type.GetClothPoseIndex()), int(type.GetInfoCardBackgroundFlipped()));
-    std::string line = "design " + std::to_string(player.GetPlayerIndex()) + ": " + type.GetInternalName() + " \"" +
+    std::string line = "design " + std::to_string(player.GetPlayerIndex()) + ": " +
+                       MaskUniqueSuffix(type.GetInternalName()) + " \"" +
                        type.GetDisplayName() + "\", items [" + JoinNames(items, ", ") + "], rules [" +
                        JoinNames(rules, "; ") + "], perks [" + JoinNames(perks, ", ") + "], " + look + ", file " +
                        DescribeDesignFile(type, userFolder);
@@ -122,7 +148,7 @@ std::vector<std::string> FormatDesignLines(const CWorld& world, const std::strin
         SmartPtr<CUnitType> type;
         type.Attach(GetUnitTypeByIndex(i));
         if (type && IsPlayersDesign(*type, *player)) {
-            made.emplace_back(type->GetInternalName(), DescribeDesign(*type, *player, userFolder));
+            made.emplace_back(MaskUniqueSuffix(type->GetInternalName()), DescribeDesign(*type, *player, userFolder));
         }
     }
     std::vector<std::string> hidden;

@@ -18,7 +18,10 @@ class CWorld;
 // UnitStat_Attack", "upgrade-only" for the upgrade actions' rules), the file
 // relative to the user folder or "no file", and the marks ", hidden" (the
 // player keeps it out of his list) and ", retired" (marked for the
-// registry's purge). Then one line for each other type the player hid:
+// registry's purge). The unique suffix the design page gives a saved
+// design's internal name (and so its file's), "_" with the performance
+// counter, "-" and a running count, reads "_N-N". Then one line for each
+// other type the player hid:
 //   hidden 0: NAME
 // and a first line "designs 0: N made, M hidden". Without a local player
 // one line "designs: no local player".
