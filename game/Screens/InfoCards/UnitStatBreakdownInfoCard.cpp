@@ -107,7 +107,10 @@ void CUnitStatBreakdownInfoCard::SetupInfoCard(CInfoCardWnd* window)
         SetupInfoCard_PhysicalDefense(window);
         return;
     }
-    if (platform::EqualsNoCase(m_StatName, "UnitStat_CombinedAttack")) {
+    // The physical attack is a sum like the combined attack: its own stat
+    // type has no value of its own to break down.
+    if (platform::EqualsNoCase(m_StatName, "UnitStat_CombinedAttack") ||
+        platform::EqualsNoCase(m_StatName, "UnitStat_CombinedPhysicalAttack")) {
         SetupInfoCard_CombinedAttack(window);
         return;
     }

@@ -22,7 +22,8 @@ class CUnitStatCalcInfo;
 // five attributes, what the attribute adds to other stats. The physical
 // defence ("UnitStat_CombinedPhysicalDefense", "UnitStat_DefenseDisplay")
 // is a table with one column per defence type against the pierce defence,
-// the combined attack ("UnitStat_CombinedAttack") one line per source with
+// the combined attack ("UnitStat_CombinedAttack", and over the physical
+// attacks only "UnitStat_CombinedPhysicalAttack") one line per source with
 // an indented line per attack type it adds to.
 //
 // The key is "<unit id>_<stat>_<card serial>": two cards are never the same

@@ -12,6 +12,7 @@
 #include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 #include "game/Screens/InfoCards/InfoCardWnd.h"
 #include "game/Screens/InfoCards/UnitStatBreakdownInfoCard.h"
+#include "platform/os/AsciiText.h"
 
 #include <vector>
 
@@ -368,8 +369,13 @@ void CUnitStatBreakdownInfoCard::SetupInfoCard_CombinedAttack(CInfoCardWnd* wind
                          m_StatName.c_str());
         return;
     }
+    // The same group the unit's stat sums, so the card's total is the row's.
     UnitStatTypeList types;
-    GetAttackStatTypes(types);
+    if (platform::EqualsNoCase(m_StatName, "UnitStat_CombinedPhysicalAttack")) {
+        GetPhysicalAttackStatTypes(types);
+    } else {
+        GetAttackStatTypes(types);
+    }
     UnitStatCalcHelpers::CUnitStatCalcInfo_Unit subject(m_Unit.Get(), nullptr);
     StatBreakdownMap lists;
     float total = 0.0f;
