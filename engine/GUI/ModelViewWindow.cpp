@@ -76,9 +76,39 @@ private:
     GFXViewport m_Viewport;
 };
 
+// Moves a started engine's viewport on the graphics thread, between the
+// frames that draw with it; queued behind its start.
+class CSetViewEngineViewportTask : public CDrawManagerTask
+{
+public:
+    CSetViewEngineViewportTask(CDXSASEngine* engine, const GFXViewport& viewport)
+        : m_Engine(engine), m_Viewport(viewport)
+    {
+    }
+
+    const char* GetTaskName() const override { return "SetViewEngineViewportTask"; }
+
+    bool PerformTask() override
+    {
+        if (m_Engine) {
+            m_Engine->SetViewport(m_Viewport);
+        }
+        return true;
+    }
+
+private:
+    SmartPtr<CDXSASEngine> m_Engine;
+    GFXViewport m_Viewport;
+};
+
 bool SameViewport(const GFXViewport& a, const GFXViewport& b)
 {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+bool SameViewportAndDepth(const GFXViewport& a, const GFXViewport& b)
+{
+    return SameViewport(a, b) && a.minZ == b.minZ && a.maxZ == b.maxZ;
 }
 
 // The window's rectangle as a viewport; a corner left of or above the
@@ -295,9 +325,35 @@ GFXViewport CModelViewWindow::GetWindowViewport() const
     return ViewportOf(GetWindowRect());
 }
 
+void CModelViewWindow::StoreViewport(const GFXViewport& viewport)
+{
+    m_Viewport = viewport;
+    if (!m_Engine || SameViewportAndDepth(viewport, m_EngineViewport)) {
+        return;
+    }
+    // The engine draws its finished picture into its own viewport: left
+    // where the window stood when the engine started, a window moved after
+    // (a dialog centred once it is filled) would show its scene elsewhere.
+    m_EngineViewport = viewport;
+    CDrawManager* drawManager = GetDrawManager();
+    if (drawManager == nullptr) {
+        // Nothing draws without a draw manager: no frame to wait for.
+        m_Engine->SetViewport(viewport);
+        return;
+    }
+    SmartPtr<CSetViewEngineViewportTask> task(new (std::nothrow) CSetViewEngineViewportTask(m_Engine.Get(), viewport));
+    if (!task) {
+        EchoDebugMessage("ERROR: CModelViewWindow: the effect viewport of window %s could not be moved",
+                         GetName().c_str());
+        m_EngineViewport = GFXViewport{0, 0, 0, 0, 0.0f, 0.0f};
+        return;
+    }
+    drawManager->AddTask(task.Get());
+}
+
 void CModelViewWindow::UpdateViewport()
 {
-    m_Viewport = ViewportOf(GetWindowRect());
+    StoreViewport(ViewportOf(GetWindowRect()));
     ICamera* camera = GetCamera();
     if (camera == nullptr) {
         return;
@@ -485,6 +541,7 @@ CDXSASEngine* CModelViewWindow::EnsureDXSASEngine()
         return nullptr;
     }
     m_Engine->SetBasePath("gfx/");
+    m_EngineViewport = m_Viewport;
     SmartPtr<CInitViewEngineTask> init(new (std::nothrow) CInitViewEngineTask(m_Engine.Get(), m_Viewport));
     CDrawManager* drawManager = GetDrawManager();
     if (!init || drawManager == nullptr) {

@@ -197,8 +197,9 @@ protected:
     // the child windows' (a selection box over a map). Nothing by default.
     virtual void AddOverlayDrawNodes(CDrawManagerNode* /*windowNode*/) {}
     // A view with its own camera set-up keeps the viewport record here
-    // instead of UpdateViewport's defaults.
-    void StoreViewport(const GFXViewport& viewport) { m_Viewport = viewport; }
+    // instead of UpdateViewport's defaults. A started effect engine follows
+    // it (on the graphics thread, between frames).
+    void StoreViewport(const GFXViewport& viewport);
     // The viewport the window's rectangle gives now (a corner left of or
     // above the screen starts it at 0).
     GFXViewport GetWindowViewport() const;
@@ -253,6 +254,7 @@ private:
     float m_Near = 10.0f;
     float m_Far = 500.0f;
     GFXViewport m_Viewport;
+    GFXViewport m_EngineViewport;   // what the engine was last given
     float m_MaxPanStep = 10.0f;
     float m_AutoRotateSpeed = DEFAULT_AUTO_ROTATE_SPEED;
     bool m_InvertRotationAboveMiddle = true;

@@ -410,6 +410,52 @@ TEST_F(ModelViewEffectsTest, PostEffectEngineStartsOnTheDrawingSideAndRidesTheSc
     node->Release();
 }
 
+// The engine draws the finished scene into its own viewport, set when it
+// started: a view moved after (its dialog centred once it is filled, the
+// view itself moved or resized) takes the engine with it.
+TEST_F(ModelViewEffectsTest, TheEngineViewportFollowsTheViewOnTheScreen)
+{
+    struct SCase
+    {
+        const char* what;
+        int32_t dialogX, dialogY;   // the dialog's new place
+        int32_t viewX, viewY;       // the view's, in the dialog
+        uint16_t width, height;     // the view's size
+    };
+    const SCase cases[] = {
+        {"the dialog centred", 320, 180, 20, 52, 292, 292},
+        {"the view moved in its dialog", 0, 0, 40, 60, 292, 292},
+        {"the view resized", 0, 0, 20, 52, 200, 120},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTestLog log;
+        MWin screen;
+        screen.SetSize(1280, 800);
+        MWin dialog(&screen);
+        dialog.SetSize(640, 440);
+        CModelViewWindow view(&dialog);
+        view.SetPosition(20, 52);
+        view.SetSize(292, 292);
+        view.RecalculateRects();
+        CDXSASEngine* engine = view.EnsureDXSASEngine();
+        ASSERT_NE(engine, nullptr);
+        drawManager.RunTasks();
+
+        dialog.SetPosition(c.dialogX, c.dialogY);
+        view.SetPosition(c.viewX, c.viewY);
+        view.SetSize(c.width, c.height);
+        drawManager.RunTasks();
+        GFXViewport viewport;
+        ASSERT_EQ(engine->GetViewport(&viewport), S_OK);
+        EXPECT_EQ(viewport.x, uint32_t(c.dialogX + c.viewX));
+        EXPECT_EQ(viewport.y, uint32_t(c.dialogY + c.viewY));
+        EXPECT_EQ(viewport.width, c.width);
+        EXPECT_EQ(viewport.height, c.height);
+        EXPECT_EQ(log.Count("ERROR: "), 0u);
+    }
+}
+
 // The view's update ticks turn the camera and bring the backdrops after it
 // while the graphics thread draws the scene they hang in.
 TEST_F(ModelViewEffectsTest, TheBackdropsFollowTheCameraWhileTheGraphicsThreadDraws)
