@@ -74,6 +74,9 @@ public:
     static constexpr int32_t MATERIAL_SLOT_FIRST = 1;
     static constexpr int32_t MATERIAL_SLOT_EYES = 13;
     static constexpr int32_t MATERIAL_SLOT_LAST = 14;
+    // Slots a colour or texture entry may hold: 0 .. 17, the model's whole
+    // colour table (the faction slot 0 and 15 .. 17 have no tag name).
+    static constexpr int32_t COLOR_SLOT_COUNT = 18;
     // Animation ids of the particle effects: 0 .. 160.
     static constexpr int32_t MAX_ANIMATION_ID = 160;
     static constexpr const char* DEFAULT_SHADOW_IMAGE = "Gfx/Decals/UnitShadow.png";

@@ -103,6 +103,21 @@ void UnpackUnitTypeColor(uint32_t packed, float rgba[4])
     rgba[3] = float((packed >> 24) & 0xFF) / 255.0f;
 }
 
+// An entry of a slot outside the model's colour table is dropped with a
+// warning: the slot tints nothing, and the rest of the record is sound.
+bool IsArchivedSlotKept(CSaveArchive* archive, const char* owner, const char* what, int32_t slot)
+{
+    if (archive->HasError()) {
+        return false;
+    }
+    if (slot >= 0 && slot < CUnitType::COLOR_SLOT_COUNT) {
+        return true;
+    }
+    EchoDebugMessage("WARNING: CUnitType::Load: unit type %s has a %s of the slot %d, which does not exist; skipped",
+                     owner, what, slot);
+    return false;
+}
+
 // Items stored from a later version than the stream's are left out, as the
 // reader below skips them: an older stream must read back.
 struct SUnitTypeFieldWriter
@@ -557,7 +572,9 @@ int CUnitType::LoadReferences(CSaveArchive* archive)
         SColorEntry entry;
         entry.slot = archive->ReadInt32();
         UnpackUnitTypeColor(archive->ReadUInt32(), entry.rgba);
-        m_Colors.push_back(entry);
+        if (IsArchivedSlotKept(archive, owner, "colour", entry.slot)) {
+            m_Colors.push_back(entry);
+        }
     }
     m_Textures.clear();
     const uint32_t textures = ReadUnitTypeCount(archive, 2 * sizeof(int32_t));
@@ -565,7 +582,9 @@ int CUnitType::LoadReferences(CSaveArchive* archive)
         STextureEntry entry;
         entry.slot = archive->ReadInt32();
         archive->ReadString(entry.path);
-        m_Textures.push_back(entry);
+        if (IsArchivedSlotKept(archive, owner, "texture", entry.slot)) {
+            m_Textures.push_back(entry);
+        }
     }
     if (version >= UNIT_TYPE_VERSION_AI_TRAITS) {
         ReadUnitTypeNameList(archive, true, [this, owner](const std::string& name) {
@@ -662,18 +681,6 @@ int CUnitType::CheckArchivedValues(CSaveArchive* archive)
     } else if (uint32_t(m_CreatureType) > uint32_t(UNIT_TYPE_LAST_CREATURE_TYPE)) {
         what = "creature type";
         value = m_CreatureType;
-    }
-    for (const SColorEntry& entry : m_Colors) {
-        if (what == nullptr && (entry.slot < MATERIAL_SLOT_FIRST || entry.slot > MATERIAL_SLOT_LAST)) {
-            what = "colour slot";
-            value = entry.slot;
-        }
-    }
-    for (const STextureEntry& entry : m_Textures) {
-        if (what == nullptr && (entry.slot < MATERIAL_SLOT_FIRST || entry.slot > MATERIAL_SLOT_LAST)) {
-            what = "texture slot";
-            value = entry.slot;
-        }
     }
     if (what == nullptr) {
         return 1;

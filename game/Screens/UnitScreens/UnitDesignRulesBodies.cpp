@@ -23,7 +23,7 @@
 
 namespace
 {
-constexpr int32_t DESIGN_COLOR_SLOTS = 18;
+constexpr int32_t DESIGN_COLOR_SLOTS = CUnitType::COLOR_SLOT_COUNT;
 constexpr int32_t DESIGN_SKIN_SLOT = 1;
 constexpr int32_t DESIGN_HAIR_SLOT = 2;
 

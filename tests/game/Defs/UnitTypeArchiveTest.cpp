@@ -343,6 +343,62 @@ TEST_F(UnitTypeArchiveTest, ColoursArePackedIntoBytesWithClampedChannels)
     EXPECT_EQ(SaveUnitTypeRecord(*copy), record);
 }
 
+// A design takes its faction's look on all 18 slots of the model's colour
+// table, the faction slot 0 and 15 .. 17 included: a save must keep them.
+TEST_F(UnitTypeArchiveTest, ColoursAndTexturesOfEverySlotOfTheColourTableReadBack)
+{
+    SmartPtr<CUnitType> type = MakeLooseUnitType();
+    const float first[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+    const float last[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    type->SetColor(0, first);
+    type->SetColor(CUnitType::COLOR_SLOT_COUNT - 1, last);
+    type->SetTexture(0, "faction.png");
+    type->SetTexture(CUnitType::COLOR_SLOT_COUNT - 1, "cliff.png");
+    const std::vector<uint8_t> record = SaveUnitTypeRecord(*type);
+    CSaveArchive reader("record", DEFINITION_STREAM_VERSION, DEFINITION_STREAM_BUILD_NUMBER, 0);
+    ASSERT_EQ(reader.OpenFromMemory(record.data(), record.size(), 0, 1), 1);
+    SmartPtr<CUnitType> copy = MakeLooseUnitType();
+    CTestLog log;
+    ASSERT_EQ(copy->Load(&reader), 1);
+    EXPECT_FALSE(reader.HasError());
+    EXPECT_EQ(log.Count("ERROR: "), 0u);
+    EXPECT_EQ(copy->GetColors(), type->GetColors());
+    EXPECT_EQ(copy->GetTextures(), type->GetTextures());
+}
+
+// A slot past the colour table in a broken stream tints nothing: that entry
+// goes with a warning, and the type and the lists after it read on.
+TEST_F(UnitTypeArchiveTest, ColourAndTextureOfASlotOutsideTheTableAreSkippedWithAWarning)
+{
+    struct SCase
+    {
+        int32_t colorSlot;
+        int32_t textureSlot;
+        size_t colors;
+        size_t textures;
+        size_t warnings;
+    };
+    const SCase cases[] = {
+        {18, 2, 0, 1, 1}, {-1, 2, 0, 1, 1}, {5, 99, 1, 0, 1}, {-7, 18, 0, 0, 2}, {0, 17, 1, 1, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.colorSlot) + " " + std::to_string(c.textureSlot));
+        CTestLog log;
+        SOldUnitRecord record;
+        record.colorSlot = c.colorSlot;
+        record.textureSlot = c.textureSlot;
+        auto reader = OpenOldUnitRecord(record);
+        SmartPtr<CUnitType> type = MakeLooseUnitType();
+        ASSERT_EQ(type->Load(reader.get()), 1);
+        EXPECT_FALSE(reader->HasError());
+        EXPECT_EQ(type->GetColors().size(), c.colors);
+        EXPECT_EQ(type->GetTextures().size(), c.textures);
+        EXPECT_EQ(log.Count("WARNING: CUnitType::Load: unit type Old has a "), c.warnings);
+        EXPECT_EQ(log.Count("ERROR: "), 0u);
+        EXPECT_EQ(type->GetOnSelectSFX(), std::vector<std::string>{"hail.ogg"});
+    }
+}
+
 TEST_F(UnitTypeArchiveTest, EquipmentNamedButGoneIsSkippedAndTheNextListsStayAligned)
 {
     ReadXml("<GameItemTypes><GameItemType InternalName='Blade'><Type>Weapon</Type><CanBeEquipped>1</CanBeEquipped>"
@@ -385,8 +441,6 @@ TEST_F(UnitTypeArchiveTest, BrokenRecordsAreRefusedWholeWithAnErrorLine)
     add("gender", [](SOldUnitRecord& r) { r.gender = -1; });
     add("battle behaviour", [](SOldUnitRecord& r) { r.battleBehavior = 6; });
     add("creature type", [](SOldUnitRecord& r) { r.creatureType = 8; });
-    add("colour slot", [](SOldUnitRecord& r) { r.colorSlot = 0; });
-    add("texture slot", [](SOldUnitRecord& r) { r.textureSlot = 99; });
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         CTestLog log;
