@@ -33,5 +33,5 @@ void CInfoCardSaveWndMessageData_UnitDesignWnd::OnResult(MWin* /*window*/, int32
     if (page->SaveDesign(folder) == 0) {
         return;
     }
-    page->ReturnToDesignsList();
+    page->ReturnToDesignsList(GetUnitType());
 }

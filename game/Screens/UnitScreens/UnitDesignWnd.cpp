@@ -376,7 +376,7 @@ intptr_t CUnitDesignWnd::HandleMessage(MWin* window, uint32_t message, uintptr_t
             if (m_Preview != nullptr) {
                 m_Preview->ResetScene();
             }
-            ReturnToDesignsList();
+            ReturnToDesignsList(nullptr);
             break;
         case CONTROL_RANDOM_BUTTON:
             RollAppearance();

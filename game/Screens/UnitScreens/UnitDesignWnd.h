@@ -203,8 +203,10 @@ public:
     // message box: "ERROR: " for a design whose file cannot be written (an
     // empty folder counts as one), or that cannot be made known.
     int32_t SaveDesign(const std::string& userFolder);
-    // The page hidden and the designs list shown.
-    void ReturnToDesignsList();
+    // The page hidden and the designs list shown, with the design just
+    // saved selected and scrolled into view (null: the list's selection
+    // stays).
+    void ReturnToDesignsList(const CUnitType* saved);
 
     // ---- IUnitDesignRulesHost ----
     void RefreshPreviewEquipment() override;

@@ -201,10 +201,13 @@ void CUnitDesignWnd::ShowSaveFailure(const char* path)
     QueueGamePopup(POPUP_MESSAGE_BOX, box.Get(), true);
 }
 
-void CUnitDesignWnd::ReturnToDesignsList()
+void CUnitDesignWnd::ReturnToDesignsList(const CUnitType* saved)
 {
     Hide();
     if (CUnitDesignsSubWnd* list = GetUnitDesignsSubWnd()) {
         list->Show();
+        if (saved != nullptr) {
+            list->SelectDesign(saved);
+        }
     }
 }

@@ -354,7 +354,13 @@ void CUnitDesignsSubWnd::FillDesignsList()
         ClearPanel();
         UpdateRetireCaption();
     }
-    list->LayoutRows();
+    // The strip holds fewer cards than a player may list: the selected
+    // one is scrolled into view (laying the rows out).
+    if (list->GetSelectedEntry() != nullptr) {
+        list->ScrollToEntry(list->GetSelectedEntry());
+    } else {
+        list->LayoutRows();
+    }
 }
 
 int CUnitDesignsSubWnd::SelectDesign(const CUnitType* type)
@@ -364,6 +370,7 @@ int CUnitDesignsSubWnd::SelectDesign(const CUnitType* type)
         auto* row = dynamic_cast<CUnitDesignsSubWndEntry*>(list->GetEntry(index));
         if (row != nullptr && row->PeekUnitType() == type) {
             list->SetSelectedEntry(row, true, false);
+            list->ScrollToEntry(row);
             return 1;
         }
     }

@@ -102,7 +102,7 @@ public:
     // one): every registry type the player may use as a design, neither
     // unique-but-buildable nor limited, and not hidden unless hidden types
     // are shown. The selected type stays selected when listed; else the
-    // first row is.
+    // first row is. The selected row is scrolled into view.
     void FillDesignsList();
     // The selected row's type becomes the selected type: a new preview
     // unit, its stats, equipment, perks and preview, and control 1's
@@ -120,8 +120,8 @@ public:
     // its definitions go. The next refresh fills the page anew.
     void Clear();
 
-    // Selects the listed row of the type (notifying, as a click does); 0
-    // when the type is not listed.
+    // Selects the listed row of the type (notifying, as a click does) and
+    // scrolls it into view; 0 when the type is not listed.
     int SelectDesign(const CUnitType* type);
 
     // Borrowed; null for none.

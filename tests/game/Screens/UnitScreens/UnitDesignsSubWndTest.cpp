@@ -9,6 +9,8 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/MWin.h"
+#include "engine/GUI/MWinMessages.h"
+#include "engine/GUI/ScrollBar.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Objects/Unit.h"
@@ -90,6 +92,10 @@ protected:
             RemoveUnitType(m_Design.Get());
             m_Design.Reset();
         }
+        for (SmartPtr<CUnitType>& design : m_MoreDesigns) {
+            RemoveUnitType(design.Get());
+        }
+        m_MoreDesigns.clear();
         CMainScreenPanelTest::TearDown();
     }
 
@@ -126,6 +132,49 @@ protected:
         }
         EXPECT_EQ(RegisterUnitType(m_Design.Get()), 1);
         return m_Design.Get();
+    }
+
+    // The list made count rows long, as the sample's eight types and the
+    // player's designs: the listed types past the eighth hidden, then
+    // designs named Design_9, Design_10, ... registered (listed last, in
+    // registry order). The last design made.
+    CUnitType* ListDesignsUpTo(uint32_t count)
+    {
+        constexpr uint32_t BUILT_IN_SHOWN = 8;
+        m_Page->FillDesignsList();
+        std::vector<std::string> listed = Listed();
+        for (size_t index = BUILT_IN_SHOWN; index < listed.size(); ++index) {
+            SmartPtr<CUnitType> type;
+            type.Attach(FindUnitTypeByName(listed[index].c_str()));
+            Local()->AddUnitDesign(type.Get());
+        }
+        SmartPtr<CUnitType> base;
+        base.Attach(FindUnitTypeByName(DESIGN_BASE));
+        for (uint32_t made = BUILT_IN_SHOWN; base && made < count; ++made) {
+            SmartPtr<CUnitType> design(new CUnitType(base.Get()));
+            design->SetKeepAlive(0);
+            design->SetInternalName(("Design_" + std::to_string(made + 1)).c_str(), 1);
+            design->SetUserDesigned(1);
+            design->SetField("UnitTypeVersion", std::to_string(m_World->UnitDesignVersion).c_str());
+            EXPECT_EQ(RegisterUnitType(design.Get()), 1);
+            m_MoreDesigns.push_back(design);
+        }
+        m_Page->FillDesignsList();
+        return m_MoreDesigns.empty() ? nullptr : m_MoreDesigns.back().Get();
+    }
+
+    // Whether the list shows the type's row whole, among its shown rows.
+    bool IsShownWhole(const CUnitType* type) const
+    {
+        const CCustomListBox* list = m_Page->GetDesignsList();
+        const uint32_t end = list->GetScrollIndex() + list->GetVisibleCount();
+        for (uint32_t index = list->GetScrollIndex(); index < end && index < list->GetEntryCount(); ++index) {
+            auto* row = dynamic_cast<CUnitDesignsSubWndEntry*>(list->GetEntry(index));
+            if (row != nullptr && row->PeekUnitType() == type) {
+                return !row->IsHidden(false) && row->GetLocalRect().right <= list->GetWidth();
+            }
+        }
+        return false;
     }
 
     void Press(uint32_t control) { m_Page->HandleMessage(m_Page, (MSG_BUTTON << 16) | control, 0, 0); }
@@ -169,6 +218,7 @@ protected:
     CKingdomWnd* m_Kingdom = nullptr;
     Page* m_Page = nullptr;
     SmartPtr<CUnitType> m_Design;
+    std::vector<SmartPtr<CUnitType>> m_MoreDesigns;
 };
 } // namespace
 
@@ -332,6 +382,63 @@ TEST_F(UnitDesignsSubWndTest, ASharedDesignJoinsTheListAtTheNextUpdate)
     m_Page->HandleMessage(m_Page, MSG_UPDATE << 16, 20, 0);
     EXPECT_FALSE(m_Page->IsRefreshPending());
     EXPECT_TRUE(IsListed(DESIGN_NAME));
+}
+
+// Twelve designs do not fit the strip: its scroll bar shows, the wheel
+// scrolls it, and a selected twelfth row is scrolled into view, when
+// picked, when the list is filled anew, and when the design page comes
+// back to the list after saving it.
+TEST_F(UnitDesignsSubWndTest, ALongListScrollsToTheSelectedDesign)
+{
+    OpenPage();
+    CUnitType* twelfth = ListDesignsUpTo(12);
+    ASSERT_NE(twelfth, nullptr);
+    CCustomListBox* list = m_Page->GetDesignsList();
+    ASSERT_EQ(list->GetEntryCount(), 12u);
+    ASSERT_EQ(Listed().back(), twelfth->GetInternalName());
+    ASSERT_GT(list->GetMaxScrollIndex(), 0u);
+    ASSERT_NE(list->GetScrollBar(), nullptr) << "the layout gives the strip a scroll bar";
+    EXPECT_FALSE(list->GetScrollBar()->IsHidden(false));
+    EXPECT_EQ(list->GetScrollIndex(), 0u);
+    EXPECT_FALSE(IsShownWhole(twelfth));
+
+    // The wheel over a card scrolls the strip a card a notch, and back.
+    const auto wheel = [&](int32_t delta) {
+        list->CallMessageCallback(MakeMWinMessage(MWIN_WHEEL, list->GetId()),
+                                  uintptr_t(uint16_t(int16_t(delta))) << 16, PackGuiPoint(10, 10));
+        return list->GetScrollIndex();
+    };
+    int32_t onward = 120;
+    if (wheel(onward) == 0) {
+        onward = -onward;
+        ASSERT_EQ(wheel(onward), 1u);
+    }
+    EXPECT_EQ(wheel(onward), 2u);
+    EXPECT_EQ(wheel(-onward), 1u);
+    EXPECT_EQ(wheel(-onward), 0u);
+
+    ASSERT_EQ(m_Page->SelectDesign(twelfth), 1);
+    EXPECT_EQ(m_Page->GetSelectedType(), twelfth);
+    EXPECT_TRUE(IsShownWhole(twelfth));
+    EXPECT_EQ(list->GetScrollIndex(), list->GetMaxScrollIndex());
+    EXPECT_EQ(list->GetScrollBarPosition(), int32_t(list->GetMaxScrollIndex()));
+
+    m_Page->FillDesignsList();
+    EXPECT_EQ(m_Page->GetSelectedType(), twelfth);
+    EXPECT_TRUE(IsShownWhole(twelfth));
+
+    // Back from the design page with the saved design: it is selected
+    // and shown, the one selected before it not.
+    CUnitDesignWnd* designPage = GetUnitDesignWnd();
+    ASSERT_NE(designPage, nullptr);
+    ASSERT_TRUE(Select(Listed().front().c_str()));
+    Press(Page::CONTROL_NEW_BUTTON);
+    ASSERT_TRUE(m_Page->IsHidden(false));
+    designPage->ReturnToDesignsList(twelfth);
+    EXPECT_FALSE(m_Page->IsHidden(false));
+    EXPECT_TRUE(designPage->IsHidden(false));
+    EXPECT_EQ(m_Page->GetSelectedType(), twelfth);
+    EXPECT_TRUE(IsShownWhole(twelfth));
 }
 
 // Without a local player the list is empty and Retire changes nothing.
