@@ -66,6 +66,7 @@
 #include "game/Screens/InfoCards/BasicToolTipWnd.h"
 #include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 #include "game/Screens/InfoCards/InfoCardWnd.h"
+#include "game/Screens/KingdomLedgerSubWnd.h"
 #include "game/Screens/KingdomPages.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MainMapViewSetup.h"
@@ -1616,6 +1617,11 @@ void COrvaneShell::GameUninitialize()
     // The designs page holds the unit types it lists and its preview unit.
     if (CUnitDesignsSubWnd* designs = GetUnitDesignsSubWnd()) {
         designs->Clear();
+    }
+    // The ledger's rows hold the cities and enchantments they list: closing
+    // the kingdom window leaves them until the ledger shows again.
+    if (CKingdomLedgerSubWnd* ledger = GetKingdomLedgerSubWnd()) {
+        ledger->ReleaseRows();
     }
     // The rows the screens closed hold their objects until they are deleted.
     RunDeferredDeletion(1);

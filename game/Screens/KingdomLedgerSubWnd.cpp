@@ -1,6 +1,7 @@
 #include "game/Screens/KingdomLedgerSubWnd.h"
 
 #include "engine/Core/DebugLog.h"
+#include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/LayoutCache.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/Spinner.h"
@@ -468,6 +469,19 @@ int32_t CKingdomLedgerSubWnd::GetTaxEntryCount() const
 {
     const auto* spinner = dynamic_cast<const CSpinner*>(GetControl(CONTROL_TAX_SPINNER));
     return spinner != nullptr ? int32_t(spinner->GetValueCount()) : 0;
+}
+
+void CKingdomLedgerSubWnd::ReleaseRows()
+{
+    // The economy's rows keep ids only: they stay with its folding.
+    CCityListWnd* cities = GetCityList();
+    if (CCustomListBox* list = cities != nullptr ? cities->GetList() : nullptr) {
+        list->RemoveAllEntries();
+    }
+    CEnchantmentListWnd* enchantments = GetEnchantmentList();
+    if (CCustomListBox* list = enchantments != nullptr ? enchantments->GetListBox() : nullptr) {
+        list->RemoveAllEntries();
+    }
 }
 
 CCityListWnd* CKingdomLedgerSubWnd::GetCityList() const

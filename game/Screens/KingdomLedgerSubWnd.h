@@ -115,6 +115,11 @@ public:
     // shell calls it while the ledger is shown (a city razed, a unit
     // disbanded).
     void RefreshEconomy();
+    // The city list's and the enchantment list's rows removed: they hold
+    // the game's cities and enchantments, which must go with the game (and
+    // before the definitions at shutdown) even while a sub-page shows. The
+    // next showing fills them again.
+    void ReleaseRows();
 
     // The sub-page whose tab is selected (0..2), -1 before any.
     int32_t GetShownSubPage() const { return m_SubPage; }

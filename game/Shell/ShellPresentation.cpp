@@ -185,6 +185,10 @@ void CShellPresentation::ResetMainScreenPanels()
     if (CUnitDesignsSubWnd* designs = GetUnitDesignsSubWnd()) {
         designs->Clear();
     }
+    // The ledger's rows hold the cities and enchantments they list.
+    if (CKingdomLedgerSubWnd* ledger = GetKingdomLedgerSubWnd()) {
+        ledger->ReleaseRows();
+    }
 }
 
 void CShellPresentation::RefreshSpellVictoryDisplay()

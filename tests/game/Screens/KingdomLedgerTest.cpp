@@ -1,11 +1,12 @@
 // The kingdom window's ledger page over a live headless game on the null
 // device: the tax spinner's entries, the request the player's choice posts
 // (and the program's own selection does not), the cards of the arrows, the
-// sub-page tabs and Details.
+// sub-page tabs, Details and the rows let go at the game's end.
 #include "game/Screens/KingdomLedgerSubWnd.h"
 
 #include "engine/Core/SmartPtr.h"
 #include "engine/GUI/CustomListBox.h"
+#include "engine/GUI/MWinDeletionList.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/Spinner.h"
 #include "game/Defs/TaxRateDef.h"
@@ -16,7 +17,9 @@
 #include "game/Screens/EconomyLedgerWnd.h"
 #include "game/Screens/EnchantmentListWnd.h"
 #include "game/Screens/InfoCards/TaxRateInfoCard.h"
+#include "game/Screens/KingdomPages.h"
 #include "game/Shell/HeadlessGame.h"
+#include "game/Shell/ShellPresentation.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Screens/MainScreenPanelFixture.h"
 #include "tests/game/Screens/OpenLandCityTestSupport.h"
@@ -245,4 +248,30 @@ TEST_F(KingdomLedgerTest, APlayerWithoutARateIsWarnedAndNothingSelected)
     DeliverQueuedEvents();
     EXPECT_TRUE(m_Transport.m_Sent.empty());
     local->SetTaxRate(kept.Get());
+}
+
+// The kingdom window stays open as the game ends (or the program quits):
+// the city list on show keeps its rows, and a row holding its city past
+// the game would release the city's definitions after they are unloaded.
+TEST_F(KingdomLedgerTest, TheGameEndingTakesTheCitiesFromTheCityListOnShow)
+{
+    SmartPtr<CCity> city = MakeOpenLandCity(*m_World, m_Taken, m_Local, "Ledgerton");
+    ASSERT_TRUE(city);
+    const int32_t gameRefs = city->GetRefCount();
+    m_Ledger->SelectSubPage(CKingdomLedgerSubWnd::SUBPAGE_CITY_LIST);
+    ASSERT_TRUE(IsShown(m_Ledger->GetCityList()));
+    ASSERT_NE(m_Ledger->GetCityList()->GetSelectedCity(), nullptr);
+    ASSERT_GT(city->GetRefCount(), gameRefs) << "a row holds the city";
+
+    SetKingdomLedgerSubWnd(m_Ledger);
+    CShellPresentation shell;
+    shell.ResetMainScreenPanels();
+    SetKingdomLedgerSubWnd(nullptr);
+    RunDeferredDeletion(1);
+    EXPECT_EQ(m_Ledger->GetCityList()->GetList()->GetEntryCount(), 0u);
+    EXPECT_EQ(city->GetRefCount(), gameRefs);
+
+    // The next showing lists the city again.
+    m_Ledger->SelectSubPage(CKingdomLedgerSubWnd::SUBPAGE_CITY_LIST);
+    EXPECT_NE(m_Ledger->GetCityList()->GetSelectedCity(), nullptr);
 }
