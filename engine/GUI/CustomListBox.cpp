@@ -22,6 +22,13 @@ bool IsCustomListMouseMessage(uint32_t code)
     return IsMouseCode(code) || code == MWIN_HOVER;
 }
 
+// A mouse button's press, release or click (any button), not a move, the
+// wheel or a drag.
+bool IsMouseButtonMessage(uint32_t code)
+{
+    return code >= MWIN_LEFT_CLICK && code <= MWIN_MIDDLE_DOWN && code != MWIN_WHEEL;
+}
+
 int32_t CustomListWheelNotches(uintptr_t param)
 {
     return int32_t(int16_t(uint16_t((param >> 16) & 0xFFFFu))) / 120;
@@ -1099,6 +1106,9 @@ intptr_t CCustomListBox::OnMessage(uint32_t message, uintptr_t param, uintptr_t 
         if (code == MWIN_DRAG_DROP) {
             NotifyOwner(this, MakeMWinMessage(MWIN_DRAG_DROP, GetId()), param, data);
             return 1;
+        }
+        if (m_PassesClicks && IsMouseButtonMessage(code)) {
+            return 0;
         }
         if (IsDisabled() && IsMouseInputMessage(code)) {
             return 1;

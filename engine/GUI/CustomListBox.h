@@ -185,6 +185,11 @@ public:
     void SetAutoHideScrollButtons(bool on) { m_AutoHideButtons = on; }
     void SetForwardMouseLeave(bool on) { m_ForwardMouseLeave = on; }
     void SetScrollBarPassesMouse(bool on) { m_ScrollBarPassesMouse = on; }
+    // For a list whose entries only show things (icons with their cards)
+    // inside a window that takes clicks, such as a row's small grid: the
+    // mouse buttons' presses and clicks are left to that window (answered
+    // 0); the pointer's moves, hover cards and the wheel stay the list's.
+    void SetPassesClicks(bool on) { m_PassesClicks = on; }
     // Multi-selection applies to this call (flags 0x4 and 0x20).
     bool IsMultiSelect(bool additive) const;
 
@@ -275,6 +280,7 @@ protected:
     bool m_RowsOnlyHitTest = false;
     bool m_ForwardMouseLeave = false;
     bool m_ScrollBarPassesMouse = false;
+    bool m_PassesClicks = false;
     // The modifiers of the row click being handled: a Shift-click selects
     // a range.
     uint32_t m_ClickModifiers = 0;

@@ -113,8 +113,10 @@ HRESULT CBuildListEntryWnd::BuildLayout(const char* layoutName)
     if (MWin* image = GetControl(CONTROL_IMAGE)) {
         image->EnableTint(true);
     }
-    // The grid shows only once a filling gave it rows.
+    // The grid shows only once a filling gave it rows. Its icons carry
+    // cards and nothing more: a click on the grid chooses the row.
     if (CCustomListBox* strip = GetUpgradeList()) {
+        strip->SetPassesClicks(true);
         strip->Hide();
     }
     return result;

@@ -20,7 +20,8 @@ class CUnitType;
 // row (a type the city can build, or knows but cannot build here; the grid
 // shows the type's upgrades), the two tile-action rows of city build mode
 // (Demolish, Clear Forest) and a unit row (a design the city may train;
-// the grid shows its equipment). The owning window fills, tints, enables
+// the grid shows its equipment). The grid's icons show their cards; a
+// click on the grid is the row's. The owning window fills, tints, enables
 // and disables the rows; the row only shows and keeps.
 //
 // Ownership: one reference each on the improvement type, the unit in
