@@ -11,7 +11,6 @@
 #include "game/City/UnitInTraining.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/FactionConfigList.h"
-#include "game/Defs/MonsterClass.h"
 #include "game/Defs/RaceType.h"
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/ResourceTypeList.h"
@@ -19,6 +18,7 @@
 #include "game/Defs/UnitGroupingType.h"
 #include "game/Defs/UnitStatTypeRegistry.h"
 #include "game/Defs/UnitType.h"
+#include "game/Defs/UnitTypeKinds.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
@@ -157,53 +157,6 @@ bool IsGroupingAvailable(const CUnitGroupingType* grouping, const CPlayer* owner
     return grouping != nullptr && grouping->MeetsPlayerPrereqs(owner) != 0 && grouping->MeetsCityPrereqs(city) != 0;
 }
 
-bool NamesType(const std::string& name, const CUnitType* type)
-{
-    return !name.empty() && platform::EqualsNoCase(name.c_str(), type->GetInternalName());
-}
-
-bool IsFactionBaseOrTownFolk(const CFactionConfig* faction, const CUnitType* type)
-{
-    return faction != nullptr &&
-           (NamesType(faction->GetGenericMaleUnitType(), type) || NamesType(faction->GetGenericFemaleUnitType(), type) ||
-            NamesType(faction->GetGenericOtherUnitType(), type) || NamesType(faction->GetSageUnitType(), type) ||
-            NamesType(faction->GetShopkeeperUnitType(), type));
-}
-
-// The bare bodies of a people (the generic types a race or a faction
-// names, the bases the design screen builds designs on) and the town folk
-// a city hosts (a faction's sage and shopkeeper): no city trains them as
-// they stand, only the designs made on them.
-bool IsBaseOrTownFolkType(const CUnitType* type)
-{
-    const int32_t races = GetRaceTypeCount();
-    for (int32_t index = 0; index < races; ++index) {
-        SmartPtr<CRaceType> race;
-        race.Attach(GetRaceTypeByIndex(index));
-        if (race && (NamesType(race->GetGenericMaleUnitType(), type) ||
-                     NamesType(race->GetGenericFemaleUnitType(), type) ||
-                     NamesType(race->GetGenericOtherUnitType(), type))) {
-            return true;
-        }
-    }
-    const int32_t factions = GetFactionCount();
-    for (int32_t index = 0; index < factions; ++index) {
-        SmartPtr<CFactionConfig> faction;
-        faction.Attach(GetFactionByIndex(index, 0));
-        if (IsFactionBaseOrTownFolk(faction.Get(), type)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// The wild: creatures of a monster class other than men, and the
-// monsters the world spawns by rating. Players meet them, never train them.
-bool IsWildCreatureType(const CUnitType* type)
-{
-    return type->GetCreatureType() != ParseMonsterClass("Men") || type->GetSpawnRating() >= 1;
-}
-
 bool IsPioneerTypeName(const char* name)
 {
     return platform::EqualsNoCase(name, "Kingdom_Pioneer") || platform::EqualsNoCase(name, "Fallen_Pioneer");
@@ -220,12 +173,7 @@ bool IsListedDesign(const CUnitType* type, const CPlayer* owner, const CCity* ci
         !context.GetCampaign()->CanBuildPioneers()) {
         return false;
     }
-    // Sovereigns, champions and their like come to a player otherwise: no
-    // city trains them.
-    if (type->IsSovereign() != 0 || type->IsChampion() != 0 || type->IsNPC() != 0) {
-        return false;
-    }
-    if (IsBaseOrTownFolkType(type) || IsWildCreatureType(type)) {
+    if (IsUntrainableKindOfUnitType(type)) {
         return false;
     }
     if (owner == nullptr || owner->CanUseUnitType(type) == 0) {

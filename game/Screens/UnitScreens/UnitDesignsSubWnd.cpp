@@ -8,6 +8,7 @@
 #include "engine/Shell/BasicGameShell.h"
 #include "game/Defs/UnitDesignRetire.h"
 #include "game/Defs/UnitType.h"
+#include "game/Defs/UnitTypeKinds.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
@@ -58,7 +59,7 @@ constexpr const char* DESIGNS_CONTROL_NAMES[CUnitDesignsSubWnd::CONTROL_COUNT] =
 constexpr uint32_t MSG_MOUSE_MOVE = 0x8004;
 constexpr uint32_t MSG_LEFT_CLICK = 0x8006;
 constexpr uint32_t MSG_RIGHT_CLICK = 0x800A;
-constexpr uint32_t MSG_BUTTON = 0x8020;
+constexpr uint32_t DESIGNS_MSG_BUTTON = 0x8020;
 constexpr uint32_t MSG_UPDATE = 0x8042;
 
 CPlayer* LocalPlayer()
@@ -293,7 +294,7 @@ intptr_t CUnitDesignsSubWnd::HandleMessage(MWin* window, uint32_t message, uintp
     case MSG_LEFT_CLICK:
     case MSG_RIGHT_CLICK:
         return 1;
-    case MSG_BUTTON:
+    case DESIGNS_MSG_BUTTON:
         OnDesignsButton(low);
         return 1;
     case MSG_UPDATE:
@@ -329,8 +330,10 @@ void CUnitDesignsSubWnd::FillDesignsList()
     for (int32_t index = 0; index < count; ++index) {
         SmartPtr<CUnitType> type;
         type.Attach(GetUnitTypeByIndex(index));
+        // Sovereigns, champions and the wild are met or recruited: no one
+        // trains or designs from them.
         if (!type || player->CanUseUnitType(type.Get()) == 0 || type->IsUniqueButBuildable() != 0 ||
-            type->IsLimitedUnitType() != 0) {
+            type->IsLimitedUnitType() != 0 || IsUntrainableKindOfUnitType(type.Get())) {
             continue;
         }
         if (m_ShowHidden == 0 && player->HasUnitDesign(type.Get()) != 0) {

@@ -40,7 +40,7 @@ namespace
 {
 // The stat groupings of the stats grid, in the order the design page shows
 // them: calculated stats, abilities, combat stats.
-constexpr int32_t STAT_GROUPINGS[] = {2, 0, 1};
+constexpr int32_t DESIGNS_STAT_GROUPINGS[] = {2, 0, 1};
 
 // A fixed icon of the page; where the install has no such picture, the
 // named resource's icon stands in (the sample art draws resources only).
@@ -61,7 +61,7 @@ const std::vector<std::string>& CUnitDesignsSubWnd::GetStatNames()
     // window may be made before the definitions are in.
     if (!m_StatNamesFound && GetUnitStatTypeCount() > 0) {
         m_StatNamesFound = true;
-        for (int32_t grouping : STAT_GROUPINGS) {
+        for (int32_t grouping : DESIGNS_STAT_GROUPINGS) {
             UnitStatTypeList types;
             GetUnitStatTypesOfCategory(types, grouping, 0);
             for (const SmartPtr<CUnitStatType>& type : types) {
