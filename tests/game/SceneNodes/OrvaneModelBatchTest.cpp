@@ -5,6 +5,7 @@
 #include "engine/Animation/IMesh.h"
 #include "engine/Animation/IMeshSection.h"
 #include "engine/Animation/MaterialChannels.h"
+#include "engine/Animation/MeshMaterial.h"
 #include "engine/Batching/BatchMappedBuffer.h"
 #include "engine/Camera.h"
 #include "engine/Renderer/Handles/EffectWrapper.h"
