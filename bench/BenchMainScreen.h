@@ -263,6 +263,24 @@ inline std::vector<double> TimeFrames(int64_t frames, uint64_t* drawCalls)
     return times;
 }
 
+// Empty frames, each timed (ms): an empty root node through the draw
+// manager's task pass and render, the reference a screen's frame is
+// measured against (x_empty).
+inline std::vector<double> TimeEmptyFrames(int64_t frames)
+{
+    std::vector<double> empty;
+    CDrawManager* drawManager = GetDrawManager();
+    for (int64_t frame = 0; frame < frames && drawManager != nullptr; ++frame) {
+        const int64_t start = platform::GetPerformanceCounter();
+        drawManager->SetNextRootNode(TakeNode());
+        drawManager->RunTaskPass();
+        drawManager->RenderFrame();
+        drawManager->ReleaseQueuedObjects();
+        empty.push_back(TicksToMilliseconds(platform::GetPerformanceCounter() - start));
+    }
+    return empty;
+}
+
 // The frame row's start: false (the row skipped) unless the program runs
 // with the main screen shown over the sample.
 inline bool IsFrameRowReady(benchmark::State& state)
@@ -297,15 +315,7 @@ inline void TimeScreenFrame(benchmark::State& state)
     uint64_t screenCalls = 0;
     const std::vector<double> screens = TimeFrames(frames, &screenCalls);
     SetMainMapViewBackdrop(0);
-    std::vector<double> empty;
-    for (int64_t frame = 0; frame < frames; ++frame) {
-        const int64_t start = platform::GetPerformanceCounter();
-        drawManager->SetNextRootNode(TakeNode());
-        drawManager->RunTaskPass();
-        drawManager->RenderFrame();
-        drawManager->ReleaseQueuedObjects();
-        empty.push_back(TicksToMilliseconds(platform::GetPerformanceCounter() - start));
-    }
+    const std::vector<double> empty = TimeEmptyFrames(frames);
     RunFrames(SETTLE_FRAMES);
     const double shownMs = Mean(shown);
     const double emptyMs = Mean(empty);

@@ -502,15 +502,7 @@ void TimeTabFrames(benchmark::State& state, int32_t forcedCategory)
         drawCalls += drawManager->GetLastFrameDrawCalls();
     }
     const int64_t frames = int64_t(shown.size());
-    std::vector<double> empty;
-    for (int64_t frame = 0; frame < frames; ++frame) {
-        const int64_t start = platform::GetPerformanceCounter();
-        drawManager->SetNextRootNode(TakeNode());
-        drawManager->RunTaskPass();
-        drawManager->RenderFrame();
-        drawManager->ReleaseQueuedObjects();
-        empty.push_back(benchmainscreen::TicksToMilliseconds(platform::GetPerformanceCounter() - start));
-    }
+    const std::vector<double> empty = benchmainscreen::TimeEmptyFrames(frames);
     benchmainscreen::RunFrames(benchmainscreen::SETTLE_FRAMES);
     const double shownMs = benchmainscreen::Mean(shown);
     const double emptyMs = benchmainscreen::Mean(empty);

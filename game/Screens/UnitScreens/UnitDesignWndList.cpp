@@ -21,11 +21,16 @@ namespace
 constexpr int32_t SLOT_COUNT = 12;
 constexpr size_t ACCESSORY_HEADER_INDEX = SLOT_COUNT;
 
+// The rows leave the design list (which does not own them) and are
+// deleted with their controls.
 template <typename TRow>
-void DeleteRows(std::vector<TRow*>& rows)
+void DeleteRows(CCustomListBox* list, std::vector<TRow*>& rows)
 {
     for (TRow* row : rows) {
         if (row != nullptr) {
+            if (list != nullptr) {
+                list->ForgetEntry(row);
+            }
             row->DeleteAllChildren();
             delete row;
         }
@@ -40,18 +45,8 @@ void CUnitDesignWnd::DeleteChoiceRows()
         std::find(m_ChoiceRows.begin(), m_ChoiceRows.end(), m_DraggedRow) != m_ChoiceRows.end()) {
         m_DraggedRow = nullptr;
     }
-    for (CUnitDesignEntryWnd* row : m_ChoiceRows) {
-        if (row != nullptr && m_DesignList != nullptr) {
-            m_DesignList->ForgetEntry(row);
-        }
-    }
-    DeleteRows(m_ChoiceRows);
-    for (CUnitDesignCategoryEntryWnd* header : m_PerkHeaders) {
-        if (header != nullptr && m_DesignList != nullptr) {
-            m_DesignList->ForgetEntry(header);
-        }
-    }
-    DeleteRows(m_PerkHeaders);
+    DeleteRows(m_DesignList, m_ChoiceRows);
+    DeleteRows(m_DesignList, m_PerkHeaders);
 }
 
 void CUnitDesignWnd::DeleteUpgradeRows()
@@ -60,30 +55,15 @@ void CUnitDesignWnd::DeleteUpgradeRows()
         std::find(m_UpgradeRows.begin(), m_UpgradeRows.end(), m_DraggedRow) != m_UpgradeRows.end()) {
         m_DraggedRow = nullptr;
     }
-    for (CUnitDesignEntryWnd* row : m_UpgradeRows) {
-        if (row != nullptr && m_DesignList != nullptr) {
-            m_DesignList->ForgetEntry(row);
-        }
-    }
-    for (CUnitDesignCategoryEntryWnd* header : m_UpgradeHeaders) {
-        if (header != nullptr && m_DesignList != nullptr) {
-            m_DesignList->ForgetEntry(header);
-        }
-    }
-    DeleteRows(m_UpgradeRows);
-    DeleteRows(m_UpgradeHeaders);
+    DeleteRows(m_DesignList, m_UpgradeRows);
+    DeleteRows(m_DesignList, m_UpgradeHeaders);
 }
 
 void CUnitDesignWnd::DeleteAllRows()
 {
     DeleteChoiceRows();
     DeleteUpgradeRows();
-    for (CUnitDesignCategoryEntryWnd* header : m_SlotHeaders) {
-        if (header != nullptr && m_DesignList != nullptr) {
-            m_DesignList->ForgetEntry(header);
-        }
-    }
-    DeleteRows(m_SlotHeaders);
+    DeleteRows(m_DesignList, m_SlotHeaders);
     m_DraggedRow = nullptr;
 }
 
