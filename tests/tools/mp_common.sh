@@ -16,8 +16,10 @@ mp_start_services() {
     # A key of this run only: the repository holds none.
     key="key-$RANDOM$RANDOM$RANDOM"
     printf '[Online]\nServiceKey=%s\n' "$key" >"$work/key.ini"
-    # The game server drops a silent player after 3 s.
-    start_proc server "$server" --port 0 --port-file "$work/server.port" --timeout 3000
+    # The game server drops a silent player after 3 s (and lets a host
+    # token lapse as soon), stretched as the waits are where the players
+    # run sanitized and so slower.
+    start_proc server "$server" --port 0 --port-file "$work/server.port" --timeout $((3000 * proc_wait_factor))
     wait_port server
     local server_port=$port
     start_proc service "$service" --port 0 --port-file "$work/service.port" \
