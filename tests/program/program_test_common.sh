@@ -36,3 +36,37 @@ mkdir -p "$XDG_RUNTIME_DIR"
 failures=0
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# check_transcript_and_pictures PREFIX "NAMES" " SCENES " EXPECTED: the
+# script's transcript ($work/transcript.txt) against EXPECTED, and each
+# picture $work/pictures/PREFIX_NAME.png against its reference in
+# $references (the names in SCENES, which hold a 3D figure, at
+# --tolerance 12 --max-share 1, the others at pngcompare's defaults); none
+# may pass for the one before it (pngcompare's 1 is a difference, 2 an
+# unreadable picture). With SUNDERMOOR_RECORD_PNG=1 the transcript and the
+# pictures become the expected ones first. Needs $compare and $references.
+check_transcript_and_pictures() {
+    local prefix="$1" names="$2" scenes="$3" expected="$4" name options previous=""
+    if [ "${SUNDERMOOR_RECORD_PNG:-0}" = "1" ]; then
+        cp "$work/transcript.txt" "$expected"
+        for name in $names; do
+            cp "$work/pictures/${prefix}_$name.png" "$references/${prefix}_$name.png"
+        done
+        echo "recorded $expected and the ${prefix}_*.png in $references: look at them before committing"
+    fi
+    diff -u "$expected" "$work/transcript.txt" || fail "the transcript is not $(basename "$expected")"
+    for name in $names; do
+        options=""
+        case "$scenes" in *" $name "*) options="--tolerance 12 --max-share 1" ;; esac
+        # shellcheck disable=SC2086
+        "$compare" "$work/pictures/${prefix}_$name.png" "$references/${prefix}_$name.png" $options ||
+            fail "the $name picture differs from its reference"
+    done
+    for name in $names; do
+        if [ -n "$previous" ]; then
+            "$compare" "$work/pictures/${prefix}_$name.png" "$references/${prefix}_$previous.png" >"$work/pair.txt" 2>&1
+            [ $? -eq 1 ] || { cat "$work/pair.txt"; fail "the $name picture passes for the $previous one"; }
+        fi
+        previous=$name
+    done
+}

@@ -66,31 +66,7 @@ done
 
 pictures="sovereign tobin hoard hut tax potion capital research rightedge buildrow trainrow gold spell quest"
 portraits=" sovereign tobin "
-if [ "${SUNDERMOOR_RECORD_PNG:-0}" = "1" ]; then
-    cp "$work/transcript.txt" "$expected"
-    for name in $pictures; do
-        cp "$work/pictures/cards_$name.png" "$references/cards_$name.png"
-    done
-    echo "recorded $expected and the cards_*.png in $references: look at them before committing"
-fi
-diff -u "$expected" "$work/transcript.txt" || fail "the transcript is not shellplay_cards_expected.txt"
-for name in $pictures; do
-    options=""
-    case "$portraits" in *" $name "*) options="--tolerance 12 --max-share 1" ;; esac
-    # shellcheck disable=SC2086
-    "$compare" "$work/pictures/cards_$name.png" "$references/cards_$name.png" $options ||
-        fail "the $name picture differs from its reference"
-done
-# Each picture shows its own card: none passes for the one before it.
-# pngcompare's 1 is a difference; 2 would be an unreadable picture.
-previous=""
-for name in $pictures; do
-    if [ -n "$previous" ]; then
-        "$compare" "$work/pictures/cards_$name.png" "$references/cards_$previous.png" >"$work/pair.txt" 2>&1
-        [ $? -eq 1 ] || { cat "$work/pair.txt"; fail "the $name picture passes for the $previous one"; }
-    fi
-    previous=$name
-done
+check_transcript_and_pictures cards "$pictures" "$portraits" "$expected"
 
 [ "$failures" -eq 0 ] && echo "PASS"
 exit $((failures > 0))

@@ -94,31 +94,7 @@ grep -qE '^queue 1: turn [0-9]+: .*, train Ash & Ember é_N-N [0-9.]+/[0-9.]+$' 
 # editor's picture, the train window's figure).
 pictures="list female attack defence card saved train retired"
 scenes=" list female attack defence card saved train retired "
-if [ "${SUNDERMOOR_RECORD_PNG:-0}" = "1" ]; then
-    cp "$work/transcript.txt" "$expected"
-    for name in $pictures; do
-        cp "$work/pictures/design_$name.png" "$references/design_$name.png"
-    done
-    echo "recorded $expected and the design_*.png in $references: look at them before committing"
-fi
-diff -u "$expected" "$work/transcript.txt" || fail "the transcript is not screens_design_expected.txt"
-for name in $pictures; do
-    options=""
-    case "$scenes" in *" $name "*) options="--tolerance 12 --max-share 1" ;; esac
-    # shellcheck disable=SC2086
-    "$compare" "$work/pictures/design_$name.png" "$references/design_$name.png" $options ||
-        fail "the $name picture differs from its reference"
-done
-# Each picture shows its own thing: none passes for the one before it.
-# pngcompare's 1 is a difference; 2 would be an unreadable picture.
-previous=""
-for name in $pictures; do
-    if [ -n "$previous" ]; then
-        "$compare" "$work/pictures/design_$name.png" "$references/design_$previous.png" >"$work/pair.txt" 2>&1
-        [ $? -eq 1 ] || { cat "$work/pair.txt"; fail "the $name picture passes for the $previous one"; }
-    fi
-    previous=$name
-done
+check_transcript_and_pictures design "$pictures" "$scenes" "$expected"
 
 [ "$failures" -eq 0 ] && echo "PASS"
 exit $((failures > 0))
