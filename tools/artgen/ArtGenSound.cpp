@@ -53,12 +53,26 @@ const std::vector<SToneFile> SOUND_FILES = {
     {"Sfx/Click_Button4_1.wav", 3300.0, 0.08, 0.08},
     {"Sfx/Spells/Sfx_WitherHit.wav", 2500.0, 0.6, 0.6},
     {"Sfx/Spells/Sfx_WitherMiss1.wav", 3000.0, 0.6, 0.6},
+    // The unit screens' clicks (a button applied, a row picked, an item
+    // dropped on the other side), the shop's three purses of a purchase and
+    // three handfuls of coins of a sale.
+    {"Sfx/click_apply.wav", 1100.0, 0.08, 0.08},
+    {"Sfx/uiselect.wav", 1300.0, 0.08, 0.08},
+    {"Sfx/click_itemselect.wav", 1500.0, 0.08, 0.08},
+    {"Sfx/GoldPouch_1.wav", 3900.0, 0.3, 0.3},
+    {"Sfx/GoldPouch_2.wav", 4100.0, 0.3, 0.3},
+    {"Sfx/GoldPouch_3.wav", 4300.0, 0.3, 0.3},
+    {"Sfx/GoldCoins_1.wav", 4500.0, 0.3, 0.3},
+    {"Sfx/GoldCoins_2.wav", 4700.0, 0.3, 0.3},
+    {"Sfx/GoldCoins_3.wav", 4900.0, 0.3, 0.3},
     {"Music/ThemeA.mp3", 440.0, 1.0, 0.7},
     {"Music/ThemeB.mp3", 494.0, 1.0, 1.0},
     {"Event Music/Victory.mp3", 660.0, 1.0, 1.0},
     {"Layered Music/Theme3_Intro.mp3", 330.0, 0.5, 0.5},
     {"Layered Music/Theme3_Low.mp3", 550.0, 1.0, 1.0},
     {"Layered Music/Theme3_High.mp3", 770.0, 1.0, 1.0},
+    // The trade window's shop theme, one layer of its own.
+    {"Layered Music/ItemShop_Theme1.mp3", 880.0, 1.0, 1.0},
     {"Ambient SFX/Wind.mp3", 220.0, 1.0, 1.0},
 };
 
