@@ -8,6 +8,7 @@
 #   ScreensActions               screens_actions_orders.txt, turn 6
 #   ScreensCity                  screens_city_orders.txt, turn 6
 #   ScreensKingdom               screens_kingdom_orders.txt, turn 5
+#   UnitsSample                  screens_units_orders.txt, turn 3
 #   screens_sample.sh <autoplay> <install folder> <user folder> [NAME]
 set -u
 autoplay="$1"
@@ -22,7 +23,8 @@ ScreensSample) orders="$here/screens_sample_orders.txt" turn=5 ;;
 ScreensActions) orders="$here/screens_actions_orders.txt" turn=6 ;;
 ScreensCity) orders="$here/screens_city_orders.txt" turn=6 ;;
 ScreensKingdom) orders="$here/screens_kingdom_orders.txt" turn=5 ;;
-*) fail "no sample game $name: ScreensSample, ScreensActions, ScreensCity or ScreensKingdom" ;;
+UnitsSample) orders="$here/screens_units_orders.txt" turn=3 ;;
+*) fail "no sample game $name: ScreensSample, ScreensActions, ScreensCity, ScreensKingdom or UnitsSample" ;;
 esac
 "$autoplay" --map City_Test --players 2 --human --seed 3 --turns 60 --save-turn "$turn" --script "$orders" \
     --install "$install" --user "$work/sample" >"$work/sample.txt" 2>&1 || fail "the sample game failed"

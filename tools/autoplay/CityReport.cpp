@@ -6,6 +6,7 @@
 #include "game/City/UnitInTraining.h"
 #include "game/City/CityResourceData.h"
 #include "game/City/CityTradeInfo.h"
+#include "game/Defs/GameItemType.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Caravan.h"
 #include "game/Objects/Road.h"
@@ -283,6 +284,26 @@ std::vector<std::string> FormatCityScreenLines(const CWorld& world, int32_t turn
         city->Release();
     }
     AppendOutpostLines(world, turn, lines);
+    return lines;
+}
+
+std::vector<std::string> FormatShopLines(const CWorld& world, int32_t turn)
+{
+    std::vector<std::string> lines;
+    for (CCity* city : HoldCitiesById(world)) {
+        std::vector<CGameItemType*> offered;
+        city->GetAvailableItemTypes(offered);
+        std::vector<std::string> entries;
+        for (CGameItemType* type : offered) {
+            entries.push_back(std::string(type->GetInternalName()) + " " +
+                              std::to_string(CUnit::GetItemShopPrice(type, city, 0)));
+            type->Release();
+        }
+        char head[64];
+        std::snprintf(head, sizeof(head), "shop %d: turn %d: ", int(city->GetCityID()), int(turn));
+        lines.push_back(head + JoinOrNone(entries, ", "));
+        city->Release();
+    }
     return lines;
 }
 

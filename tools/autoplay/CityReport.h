@@ -54,6 +54,14 @@ std::vector<std::string> FormatQueueLines(const CWorld& world, int32_t turn);
 //   0.0/10.0
 std::vector<std::string> FormatCityScreenLines(const CWorld& world, int32_t turn);
 
+// What shellplay's "report cities" gives last: one line a city, by city id,
+// of what its shop offers (CCity::GetAvailableItemTypes, in that order),
+// each item type with the price a unit pays there ("none" for an empty
+// shop):
+//
+//   shop 1: turn 3: Item_HealingDraught 15, Item_AshSpear 60
+std::vector<std::string> FormatShopLines(const CWorld& world, int32_t turn);
+
 // The world's cities by id, each with a reference the caller releases: a
 // loaded game lists them player by player, a running one as they were made.
 // Taken under the world's city lock and read outside it.

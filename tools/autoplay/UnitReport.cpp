@@ -3,9 +3,11 @@
 #include "engine/Core/RecursiveLock.h"
 #include "game/AI/AISkeleton.h"
 #include "game/City/City.h"
+#include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/UnitType.h"
 #include "game/Objects/GameItem.h"
+#include "game/Objects/NPCChamp.h"
 #include "game/Objects/Unit.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/World.h"
@@ -105,6 +107,37 @@ std::vector<std::string> FormatUnitLines(const CWorld& world, int32_t turn)
         }
         lines.push_back(std::string(line) + "items " + DescribeItems(*unit) + ", worn " + DescribeWorn(*unit) +
                         ", modifiers " + DescribeModifiers(*unit) + (goal.empty() ? "" : ", goal: " + goal));
+        unit->Release();
+    }
+    return lines;
+}
+
+std::vector<std::string> FormatChampionLines(const CWorld& world, int32_t turn)
+{
+    std::vector<std::string> lines;
+    for (CUnit* unit : HoldUnitsById(world)) {
+        if (!unit->IsChampion()) {
+            unit->Release();
+            continue;
+        }
+        std::vector<CAbilityBonusOption*> options;
+        unit->GetOwnAbilityOptions(options);
+        std::vector<std::string> perks;
+        for (CAbilityBonusOption* option : options) {
+            perks.push_back(option->GetInternalName());
+            option->Release();
+        }
+        char line[160];
+        std::snprintf(line, sizeof(line), "champion %d: turn %d: owner %d, perks ", int(unit->GetObjectID()),
+                      int(turn), int(unit->GetOwner()));
+        std::string text = std::string(line) + JoinNames(perks) + ", level-up pending " +
+                           std::to_string(unit->GetPendingLevelUps()) + ", offer " +
+                           JoinNames(unit->GetOfferedPerks());
+        const auto* wanderer = dynamic_cast<const CNPCChamp*>(unit);
+        if (wanderer != nullptr && !wanderer->IsRecruited()) {
+            text += ", recruit " + std::to_string(wanderer->GetRecruitCostFor(world.GetLocalPlayer(), 1));
+        }
+        lines.push_back(std::move(text));
         unit->Release();
     }
     return lines;

@@ -23,6 +23,17 @@ class CWorld;
 // ends with ", goal: " and its owner's account of it.
 std::vector<std::string> FormatUnitLines(const CWorld& world, int32_t turn);
 
+// What shellplay's "report units" adds after those lines, for what the
+// unit screens act on: one line a champion, by object id, with its owner,
+// its own perks and traits in the order taken ("[]" for none), its pending
+// level-ups and the perks kept on offer for the next one, and for a
+// wanderer not yet recruited what the local player would pay for it and
+// its party:
+//
+//   champion 3: turn 5: owner 5, perks [], level-up pending 0, offer [],
+//   recruit 25
+std::vector<std::string> FormatChampionLines(const CWorld& world, int32_t turn);
+
 // One line a unit under a standing order, by object id: fortified (a
 // member of a fortified army too) or guarding; "none" for no such unit:
 //

@@ -1312,8 +1312,14 @@ bool CShellScriptRunner::PrintReport(const SScriptCommand& command)
         for (std::string& line : FormatCityScreenLines(world, turn)) {
             lines.push_back(std::move(line));
         }
+        for (std::string& line : FormatShopLines(world, turn)) {
+            lines.push_back(std::move(line));
+        }
     } else if (what == "units") {
         lines = FormatUnitLines(world, turn);
+        for (std::string& line : FormatChampionLines(world, turn)) {
+            lines.push_back(std::move(line));
+        }
     } else if (what == "players") {
         lines = FormatPlayerLines(world, true);
         for (std::string& line : FormatPlayerRealmLines(world)) {
