@@ -58,11 +58,12 @@ int CEventData_UseItem::Deserialize(const uint8_t* buffer, uint32_t length)
 // ---- CEventData_TradeItemToUnit ----
 
 CEventData_TradeItemToUnit::CEventData_TradeItemToUnit(const std::string& itemName, int32_t receiverId,
-                                                       int32_t value)
+                                                       int32_t value, int32_t itemId)
     : COrvaneEventData(EVENT_NAME)
     , m_ItemName(itemName)
     , m_ReceiverID(receiverId)
     , m_Value(value)
+    , m_ItemID(itemId)
 {
 }
 
@@ -72,6 +73,10 @@ int CEventData_TradeItemToUnit::Serialize(uint8_t** outBuffer, uint32_t* outLeng
     writer.WriteString(m_ItemName);
     writer.WriteInt32(m_ReceiverID);
     writer.WriteInt32(m_Value);
+    // Records by type keep the form older saves and peers hold.
+    if (m_ItemID != -1) {
+        writer.WriteInt32(m_ItemID);
+    }
     return writer.Finish(outBuffer, outLength);
 }
 
@@ -82,12 +87,14 @@ int CEventData_TradeItemToUnit::Deserialize(const uint8_t* buffer, uint32_t leng
     reader.ReadString(itemName);
     const int32_t receiverId = reader.ReadInt32();
     const int32_t value = reader.ReadInt32();
+    const int32_t itemId = reader.GetRemaining() > 0 ? reader.ReadInt32() : -1;
     if (reader.IsComplete() == 0) {
         return 0;
     }
     m_ItemName = std::move(itemName);
     m_ReceiverID = receiverId;
     m_Value = value;
+    m_ItemID = itemId;
     return 1;
 }
 
@@ -174,6 +181,10 @@ int CEventData_GenericUnitMsg::Serialize(uint8_t** outBuffer, uint32_t* outLengt
     writer.WriteFloat(m_Position.z);
     writer.WriteInt32(m_OptionA);
     writer.WriteInt32(m_OptionB);
+    // Every other command keeps the form older saves and peers hold.
+    if (m_ItemID != -1) {
+        writer.WriteInt32(m_ItemID);
+    }
     return writer.Finish(outBuffer, outLength);
 }
 
@@ -191,6 +202,7 @@ int CEventData_GenericUnitMsg::Deserialize(const uint8_t* buffer, uint32_t lengt
     position.z = reader.ReadFloat();
     const int32_t optionA = reader.ReadInt32();
     const int32_t optionB = reader.ReadInt32();
+    const int32_t itemId = reader.GetRemaining() > 0 ? reader.ReadInt32() : -1;
     if (reader.IsComplete() == 0) {
         return 0;
     }
@@ -200,5 +212,6 @@ int CEventData_GenericUnitMsg::Deserialize(const uint8_t* buffer, uint32_t lengt
     m_Position = position;
     m_OptionA = optionA;
     m_OptionB = optionB;
+    m_ItemID = itemId;
     return 1;
 }

@@ -46,14 +46,16 @@ private:
     std::string m_ItemName;
 };
 
-// "Event_TradeItemToUnit": item name; int receiving unit id; int value.
+// "Event_TradeItemToUnit": item name; int receiving unit id; int value;
+// then, only when the record names one item, its int item id. A record
+// without the id (-1) hands over items of the named type.
 class CEventData_TradeItemToUnit : public COrvaneEventData
 {
 public:
     static constexpr const char* EVENT_NAME = "Event_TradeItemToUnit";
 
     CEventData_TradeItemToUnit(const std::string& itemName = std::string(), int32_t receiverId = -1,
-                               int32_t value = -1);
+                               int32_t value = -1, int32_t itemId = -1);
 
     int Serialize(uint8_t** outBuffer, uint32_t* outLength) const override;
     int Deserialize(const uint8_t* buffer, uint32_t length) override;
@@ -61,11 +63,13 @@ public:
     const std::string& GetItemName() const { return m_ItemName; }
     int32_t GetReceiverID() const { return m_ReceiverID; }
     int32_t GetValue() const { return m_Value; }
+    int32_t GetItemID() const { return m_ItemID; }
 
 private:
     std::string m_ItemName;
     int32_t m_ReceiverID = -1;
     int32_t m_Value = -1;
+    int32_t m_ItemID = -1;
 };
 
 // "Event_UnitAddPersonalItem": int unit id.
@@ -125,7 +129,9 @@ private:
 };
 
 // "Event_GenericUnitMsg", a named unit command: command name; text argument;
-// int value; float position x, y, z; int option A; int option B.
+// int value; float position x, y, z; int option A; int option B; then, only
+// when the command names one item beside its type name ("SellItem"), its
+// int item id. Without it the item id is -1.
 class CEventData_GenericUnitMsg : public COrvaneEventData
 {
 public:
@@ -145,6 +151,8 @@ public:
     const SVector3& GetPosition() const { return m_Position; }
     int32_t GetOptionA() const { return m_OptionA; }
     int32_t GetOptionB() const { return m_OptionB; }
+    int32_t GetItemID() const { return m_ItemID; }
+    void SetItemID(int32_t itemId) { m_ItemID = itemId; }
 
 private:
     std::string m_Command;
@@ -153,4 +161,5 @@ private:
     SVector3 m_Position;
     int32_t m_OptionA = 1;
     int32_t m_OptionB = 0;
+    int32_t m_ItemID = -1;
 };

@@ -40,6 +40,16 @@ bool HoldsItemOfType(const CUnit& unit, const char* typeName)
     return bool(held);
 }
 
+// The unit carries the item of that id, and it is of the type named
+// (without case): an order naming one item moves or sells only that one.
+bool HoldsItemWithId(const CUnit& unit, int32_t itemId, const char* typeName)
+{
+    SmartPtr<CGameItem> held;
+    held.Attach(unit.FindPersonalItemById(itemId));
+    const CGameItemType* type = held ? held->PeekItemType() : nullptr;
+    return type != nullptr && platform::EqualsNoCase(type->GetInternalName(), typeName);
+}
+
 // The accessory of that id the champion wears, with a reference; null for none.
 CGameItem* FindWornAccessory(const CChampion& champion, int32_t itemId)
 {
@@ -138,6 +148,8 @@ void CUnitListener::OnItemEvent(CEvent& event, int32_t which)
     }
     SmartPtr<CUnit> receiver;
     receiver.Attach(world->GetUnitByID(record->GetReceiverID()));
+    // Older records name only a type: the first items of that type go.
+    const bool byId = record->GetItemID() != -1;
     if (IsDecidingMachine()) {
         // A hand-over between two units of one owner that stand together,
         // of items the giver holds.
@@ -152,7 +164,9 @@ void CUnitListener::OnItemEvent(CEvent& event, int32_t which)
             why = "the receiver is not next to the unit";
         } else if (record->GetValue() < 0 || record->GetValue() > MAX_ITEMS_PER_ORDER) {
             why = "the count is out of range";
-        } else if (!HoldsItemOfType(*m_Unit, record->GetItemName().c_str())) {
+        } else if (byId && !HoldsItemWithId(*m_Unit, record->GetItemID(), record->GetItemName().c_str())) {
+            why = "the unit holds no item of that id and type";
+        } else if (!byId && !HoldsItemOfType(*m_Unit, record->GetItemName().c_str())) {
             why = "the unit holds no item of that type";
         }
         if (why != nullptr) {
@@ -160,7 +174,11 @@ void CUnitListener::OnItemEvent(CEvent& event, int32_t which)
             return;
         }
     }
-    m_Unit->GiveItemsOfTypeToUnit(record->GetItemName().c_str(), receiver.Get(), record->GetValue());
+    if (byId) {
+        m_Unit->GivePersonalItemToUnit(record->GetItemID(), receiver.Get());
+    } else {
+        m_Unit->GiveItemsOfTypeToUnit(record->GetItemName().c_str(), receiver.Get(), record->GetValue());
+    }
     SetOutcome(event, OUTCOME_APPLIED);
 }
 
@@ -344,6 +362,10 @@ void CUnitListener::OnPurchaseOrSale(CEvent& event, const CEventData_GenericUnit
                 RefuseItemOrder(event, order, "the owner cannot pay");
                 return;
             }
+        } else if (record.GetItemID() != -1 &&
+                   !HoldsItemWithId(*m_Unit, record.GetItemID(), type->GetInternalName())) {
+            RefuseItemOrder(event, order, "the unit holds no item of that id and type");
+            return;
         } else if (!HoldsItemOfType(*m_Unit, type->GetInternalName())) {
             RefuseItemOrder(event, order, "the unit holds no item of that type");
             return;
@@ -365,7 +387,7 @@ void CUnitListener::OnPurchaseOrSale(CEvent& event, const CEventData_GenericUnit
     if (purchase) {
         m_Unit->PurchaseItem(type.Get(), city.Get(), record.GetOptionA());
     } else {
-        m_Unit->SellItem(type.Get(), city.Get());
+        m_Unit->SellItem(type.Get(), city.Get(), record.GetItemID());
     }
     SetOutcome(event, OUTCOME_APPLIED);
 }

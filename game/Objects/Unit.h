@@ -979,6 +979,9 @@ public:
     // Moves up to count items of the type (any case; 0 moves one) to
     // receiver. The number moved; 0 without a receiver or such a type.
     int32_t GiveItemsOfTypeToUnit(const char* typeName, CUnit* receiver, int32_t count);
+    // Moves the carried item of that id to receiver: 1, or 0 without a
+    // receiver (or itself) or when the unit carries no such item.
+    int32_t GivePersonalItemToUnit(int32_t itemId, CUnit* receiver);
     // Champions only: posts an equip order for every carried item of the
     // type, into the type's first slot.
     void EquipPersonalItemsOfType(const CGameItemType* itemType);
@@ -999,7 +1002,9 @@ public:
     // the selling price of an item of the type that was removed; 1 when
     // one was sold, 0 (nothing paid) when the unit holds none.
     void PurchaseItem(CGameItemType* itemType, CCity* city, int32_t count);
-    int32_t SellItem(CGameItemType* itemType, CCity* city);
+    // itemId other than -1 sells that carried item, and only when it is of
+    // the type; -1 the first carried item of the type.
+    int32_t SellItem(CGameItemType* itemType, CCity* city, int32_t itemId = -1);
     // 1 when the unit may shop where it stands, the city (with a reference)
     // in outCity when given; else 0 with a "UnitActions" text in outText.
     int32_t CanShopHere(std::string* outText, CCity** outCity) const;
@@ -1453,6 +1458,9 @@ public:
     int32_t RequestUsePersonalItem(const CGameItem* item);
     void RequestDropPersonalItem(const CGameItem* item);
     void RequestTradeItemToUnit(const char* itemTypeName, const CUnit* receiver, int32_t count);
+    // That one item to the receiver (its type name and id travel): another
+    // item of the same type stays. Nothing for a null item or receiver.
+    void RequestTradeItemToUnit(const CGameItem* item, const CUnit* receiver);
     void RequestEquipItem(int32_t slotType, const CGameItem* item);
     void RequestUnequipItem(int32_t slotIndex);
     void RequestEquipAccessory(const char* itemTypeName);
@@ -1461,6 +1469,8 @@ public:
     void RequestUnequipAccessoryById(int32_t itemId);
     void RequestPurchaseItem(const char* itemTypeName, const CCity* city, int32_t count);
     void RequestSellItem(const char* itemTypeName, const CCity* city);
+    // That one item sold (its type name and id travel). Nothing for null.
+    void RequestSellItem(const CGameItem* item, const CCity* city);
     void RequestEnterDungeon(const CBasicGameObject* dungeon);
     void RequestImmobilizationExpiredReport();
 

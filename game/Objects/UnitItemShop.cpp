@@ -66,7 +66,7 @@ void CUnit::PurchaseItem(CGameItemType* itemType, CCity* city, int32_t count)
     }
 }
 
-int32_t CUnit::SellItem(CGameItemType* itemType, CCity* city)
+int32_t CUnit::SellItem(CGameItemType* itemType, CCity* city, int32_t itemId)
 {
     CWorld* world = GetWorld();
     if (itemType == nullptr || world == nullptr) {
@@ -76,6 +76,9 @@ int32_t CUnit::SellItem(CGameItemType* itemType, CCity* city)
     SmartPtr<CGameItem> sold;
     for (CGameItem* held : m_PersonalItems) {
         const CGameItemType* type = held->PeekItemType();
+        if (itemId != -1 && held->GetItemID() != itemId) {
+            continue;
+        }
         if (type != nullptr && platform::EqualsNoCase(type->GetInternalName(), itemType->GetInternalName())) {
             sold = held;
             break;

@@ -301,6 +301,16 @@ void CUnit::RequestTradeItemToUnit(const char* itemTypeName, const CUnit* receiv
                                                                     receiver->GetObjectID(), count));
 }
 
+void CUnit::RequestTradeItemToUnit(const CGameItem* item, const CUnit* receiver)
+{
+    if (item == nullptr || receiver == nullptr) {
+        return;
+    }
+    PostToOwnListener(CEventData_TradeItemToUnit::EVENT_NAME,
+                      new (std::nothrow) CEventData_TradeItemToUnit(item->GetTypeName(), receiver->GetObjectID(), 1,
+                                                                    item->GetItemID()));
+}
+
 void CUnit::RequestEquipItem(int32_t slotType, const CGameItem* item)
 {
     if (item != nullptr) {
@@ -342,6 +352,19 @@ void CUnit::RequestPurchaseItem(const char* itemTypeName, const CCity* city, int
 void CUnit::RequestSellItem(const char* itemTypeName, const CCity* city)
 {
     PostGenericCommand("SellItem", itemTypeName, city != nullptr ? city->GetCityID() : -1, SVector3(), 1, 0);
+}
+
+void CUnit::RequestSellItem(const CGameItem* item, const CCity* city)
+{
+    if (item == nullptr || city == nullptr) {
+        return;
+    }
+    auto* record = new (std::nothrow) CEventData_GenericUnitMsg("SellItem", item->GetTypeName(), city->GetCityID(),
+                                                                SVector3(), 1, 0);
+    if (record != nullptr) {
+        record->SetItemID(item->GetItemID());
+    }
+    PostToOwnListener(CEventData_GenericUnitMsg::EVENT_NAME, record);
 }
 
 void CUnit::RequestEnterDungeon(const CBasicGameObject* dungeon)

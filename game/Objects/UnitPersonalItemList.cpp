@@ -303,6 +303,29 @@ int32_t CUnit::GiveItemsOfTypeToUnit(const char* typeName, CUnit* receiver, int3
     return moved;
 }
 
+int32_t CUnit::GivePersonalItemToUnit(int32_t itemId, CUnit* receiver)
+{
+    if (receiver == nullptr || receiver == this) {
+        return 0;
+    }
+    const int32_t index = GetPersonalItemIndex(itemId);
+    if (index < 0) {
+        return 0;
+    }
+    // Held across the move: the list's reference goes before the receiver
+    // takes its own.
+    SmartPtr<CGameItem> item(m_PersonalItems[size_t(index)]);
+    if (m_PendingUseItem == item.Get()) {
+        ClearPendingUseItem();
+    }
+    RemovePersonalItemAt(uint32_t(index), 0);
+    receiver->AddPersonalItem(item.Get(), 0, 0, 0, 0);
+    if (GetGameObjectPlayerQueries().IsLocalPlayer(GetOwner())) {
+        GetGamePresentation().RequestObjectPanelRefresh(this, UNIT_PANEL_ITEMS);
+    }
+    return 1;
+}
+
 void CUnit::EquipPersonalItemsOfType(const CGameItemType* itemType)
 {
     if (itemType == nullptr || !IsChampion()) {

@@ -202,6 +202,10 @@ TEST_F(UnitEventRecords, EveryRecordRoundTripsAndRefusesTruncatedBytes)
         {"EquipItem", [&] { return std::make_unique<CEventData_EquipItem>(2, 301); }, {}},
         {"UseItem", [&] { return std::make_unique<CEventData_UseItem>("Potion_Healing"); }, {}},
         {"TradeItemToUnit", [&] { return std::make_unique<CEventData_TradeItemToUnit>("Sword", 12, 5); }, {}},
+        // Without its last 4 bytes the record is the older one by type.
+        {"TradeItemToUnit naming one item", [&] {
+             return std::make_unique<CEventData_TradeItemToUnit>("Sword", 12, 1, 301);
+         }, {4}},
         {"UnitAddPersonalItem", [&] { return std::make_unique<CEventData_UnitAddPersonalItem>(11); }, {}},
         {"UnitRecruit", [&] { return std::make_unique<CEventData_UnitRecruit>(55); }, {}},
         {"UnitCancelSpellChanneling", [&] { return std::make_unique<CEventData_UnitCancelSpellChanneling>(11); }, {}},
@@ -214,6 +218,11 @@ TEST_F(UnitEventRecords, EveryRecordRoundTripsAndRefusesTruncatedBytes)
         {"GenericUnitMsg", [&] {
              return std::make_unique<CEventData_GenericUnitMsg>("EquipAccessory", "Ring", 4, where, 0, 3);
          }, {}},
+        {"GenericUnitMsg naming one item", [&] {
+             auto record = std::make_unique<CEventData_GenericUnitMsg>("SellItem", "Sword", 4, where, 1, 0);
+             record->SetItemID(301);
+             return record;
+         }, {4}},
         {"StationUnitInCity", [&] { return std::make_unique<CEventData_StationUnitInCity>(m_City); }, {}},
         {"UnitEnterCity", [&] { return std::make_unique<CEventData_UnitEnterCity>(11, 7); }, {}},
         {"LaySeige", [&] { return std::make_unique<CEventData_LaySeige>(m_City); }, {}},

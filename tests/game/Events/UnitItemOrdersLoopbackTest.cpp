@@ -288,6 +288,82 @@ TEST_F(UnitItemOrdersLoopbackTest, HandOverGoesOnlyToTheOwnersUnitNearby)
     }
 }
 
+// An order naming one item hands over or sells that very item, though the
+// unit carries others of its type; an id the unit does not carry, or of
+// another type than named, is refused and nothing moves or pays.
+TEST_F(UnitItemOrdersLoopbackTest, OrdersNamingOneItemLeaveItsTwins)
+{
+    CChampion* receiver = MakeChampion();
+    CGameItem* first = m_Unit->PeekPersonalItem(0);
+    SmartPtr<CGameItemType> swordType;
+    swordType.Attach(FindGameItemType("Sword", 0));
+    SmartPtr<CGameItem> twin;
+    twin.Attach(m_World->CreateItem(swordType.Get(), -1));
+    m_Unit->AddPersonalItem(twin.Get());
+    SmartPtr<CGameItem> third;
+    third.Attach(m_World->CreateItem(swordType.Get(), -1));
+    m_Unit->AddPersonalItem(third.Get());
+    const int32_t ringId = CarriedId(*receiver, "Ring");
+    const auto trade = [&](const char* name, int32_t itemId) {
+        SendAndRun(m_Unit->GetListenerId(),
+                   CEvent(CEventData_TradeItemToUnit::EVENT_NAME,
+                          new CEventData_TradeItemToUnit(name, ITEMS_CHAMPION, 1, itemId)));
+    };
+    const auto sell = [&](const char* name, int32_t itemId) {
+        auto* record = new CEventData_GenericUnitMsg("SellItem", name, ITEMS_CITY, SVector3(), 1, 0);
+        record->SetItemID(itemId);
+        SendAndRun(m_Unit->GetListenerId(), CEvent(CEventData_GenericUnitMsg::EVENT_NAME, record));
+    };
+
+    {
+        CTestLog log;
+        trade("Sword", 9999);
+        trade("Sword", ringId);
+        sell("Sword", 9999);
+        sell("Ring", third->GetItemID());
+        EXPECT_EQ(log.Count("ERROR: "), 4u);
+        EXPECT_EQ(log.Count("the unit holds no item of that id and type"), 4u);
+        EXPECT_EQ(m_Unit->GetPersonalItemCount(), 3u);
+        EXPECT_EQ(receiver->GetPersonalItemCount(), 2u);
+        EXPECT_FLOAT_EQ(GetGold(), ITEMS_START_GOLD);
+    }
+    CTestLog log;
+    trade("Sword", twin->GetItemID());
+    sell("Sword", third->GetItemID());
+    EXPECT_EQ(log.Count("ERROR: "), 0u);
+    ASSERT_EQ(m_Unit->GetPersonalItemCount(), 1u);
+    EXPECT_EQ(m_Unit->PeekPersonalItem(0), first) << "the first sword stays";
+    EXPECT_EQ(receiver->GetPersonalItemIndex(twin->GetItemID()), 2);
+    EXPECT_EQ(m_World->GetItemByID(third->GetItemID()), nullptr) << "the sold sword left the game";
+    EXPECT_FLOAT_EQ(GetGold(), ITEMS_START_GOLD + float(8 / 5));
+}
+
+// The requests name the item by id: what the host receives moves the item
+// the player chose.
+TEST_F(UnitItemOrdersLoopbackTest, RequestsForOneItemCarryItsId)
+{
+    CChampion* receiver = MakeChampion();
+    SmartPtr<CGameItemType> swordType;
+    swordType.Attach(FindGameItemType("Sword", 0));
+    SmartPtr<CGameItem> twin;
+    twin.Attach(m_World->CreateItem(swordType.Get(), -1));
+    m_Unit->AddPersonalItem(twin.Get());
+    CGameItem* first = m_Unit->PeekPersonalItem(0);
+    SmartPtr<CCity> city;
+    city.Attach(m_World->GetCityByID(ITEMS_CITY));
+    ASSERT_TRUE(city);
+
+    CTestLog log;
+    m_Unit->RequestTradeItemToUnit(twin.Get(), receiver);
+    RunHost();
+    m_Unit->RequestSellItem(first, city.Get());
+    RunHost();
+    EXPECT_EQ(log.Count("ERROR: "), 0u);
+    EXPECT_EQ(m_Unit->GetPersonalItemCount(), 0u);
+    EXPECT_EQ(receiver->GetPersonalItemIndex(twin->GetItemID()), 2);
+    EXPECT_FLOAT_EQ(GetGold(), ITEMS_START_GOLD + float(8 / 5));
+}
+
 // A champion's equipment orders: what it does not carry, may not wear or
 // does not wear is refused on the host with an "ERROR: " and nothing moves;
 // within the rules the sword and the ring go on and come off again.
