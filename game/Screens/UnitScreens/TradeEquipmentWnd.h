@@ -216,6 +216,33 @@ public:
     void OnUnitAppearanceChanged(int32_t unitId);
 
     // Item actions (TradeEquipmentWndActions.cpp)
+    // The actions of the row (BuildTradeActions) onto buttons 21, 20, 19:
+    // texts and tooltips from the window's table, disabled and greyed when
+    // not enabled, hidden when hidden. Without a row the three are hidden.
+    void BuildActions(CUnitDesignEntryWnd* row);
+    // Button 19, 20 or 21 (OnButton): the action behind it on the selected
+    // row, for the side holding the selection and the other side.
+    void RunButtonAction(uint32_t control);
+    // Each needs its row and units; a row of an item type (the shop list)
+    // is never traded, sold or toggled. equipAfter: the receiving side
+    // wears the item when its list is next refilled (m_AutoEquip).
+    void TradeItem(CUnitDesignEntryWnd* row, CUnit* from, CUnit* to, int32_t equipAfter);
+    // Nothing when the buyer's owner cannot pay (CanBuyTradeItem).
+    void BuyItem(CUnitDesignEntryWnd* row, CUnit* buyer, int32_t equipAfter);
+    void SellItem(CUnitDesignEntryWnd* row, CUnit* seller);
+    void ToggleEquip(CUnitDesignEntryWnd* row, CUnit* unit, int32_t rebuildActions);
+    // A double-clicked row (0x8401): a shop row is bought for the other
+    // side, another row's equip toggled.
+    void ActivateRow(CUnitDesignEntryWnd* row);
+    // A row of this window starts being dragged (its 0x8100).
+    void BeginDrag(CUnitDesignEntryWnd* row);
+    // A drop (0x8102) on the control of that index: a row of one side's list
+    // dropped on the other side's list is traded there. The dragged row is
+    // forgotten in every case.
+    void DropDraggedRow(uint32_t control);
+    // The first row of the list whose item's type has that definition index
+    // is put on, unless it is marked already.
+    void EquipReceivedItem(int32_t definitionIndex, CCustomListBox* list, CUnit* unit);
     // End of the item actions
 
     // ---- Reads (tests, the actions) ----
