@@ -20,12 +20,20 @@ bool LoadUnitDetailsRow(CCustomListBoxEntry& row, const char* owner, const char*
     return true;
 }
 
-void SetUnitDetailsRowHeight(MWin& window, int32_t height)
+int32_t ClampUnitDetailsRowHeight(int32_t height)
 {
-    const int32_t clamped = std::clamp(height, 0, 32767);
-    if (auto* layoutWindow = dynamic_cast<classEditFieldWin*>(&window)) {
-        layoutWindow->SetRectAndRelayout(window.GetWidth(), clamped, window.GetX(), window.GetY());
+    return std::clamp(height, 0, 32767);
+}
+
+void SetUnitDetailsControlHeight(MWin& control, int32_t height)
+{
+    const int32_t clamped = ClampUnitDetailsRowHeight(height);
+    if (clamped == 0) {
+        control.Hide();
         return;
     }
-    window.SetPositionAndSize(window.GetWidth(), clamped, window.GetX(), window.GetY(), true);
+    control.SetPositionAndSize(control.GetWidth(), clamped, control.GetX(), control.GetY(), true);
+    if (control.IsHidden(false)) {
+        control.Show();
+    }
 }

@@ -79,8 +79,21 @@ void CUnitDetailsSpellGridEntryWnd::ShrinkToContent()
 
 void CUnitDetailsSpellGridEntryWnd::ApplyGridRowHeight(int32_t height)
 {
-    SetUnitDetailsRowHeight(*this, height);
+    TakeRowHeight(height);
     CCustomListGrid* grid = GetInnerGrid();
-    SetUnitDetailsRowHeight(*grid, height);
+    SetUnitDetailsControlHeight(*grid, height);
     grid->LayoutRows();
+}
+
+void CUnitDetailsSpellGridEntryWnd::TakeRowHeight(int32_t height)
+{
+    const int32_t clamped = ClampUnitDetailsRowHeight(height);
+    if (clamped > 0) {
+        SetRectAndRelayout(GetWidth(), clamped, GetX(), GetY());
+        return;
+    }
+    // The size setters refuse a zero side; the row still takes it, so the
+    // list gives it no room.
+    SetSignedSize(GetWidth(), 0);
+    RecalculateRects();
 }

@@ -47,6 +47,10 @@ public:
     void ShrinkToContent();
 
 private:
+    // The row keeps its position and width and takes the height (clamped
+    // to 0..32767; a height of 0 too), its controls laid out again.
+    void TakeRowHeight(int32_t height);
+
     // The row and the inner grid take height; the grid is laid out again.
     void ApplyGridRowHeight(int32_t height);
 };

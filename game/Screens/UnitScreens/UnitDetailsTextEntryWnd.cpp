@@ -59,8 +59,8 @@ void CUnitDetailsTextEntryWnd::SetText(const char* text)
             rowHeight = int32_t(shareOfFree);
         }
     }
-    SetUnitDetailsRowHeight(*this, rowHeight);
-    SetUnitDetailsRowHeight(*control, rowHeight);
+    TakeRowHeight(rowHeight);
+    SetUnitDetailsControlHeight(*control, rowHeight);
 }
 
 void CUnitDetailsTextEntryWnd::ExpandToFullHeight()
@@ -69,11 +69,24 @@ void CUnitDetailsTextEntryWnd::ExpandToFullHeight()
     if (control == nullptr) {
         return;
     }
-    SetUnitDetailsRowHeight(*this, m_FullTextHeight);
-    SetUnitDetailsRowHeight(*control, m_FullTextHeight);
+    TakeRowHeight(m_FullTextHeight);
+    SetUnitDetailsControlHeight(*control, m_FullTextHeight);
     if (m_FullTextHeight == 0) {
         if (MWin* scroll = GetControl(CONTROL_SCROLL)) {
             scroll->Hide();
         }
     }
+}
+
+void CUnitDetailsTextEntryWnd::TakeRowHeight(int32_t height)
+{
+    const int32_t clamped = ClampUnitDetailsRowHeight(height);
+    if (clamped > 0) {
+        SetRectAndRelayout(GetWidth(), clamped, GetX(), GetY());
+        return;
+    }
+    // The size setters refuse a zero side; the row still takes it, so the
+    // list gives it no room.
+    SetSignedSize(GetWidth(), 0);
+    RecalculateRects();
 }

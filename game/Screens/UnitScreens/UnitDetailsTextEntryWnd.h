@@ -45,5 +45,9 @@ public:
     int32_t GetFullTextHeight() const { return m_FullTextHeight; }
 
 private:
+    // The row keeps its position and width and takes the height (clamped
+    // to 0..32767; a height of 0 too), its controls laid out again.
+    void TakeRowHeight(int32_t height);
+
     int32_t m_FullTextHeight = 0;
 };
