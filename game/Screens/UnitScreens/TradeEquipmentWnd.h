@@ -231,14 +231,14 @@ public:
     void BuyItem(CUnitDesignEntryWnd* row, CUnit* buyer, int32_t equipAfter);
     void SellItem(CUnitDesignEntryWnd* row, CUnit* seller);
     void ToggleEquip(CUnitDesignEntryWnd* row, CUnit* unit, int32_t rebuildActions);
-    // A double-clicked row (0x8401): a shop row is bought for the other
-    // side, another row's equip toggled.
+    // A double-clicked row (0x8401), after "click_apply" (played here): a
+    // shop row is bought for the other side, another row's equip toggled.
     void ActivateRow(CUnitDesignEntryWnd* row);
     // A row of this window starts being dragged (its 0x8100).
     void BeginDrag(CUnitDesignEntryWnd* row);
-    // A drop (0x8102) on the control of that index: a row of one side's list
-    // dropped on the other side's list is traded there. The dragged row is
-    // forgotten in every case.
+    // A drop (0x8102) on the control of that index (its low 16 bits): a row
+    // of one side's list dropped on the other side's list is traded there
+    // ("click_itemselect"). The dragged row is forgotten in every case.
     void DropDraggedRow(uint32_t control);
     // The first row of the list whose item's type has that definition index
     // is put on, unless it is marked already.
@@ -285,6 +285,7 @@ private:
     void DeletePooledRows();
     void DeleteStatRows();
     void DeleteGroupRows();
+    std::vector<CCustomListBoxEntry*>& GroupRowsOf(const CCustomListBox* list);
     void AddGroupHeader(CCustomListBox* list, const char* key);
     void AddGroupSeparator(CCustomListBox* list);
     void UpdateSideStepButtons();
@@ -308,7 +309,9 @@ private:
     size_t m_SideOnePoolUsed = 0;
     size_t m_SideTwoPoolUsed = 0;
     std::vector<CUnitDesignEntryWnd*> m_ShopRows;      // owned: side two's shop rows
-    std::vector<CCustomListBoxEntry*> m_GroupRows;     // owned: headers, line ends, separators
+    // Owned: each list's group headers, line ends and separators.
+    std::vector<CCustomListBoxEntry*> m_SideOneGroupRows;
+    std::vector<CCustomListBoxEntry*> m_SideTwoGroupRows;
     SmartPtr<CCity> m_City;
     int32_t m_RememberedRowIndex = 0;
     uint32_t m_SideOneColour = NO_COLOUR;
