@@ -161,15 +161,31 @@ int32_t CanBuyTradeItem(const CUnit* buyer, const CGameItemType* itemType, const
     if (owner == nullptr || itemType == nullptr) {
         return 0;
     }
-    // Gold is a float and may be negative (upkeep runs into debt): it is
-    // truncated to whole gold, held within an int, before the comparison.
-    const float gold = std::clamp(owner->GetGold(), -2147483648.0f, 2147483520.0f);
-    return int32_t(gold) >= CUnit::GetItemShopPrice(itemType, city, 0) ? 1 : 0;
+    // Gold may run negative (upkeep into debt): a debtor buys nothing, not
+    // even what costs nothing, and a debt under one gold would truncate to
+    // 0. Else whole gold, held within an int, against the price.
+    const float gold = owner->GetGold();
+    if (gold < 0.0f) {
+        return 0;
+    }
+    return int32_t(std::min(gold, 2147483520.0f)) >= CUnit::GetItemShopPrice(itemType, city, 0) ? 1 : 0;
 }
 
 bool IsTradeItemWearable(const CGameItemType* itemType)
 {
-    return itemType != nullptr && (itemType->GetCanBeEquipped() != 0 || itemType->GetIsAccessory() != 0);
+    if (itemType == nullptr) {
+        return false;
+    }
+    if (itemType->GetIsAccessory() != 0) {
+        return true;
+    }
+    // As the champion decides it: a slot kind it can be worn in.
+    for (int32_t slot : itemType->GetSlotTypeList()) {
+        if (slot >= 0 && slot < CChampion::SLOT_KIND_NONE) {
+            return true;
+        }
+    }
+    return false;
 }
 
 int32_t DecideTradeEquipToggle(const CUnit* unit, const CGameItem* item, int32_t equippedMark)
@@ -188,7 +204,7 @@ int32_t DecideTradeEquipToggle(const CUnit* unit, const CGameItem* item, int32_t
         }
         return champion->CanEquipItem(item, nullptr) != 0 ? TRADE_TOGGLE_EQUIP_ACCESSORY : TRADE_TOGGLE_NOTHING;
     }
-    if (type->GetSlotTypeList().empty()) {
+    if (!IsTradeItemWearable(type)) {
         return TRADE_TOGGLE_NOTHING;
     }
     if (equippedMark != 0) {

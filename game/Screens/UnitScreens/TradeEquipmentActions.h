@@ -88,13 +88,13 @@ void ApplyTradeEquipReason(TradeAction& action, int32_t reason, int32_t enabled)
 // type. A unit that is no champion (or none) cannot equip: reason 3.
 void SetTradeEquipActionState(TradeAction& action, const CUnit* unit, CGameItemType* itemType, int32_t enabled);
 
-// The buyer's owner's gold truncated to a whole number (negative gold
-// stays negative) is at least the type's buying price at the city: 1, else
-// 0. 0 without a buyer, an owner or a type.
+// The buyer's owner's gold truncated to a whole number is at least the
+// type's buying price at the city: 1, else 0. Negative gold buys nothing,
+// not even a free item. 0 without a buyer, an owner or a type.
 int32_t CanBuyTradeItem(const CUnit* buyer, const CGameItemType* itemType, const CCity* city);
 
-// The type can be worn in a slot or as an accessory: only then does an
-// equip after a trade or purchase wait for the item.
+// The type can be worn in a slot (0..11) or as an accessory: only then
+// does an equip after a trade or purchase wait for the item.
 bool IsTradeItemWearable(const CGameItemType* itemType);
 
 // What an equip toggle of an item row does for the unit.
