@@ -1,11 +1,15 @@
 #include "game/Screens/RecruitWndEntries.h"
 
+#include "engine/Core/DebugLog.h"
+#include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/ImprovementType.h"
+#include "game/Screens/InfoCards/AbilityBonusOptionInfoCard.h"
 #include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 #include "game/Screens/ScreenPictures.h"
 
+#include <new>
 #include <string>
 
 namespace
@@ -72,3 +76,38 @@ void CRecruitWndImprovementEntry::SetImprovementType(CImprovementType* improveme
     ShowRecruitEquipment(*this, "RecruitWndImprovementEntry", improvement->GetDrawnIcon(style),
                          improvement->GetDisplayName(), improvement->GetDescription());
 }
+
+CRecruitWndAbilityEntry::CRecruitWndAbilityEntry(CCustomListBox* list, CAbilityBonusOption* option, CUnit* unit)
+    : CCustomListBoxEntry(list)
+{
+    static constexpr const char* CONTROL_NAMES[CONTROL_COUNT] = {"Recruit_Abilities_Entry_Back",
+                                                                 "Recruit_Abilities_Entry_Icon"};
+    SetName(WINDOW_NAME);
+    for (uint32_t index = 0; index < CONTROL_COUNT; ++index) {
+        SetControlName(CONTROL_NAMES[index], index);
+    }
+    if (FAILED(LoadRowLayout(LAYOUT_FILE))) {
+        return;
+    }
+    WarnMissingControls("CRecruitWndAbilityEntry", CONTROL_NAMES, CONTROL_COUNT);
+    if (const MWin* back = GetControl(CONTROL_BACK)) {
+        SetSize(uint16_t(back->GetWidth()), uint16_t(back->GetHeight()));
+    }
+    if (option == nullptr) {
+        return;
+    }
+    if (GetControl(CONTROL_ICON) != nullptr) {
+        SetPictureFrame(CONTROL_ICON, ResolveScreenPicture(WINDOW_NAME, option->GetIcon()).c_str(), true);
+    }
+    SmartPtr<CAbilityBonusOptionInfoCard> card(new (std::nothrow) CAbilityBonusOptionInfoCard(option, unit));
+    if (!card) {
+        return;
+    }
+    for (uint32_t control : {CONTROL_BACK, CONTROL_ICON}) {
+        if (GetControl(control) != nullptr) {
+            SetControlToolTip(control, card.Get());
+        }
+    }
+}
+
+CRecruitWndAbilityEntry::~CRecruitWndAbilityEntry() = default;
