@@ -1,30 +1,30 @@
 #pragma once
 
-#include "engine/GUI/CustomListBoxEntry.h"
+#include "game/Screens/LevelUpWndEntry_LargePerk.h"
 
 #include <cstdint>
 #include <string>
 
 class CAbilityBonusOption;
 
-// A city perk row of the city level-up window: the perk's icon, name and
-// description on the large perk row layout
-// ("screens/LevelUpPerksEntryWnd.zudedo"), sized to its back control.
-// The row's own button is hidden: the window's Accept takes the choice.
+// A city perk row of the city level-up window: a large perk row built
+// without a unit (its icon, name and card), plus the perk's text for the
+// city's level and, for a perk that unlocks a building, that building's
+// card in place of the perk's. The row's own button is hidden: the
+// window's Accept takes the choice.
 //
-// Ownership: holds the option with a reference from the constructor to
-// the destructor.
+// The perk text: the option's description used as a format with one
+// number, (value - 1) x 100, when its first modifier has value formulas
+// (evaluated with "CityLevel" of "TargetCity" set to the city's level);
+// else the description as it stands. A description that does not take one
+// number is shown as it stands, with one warning.
+//
+// Ownership: as the large row (a reference on the option).
 //
 // Threads: main thread.
-class CLevelUpWndEntry_CityPerk : public CCustomListBoxEntry
+class CLevelUpWndEntry_CityPerk : public CLevelUpWndEntry_LargePerk
 {
 public:
-    static constexpr uint32_t CONTROL_BACK = 0;
-    static constexpr uint32_t CONTROL_PICTURE = 1;
-    static constexpr uint32_t CONTROL_TITLE = 2;
-    static constexpr uint32_t CONTROL_BUTTON = 3;
-    static constexpr const char* LAYOUT_FILE = "screens/LevelUpPerksEntryWnd.zudedo";
-
     // The row layout loaded at once; a missing layout leaves an empty row
     // (LoadRowLayout says why). option may be null (a row that applies
     // nothing); cityLevel is the level the city reached.
@@ -32,19 +32,23 @@ public:
     ~CLevelUpWndEntry_CityPerk() override;
 
     // Borrowed; the row keeps it alive.
-    CAbilityBonusOption* GetOption() const { return m_Option; }
+    CAbilityBonusOption* GetOption() const { return GetPerk(); }
     // The option with a reference for the caller; null without one.
     CAbilityBonusOption* AcquireOption() const;
     int32_t GetCityLevel() const { return m_CityLevel; }
-    // The option's icon and display name (its internal name when it has
-    // no display name); "" without an option.
-    const char* GetIcon() const;
+    // The option's display name (its internal name when it has no display
+    // name); "" without an option.
     const char* GetDisplayName() const;
     // "" without an option.
     const std::string& GetDescriptionText() const { return m_Description; }
+    // Whether the row shows the card of the building its perk unlocks.
+    bool HasImprovementCard() const { return m_ImprovementCard; }
 
 private:
-    CAbilityBonusOption* m_Option = nullptr;   // one reference
+    void MakePerkText();
+    void AttachImprovementCard();
+
     int32_t m_CityLevel = 0;
     std::string m_Description;
+    bool m_ImprovementCard = false;
 };

@@ -1,22 +1,30 @@
 #pragma once
 
 #include "engine/GUI/CustomListBoxEntry.h"
+#include "game/Screens/InfoCards/GenericInfoCard.h"
 
 #include <cstdint>
 
 class CAbilityBonusOption;
+class CCustomListGrid;
+class CInfoCardWnd;
 class CUnit;
 
 // A large perk row: a perk a unit may take, with its icon and display name
-// ("screens/LevelUpPerksEntryWnd.zudedo"). The multiple-choice popup lists
-// one per perk offered; the unit level-up window builds on it. The row is
-// sized to its back control.
+// ("screens/LevelUpPerksEntryWnd.zudedo"). The unit level-up window lists
+// one per perk offered, the multiple-choice popup one per spirit, and the
+// city level-up window's rows are large rows too. The row is sized to its
+// back control, which carries the perk's card (with its rarity).
+//
+// The row's small button lets clicks through to the row; while it shows,
+// it takes the row's image states (selected, hot) in place of the back.
+// Windows that hide the button keep the states on the back.
 //
 // Ownership: holds the perk and the unit with a reference each, from the
 // constructor to the destructor.
 //
 // Threads: main thread.
-class CLevelUpWndEntry_LargePerk : public CCustomListBoxEntry
+class CLevelUpWndEntry_LargePerk : public CCustomListBoxEntry, public IGenericInfoCardSubject
 {
 public:
     static constexpr uint32_t CONTROL_BACK = 0;
@@ -37,6 +45,16 @@ public:
     const char* GetIcon() const;
     const char* GetDisplayName() const;
     const char* GetDescription() const;
+
+    // To the button while it shows, else to the back.
+    void SetImageState(int32_t state) override;
+    void SetupGenericInfoCard(CInfoCardWnd* window, CCustomListGrid* listGrid) override;
+
+    // The perk's card rows into the card window's grid, as the perk's own
+    // card shows them for the unit (null: for anyone), its rarity last.
+    // Nothing without a perk, a window or a grid.
+    static void FillPerkInfoCard(CAbilityBonusOption* perk, CUnit* unit, CInfoCardWnd* window,
+                                 CCustomListGrid* listGrid);
 
 private:
     CAbilityBonusOption* m_Perk = nullptr;   // one reference

@@ -8,6 +8,7 @@
 #include "game/Screens/OutpostUpgradeWnd.h"
 #include "game/Screens/TrainUnitWnd.h"
 #include "game/Screens/TrophyWnd.h"
+#include "game/Screens/UnitScreens/LevelUpWnd.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -19,11 +20,12 @@ namespace
 // the outpost upgrade is kind 67, the trophy window kind 75.
 constexpr int32_t OUTPOST_UPGRADE_KIND = 67;
 constexpr int32_t TROPHY_KIND = 75;
-// The computer-player message window's messages hold their speaker or city.
+// The computer-player message window's messages hold their speaker or city;
+// the unit level-up window's requests hold their unit.
 constexpr int32_t AI_MESSAGE_KIND = 35;
 constexpr int32_t CITY_SCREEN_KINDS[] = {CCityDetailsWnd::POPUP_KIND, CCityLevelUpWnd::POPUP_KIND,
                                          OUTPOST_UPGRADE_KIND, CTrainUnitWnd::POPUP_KIND, TROPHY_KIND,
-                                         AI_MESSAGE_KIND};
+                                         AI_MESSAGE_KIND, CLevelUpWnd::POPUP_KIND};
 
 bool IsCityScreenKind(int32_t kind)
 {
@@ -45,6 +47,7 @@ void ReleaseCityScreens()
     HideIfShown(GetOutpostUpgradeWnd());
     HideIfShown(GetTrophyWnd());
     HideIfShown(GetAIMessageWnd());
+    HideIfShown(GetLevelUpWnd());
     COrvanePopupManager* popups = GetOrvanePopupManager();
     if (popups == nullptr) {
         return;

@@ -28,6 +28,7 @@
 #include "game/Screens/TutorialPopupWnd.h"
 #include "game/Screens/TreeSceneViewWindow.h"
 #include "game/Screens/UnitScreens/InfoCardSaveWnd.h"
+#include "game/Screens/UnitScreens/LevelUpWnd.h"
 #include "game/Screens/UnitSceneViewWindow.h"
 
 void RegisterGameControls()
@@ -116,6 +117,11 @@ void CreateInGameScreens(MWin* root)
     // local player reaches a new level.
     if (GetCityLevelUpWnd() == nullptr) {
         new CCityLevelUpWnd(root);
+    }
+    // The unit level-up window (popup kind 51), hidden until a unit of the
+    // local player gains a level at which it chooses a perk.
+    if (GetLevelUpWnd() == nullptr) {
+        new CLevelUpWnd(root);
     }
     // The research level-up popup (popup kind 66), hidden until the local
     // player's research completes a technology.

@@ -18,6 +18,7 @@
 #include "game/Screens/SpellBook/SpellBookPopupWnd.h"
 #include "game/Screens/SpellBook/SpellBookWndMessagePopUpData.h"
 #include "game/Screens/TrophyWndMessageData.h"
+#include "game/Screens/UnitScreens/LevelUpWndMessageData.h"
 #include "game/Shell/GameContext.h"
 
 #include <string>
@@ -201,6 +202,14 @@ void OpenResearchLevelUp(int32_t playerIndex, const CTechData* tech)
     }
     QueueScreenPopup(POPUP_KIND_RESEARCH_LEVEL_UP, new CResearchLevelUpWndMessageData_LearnedTech(playerIndex, tech),
                      false);
+}
+
+void OpenLevelUpWnd(CUnit* unit, int32_t level)
+{
+    if (unit == nullptr || GetOrvanePopupManager() == nullptr) {
+        return;
+    }
+    QueueScreenPopup(POPUP_KIND_UNIT_LEVEL_UP, new CLevelUpWndMessageData(unit, level), false);
 }
 
 void PostTextNotice(const char* text, const char* picture, int32_t rebuild, int32_t expanded)

@@ -23,6 +23,7 @@ constexpr int32_t POPUP_KIND_TUTORIAL = 35;
 constexpr int32_t POPUP_KIND_CITY_DETAILS = 41;
 constexpr int32_t POPUP_KIND_CITY_LEVEL_UP = 42;
 constexpr int32_t POPUP_KIND_KINGDOM = 50;
+constexpr int32_t POPUP_KIND_UNIT_LEVEL_UP = 51;
 constexpr int32_t POPUP_KIND_LORE_BOOK = 56;
 constexpr int32_t POPUP_KIND_SPELL_BOOK = 57;
 constexpr int32_t POPUP_KIND_UNIT_DETAILS = 77;
@@ -97,6 +98,10 @@ void OpenCityLevelUp(CCity* city);
 // the technology the player (an index) learned; nothing for a null tech.
 // Game thread.
 void OpenResearchLevelUp(int32_t playerIndex, const CTechData* tech);
+// The unit level-up window (popup kind 51) at the end of the queue for the
+// unit at the level it reached; nothing for a null unit or without a popup
+// manager. Game thread.
+void OpenLevelUpWnd(CUnit* unit, int32_t level);
 void OpenUnitDetails(CUnit* unit, int32_t flag, int32_t secondFlag);
 // The outpost upgrade window for the outpost (popup kind 67) at the end of
 // the queue; nothing for null.

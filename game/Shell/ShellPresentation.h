@@ -218,6 +218,8 @@ public:
     void ShowStealSpiritChoice(CUnit* caster, CUnit* target) override;
     // The city's level-up window (OpenCityLevelUp).
     void ShowCityLevelUp(CCity* city) override;
+    // The unit's level-up window at the level reached (OpenLevelUpWnd).
+    void QueueUnitLevelUp(CUnit* unit, int32_t level) override;
     // The research level-up popup for the local player's learned technology
     // (OpenResearchLevelUp); another player's is left out.
     void ShowResearchLearnedPopup(int32_t playerIndex, CTechData* tech) override;

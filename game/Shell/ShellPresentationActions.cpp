@@ -77,6 +77,11 @@ void CShellPresentation::ShowCityLevelUp(CCity* city)
     OpenCityLevelUp(city);
 }
 
+void CShellPresentation::QueueUnitLevelUp(CUnit* unit, int32_t level)
+{
+    OpenLevelUpWnd(unit, level);
+}
+
 void CShellPresentation::ShowResearchLearnedPopup(int32_t playerIndex, CTechData* tech)
 {
     if (tech == nullptr || playerIndex < 0 || !GetGameObjectPlayerQueries().IsLocalPlayer(playerIndex)) {

@@ -53,6 +53,9 @@ const std::vector<SToneFile> SOUND_FILES = {
     {"Sfx/Click_Button4_1.wav", 3300.0, 0.08, 0.08},
     {"Sfx/Spells/Sfx_WitherHit.wav", 2500.0, 0.6, 0.6},
     {"Sfx/Spells/Sfx_WitherMiss1.wav", 3000.0, 0.6, 0.6},
+    // The unit level-up window's two fanfares, one of them at each opening.
+    {"Sfx/LevelUp_K_1.wav", 3500.0, 0.5, 0.5},
+    {"Sfx/LevelUpCity_K_1.wav", 3700.0, 0.5, 0.5},
     // The unit screens' clicks (a button applied, a row picked, an item
     // dropped on the other side), the shop's three purses of a purchase and
     // three handfuls of coins of a sale.

@@ -79,10 +79,10 @@ TEST_F(CutSceneDataTest, SampleFileBuildsItsCutScenes)
 {
     ReadXml(ReadDataFile("CutScenes.xml"), "CutScenes.xml");
     // The unit window's, the walker's, the sovereign choice's, the unit
-    // views', the design page's and the designs list's, the message
-    // window's, the diplomacy screen's two halls, the research popup's
-    // study and the dynasty page's table and member view.
-    ASSERT_EQ(CountOf("CutScene"), 12u);
+    // views', the design page's and the designs list's, the level-up
+    // window's, the message window's, the diplomacy screen's two halls, the
+    // research popup's study and the dynasty page's table and member view.
+    ASSERT_EQ(CountOf("CutScene"), 13u);
     ASSERT_EQ(CountOf("CutSceneDataPack"), 2u);
     SmartPtr<CCutSceneData> data;
     data.Attach(FindCutSceneDataByName("cutscene_unitstage"));
