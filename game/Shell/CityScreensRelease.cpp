@@ -9,6 +9,7 @@
 #include "game/Screens/TrainUnitWnd.h"
 #include "game/Screens/TrophyWnd.h"
 #include "game/Screens/UnitScreens/LevelUpWnd.h"
+#include "game/Screens/UnitScreens/RecruitWnd.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -21,11 +22,12 @@ namespace
 constexpr int32_t OUTPOST_UPGRADE_KIND = 67;
 constexpr int32_t TROPHY_KIND = 75;
 // The computer-player message window's messages hold their speaker or city;
-// the unit level-up window's requests hold their unit.
+// the unit level-up window's requests hold their unit, the recruit
+// window's its champion.
 constexpr int32_t AI_MESSAGE_KIND = 35;
 constexpr int32_t CITY_SCREEN_KINDS[] = {CCityDetailsWnd::POPUP_KIND, CCityLevelUpWnd::POPUP_KIND,
                                          OUTPOST_UPGRADE_KIND, CTrainUnitWnd::POPUP_KIND, TROPHY_KIND,
-                                         AI_MESSAGE_KIND, CLevelUpWnd::POPUP_KIND};
+                                         AI_MESSAGE_KIND, CLevelUpWnd::POPUP_KIND, CRecruitWnd::POPUP_KIND};
 
 bool IsCityScreenKind(int32_t kind)
 {
@@ -48,6 +50,7 @@ void ReleaseCityScreens()
     HideIfShown(GetTrophyWnd());
     HideIfShown(GetAIMessageWnd());
     HideIfShown(GetLevelUpWnd());
+    HideIfShown(GetRecruitWnd());
     COrvanePopupManager* popups = GetOrvanePopupManager();
     if (popups == nullptr) {
         return;

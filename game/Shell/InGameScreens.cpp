@@ -29,6 +29,7 @@
 #include "game/Screens/TreeSceneViewWindow.h"
 #include "game/Screens/UnitScreens/InfoCardSaveWnd.h"
 #include "game/Screens/UnitScreens/LevelUpWnd.h"
+#include "game/Screens/UnitScreens/RecruitWnd.h"
 #include "game/Screens/UnitSceneViewWindow.h"
 
 void RegisterGameControls()
@@ -122,6 +123,11 @@ void CreateInGameScreens(MWin* root)
     // local player gains a level at which it chooses a perk.
     if (GetLevelUpWnd() == nullptr) {
         new CLevelUpWnd(root);
+    }
+    // The recruit window (popup kind 69), hidden until the local player's
+    // unit recruits a wandering champion or a champion is offered.
+    if (GetRecruitWnd() == nullptr) {
+        new CRecruitWnd(root);
     }
     // The research level-up popup (popup kind 66), hidden until the local
     // player's research completes a technology.

@@ -19,6 +19,7 @@
 #include "game/Screens/SpellBook/SpellBookWndMessagePopUpData.h"
 #include "game/Screens/TrophyWndMessageData.h"
 #include "game/Screens/UnitScreens/LevelUpWndMessageData.h"
+#include "game/Screens/UnitScreens/RecruitNPCChoicePopupWndMessageData.h"
 #include "game/Shell/GameContext.h"
 
 #include <string>
@@ -202,6 +203,14 @@ void OpenResearchLevelUp(int32_t playerIndex, const CTechData* tech)
     }
     QueueScreenPopup(POPUP_KIND_RESEARCH_LEVEL_UP, new CResearchLevelUpWndMessageData_LearnedTech(playerIndex, tech),
                      false);
+}
+
+void OpenRecruitWnd(CNPCChamp* champion, CPlayer* player)
+{
+    if (champion == nullptr || GetOrvanePopupManager() == nullptr) {
+        return;
+    }
+    QueueScreenPopup(POPUP_KIND_RECRUIT, new CRecruitNPCChoicePopupWndMessageData(champion, player), false);
 }
 
 void OpenLevelUpWnd(CUnit* unit, int32_t level)

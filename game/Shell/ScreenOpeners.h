@@ -7,6 +7,8 @@ class CBasicGameObject;
 class CCity;
 class CImprovement;
 class CMessageData;
+class CNPCChamp;
+class CPlayer;
 class CTechData;
 class CUnit;
 
@@ -31,6 +33,7 @@ constexpr int32_t POPUP_KIND_OUTPOST_UPGRADE = 67;
 constexpr int32_t POPUP_KIND_TROPHY = 75;
 constexpr int32_t POPUP_KIND_RESEARCH_LEVEL_UP = 66;
 constexpr int32_t POPUP_KIND_TUTORIAL_POPUP = 78;
+constexpr int32_t POPUP_KIND_RECRUIT = 69;
 
 // The kingdom window for a kingdom action (1 research, 2 unit designs,
 // 4 relations, 5 report, 6 dynasty, 7 ledger) of the player (an index; -1
@@ -102,6 +105,10 @@ void OpenResearchLevelUp(int32_t playerIndex, const CTechData* tech);
 // unit at the level it reached; nothing for a null unit or without a popup
 // manager. Game thread.
 void OpenLevelUpWnd(CUnit* unit, int32_t level);
+// The recruit window (popup kind 69) at the end of the queue: the wandering
+// champion offered to the player. Nothing for a null champion or without a
+// popup manager. Game thread.
+void OpenRecruitWnd(CNPCChamp* champion, CPlayer* player);
 void OpenUnitDetails(CUnit* unit, int32_t flag, int32_t secondFlag);
 // The outpost upgrade window for the outpost (popup kind 67) at the end of
 // the queue; nothing for null.

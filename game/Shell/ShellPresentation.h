@@ -223,6 +223,8 @@ public:
     // The research level-up popup for the local player's learned technology
     // (OpenResearchLevelUp); another player's is left out.
     void ShowResearchLearnedPopup(int32_t playerIndex, CTechData* tech) override;
+    // The recruit window for the champion offered to the player.
+    void ShowRecruitNPCChoicePopup(CUnit* champion, int32_t playerIndex) override;
     void OpenUnitActionScreen(CUnit* unit, int32_t action, int32_t playerIndex) override;
     void OpenCityActionScreen(CCity* city, int32_t action) override;
     void OpenImprovementActionScreen(CBasicGameObject* improvement, int32_t action) override;

@@ -4,6 +4,7 @@
 #include "engine/GameObjectPlayerQueries.h"
 #include "game/City/City.h"
 #include "game/Objects/Improvement.h"
+#include "game/Objects/NPCChamp.h"
 #include "game/Objects/Unit.h"
 #include "game/OrvanePopupManager.h"
 #include "game/Player/Player.h"
@@ -22,7 +23,6 @@
 namespace
 {
 // The screens the actions open, by popup kind.
-constexpr int32_t ACTION_KIND_RECRUIT = 69;
 constexpr int32_t ACTION_KIND_TRADE_EQUIPMENT = 72;
 
 constexpr const char* ACTION_AI_DEBUG_TITLE = "Debug AI Info";
@@ -82,6 +82,11 @@ void CShellPresentation::QueueUnitLevelUp(CUnit* unit, int32_t level)
     OpenLevelUpWnd(unit, level);
 }
 
+void CShellPresentation::ShowRecruitNPCChoicePopup(CUnit* champion, int32_t playerIndex)
+{
+    OpenRecruitWnd(dynamic_cast<CNPCChamp*>(champion), PeekWorldPlayer(playerIndex));
+}
+
 void CShellPresentation::ShowResearchLearnedPopup(int32_t playerIndex, CTechData* tech)
 {
     if (tech == nullptr || playerIndex < 0 || !GetGameObjectPlayerQueries().IsLocalPlayer(playerIndex)) {
@@ -90,7 +95,7 @@ void CShellPresentation::ShowResearchLearnedPopup(int32_t playerIndex, CTechData
     OpenResearchLevelUp(playerIndex, tech);
 }
 
-void CShellPresentation::OpenUnitActionScreen(CUnit* unit, int32_t action, int32_t /*playerIndex*/)
+void CShellPresentation::OpenUnitActionScreen(CUnit* unit, int32_t action, int32_t playerIndex)
 {
     if (unit == nullptr) {
         return;
@@ -102,8 +107,8 @@ void CShellPresentation::OpenUnitActionScreen(CUnit* unit, int32_t action, int32
         QueueScreenWithoutPayload(ACTION_KIND_TRADE_EQUIPMENT);
         break;
     case CUnit::ACTION_RECRUIT_CHAMPION:
-        // Waits for: CRecruitNPCChoicePopupWndMessageData
-        QueueScreenWithoutPayload(ACTION_KIND_RECRUIT);
+        // The unit is the wandering champion; the player the one recruiting.
+        OpenRecruitWnd(dynamic_cast<CNPCChamp*>(unit), PeekWorldPlayer(playerIndex));
         break;
     case CUnit::ACTION_ATTACK:
         // The next click on the map names the target.
