@@ -627,8 +627,7 @@ void CTradeEquipmentWnd::OnButton(uint32_t code)
     case CONTROL_ACTION_1:
     case CONTROL_ACTION_2:
     case CONTROL_ACTION_3:
-        // The item panel's actions (TradeEquipmentWndActions.cpp) run here;
-        // without them the panel's buttons stay hidden.
+        RunButtonAction(control);
         break;
     case CONTROL_DONE:
         Hide(true);
@@ -670,11 +669,25 @@ intptr_t CTradeEquipmentWnd::HandleMessage(MWin* window, uint32_t message, uintp
         }
         return 1;
     }
-    case CCustomListBox::MSG_ROW_DOUBLE_CLICKED:
-    case MWIN_DRAG_DROP:
-        // Double clicks and drops are the item actions' (TradeEquipmentWndActions.cpp).
-        m_DraggedRow = nullptr;
+    case CCustomListBox::MSG_ROW_DOUBLE_CLICKED: {
+        auto* row = dynamic_cast<CUnitDesignEntryWnd*>(reinterpret_cast<CCustomListBoxEntry*>(data));
+        if (row != nullptr) {
+            ActivateRow(row);
+        }
         return 1;
+    }
+    case MWIN_DRAG_DROP: {
+        // The list dropped on reports itself; a control of the layout
+        // carries its index in the low bits.
+        uint32_t target = message & 0xFFFFu;
+        if (window != nullptr && window == GetList(CONTROL_LIST_1)) {
+            target = CONTROL_LIST_1;
+        } else if (window != nullptr && window == GetList(CONTROL_LIST_2)) {
+            target = CONTROL_LIST_2;
+        }
+        DropDraggedRow(target);
+        return 1;
+    }
     default:
         return classEditFieldWin::HandleMessage(window, message, param, data);
     }
@@ -726,9 +739,9 @@ void CTradeEquipmentWnd::OnUnitItemsChanged(int32_t unitId, int32_t refill, int3
     }
     RefreshEquippedMarks(list, unit);
     UpdateGold();
-    // The automatic equip of a received item (TradeEquipmentWndActions.cpp)
-    // follows here when it was pending.
-    (void)autoEquip;
+    if (autoEquip != 0) {
+        EquipReceivedItem(m_AutoEquip.definitionIndex, list, unit);
+    }
 }
 
 void CTradeEquipmentWnd::OnUnitStatsChanged(int32_t unitId)

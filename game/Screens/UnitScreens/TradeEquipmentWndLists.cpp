@@ -460,8 +460,7 @@ void CTradeEquipmentWnd::ShowItemPanel(CUnitDesignEntryWnd* row)
     if (GetControl(CONTROL_ITEM_TEXT) != nullptr) {
         SetFormattedText(CONTROL_ITEM_TEXT, type->GetDescription().c_str());
     }
-    // The actions for the row (TradeEquipmentWndActions.cpp) fill the
-    // three buttons; until then they stay hidden.
+    BuildActions(row);
 }
 
 void CTradeEquipmentWnd::ClearItemPanel()
