@@ -74,12 +74,13 @@ const char* CLevelUpWndEntry_LargePerk::GetDescription() const
 
 void CLevelUpWndEntry_LargePerk::SetImageState(int32_t state)
 {
+    // The back keeps the state too: the button alone is too small to tell
+    // the chosen row at a glance.
+    CCustomListBoxEntry::SetImageState(state);
     MWin* button = GetControl(CONTROL_BUTTON);
-    if (button == nullptr || button->IsHidden(false)) {
-        CCustomListBoxEntry::SetImageState(state);
-        return;
+    if (button != nullptr && !button->IsHidden(false)) {
+        button->SetImageState(state);
     }
-    button->SetImageState(state);
 }
 
 void CLevelUpWndEntry_LargePerk::SetupGenericInfoCard(CInfoCardWnd* window, CCustomListGrid* listGrid)

@@ -17,8 +17,7 @@ class CUnit;
 // back control, which carries the perk's card (with its rarity).
 //
 // The row's small button lets clicks through to the row; while it shows,
-// it takes the row's image states (selected, hot) in place of the back.
-// Windows that hide the button keep the states on the back.
+// it takes the row's image states (selected, hot) as the back does.
 //
 // Ownership: holds the perk and the unit with a reference each, from the
 // constructor to the destructor.
@@ -46,7 +45,7 @@ public:
     const char* GetDisplayName() const;
     const char* GetDescription() const;
 
-    // To the button while it shows, else to the back.
+    // To the back, and to the button while it shows.
     void SetImageState(int32_t state) override;
     void SetupGenericInfoCard(CInfoCardWnd* window, CCustomListGrid* listGrid) override;
 
