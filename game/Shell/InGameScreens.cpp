@@ -28,6 +28,7 @@
 #include "game/Screens/TutorialPopupWnd.h"
 #include "game/Screens/TreeSceneViewWindow.h"
 #include "game/Screens/UnitScreens/InfoCardSaveWnd.h"
+#include "game/Screens/UnitScreens/UnitDetailsWnd.h"
 #include "game/Screens/UnitScreens/LevelUpWnd.h"
 #include "game/Screens/UnitScreens/RecruitWnd.h"
 #include "game/Screens/UnitSceneViewWindow.h"
@@ -108,6 +109,11 @@ void CreateInGameScreens(MWin* root)
     }
     if (GetKingdomWnd() == nullptr) {
         new CKingdomWnd(root);
+    }
+    // The unit details screen (popup kind 77), hidden until a unit's details
+    // or equipment action.
+    if (GetUnitDetailsWnd() == nullptr) {
+        new CUnitDetailsWnd(root);
     }
     // The computer-player message window (popup kind 35), hidden until a
     // computer player speaks or a notice comes.

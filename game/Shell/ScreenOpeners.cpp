@@ -9,6 +9,7 @@
 #include "game/Screens/CityDetailsWnd.h"
 #include "game/Screens/CityDetailsWndMessageData.h"
 #include "game/Screens/CityLevelUpWndMessageData.h"
+#include "game/Screens/KingdomPages.h"
 #include "game/Screens/KingdomWndMessageData.h"
 #include "game/Screens/LoreBookWndMessageData.h"
 #include "game/Screens/MainGameWnd.h"
@@ -20,6 +21,9 @@
 #include "game/Screens/TrophyWndMessageData.h"
 #include "game/Screens/UnitScreens/LevelUpWndMessageData.h"
 #include "game/Screens/UnitScreens/RecruitNPCChoicePopupWndMessageData.h"
+#include "game/Screens/UnitScreens/InfoCardSaveWnd.h"
+#include "game/Screens/UnitScreens/InfoCardSaveWndMessageData.h"
+#include "game/Screens/UnitScreens/UnitDetailsWnd.h"
 #include "game/Shell/GameContext.h"
 
 #include <string>
@@ -156,10 +160,40 @@ void RefreshCityDetailsIfShown()
     }
 }
 
-void OpenUnitDetails(CUnit* /*unit*/, int32_t /*flag*/, int32_t /*secondFlag*/)
+void OpenUnitDetails(CUnit* unit, int32_t detailsMode, int32_t readOnly)
 {
-    // Waits for: CUnitDetailsWndMessageData (the unit screen's record)
-    QueueGamePopup(POPUP_KIND_UNIT_DETAILS, nullptr, false);
+    if (GetOrvanePopupManager() == nullptr || GetUnitDetailsWnd() == nullptr) {
+        return;
+    }
+    QueueScreenPopup(POPUP_KIND_UNIT_DETAILS, new CUnitDetailsWndMessageData(unit, detailsMode, readOnly), false);
+}
+
+void OpenUnitDetailsImmediate(CUnit* unit, int32_t detailsMode, int32_t readOnly)
+{
+    if (unit == nullptr) {
+        return;
+    }
+    QueueScreenPopup(POPUP_KIND_UNIT_DETAILS, new CUnitDetailsWndMessageData(unit, detailsMode, readOnly), true);
+}
+
+void RefreshUnitDetailsIfShown(int32_t rebuild)
+{
+    CUnitDetailsWnd* screen = GetUnitDetailsWnd();
+    if (screen != nullptr && !screen->IsHidden(false)) {
+        screen->RefreshAfterEquipmentChange(rebuild);
+    }
+}
+
+void OpenCardEditorForUnit(CPlayer* player, CUnit* unit)
+{
+    CInfoCardSaveWnd* editor = GetInfoCardSaveWnd();
+    if (editor == nullptr || unit == nullptr) {
+        return;
+    }
+    SmartPtr<CInfoCardSaveWndMessageData> payload(new CInfoCardSaveWndMessageData(player, nullptr, unit));
+    editor->SetMessageData(payload.Get());
+    editor->BringToFront(true);
+    editor->Show();
 }
 
 void OpenOutpostUpgrade(CImprovement* outpost)

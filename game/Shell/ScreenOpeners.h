@@ -109,7 +109,20 @@ void OpenLevelUpWnd(CUnit* unit, int32_t level);
 // champion offered to the player. Nothing for a null champion or without a
 // popup manager. Game thread.
 void OpenRecruitWnd(CNPCChamp* champion, CPlayer* player);
-void OpenUnitDetails(CUnit* unit, int32_t flag, int32_t secondFlag);
+// The unit details screen (popup kind 77) on the unit: detailsMode 1 the
+// Details tab, 0 the Equipment tab; readOnly 1 without the tab and trade
+// buttons. Queued at the end; nothing without a popup manager or the
+// screen.
+void OpenUnitDetails(CUnit* unit, int32_t detailsMode, int32_t readOnly);
+// The same, shown right after the popup showing; nothing for a null unit.
+void OpenUnitDetailsImmediate(CUnit* unit, int32_t detailsMode, int32_t readOnly);
+// The unit details screen, when made and shown, takes in a change of its
+// unit's items (rebuild: the Equipment tab's list made again). Game thread.
+void RefreshUnitDetailsIfShown(int32_t rebuild);
+// The unit card editor on the unit for the player, brought to the front and
+// shown; nothing without the editor or a unit. Game thread.
+class CPlayer;
+void OpenCardEditorForUnit(CPlayer* player, CUnit* unit);
 // The outpost upgrade window for the outpost (popup kind 67) at the end of
 // the queue; nothing for null.
 void OpenOutpostUpgrade(CImprovement* outpost);

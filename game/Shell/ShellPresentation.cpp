@@ -37,6 +37,7 @@
 #include "game/Screens/TacticalWnd.h"
 #include "game/Screens/UnitScreens/InfoCardSaveWnd.h"
 #include "game/Screens/UnitScreens/UnitDesignsSubWnd.h"
+#include "game/Screens/UnitScreens/UnitDetailsWnd.h"
 #include "game/Screens/ScreenTexts.h"
 #include "game/Shell/AIMessageOpeners.h"
 #include "game/Shell/Achievements.h"
@@ -551,6 +552,16 @@ void CShellPresentation::AddCityToLocalScreens(CCity* city)
 void CShellPresentation::RequestObjectPanelRefresh(CBasicGameObject* object, int32_t section)
 {
     NotifyObjectChanged(object, section, 1);
+    // A unit's items changed: the details screen showing it follows.
+    if (object != nullptr) {
+        SmartPtr<CBasicGameObject> held(object);
+        RunOnGameThread([held] {
+            const CUnitDetailsWnd* details = GetUnitDetailsWnd();
+            if (details != nullptr && held.Get() == static_cast<CBasicGameObject*>(details->GetUnit())) {
+                RefreshUnitDetailsIfShown(1);
+            }
+        });
+    }
 }
 
 void CShellPresentation::RequestTrainUnitWindowRefresh()

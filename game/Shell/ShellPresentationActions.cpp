@@ -121,8 +121,11 @@ void CShellPresentation::OpenUnitActionScreen(CUnit* unit, int32_t action, int32
         OpenDiplomacyIfContactAllowed(unit->GetOwner());
         break;
     case CUnit::ACTION_INFO:
+        // The unit's card: read-only, over whatever shows.
+        ::OpenUnitDetailsImmediate(unit, 1, 1);
+        break;
     case CUnit::ACTION_EQUIPMENT_WINDOW:
-        OpenUnitDetails(unit, action == CUnit::ACTION_INFO ? 1 : 0, 0);
+        OpenUnitDetails(unit, 0, 0);
         break;
     case CUnit::ACTION_AI_INFO:
         ShowAIDebugInfo(unit->GetOwner(), "Unit", unit->GetName(), unit->GetObjectID());

@@ -323,10 +323,8 @@ void CShellPresentation::SetTacticalViewMode(int32_t mode)
 
 void CShellPresentation::OpenUnitDetailsImmediate(CUnit* unit)
 {
-    // Waits for: CUnitDetailsWnd (on the world map too)
-    if (CTacticalWnd* screen = ShownScreen()) {
-        screen->OpenTacticalUnitDetails(unit);
-    }
+    // Read-only, shown next: in battle or on the world map alike.
+    ::OpenUnitDetailsImmediate(unit, 1, 1);
 }
 
 void CShellPresentation::OpenTacticalSpellBook(CBasicGameObject* unit)

@@ -3,6 +3,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/GUI/MessageData.h"
 #include "game/Screens/FullscreenBackgroundWnd.h"
+#include "game/Screens/UnitScreens/UnitDetailsEquipmentRules.h"
 
 #include <cstdint>
 #include <string>
@@ -10,6 +11,7 @@
 
 class CAnimatedSlider;
 class CCity;
+class CCustomListBox;
 class CCustomListBoxEntry;
 class CCustomListGrid;
 class CGameItem;
@@ -145,6 +147,9 @@ public:
     // The base's Show, the unit's theme music, then the main game window
     // (or else the tactical battle window) hidden.
     void Show() override;
+    // The controls made at the first poll with the layout in; then the
+    // base's answer.
+    int PollResources() override;
     // A CUnitDetailsWndMessageData opens its unit; anything else leaves the
     // page without a unit.
     void SetMessageData(CMessageData* data) override;
@@ -209,8 +214,53 @@ public:
     void ClearEquipmentState();
     intptr_t HandleEquipmentMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data);
     CUnitDesignEntryWnd* GetSelectedEquipmentRow() const { return m_SelectedEquipmentRow; }
-    // Equipment tab state
-    CUnitDesignEntryWnd* m_SelectedEquipmentRow = nullptr;
+    // The row becomes the selected row and the panel shows its item (name,
+    // two-layer picture, description); a row without an item type clears
+    // the panel. Then BuildItemActions.
+    void ShowItemPanel(CUnitDesignEntryWnd* row);
+    // ShowItemPanel, then the encumbrance bars and the stat values with the
+    // row's item counted as worn. Nothing for a row outside a list.
+    void SelectItemRow(CUnitDesignEntryWnd* row);
+    // The item actions for the row, the first driving button 32 (text,
+    // greyed, tooltip, hidden).
+    void BuildItemActions(CUnitDesignEntryWnd* row);
+    // Equips or unequips the row's item (a champion's only) through the
+    // unit's requests, marking the row (and a slot mate) at once; the model
+    // hook corrects the marks when the events are applied. rebuild:
+    // BuildItemActions again.
+    void PerformItemAction(CUnitDesignEntryWnd* row, bool rebuild);
+    // Every equipment row's mark follows what the champion wears; only
+    // changed marks are written. Nothing for a unit that is no champion.
+    void RefreshEquippedMarks();
+    // A group title (a name of the table) over its group in list: a header
+    // row and an empty row one pixel high ending the line. The two rows are
+    // appended to ownedRows, which the caller deletes once the list has let
+    // go of them. Nothing for a null list or title.
+    static void AddItemGroupHeader(CCustomListBox* list, const char* table, const char* titleName,
+                                   std::vector<CCustomListBoxEntry*>& ownedRows);
+
+    const std::vector<SDetailsItemAction>& GetItemActions() const { return m_ItemActions; }
+    int32_t GetRememberedRowIndex() const { return m_RememberedRowIndex; }
+    const std::vector<CUnitDesignEntryWnd*>& GetEquipmentRowPool() const { return m_EquipmentRowPool; }
+
+private:
+    CCustomListGrid* GetEquipmentList() const;
+    // The next pooled row given the item, or a new pooled row.
+    CUnitDesignEntryWnd* TakeEquipmentRow(CCustomListGrid* list, CGameItem* item);
+    void DeleteEquipmentSectionRows();
+    void AddEquipmentSpacer(CCustomListGrid* list, int32_t width);
+    // The list's rows that show item, as FindRowOfItem of the trade window.
+    CUnitDesignEntryWnd* FindEquipmentRowOfItem(const CGameItem* item) const;
+    // Button 32: the first item action on the list's selected row.
+    void RunFirstItemAction();
+    void ShowNoStackingMessage(const CUnit& champion, CGameItemType& type);
+
+    CUnitDesignEntryWnd* m_SelectedEquipmentRow = nullptr;     // one of the pool
+    std::vector<CUnitDesignEntryWnd*> m_EquipmentRowPool;      // owned, until ClearEquipmentState
+    size_t m_EquipmentPoolNext = 0;
+    std::vector<CCustomListBoxEntry*> m_EquipmentSectionRows;  // owned: headers and line ends
+    int32_t m_RememberedRowIndex = 0;                          // survives openings
+    std::vector<SDetailsItemAction> m_ItemActions;
     // End of the equipment tab
 
 private:
@@ -226,6 +276,8 @@ private:
     void FillHeaderTexts();
     void FillWornGrid();
     const char* DetailsText(const char* name) const;
+    // The item type of the selected equipment row (its game item's), or null.
+    const CGameItemType* SelectedEquipmentItemType() const;
     CAnimatedSlider* Bar(uint32_t index) const;
 
     SmartPtr<CUnit> m_Unit;

@@ -8,6 +8,7 @@
 #include "game/OrvanePopupManager.h"
 #include "game/Player/Player.h"
 #include "game/PopupWindows.h"
+#include "game/Screens/UnitScreens/UnitDetailsWnd.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Shell/ShellTestGame.h"
 
@@ -26,6 +27,8 @@ protected:
     {
         CShellTestGame::SetUp();
         SetOrvanePopupManager(&m_Manager);
+        // The unit details screen's queued opener asks for the screen.
+        new CUnitDetailsWnd(&m_Root);
         m_Unit = FirstUnitOf(m_World->LocalPlayerIndex);
         ASSERT_TRUE(m_Unit);
     }
@@ -33,6 +36,7 @@ protected:
     void TearDown() override
     {
         m_Unit = nullptr;
+        m_Root.DeleteAllChildren();
         SetOrvanePopupManager(nullptr);
         ClearPopupWindows();
         CShellTestGame::TearDown();
