@@ -14,6 +14,7 @@
 #include "game/Screens/InfoCards/ItemTypeInfoCard.h"
 #include "game/Screens/KingdomPages.h"
 #include "game/Screens/ScreenTexts.h"
+#include "game/Screens/UnitScreens/TradeEquipmentWnd.h"
 #include "game/Screens/UnitScreens/UnitDesignRules.h"
 #include "game/Screens/UnitScreens/UnitDesignWnd.h"
 
@@ -301,7 +302,10 @@ intptr_t CUnitDesignEntryWnd::HandleMessage(MWin* /*window*/, uint32_t message, 
         if (owner != nullptr && owner == page) {
             page->SetDraggedRow(this);
         }
-        // Waits for: CTradeEquipmentWnd
+        CTradeEquipmentWnd* trade = GetTradeEquipmentWnd();
+        if (owner != nullptr && owner == trade) {
+            trade->BeginDrag(this);
+        }
         return 1;
     }
     case MWIN_HOVER: {

@@ -129,10 +129,10 @@ public:
     // enabled, grey is ignored.
     void SetDisabled(bool disabled, bool grey) override;
     void SetImageState(int32_t state) override;
-    // 0x8100 (a drag starts on the row or a picture): the design page (when
-    // it is the owner) remembers the row. 0x8500: the row becomes its
-    // list's hot row when the list hot-tracks and the row's own tracking is
-    // on. Both handled (1); anything else 0.
+    // 0x8100 (a drag starts on the row or a picture): the design page or
+    // the trade window (when it is the owner) remembers the row. 0x8500:
+    // the row becomes its list's hot row when the list hot-tracks and the
+    // row's own tracking is on. Both handled (1); anything else 0.
     intptr_t HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data) override;
 
     // A perk's title, training turns and description; a rule's item and
