@@ -828,7 +828,9 @@ void CTradeEquipmentWnd::TintSide(int32_t side)
 
 void CTradeEquipmentWnd::ReleaseScene(CUnitSceneViewWindow* scene)
 {
-    if (scene == nullptr || !m_ControlsMade) {
+    // A scene view the window tree deleted is no longer among the controls.
+    if (scene == nullptr || !m_ControlsMade ||
+        (scene != GetControl(CONTROL_PREVIEW_1) && scene != GetControl(CONTROL_PREVIEW_2))) {
         return;
     }
     scene->SetUnit(nullptr);
