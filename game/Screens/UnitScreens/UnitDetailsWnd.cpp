@@ -85,6 +85,8 @@ constexpr SUnitDetailsText UNIT_DETAILS_BUTTON_TEXTS[] = {
     {CUnitDetailsWnd::CONTROL_EQUIPMENT_TAB, "Equipment"},
     {CUnitDetailsWnd::CONTROL_ACTION_BUTTON, "Equip"},
     {CUnitDetailsWnd::CONTROL_TRADE_BUTTON, "TradeShop"},
+    {CUnitDetailsWnd::CONTROL_BACK, "PreviousUnit"},
+    {CUnitDetailsWnd::CONTROL_NEXT, "NextUnit"},
 };
 
 // The equip-idle animation types of the weapon kinds 0..8.
