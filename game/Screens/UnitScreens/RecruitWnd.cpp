@@ -263,9 +263,10 @@ std::string CRecruitWnd::FormatRecruitMessage(CNPCChamp& champion, const CPlayer
     if (player == nullptr || type == nullptr) {
         return std::string();
     }
-    // The price the recruitment charges: a campaign's price for the
-    // champion is applied by the cost itself.
-    const int32_t cost = champion.GetRecruitCostFor(player, 0);
+    // The price the recruitment charges: the champion's and that of each
+    // wandering champion of its party, who follows it and pays its own; a
+    // campaign's price for a champion is applied by the cost itself.
+    const int32_t cost = champion.GetRecruitCostFor(player, 1);
     if (cost == 0 || type->GetNPCFreeRecruit() != 0) {
         const char* freeText = champion.GetRecruitCostText(player, 1);
         return freeText != nullptr ? freeText : "";

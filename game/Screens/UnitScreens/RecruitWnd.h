@@ -21,8 +21,9 @@ class CUnitSceneViewWindow;
 // charges and hands the champion over when the event is delivered); No
 // closes the window and changes nothing.
 //
-// The price shown is CNPCChamp::GetRecruitCostFor the recruiting player, a
-// campaign's price for the champion applied: what the recruitment charges.
+// The price shown is CNPCChamp::GetRecruitCostFor the recruiting player
+// with the champion's party, a campaign's price for a champion applied:
+// what the recruitment charges.
 //
 // A champion that leaves play while the window shows (destroyed, or
 // recruited by someone else) closes it with a warning.
@@ -105,7 +106,8 @@ public:
     // while the window shows; 1 when it did.
     int32_t CloseIfChampionGone();
     // The recruit message: the free text when the champion costs nothing,
-    // else the type's recruitment text with the price (GetRecruitCostFor).
+    // else the type's recruitment text with the price (GetRecruitCostFor,
+    // the party included).
     static std::string FormatRecruitMessage(CNPCChamp& champion, const CPlayer* player);
 
     CNPCChamp* GetChampion() const;

@@ -213,12 +213,12 @@ TEST_F(RecruitWndTest, MessageShowsThePriceTheRecruitmentCharges)
     type->SetField("NPCRecruitmentText", "Recruit for %d gold");
     CRecruitCampaignContext campaign;
     SetGameContext(&campaign);
-    ASSERT_EQ(champion->GetRecruitCostFor(LocalPlayer(), 0), 15);
+    ASSERT_EQ(champion->GetRecruitCostFor(LocalPlayer(), 1), 15);
     Open(champion.Get());
     EXPECT_STREQ(m_Window->GetStaticText(CRecruitWnd::CONTROL_MESSAGE), "Recruit for 15 gold");
     SetGameContext(nullptr);
     m_Window->Hide(false);
-    const int32_t plain = champion->GetRecruitCostFor(LocalPlayer(), 0);
+    const int32_t plain = champion->GetRecruitCostFor(LocalPlayer(), 1);
     Open(champion.Get());
     const std::string expected =
         plain == 0 ? std::string(champion->GetRecruitCostText(LocalPlayer(), 1)) : "Recruit for " + std::to_string(plain) + " gold";
@@ -241,7 +241,7 @@ TEST_F(RecruitWndTest, OnlyYesRecruits)
         SmartPtr<CNPCChamp> champion = MakeChampion(WandererOwner());
         ASSERT_TRUE(champion);
         const float gold = LocalPlayer()->GetResourceAmount("Gold");
-        const int32_t price = champion->GetRecruitCostFor(LocalPlayer(), 0);
+        const int32_t price = champion->GetRecruitCostFor(LocalPlayer(), 1);
         Open(champion.Get());
         CTestLog log;
         Press(button);
