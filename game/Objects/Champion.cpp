@@ -17,8 +17,12 @@
 
 namespace
 {
-// Action kinds a champion never has by itself.
-constexpr int32_t REMOVED_ACTIONS[] = {5, 4, 14};
+// A champion carries items: it visits shops and trades with the champions
+// beside it by itself (without these the shop and the trade window could
+// never be reached from the actions panel). Laying siege it never does by
+// itself.
+constexpr int32_t CHAMPION_ACTIONS[] = {CUnit::ACTION_TRADE_ITEMS, CUnit::ACTION_VISIT_SHOP};
+constexpr int32_t REMOVED_ACTIONS[] = {CUnit::ACTION_LAY_SIEGE};
 // Archive versions that changed the record.
 constexpr int32_t VERSION_PERMANENT_DEATH = 129;
 constexpr int32_t VERSION_STRATEGY = 51;
@@ -124,6 +128,9 @@ CChampion::CChampion(int32_t notSovereign, CUnitType* unitType, CUnitGroupingTyp
     : CUnit(unitType, groupingType, formation)
     , m_NotSovereign(notSovereign)
 {
+    for (int32_t action : CHAMPION_ACTIONS) {
+        AddAvailableAction(action);
+    }
     for (int32_t action : REMOVED_ACTIONS) {
         RemoveAvailableAction(action);
     }

@@ -27,10 +27,11 @@
 #include "game/Screens/TrophyWnd.h"
 #include "game/Screens/TutorialPopupWnd.h"
 #include "game/Screens/TreeSceneViewWindow.h"
+#include "game/Screens/UnitScreens/RecruitWnd.h"
 #include "game/Screens/UnitScreens/InfoCardSaveWnd.h"
+#include "game/Screens/UnitScreens/TradeEquipmentWnd.h"
 #include "game/Screens/UnitScreens/UnitDetailsWnd.h"
 #include "game/Screens/UnitScreens/LevelUpWnd.h"
-#include "game/Screens/UnitScreens/RecruitWnd.h"
 #include "game/Screens/UnitSceneViewWindow.h"
 
 void RegisterGameControls()
@@ -114,6 +115,11 @@ void CreateInGameScreens(MWin* root)
     // or equipment action.
     if (GetUnitDetailsWnd() == nullptr) {
         new CUnitDetailsWnd(root);
+    }
+    // The trade equipment window (popup kind 72), hidden until a unit's
+    // shop or trade action or the details screen's trade button.
+    if (GetTradeEquipmentWnd() == nullptr) {
+        new CTradeEquipmentWnd(root);
     }
     // The computer-player message window (popup kind 35), hidden until a
     // computer player speaks or a notice comes.

@@ -23,6 +23,7 @@
 #include "game/Screens/UnitScreens/RecruitNPCChoicePopupWndMessageData.h"
 #include "game/Screens/UnitScreens/InfoCardSaveWnd.h"
 #include "game/Screens/UnitScreens/InfoCardSaveWndMessageData.h"
+#include "game/Screens/UnitScreens/TradeEquipmentWnd.h"
 #include "game/Screens/UnitScreens/UnitDetailsWnd.h"
 #include "game/Shell/GameContext.h"
 
@@ -184,6 +185,55 @@ void RefreshUnitDetailsIfShown(int32_t rebuild)
     }
 }
 
+void OpenRecruitWnd(CNPCChamp* champion, CPlayer* player)
+{
+    if (champion == nullptr || GetOrvanePopupManager() == nullptr) {
+        return;
+    }
+    QueueScreenPopup(POPUP_KIND_RECRUIT, new CRecruitNPCChoicePopupWndMessageData(champion, player), false);
+}
+
+void OpenTradeEquipmentWnd(CUnit* unit, const std::vector<CUnit*>& units, CCity* city, int32_t shopMode,
+                           int32_t equipOnlyMode)
+{
+    if (unit == nullptr || GetOrvanePopupManager() == nullptr || GetTradeEquipmentWnd() == nullptr) {
+        return;
+    }
+    QueueScreenPopup(POPUP_KIND_TRADE_EQUIPMENT,
+                     new CTradeEquipmentWndMessageData(unit, units, city, shopMode, equipOnlyMode), false);
+}
+
+namespace
+{
+// The shown trade window, or null.
+CTradeEquipmentWnd* ShownTradeEquipmentWnd()
+{
+    CTradeEquipmentWnd* window = GetTradeEquipmentWnd();
+    return window != nullptr && !window->IsHidden(false) ? window : nullptr;
+}
+} // namespace
+
+void NotifyTradeWndUnitItemsChanged(const CUnit* unit, int32_t refill, int32_t clearPanel)
+{
+    if (CTradeEquipmentWnd* window = ShownTradeEquipmentWnd(); window != nullptr && unit != nullptr) {
+        window->OnUnitItemsChanged(unit->GetObjectID(), refill, clearPanel);
+    }
+}
+
+void NotifyTradeWndUnitStatsChanged(const CUnit* unit)
+{
+    if (CTradeEquipmentWnd* window = ShownTradeEquipmentWnd(); window != nullptr && unit != nullptr) {
+        window->OnUnitStatsChanged(unit->GetObjectID());
+    }
+}
+
+void NotifyTradeWndUnitAppearanceChanged(const CUnit* unit)
+{
+    if (CTradeEquipmentWnd* window = ShownTradeEquipmentWnd(); window != nullptr && unit != nullptr) {
+        window->OnUnitAppearanceChanged(unit->GetObjectID());
+    }
+}
+
 void OpenCardEditorForUnit(CPlayer* player, CUnit* unit)
 {
     CInfoCardSaveWnd* editor = GetInfoCardSaveWnd();
@@ -237,14 +287,6 @@ void OpenResearchLevelUp(int32_t playerIndex, const CTechData* tech)
     }
     QueueScreenPopup(POPUP_KIND_RESEARCH_LEVEL_UP, new CResearchLevelUpWndMessageData_LearnedTech(playerIndex, tech),
                      false);
-}
-
-void OpenRecruitWnd(CNPCChamp* champion, CPlayer* player)
-{
-    if (champion == nullptr || GetOrvanePopupManager() == nullptr) {
-        return;
-    }
-    QueueScreenPopup(POPUP_KIND_RECRUIT, new CRecruitNPCChoicePopupWndMessageData(champion, player), false);
 }
 
 void OpenLevelUpWnd(CUnit* unit, int32_t level)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class CAbilityBonusOption;
 class CBasicGameObject;
@@ -29,6 +30,7 @@ constexpr int32_t POPUP_KIND_UNIT_LEVEL_UP = 51;
 constexpr int32_t POPUP_KIND_LORE_BOOK = 56;
 constexpr int32_t POPUP_KIND_SPELL_BOOK = 57;
 constexpr int32_t POPUP_KIND_UNIT_DETAILS = 77;
+constexpr int32_t POPUP_KIND_TRADE_EQUIPMENT = 72;
 constexpr int32_t POPUP_KIND_OUTPOST_UPGRADE = 67;
 constexpr int32_t POPUP_KIND_TROPHY = 75;
 constexpr int32_t POPUP_KIND_RESEARCH_LEVEL_UP = 66;
@@ -119,6 +121,19 @@ void OpenUnitDetailsImmediate(CUnit* unit, int32_t detailsMode, int32_t readOnly
 // The unit details screen, when made and shown, takes in a change of its
 // unit's items (rebuild: the Equipment tab's list made again). Game thread.
 void RefreshUnitDetailsIfShown(int32_t rebuild);
+// The trade equipment window (popup kind 72) at the end of the queue: side
+// one the unit, the champions taking part, the city whose shop may be
+// visited (may be null), shop mode and equip-only mode. Nothing for a null
+// unit or without a popup manager or the window. Game thread.
+void OpenTradeEquipmentWnd(CUnit* unit, const std::vector<CUnit*>& units, CCity* city, int32_t shopMode,
+                           int32_t equipOnlyMode);
+// The trade equipment window, when made and shown, takes in a change of the
+// unit's items (refill: its list made again; clearPanel: the item panel
+// emptied), stats or figure. Nothing for a unit neither side shows. Game
+// thread.
+void NotifyTradeWndUnitItemsChanged(const CUnit* unit, int32_t refill, int32_t clearPanel);
+void NotifyTradeWndUnitStatsChanged(const CUnit* unit);
+void NotifyTradeWndUnitAppearanceChanged(const CUnit* unit);
 // The unit card editor on the unit for the player, brought to the front and
 // shown; nothing without the editor or a unit. Game thread.
 class CPlayer;

@@ -555,10 +555,23 @@ void CShellPresentation::RequestObjectPanelRefresh(CBasicGameObject* object, int
     // A unit's items changed: the details screen showing it follows.
     if (object != nullptr) {
         SmartPtr<CBasicGameObject> held(object);
-        RunOnGameThread([held] {
+        RunOnGameThread([held, section] {
             const CUnitDetailsWnd* details = GetUnitDetailsWnd();
             if (details != nullptr && held.Get() == static_cast<CBasicGameObject*>(details->GetUnit())) {
                 RefreshUnitDetailsIfShown(1);
+            }
+            // The trade window follows its sides' units: section 1 the
+            // stats, 4 the items, 0 (the equipment) all three.
+            if (const auto* unit = dynamic_cast<const CUnit*>(held.Get())) {
+                if (section == 0 || section == 4) {
+                    NotifyTradeWndUnitItemsChanged(unit, 1, 0);
+                }
+                if (section == 0 || section == 1) {
+                    NotifyTradeWndUnitStatsChanged(unit);
+                }
+                if (section == 0) {
+                    NotifyTradeWndUnitAppearanceChanged(unit);
+                }
             }
         });
     }

@@ -1,6 +1,11 @@
 #include "game/Shell/ShellPresentation.h"
 
+#include "engine/Core/ContainerUtils.h"
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/SmartPtr.h"
+#include "game/Defs/GameObjectKind.h"
+#include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/WorldSectorMapper.h"
 #include "engine/GameObjectPlayerQueries.h"
 #include "game/City/City.h"
 #include "game/Objects/Improvement.h"
@@ -19,21 +24,11 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace
 {
-// The screens the actions open, by popup kind.
-constexpr int32_t ACTION_KIND_TRADE_EQUIPMENT = 72;
-
 constexpr const char* ACTION_AI_DEBUG_TITLE = "Debug AI Info";
-
-// A screen whose payload class is missing (the caller's "Waits for" line
-// names it): its kind goes to the popup manager alone, which has no window for it and drops it with its
-// once-a-kind warning.
-void QueueScreenWithoutPayload(int32_t kind)
-{
-    QueueGamePopup(kind, nullptr, false);
-}
 
 // The message and name boxes exist, and a box handed no record shows what
 // it showed last: a confirmation whose record class is missing (the
@@ -95,6 +90,38 @@ void CShellPresentation::ShowResearchLearnedPopup(int32_t playerIndex, CTechData
     OpenResearchLevelUp(playerIndex, tech);
 }
 
+namespace
+{
+// The trade window for a unit's shop (shop 1) or trade action: the unit,
+// its owner's champions within one tile (the unit first) and the city it
+// may shop at.
+void OpenTradeFromUnitAction(CUnit* unit, int32_t shop)
+{
+    std::vector<CUnit*> champions{unit};
+    std::vector<CBasicGameObject*> objects;
+    if (COrvaneSectorMapper* mapper = GetWorldSectorMapper()) {
+        mapper->CollectObjectsInRadius(unit->GetTileX(), unit->GetTileY(), 1, GAME_OBJECT_KIND_UNIT, objects,
+                                       unit->GetOwner());
+    }
+    for (CBasicGameObject* object : objects) {
+        auto* other = dynamic_cast<CUnit*>(object);
+        if (other != nullptr && other != unit && other->GetOwner() == unit->GetOwner() && other->IsChampion()) {
+            champions.push_back(other);
+        }
+    }
+    SmartPtr<CCity> city;
+    CCity* shopCity = nullptr;
+    if (unit->CanShopHere(nullptr, &shopCity) != 0) {
+        city.Attach(shopCity);
+    } else if (shopCity != nullptr) {
+        shopCity->Release();
+    }
+    // The window holds its own references before these are let go.
+    OpenTradeEquipmentWnd(unit, champions, city.Get(), shop, 0);
+    ReleaseAllAndClear(objects);
+}
+} // namespace
+
 void CShellPresentation::OpenUnitActionScreen(CUnit* unit, int32_t action, int32_t playerIndex)
 {
     if (unit == nullptr) {
@@ -103,8 +130,7 @@ void CShellPresentation::OpenUnitActionScreen(CUnit* unit, int32_t action, int32
     switch (action) {
     case CUnit::ACTION_VISIT_SHOP:
     case CUnit::ACTION_TRADE_ITEMS:
-        // Waits for: CTradeEquipmentWndMessageData
-        QueueScreenWithoutPayload(ACTION_KIND_TRADE_EQUIPMENT);
+        OpenTradeFromUnitAction(unit, action == CUnit::ACTION_VISIT_SHOP ? 1 : 0);
         break;
     case CUnit::ACTION_RECRUIT_CHAMPION:
         // The unit is the wandering champion; the player the one recruiting.

@@ -156,9 +156,10 @@ TEST_F(ChampionTest, FactorySlotsMakeEachClass)
         EXPECT_TRUE(asChampion->IsChampion());
         EXPECT_TRUE(asChampion->IsSovereign());
         EXPECT_EQ(asChampion->GetLevel(), 2);
-        for (int32_t removed : {4, 5, 14}) {
-            EXPECT_FALSE(asChampion->CanPerformActionByItself(removed)) << removed;
-        }
+        // A champion shops and trades by itself; it never lays siege so.
+        EXPECT_TRUE(asChampion->CanPerformActionByItself(CUnit::ACTION_VISIT_SHOP));
+        EXPECT_TRUE(asChampion->CanPerformActionByItself(CUnit::ACTION_TRADE_ITEMS));
+        EXPECT_FALSE(asChampion->CanPerformActionByItself(CUnit::ACTION_LAY_SIEGE));
 
         CNPCChamp* asWanderer = dynamic_cast<CNPCChamp*>(wanderer);
         ASSERT_NE(asWanderer, nullptr);

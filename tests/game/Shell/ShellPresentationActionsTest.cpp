@@ -8,6 +8,7 @@
 #include "game/OrvanePopupManager.h"
 #include "game/Player/Player.h"
 #include "game/PopupWindows.h"
+#include "game/Screens/UnitScreens/TradeEquipmentWnd.h"
 #include "game/Screens/UnitScreens/UnitDetailsWnd.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Shell/ShellTestGame.h"
@@ -29,6 +30,8 @@ protected:
         SetOrvanePopupManager(&m_Manager);
         // The unit details screen's queued opener asks for the screen.
         new CUnitDetailsWnd(&m_Root);
+        // So do the shop and trade openers, for the trade window.
+        new CTradeEquipmentWnd(&m_Root);
         m_Unit = FirstUnitOf(m_World->LocalPlayerIndex);
         ASSERT_TRUE(m_Unit);
     }
@@ -48,8 +51,9 @@ protected:
 };
 } // namespace
 
-// The actions whose screens' payload classes are missing (each waits for
-// its class) reach the popup manager as their kinds alone; the boxes that would show stale texts open nothing.
+// The action screens reach the popup manager under their kinds; the boxes
+// that would show stale texts, and a recruit of a unit that is no
+// wanderer, open nothing.
 TEST_F(ShellPresentationActionsTest, TheActionScreensRouteToTheirPopupKinds)
 {
     CShellPresentation presentation;
@@ -61,7 +65,7 @@ TEST_F(ShellPresentationActionsTest, TheActionScreensRouteToTheirPopupKinds)
     };
     const SCase unitCases[] = {
         {"visit shop", CUnit::ACTION_VISIT_SHOP, 72},   {"trade items", CUnit::ACTION_TRADE_ITEMS, 72},
-        {"recruit", CUnit::ACTION_RECRUIT_CHAMPION, 69}, {"negotiate", CUnit::ACTION_NEGOTIATE, 47},
+        {"recruit a unit no wanderer", CUnit::ACTION_RECRUIT_CHAMPION, -1}, {"negotiate", CUnit::ACTION_NEGOTIATE, 47},
         {"info", CUnit::ACTION_INFO, 77},               {"equipment", CUnit::ACTION_EQUIPMENT_WINDOW, 77},
         {"propose", CUnit::ACTION_PROPOSE, -1},         {"rename", CUnit::ACTION_RENAME, -1},
         {"disband", CUnit::ACTION_DISBAND, -1},         {"fortify", 16, -1},
