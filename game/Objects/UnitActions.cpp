@@ -119,7 +119,20 @@ int32_t CUnit::PerformUnitAction(int32_t action, int32_t argument, int32_t playe
     }
     case ACTION_VISIT_SHOP:
     case ACTION_TRADE_ITEMS:
-        if (GetWorldSectorMapper() == nullptr || !IsChampion()) {
+        if (GetWorldSectorMapper() == nullptr) {
+            return 0;
+        }
+        // An army answers the two through its champions: the first member
+        // that is one opens the window (the army itself carries no items).
+        if (!IsChampion()) {
+            for (uint32_t index = 0; index < GetArmyMemberCount(); ++index) {
+                SmartPtr<CUnit> member;
+                member.Attach(GetArmyMember(index));
+                if (member && member.Get() != this && member->IsChampion() &&
+                    member->PerformUnitAction(action, argument, playerIndex) != 0) {
+                    return 1;
+                }
+            }
             return 0;
         }
         presentation.OpenUnitActionScreen(this, action, acting);

@@ -170,6 +170,14 @@ void CTradeEquipmentWnd::Initialize()
     classEditFieldWin::Initialize();
 }
 
+int CTradeEquipmentWnd::PollResources()
+{
+    if (!IsInitialized() && HasLayout()) {
+        Initialize();
+    }
+    return classEditFieldWin::PollResources();
+}
+
 void CTradeEquipmentWnd::CreateControls()
 {
     for (uint32_t index = 0; index < CONTROL_COUNT; ++index) {

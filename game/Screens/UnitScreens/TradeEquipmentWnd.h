@@ -160,6 +160,9 @@ public:
 
     // ---- Window slots ----
     void Initialize() override;
+    // The popup manager asks before it hands the payload over: the
+    // controls are made here on the first ask, so that the window is ready.
+    int PollResources() override;
     // ClearContents, the world's music back, then the base.
     void Hide(bool notifyParent = false) override;
     // A CTradeEquipmentWndMessageData opens its sides; anything else is
