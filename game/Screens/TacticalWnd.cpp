@@ -1012,11 +1012,10 @@ void CTacticalWnd::ToggleCameraView()
     }
 }
 
+// A fighter's details open next, over the battle, read-only.
 void CTacticalWnd::OpenTacticalUnitDetails(CUnit* unit)
 {
-    if (unit != nullptr) {
-        OpenUnitDetails(unit, 1, 1);
-    }
+    OpenUnitDetailsImmediate(unit, 1, 1);
 }
 
 void CTacticalWnd::UpdateTurnAndDate()

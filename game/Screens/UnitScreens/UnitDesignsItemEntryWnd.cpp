@@ -26,7 +26,8 @@ float DesignsItemTint(int32_t value)
 
 std::string DesignsItemTableText(const char* key, int64_t value)
 {
-    const std::string what = std::string("CUnitDesignsItemEntryWnd: ") + key;
+    std::string what = "CUnitDesignsItemEntryWnd: ";
+    what += key;
     return FormatScreenTextOrBare(what.c_str(), classEditFieldWin::GetTableString("ItemTypeInfoCard", key, 1, 0),
                                   {SFormatArg::Int(value)});
 }

@@ -186,7 +186,8 @@ TEST_F(UnitDetailsWndTest, OpensOnTheTabAndReadOnlyFlagsOfThePayload)
 }
 
 // The openers and seams queue kind 77 with the callers' flags; the action
-// 13 and the tactical unit's right after the popup showing.
+// 13's, the tactical unit's and the battle screen's right after the popup
+// showing.
 TEST_F(UnitDetailsWndTest, TheOpenersQueueTheCallersFlags)
 {
     SetOrvanePopupManager(&m_Manager);
@@ -194,7 +195,7 @@ TEST_F(UnitDetailsWndTest, TheOpenersQueueTheCallersFlags)
     struct SCase
     {
         const char* what;
-        int action;   // -1: the tactical unit's seam
+        int action;   // -1: the tactical unit's seam, -2: the battle screen
         int32_t detailsMode;
         int32_t readOnly;
         int32_t next;
@@ -203,10 +204,14 @@ TEST_F(UnitDetailsWndTest, TheOpenersQueueTheCallersFlags)
         {"details action", CUnit::ACTION_INFO, 1, 1, 1},
         {"equipment action", CUnit::ACTION_EQUIPMENT_WINDOW, 0, 0, 0},
         {"tactical unit", -1, 1, 1, 1},
+        {"battle screen", -2, 1, 1, 1},
     };
+    auto* battle = new CTacticalWnd(&m_Root);   // a child of m_Root
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.action < 0) {
+        if (c.action == -2) {
+            battle->OpenTacticalUnitDetails(m_Sovereign.Get());
+        } else if (c.action < 0) {
             presentation.OpenUnitDetailsImmediate(m_Sovereign.Get());
         } else {
             presentation.OpenUnitActionScreen(m_Sovereign.Get(), c.action, m_Local);
