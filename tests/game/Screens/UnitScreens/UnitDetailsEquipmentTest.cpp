@@ -5,7 +5,7 @@
 // is never listed). The rules without a window first, then the tab: its
 // groups and marks, the action button, the previews, the message box for a
 // second ring, the slot mate unmarked at once, the clamped index and the
-// row pool.
+// row pool, and the model's applied item changes reaching the shown tab.
 #include "game/Screens/UnitScreens/UnitDetailsWnd.h"
 
 #include "engine/Core/SmartPtr.h"
@@ -25,10 +25,12 @@
 #include "game/Screens/UnitScreens/UnitDesignEntryWnd.h"
 #include "game/Screens/UnitScreens/UnitDetailsEquipmentRules.h"
 #include "game/Shell/GameStart.h"
+#include "game/Shell/ShellPresentation.h"
 #include "tests/game/Screens/MainScreenPanelFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -450,6 +452,67 @@ TEST_F(UnitDetailsEquipmentTest, EquippingUnmarksTheSlotMateAtOnceAndDoubleClick
     DeliverQueuedEvents();
     EXPECT_EQ(m_Champion->GetPersonalItemCount(), carried);
     EXPECT_EQ(Carried("Test_Eq_Tonic"), tonic);
+}
+
+// The model's item changes reach the shown tab through the shell's
+// presentation: an equip and an unequip move the mark, an item used, sold
+// or handed over leaves the list, a bought one joins it.
+TEST_F(UnitDetailsEquipmentTest, TheShownTabFollowsEveryAppliedItemChange)
+{
+    CShellPresentation shell;
+    struct SPresentationGuard
+    {
+        IGamePresentation* restore;
+        ~SPresentationGuard() { SetGamePresentation(restore); }
+    } guard{&m_Presentation};
+    SetGamePresentation(&shell);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    m_Window->Show();
+    ASSERT_FALSE(m_Window->IsHidden(false));
+    UnitRef mate = MakeUnit(m_Local, m_Champion->GetTileX(), m_Champion->GetTileY());
+    ASSERT_TRUE(mate);
+    SmartPtr<CGameItemType> club;
+    club.Attach(FindGameItemType("Test_Eq_Club", 0));
+    SmartPtr<CGameItemType> helmType;
+    helmType.Attach(FindGameItemType("Test_Eq_Helm", 0));
+    SmartPtr<CGameItem> blade(Carried("Test_Eq_Blade"));
+    SmartPtr<CGameItem> tonic(Carried("Test_Eq_Tonic"));
+    SmartPtr<CGameItem> helm(Carried("Test_Eq_Helm"));
+    SmartPtr<CGameItem> anvil(Carried("Test_Eq_Anvil"));
+    struct SCase
+    {
+        const char* change;
+        std::function<void()> apply;
+        const CGameItem* item;   // its row afterwards; null: the bought club's
+        int32_t listed;
+        int32_t chosen;
+    };
+    const SCase cases[] = {
+        {"equip", [&] { m_Champion->EquipItem(ITEM_SLOT_WEAPON, blade.Get()); }, blade.Get(), 1, 1},
+        {"unequip", [&] { m_Champion->UnequipSlot(ITEM_SLOT_WEAPON); }, blade.Get(), 1, 0},
+        {"use", [&] { m_Champion->UsePersonalItem(tonic.Get()); }, tonic.Get(), 0, 0},
+        {"sale", [&] { m_Champion->SellItem(helmType.Get(), nullptr, helm->GetItemID()); }, helm.Get(), 0, 0},
+        {"trade", [&] { m_Champion->GivePersonalItemToUnit(anvil->GetItemID(), mate.Get()); }, anvil.Get(), 0, 0},
+        {"purchase", [&] { m_Champion->PurchaseItem(club.Get(), nullptr, 1); }, nullptr, 1, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        DeliverQueuedEvents();
+        CUnitDesignEntryWnd* row = nullptr;
+        if (c.item != nullptr) {
+            row = RowOf(c.item);
+        } else {
+            for (CUnitDesignEntryWnd* candidate : FixtureRows()) {
+                row = candidate->PeekItemType() == club.Get() ? candidate : row;
+            }
+        }
+        EXPECT_EQ(row != nullptr, c.listed != 0);
+        if (row != nullptr) {
+            EXPECT_EQ(row->IsChosen(), c.chosen);
+        }
+    }
+    m_Window->Hide();
 }
 
 TEST_F(UnitDetailsEquipmentTest, RefreshClampsTheIndexAndReusesThePooledRowsReset)
