@@ -1130,6 +1130,17 @@ MWin* CShellScriptRunner::FindRootWindow(CBasicGameShell& shell, const std::stri
     return FindWindowByPath(root, name);
 }
 
+MWin* CShellScriptRunner::FindShownRootWindow(CBasicGameShell& shell, const std::string& name)
+{
+    MWin* window = FindRootWindow(shell, name);
+    if (window != nullptr && MWin::IsHidden(window, true) && !name.empty() && name.back() != ']') {
+        if (MWin* shown = FindRootWindow(shell, name + "[1]")) {
+            return shown;
+        }
+    }
+    return window;
+}
+
 void CShellScriptRunner::ReportInputChanges()
 {
     std::vector<std::string> lines;
@@ -1354,13 +1365,7 @@ bool CShellScriptRunner::PrintWindows(CBasicGameShell& shell, const SScriptComma
         return false;
     }
     const std::string name = word.substr(1);
-    MWin* window = FindRootWindow(shell, name);
-    // A bare name a hidden window carries first: the shown one of that name.
-    if (window != nullptr && MWin::IsHidden(window, true) && name.back() != ']') {
-        if (MWin* shown = FindRootWindow(shell, name + "[1]")) {
-            window = shown;
-        }
-    }
+    MWin* window = FindShownRootWindow(shell, name);
     if (window == nullptr) {
         Fail("line %d: the root window has no window %s", command.line, name.c_str());
         return false;
@@ -1739,7 +1744,7 @@ bool CShellScriptRunner::AimAtRow(CBasicGameShell& shell, const SScriptCommand& 
     for (size_t i = 3; i < command.words.size(); ++i) {
         text += " " + command.words[i];
     }
-    MWin* list = FindRootWindow(shell, listName);
+    MWin* list = FindShownRootWindow(shell, listName);
     if (dynamic_cast<CCustomListBox*>(list) == nullptr) {
         Fail("line %d: the root window has no list %s", command.line, listName.c_str());
         return false;

@@ -126,6 +126,9 @@ private:
     // The root window's descendant of that name (the root by its own); null
     // when there is none.
     static MWin* FindRootWindow(CBasicGameShell& shell, const std::string& name);
+    // The same, but for a bare name a hidden window carries first (a closed
+    // screen's control that a shown one repeats) the first shown of that name.
+    static MWin* FindShownRootWindow(CBasicGameShell& shell, const std::string& name);
     // The hover and focus lines of what changed since the last.
     void ReportInputChanges();
     // A transcript line without the turn: the input commands' lines are

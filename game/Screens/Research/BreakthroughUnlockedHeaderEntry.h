@@ -13,7 +13,9 @@ class CCustomListBox;
 //
 // Layout "screens/BreakthroughUnlockedHeaderEntryWnd.zudedo", window name
 // "BreakthroughWndHeaderEntry"; the row takes the size of its back
-// ("Breakthrough_Unlock_Entry_Header_Back").
+// ("Breakthrough_Unlock_Entry_Header_Back"), whose width is first fitted to
+// the list's less the one pixel of the line's end, so that the title never
+// reaches past the list whatever width the layout draws it.
 // Threads: game (GUI) thread.
 class CBreakthroughUnlockedHeaderEntry : public CCustomListBoxEntry
 {
@@ -28,6 +30,12 @@ public:
         CONTROL_COUNT = 1
     };
 
+    // The width the empty row after the header keeps on the header's line.
+    static constexpr int32_t LINE_END_WIDTH = 1;
+
     CBreakthroughUnlockedHeaderEntry(CCustomListBox* list, const char* text);
     ~CBreakthroughUnlockedHeaderEntry() override;
+
+private:
+    void FitBackToList(MWin& back, const CCustomListBox* list);
 };

@@ -157,6 +157,38 @@ TEST_F(ResearchDetailsRowsTest, HeadersTakeTheirTextAndTheirBacksSize)
     EXPECT_EQ(title->GetTextColor(), 0xFFFFFFFFu);
 }
 
+// A group header spans its list, less the one pixel its line's end keeps,
+// narrower or wider than the layout draws it; its title keeps the layout's
+// margins. A list too narrow for that keeps the layout's width.
+TEST_F(ResearchDetailsRowsTest, GroupHeadersSpanTheirList)
+{
+    CBreakthroughUnlockedHeaderEntry layoutSized(nullptr, "Other");
+    const MWin* layoutTitle = layoutSized.GetControl(CBreakthroughUnlockedHeaderEntry::CONTROL_TITLE);
+    ASSERT_NE(layoutTitle, nullptr);
+    const int32_t layoutWidth = layoutSized.GetWidth();
+    const int32_t margins = layoutWidth - layoutTitle->GetWidth();
+    ASSERT_GT(layoutWidth, 258);
+
+    struct SCase
+    {
+        uint16_t listWidth;
+        int32_t headerWidth;
+    };
+    const SCase cases[] = {{258, 257}, {254, 253}, {400, 399}, {1, layoutWidth}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.listWidth);
+        m_List->SetSize(c.listWidth, 324);
+        CBreakthroughUnlockedHeaderEntry header(m_List, "Weapons");
+        const MWin* back = header.FindDescendantByName(CBreakthroughUnlockedHeaderEntry::BACK_NAME);
+        const MWin* title = header.GetControl(CBreakthroughUnlockedHeaderEntry::CONTROL_TITLE);
+        ASSERT_NE(back, nullptr);
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(header.GetWidth(), c.headerWidth);
+        EXPECT_EQ(back->GetWidth(), c.headerWidth);
+        EXPECT_EQ(title->GetWidth(), c.headerWidth - margins);
+    }
+}
+
 TEST_F(ResearchDetailsRowsTest, ClosingRowIsAnEmptyLine)
 {
     CResearchTextEntryWnd row(m_List);

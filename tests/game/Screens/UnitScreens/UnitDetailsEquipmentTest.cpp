@@ -364,6 +364,47 @@ TEST_F(UnitDetailsEquipmentTest, ListsGroupsUnderHeadersAndNeverMarksOtherItems)
     EXPECT_EQ(RowOf(Carried("Test_Eq_Bomb"))->IsChosen(), 0);
 }
 
+// Each header with its line end fills one line of the list, and the list's
+// arrows bring the last group into view and back: no item is out of reach.
+TEST_F(UnitDetailsEquipmentTest, HeadersFitTheListAndItsArrowsReachEveryGroup)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    CCustomListBox* list = List();
+    for (uint32_t index = 0; index < list->GetEntryCount(); ++index) {
+        const MWin* header = dynamic_cast<CBreakthroughUnlockedHeaderEntry*>(list->GetEntry(index));
+        if (header == nullptr || header->IsHidden(false)) {
+            continue;
+        }
+        ASSERT_LT(index + 1, list->GetEntryCount());
+        const MWin* lineEnd = list->GetEntry(index + 1);
+        EXPECT_EQ(header->GetX(), 0);
+        EXPECT_EQ(lineEnd->GetY(), header->GetY());
+        EXPECT_LE(header->GetWidth() + lineEnd->GetWidth(), list->GetWidth());
+    }
+    MWin* up = m_Window->GetDetailsControl(CUnitDetailsWnd::CONTROL_EQUIPMENT_UP);
+    MWin* down = m_Window->GetDetailsControl(CUnitDetailsWnd::CONTROL_EQUIPMENT_DOWN);
+    ASSERT_NE(up, nullptr);
+    ASSERT_NE(down, nullptr);
+    const auto press = [list](const MWin* arrow) {
+        list->OnMessage(MakeMWinMessage(MWIN_BUTTON_CLICKED, uint16_t(arrow->GetId())), 0, 0);
+    };
+    CUnitDesignEntryWnd* last = RowOf(Carried("Test_Eq_Bomb"));
+    CUnitDesignEntryWnd* first = RowOf(Carried("Test_Eq_Blade"));
+    ASSERT_NE(last, nullptr);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(last->IsHidden(false)) << "the fixture's four groups fit the list: nothing to scroll";
+    EXPECT_FALSE(down->IsHidden(false));
+    for (int32_t presses = 0; presses < 20 && last->IsHidden(false); ++presses) {
+        press(down);
+    }
+    EXPECT_FALSE(last->IsHidden(false));
+    EXPECT_TRUE(first->IsHidden(false));
+    for (int32_t presses = 0; presses < 20 && first->IsHidden(false); ++presses) {
+        press(up);
+    }
+    EXPECT_FALSE(first->IsHidden(false));
+}
+
 TEST_F(UnitDetailsEquipmentTest, ButtonAndPreviewFollowTheSelectedRow)
 {
     ASSERT_NO_FATAL_FAILURE(Open());
