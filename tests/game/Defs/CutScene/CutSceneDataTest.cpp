@@ -81,8 +81,9 @@ TEST_F(CutSceneDataTest, SampleFileBuildsItsCutScenes)
     // The unit window's, the walker's, the sovereign choice's, the unit
     // views', the design page's and the designs list's, the level-up
     // window's, the message window's, the diplomacy screen's two halls, the
-    // research popup's study and the dynasty page's table and member view.
-    ASSERT_EQ(CountOf("CutScene"), 13u);
+    // research popup's study, the dynasty page's table and member view and
+    // the trade window's shop.
+    ASSERT_EQ(CountOf("CutScene"), 14u);
     ASSERT_EQ(CountOf("CutSceneDataPack"), 2u);
     SmartPtr<CCutSceneData> data;
     data.Attach(FindCutSceneDataByName("cutscene_unitstage"));
@@ -180,7 +181,8 @@ TEST_F(CutSceneDataTest, EveryFileTheSampleStagesNameIsInTheInstall)
         std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::tolower(c)); });
         EXPECT_EQ(installed.count(key), 1u) << stage << " names " << file;
     };
-    for (const char* name : {"CutScene_UnitStage", "WalkerScene", "ChooseSovereignScene", "ResearchWnd_LevelUp"}) {
+    for (const char* name :
+         {"CutScene_UnitStage", "WalkerScene", "ChooseSovereignScene", "ResearchWnd_LevelUp", "ItemShop_K_LowLevel"}) {
         SCOPED_TRACE(name);
         SmartPtr<CCutScene> stage;
         stage.Attach(CreateCutSceneByName(name));

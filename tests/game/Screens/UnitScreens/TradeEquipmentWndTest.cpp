@@ -12,13 +12,18 @@
 #include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/CustomListBoxEntry.h"
 #include "engine/GUI/MWinMessages.h"
+#include "game/City/City.h"
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/GameItemTypeRegistry.h"
 #include "game/Defs/ItemSlotType.h"
 #include "game/Objects/Champion.h"
 #include "game/Objects/GameItem.h"
+#include "game/Objects/Unit.h"
+#include "game/Player/Player.h"
+#include "game/World/World.h"
 #include "game/Screens/InfoCards/InfoCardShortStatEntryWnd.h"
 #include "game/Screens/Research/BreakthroughUnlockedHeaderEntry.h"
+#include "game/Screens/UnitSceneViewWindow.h"
 #include "game/Screens/UnitScreens/UnitDesignEntryWnd.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Screens/MainScreenPanelFixture.h"
@@ -117,7 +122,7 @@ protected:
     }
 
     // The window made, its layout in, opened on the hero with the units.
-    void Open(const std::vector<CUnit*>& units, int32_t shop)
+    void Open(const std::vector<CUnit*>& units, int32_t shop, CCity* city = nullptr)
     {
         m_Window = new CTradeEquipmentWnd(&m_Root);
         m_Window->LoadResources();
@@ -127,7 +132,7 @@ protected:
         }
         ASSERT_NE(m_Window->PollResources(), 0);
         SmartPtr<CTradeEquipmentWndMessageData> data(
-            new CTradeEquipmentWndMessageData(m_Hero.Get(), units, nullptr, shop, 0));
+            new CTradeEquipmentWndMessageData(m_Hero.Get(), units, city, shop, 0));
         m_Window->SetMessageData(data.Get());
         m_Window->Show();
         ASSERT_NE(m_Window->GetList(CTradeEquipmentWnd::CONTROL_LIST_1), nullptr);
@@ -213,6 +218,27 @@ TEST_F(TradeEquipmentWndTest, ShopModeWithOneChampionKeepsTheShopOnSideTwo)
             EXPECT_EQ(m_Window->IsSideTwoShop(), 1);
         }
     }
+}
+
+// A city's shop shows its owner's shopkeeper, a figure with a model, on the
+// shop's stage.
+TEST_F(TradeEquipmentWndTest, TheShopShowsItsOwnersShopkeeper)
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    ASSERT_TRUE(FindOpenRow(x, y));
+    SmartPtr<CCity> city;
+    city.Attach(m_World->CreateCity(m_Local, "Market", -1, x + 1, y, nullptr, 0, 0, 0, -1, 0, 1));
+    ASSERT_TRUE(city);
+    ASSERT_NO_FATAL_FAILURE(Open({m_Hero.Get()}, 1, city.Get()));
+    const CUnitSceneViewWindow* shop = m_Window->GetSceneView(2);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->GetCutSceneName(), CTradeEquipmentWnd::SHOP_SCENE);
+    ASSERT_NE(shop->GetUnit(), nullptr);
+    ASSERT_NE(shop->GetUnit()->GetUnitType(), nullptr);
+    EXPECT_EQ(std::string(shop->GetUnit()->GetUnitType()->GetInternalName()),
+              m_World->GetPlayer(m_Local)->GetShopkeeperUnitType());
+    EXPECT_FALSE(shop->GetUnit()->GetModelName().empty());
 }
 
 // With two champions and the shop position reachable, side one steps past
