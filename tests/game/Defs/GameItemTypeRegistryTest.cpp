@@ -9,16 +9,27 @@
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Defs/GameItemTypeTestSupport.h"
 #include "tests/game/Defs/TechTestSupport.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace
 {
+std::string RegistryTestLowerCase(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
 void ReleaseItems(std::vector<CGameItemType*>& items)
 {
     for (CGameItemType* item : items) {
@@ -255,4 +266,22 @@ TEST_F(GameItemTypeRegistryTest, AuthoredItemsLoadCleanlyAndTravelInTheImage)
     EXPECT_NE(sword->PeekArtDef(), nullptr);
     EXPECT_STREQ(sword->GetIconFile(nullptr), "Gfx/Icons/Items/ForgedBlade.png");
     EXPECT_EQ(log.Count("WARNING"), 0u) << log.Read();
+
+    // The capital's shop wares of the unit screens' sample are drawn with
+    // icons the install holds (looked up as the resource index does, by
+    // path without regard to case).
+    std::set<std::string> installed;
+    std::error_code error;
+    const std::filesystem::path root(GetTestDataDir());
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "Gfx", error)) {
+        installed.insert(RegistryTestLowerCase(entry.path().lexically_relative(root).generic_string()));
+    }
+    for (const char* name : {"Item_AshSpear", "Item_RunedGreatsword", "Item_HealingDraught"}) {
+        SmartPtr<CGameItemType> ware = FindItem(name);
+        ASSERT_TRUE(ware) << name;
+        ASSERT_NE(ware->PeekArtDef(), nullptr) << name;
+        const char* icon = ware->GetIconFile(nullptr);
+        ASSERT_NE(icon, nullptr) << name;
+        EXPECT_EQ(installed.count(RegistryTestLowerCase(icon)), 1u) << name << " names " << icon;
+    }
 }
