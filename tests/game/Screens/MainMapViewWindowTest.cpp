@@ -16,6 +16,7 @@
 #include "engine/Scene.h"
 #include "engine/Data/DataDefFactory.h"
 #include "engine/Data/GenericXMLLoader.h"
+#include "engine/ResourceManager.h"
 #include "game/Defs/AllDefinitions.h"
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/GameDefinitionSeams.h"
@@ -416,6 +417,7 @@ protected:
         CreateGameEventCenter();
         GetGameEventCenter()->SetMode(GAME_EVENTS_LOCAL, nullptr);
         SetUnitListenerMaker(&MakeOrderRecorder);
+        m_HadResourceCache = CResourceManager::GetGlobal() != nullptr;
         m_View = std::make_unique<CMainMapViewWindow>(nullptr);
     }
 
@@ -424,8 +426,16 @@ protected:
         m_View.reset();
         SetUnitListenerMaker(nullptr);
         DestroyGameEventCenter();
+        // The view's cloth map makes the global resource cache when there is
+        // none; a cache left behind would hide the data files from the next
+        // suites, which look names up without one.
+        if (!m_HadResourceCache) {
+            CResourceManager::ReleaseGlobal();
+        }
         CityMapWorldTest::TearDown();
     }
+
+    bool m_HadResourceCache = false;
 
     // A unit on the map and in the world's lists, which free it.
     CUnit* Place(int32_t owner, int32_t x, int32_t y, bool selected, CUnitType* type = nullptr)
