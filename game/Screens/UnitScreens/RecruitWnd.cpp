@@ -433,15 +433,19 @@ intptr_t CRecruitWnd::HandleMessage(MWin* /*window*/, uint32_t message, uintptr_
 
 int32_t CRecruitWnd::CloseIfChampionGone()
 {
-    if (!m_Champion || IsHidden(false)) {
+    const CUnit* champion = m_Champion.Get();
+    if (champion == nullptr || IsHidden(false)) {
         return 0;
     }
-    const CNPCChamp* wanderer = GetChampion();
-    if (!m_Champion->IsDestroyed() && (wanderer == nullptr || !wanderer->IsRecruited())) {
+    const bool recruited = [champion] {
+        const auto* wanderer = dynamic_cast<const CNPCChamp*>(champion);
+        return wanderer != nullptr && wanderer->IsRecruited();
+    }();
+    if (!recruited && !champion->IsDestroyed()) {
         return 0;
     }
-    EchoDebugMessage("WARNING: RecruitWnd: champion %d (%s) is gone; the recruit window closes", m_Champion->GetObjectID(),
-                     m_Champion->GetDisplayName());
+    EchoDebugMessage("WARNING: RecruitWnd: champion %d (%s) is gone; the recruit window closes", champion->GetObjectID(),
+                     champion->GetDisplayName());
     Hide(true);
     return 1;
 }
