@@ -2,10 +2,13 @@
 # The unit screens by clicks in the program (screens_units.txt) over the
 # unit screens' sample game (UnitsSample), with the map view drawn as one
 # flat colour (--map-backdrop) so that the pictures hold the windows alone:
-# the sovereign selected in the capital, whose shop lists the ash spear
-# beside the healing draught, the walk next to Tobin and the game saved as
-# U1; screens_units_loaded.txt, on the same user folder, loads U1 and
-# reports the units and players.
+# the trade window in shop mode (the ash spear bought and put on, the
+# draught bought), the details screen's two tabs (the draught drunk), the
+# level-up window (the first perk previewed, the second taken), the walk
+# next to Tobin and the recruit window (Yes), the game saved as U1;
+# screens_units_loaded.txt, on the same user folder, loads U1 and reports
+# the units and players: the spear worn, the draught gone, the perk held,
+# Tobin and his wolf the human's.
 # The transcript (each command, the texts and states, the local player's
 # units and gold, the champions' perks and offers, the capital's shop) must
 # be screens_units_expected.txt exactly; the pictures match their
@@ -65,6 +68,27 @@ grep -qE '^champion 3: turn 3: owner 5, .*, recruit 205$' <<<"$(first 'champion 
     fail "Tobin is not the wanderers' for 205 gold"
 grep -qx 'unit 0 (0) owner 0 at tile 8,13 moving 0' "$work/units.out" || fail "the sovereign did not walk next to Tobin"
 
+# What the windows did, as the model holds it: the shop took the spear's
+# and the draught's prices (60 + 15) at once; the recruit window named the
+# price the recruitment charges.
+grep -qE '^turn 3 player 0 Brightwater: gold 260\.' <<<"$(grep -E '^turn 3 player 0 ' "$work/units.out" | sed -n 2p)" ||
+    fail "the purchases did not take 75 gold from the 335"
+grep -qx 'text Recruit_Message_Title: Tobin will fight for 205 gold.' "$work/units.out" ||
+    fail "the recruit window does not show Tobin's price of 205"
+
+# U1 loaded: the spear worn, the draught drunk, the perk held, Tobin and
+# his wolf the human's.
+last() {
+    grep -E "^$1" "$work/loaded.out" | tail -n 1
+}
+grep -qE '^unit 0: turn 4: .* items \[\], worn \[[^]]*Item_AshSpear[^]]*\]' <<<"$(last 'unit 0: ')" ||
+    fail "U1's sovereign does not wear the spear without the draught: $(last 'unit 0: ')"
+grep -qE '^champion 0: turn 4: owner 0, perks \[Perk_Sturdy\]' <<<"$(last 'champion 0: ')" ||
+    fail "U1's sovereign does not hold the chosen perk"
+grep -qE '^unit 3: turn 4: NPC_Hero_Tobin, owner 0,' <<<"$(last 'unit 3: ')" &&
+    grep -qE '^unit 4: turn 4: Monster_Wolf, owner 0,' <<<"$(last 'unit 4: ')" ||
+    fail "U1's Tobin and his wolf are not the human's"
+
 # The saved game holds what the first script left: the local player's
 # units and champions as reported before the save, the same after the load.
 # The last report before the save: the lines since the last turn began.
@@ -76,8 +100,8 @@ loaded=$(grep -E '^(unit [0-9]+: turn [0-9]+: [A-Za-z_]+, owner 0,|champion [0-9
 
 # The pictures with a figure in a 3D view are compared at the figures'
 # tolerance (the map alone is drawn as its flat backdrop).
-pictures="map"
-scenes=" "
+pictures="map shop_spear shop details equipment_draught equipment levelup levelup_second recruit"
+scenes=" shop_spear shop details equipment_draught equipment levelup levelup_second recruit "
 check_transcript_and_pictures units "$pictures" "$scenes" "$expected"
 
 [ "$failures" -eq 0 ] && echo "PASS"
