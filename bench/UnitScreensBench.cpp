@@ -17,9 +17,10 @@
 //   loading the unit screens' sample game (--sample PATH or
 //   SUNDERMOOR_SCREENS_SAMPLE, as MainScreenBench; made by
 //   "tests/tools/screens_sample.sh AUTOPLAY INSTALL USER UnitsSample" as
-//   USER/Saves/UnitsSample.OrvSav): the main screen with the sovereign
-//   selected in the capital, as the unit screens open over it; its frames
-//   as the game draws them (x_empty: over an empty frame of the draw
+//   USER/Saves/UnitsSample.OrvSav): the sovereign selected in the capital
+//   and its shop action taken: the trade window in shop mode (the two
+//   figures, the lists, the previews) over the main screen; its frames as
+//   the game draws them (x_empty: over an empty frame of the draw
 //   manager).
 // Bench-only.
 
@@ -80,7 +81,14 @@ bool ShowUnitScreensFrameBench()
         if (!sovereign || SelectUnitByID(sovereign->GetObjectID()) == 0) {
             bench.failure = "the sovereign of the sample's local player was not selected";
         } else {
+            // The sovereign's shop action, as its button gives it: the trade
+            // window in shop mode over the main screen.
+            sovereign->PerformUnitAction(CUnit::ACTION_VISIT_SHOP, 1, world->LocalPlayerIndex);
             benchmainscreen::RunFrames(benchmainscreen::SETTLE_FRAMES);
+            const CTradeEquipmentWnd* trade = GetTradeEquipmentWnd();
+            if (trade == nullptr || trade->IsHidden(false)) {
+                bench.failure = "the sovereign's shop action did not show the trade window";
+            }
         }
     }
     return bench.failure.empty();
@@ -115,7 +123,7 @@ void BM_UnitScreensFrame(benchmark::State& state)
     state.counters["empty_ms"] = emptyMs;
     state.counters["x_empty"] = emptyMs > 0.0 ? shownMs / emptyMs : 0.0;
     state.counters["draw_calls"] = frames > 0 ? double(drawCalls) / double(frames) : 0.0;
-    state.SetLabel("UnitsSample, the sovereign selected in the capital");
+    state.SetLabel("UnitsSample, the trade window in shop mode");
 }
 
 // ---- The trade window and the details screen on the null device ----
