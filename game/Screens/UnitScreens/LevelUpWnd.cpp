@@ -1,4 +1,5 @@
 #include "game/Screens/UnitScreens/LevelUpWnd.h"
+#include "game/Screens/UnitScreens/UnitScreenStatNames.h"
 
 #include "engine/Core/DebugLog.h"
 #include "engine/GUI/CustomListBox.h"
@@ -109,16 +110,7 @@ CLevelUpWnd::~CLevelUpWnd()
 
 void CLevelUpWnd::GatherStatNames()
 {
-    m_StatNames.clear();
-    for (int32_t grouping : LEVEL_UP_STAT_GROUPINGS) {
-        UnitStatTypeList stats;
-        GetUnitStatTypesOfCategory(stats, grouping, 0);
-        for (const SmartPtr<CUnitStatType>& stat : stats) {
-            if (stat) {
-                m_StatNames.emplace_back(stat->GetInternalName());
-            }
-        }
-    }
+    m_StatNames = CollectUnitStatNames(LEVEL_UP_STAT_GROUPINGS, false);
 }
 
 void CLevelUpWnd::ForgetDeletedControls()

@@ -1,4 +1,5 @@
 #include "game/Screens/UnitScreens/RecruitWnd.h"
+#include "game/Screens/UnitScreens/UnitScreenStatNames.h"
 
 #include "engine/Core/CheckedFormat.h"
 #include "engine/Core/DebugLog.h"
@@ -119,16 +120,7 @@ CRecruitWnd::~CRecruitWnd()
 
 void CRecruitWnd::GatherStatNames()
 {
-    m_StatNames.clear();
-    for (int32_t grouping : RECRUIT_STAT_GROUPINGS) {
-        UnitStatTypeList stats;
-        GetUnitStatTypesOfCategory(stats, grouping, 0);
-        for (const SmartPtr<CUnitStatType>& stat : stats) {
-            if (stat) {
-                m_StatNames.emplace_back(stat->GetInternalName());
-            }
-        }
-    }
+    m_StatNames = CollectUnitStatNames(RECRUIT_STAT_GROUPINGS, false);
 }
 
 void CRecruitWnd::ForgetDeletedControls()

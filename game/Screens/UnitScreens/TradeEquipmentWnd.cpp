@@ -1,6 +1,7 @@
 // The trade equipment window's slots, opening, sides, steps, buttons,
 // messages and the notifications the unit code calls.
 #include "game/Screens/UnitScreens/TradeEquipmentWnd.h"
+#include "game/Screens/UnitScreens/UnitScreenStatNames.h"
 
 #include "engine/Core/DebugLog.h"
 #include "engine/GUI/AnimatedSlider.h"
@@ -146,16 +147,7 @@ CTradeEquipmentWnd::~CTradeEquipmentWnd()
 
 void CTradeEquipmentWnd::GatherStatNames()
 {
-    m_StatNames.clear();
-    for (int32_t category : TRADE_EQUIPMENT_STAT_CATEGORIES) {
-        UnitStatTypeList stats;
-        GetUnitStatTypesOfCategory(stats, category, 0);
-        for (const SmartPtr<CUnitStatType>& stat : stats) {
-            if (stat && stat->IsHidden() == 0) {
-                m_StatNames.emplace_back(stat->GetInternalName());
-            }
-        }
-    }
+    m_StatNames = CollectUnitStatNames(TRADE_EQUIPMENT_STAT_CATEGORIES, true);
 }
 
 // ---- Slots ----

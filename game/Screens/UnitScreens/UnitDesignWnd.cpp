@@ -1,4 +1,5 @@
 #include "game/Screens/UnitScreens/UnitDesignWnd.h"
+#include "game/Screens/UnitScreens/UnitScreenStatNames.h"
 
 #include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/LayoutCache.h"
@@ -176,16 +177,7 @@ void CUnitDesignWnd::ForgetDeletedControls()
 
 void CUnitDesignWnd::GatherStatNames()
 {
-    m_StatNames.clear();
-    for (int32_t grouping : STAT_GROUPINGS) {
-        UnitStatTypeList stats;
-        GetUnitStatTypesOfCategory(stats, grouping, 0);
-        for (const SmartPtr<CUnitStatType>& stat : stats) {
-            if (stat) {
-                m_StatNames.emplace_back(stat->GetInternalName());
-            }
-        }
-    }
+    m_StatNames = CollectUnitStatNames(STAT_GROUPINGS, false);
 }
 
 void CUnitDesignWnd::Initialize()

@@ -2,6 +2,7 @@
 // its sections (backstory, spells, enchantments), the abilities, the worn
 // items, the encumbrance bars and the figure.
 #include "game/Screens/UnitScreens/UnitDetailsWnd.h"
+#include "game/Screens/UnitScreens/UnitScreenStatNames.h"
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/StringUtils.h"
@@ -121,16 +122,8 @@ void ReleaseUnitDetailsAll(std::vector<T*>& items)
 
 void CUnitDetailsWnd::GatherStatNames()
 {
-    m_StatNames.clear();
-    for (int32_t grouping : {UNIT_DETAILS_ATTRIBUTE_GROUPING, UNIT_DETAILS_COMBAT_GROUPING}) {
-        UnitStatTypeList stats;
-        GetUnitStatTypesOfCategory(stats, grouping, 0);
-        for (const SmartPtr<CUnitStatType>& stat : stats) {
-            if (stat && stat->IsHidden() == 0) {
-                m_StatNames.emplace_back(stat->GetInternalName());
-            }
-        }
-    }
+    constexpr int32_t categories[] = {UNIT_DETAILS_ATTRIBUTE_GROUPING, UNIT_DETAILS_COMBAT_GROUPING};
+    m_StatNames = CollectUnitStatNames(categories, true);
 }
 
 const CGameItemType* CUnitDetailsWnd::SelectedEquipmentItemType() const
