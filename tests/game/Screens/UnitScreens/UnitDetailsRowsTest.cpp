@@ -57,6 +57,9 @@ protected:
             delete row;
         }
         m_Rows.clear();
+        m_List->DeleteAllChildren();
+        delete m_List;
+        m_List = nullptr;
         RunDeferredDeletion(1);
         ResourceRowTest::TearDown();
     }
@@ -77,7 +80,7 @@ protected:
         return row;
     }
 
-    CCustomListGrid* m_List = nullptr;   // a child of m_Top, not owning its rows
+    CCustomListGrid* m_List = nullptr;   // a child of m_Top, not owning its rows; the test deletes it
     std::vector<CCustomListBoxEntry*> m_Rows;
 };
 
