@@ -33,6 +33,7 @@
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/FamilyTreeNode.h"
 #include "game/Player/Player.h"
+#include "game/Shell/DeferredPanelUpdates.h"
 #include "game/World/IWorldClearListener.h"
 #include "game/World/ShellShutdown.h"
 #include "game/processes/WorldProcesses.h"
@@ -80,6 +81,10 @@ void CWorld::Clear()
     // cleared beside the game's own has none.
     if (GetWorld() == this) {
         EndWorldProcesses();
+        // The panel changes still waiting for a frame name this game's
+        // objects: the next game's first frame must not show them, nor may
+        // they keep an object past the clear below.
+        ClearDeferredPanelUpdates();
     }
 
     ReleaseMapData();

@@ -125,6 +125,19 @@ TEST_F(DeferredPanelUpdatesTest, TheAppliedObjectIsReleased)
     EXPECT_EQ(CCountedObject::s_Live, 1);
 }
 
+// The end of a game empties its world: what was pending belongs to that
+// game, so it is let go of there and the next application shows nothing.
+TEST_F(DeferredPanelUpdatesTest, AWorldClearForgetsThePendingChangesAndTheirObject)
+{
+    NotifyUnitChanged1(m_Unit.Get(), 1);
+    RequestDeferredPanelRefresh();
+    m_Unit.Reset();
+    m_World->Clear();
+    EXPECT_EQ(CCountedObject::s_Live, 1) << "the pending unit released by the clear";
+    ApplyDeferredPanelUpdates();
+    EXPECT_TRUE(Calls().empty());
+}
+
 // The model's request to refresh a section of an object's panel is
 // recorded as a deferred change of that kind: the main game window gets it
 // at the frame's application, not at once.
