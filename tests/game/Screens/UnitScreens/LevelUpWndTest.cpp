@@ -82,8 +82,8 @@ protected:
         }
         ASSERT_NE(m_Window->PollResources(), 0);
         m_Root.Show();
-        m_Sovereign = LocalPlayer()->GetSovereign();
-        ASSERT_NE(m_Sovereign, nullptr);
+        m_Sovereign.Attach(LocalPlayer()->GetSovereign());
+        ASSERT_TRUE(m_Sovereign);
         int32_t x = 0;
         int32_t y = 0;
         ASSERT_TRUE(FindOpenRow(x, y));
@@ -93,7 +93,7 @@ protected:
         m_MilitiaType = m_Militia->GetUnitType();
         ASSERT_NE(m_MilitiaType, nullptr);
         m_MilitiaType->SetField("GetPerksOnLevelUp", "1");
-        for (CUnit* unit : {m_Sovereign, m_Militia.Get()}) {
+        for (CUnit* unit : {m_Sovereign.Get(), m_Militia.Get()}) {
             ASSERT_EQ(unit->GetLevel(), 1);
             ASSERT_EQ(unit->GainExperience(unit->GetNextLevelExperience(), 1, nullptr), 1);
             ASSERT_EQ(unit->GetPendingLevelUps(), 1);
@@ -106,6 +106,7 @@ protected:
             m_MilitiaType->SetField("GetPerksOnLevelUp", "0");
         }
         m_Militia.Reset();
+        m_Sovereign.Reset();
         CMainScreenPanelTest::TearDown();
     }
 
@@ -197,7 +198,7 @@ protected:
     }
 
     CLevelUpWnd* m_Window = nullptr;   // a child of m_Root
-    CUnit* m_Sovereign = nullptr;      // the world keeps it
+    UnitRef m_Sovereign;
     UnitRef m_Militia;
     CUnitType* m_MilitiaType = nullptr;   // the registry keeps it
 };
@@ -206,7 +207,7 @@ TEST_F(LevelUpWndTest, OfferIsSortedWithoutCaseAndTheFirstIsPreviewed)
 {
     CInfoCardStatTitleEntryWnd* hitPoints = nullptr;
     const float before = m_Sovereign->GetUnitStat("UnitStat_HitPoints");
-    Open(m_Sovereign, 2);
+    Open(m_Sovereign.Get(), 2);
 
     EXPECT_EQ(ChoiceNames(), LEVEL_UP_SORTED);
     ASSERT_NE(m_Window->GetSelectedPerk(), nullptr);
@@ -236,7 +237,7 @@ TEST_F(LevelUpWndTest, ASecondChoiceReplacesTheFirstAndNothingStaysOnTheUnit)
         }
         return count;
     }();
-    Open(m_Sovereign, 2);
+    Open(m_Sovereign.Get(), 2);
     struct SCase
     {
         const char* name;
@@ -296,7 +297,7 @@ TEST_F(LevelUpWndTest, TitleAndLevelLineFollowTheUnit)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        CUnit* unit = c.sovereign ? m_Sovereign : m_Militia.Get();
+        CUnit* unit = c.sovereign ? m_Sovereign.Get() : m_Militia.Get();
         Open(unit, c.level);
         EXPECT_EQ(Text(CLevelUpWnd::CONTROL_TITLE), c.title);
         EXPECT_EQ(Text(CLevelUpWnd::CONTROL_UNIT_NAME), unit->GetName());
@@ -310,7 +311,7 @@ TEST_F(LevelUpWndTest, TitleAndLevelLineFollowTheUnit)
 TEST_F(LevelUpWndTest, ReopeningForAnotherUnitKeepsNothingOfThePrevious)
 {
     ASSERT_EQ(m_Sovereign->AddAbilityBonusOptionByName("Spirit_Wolfheart"), 1);
-    Open(m_Sovereign, 2);
+    Open(m_Sovereign.Get(), 2);
     SelectChoice(ChoiceIndex("Ember"));
     ASSERT_GT(m_Window->GetHeldList()->GetEntryCount(), 0u);
     EXPECT_EQ(m_Window->GetSelectedPerk()->GetDisplayName(), "Ember");
@@ -347,7 +348,7 @@ TEST_F(LevelUpWndTest, OkOrADoubleClickRequestsTheChosenPerk)
     };
     const SCase cases[] = {
         {"OK on the second choice", 0, m_Militia.Get(), "birch", "Test_LevelPerk_Birch"},
-        {"a double click on another", CCustomListBox::MSG_ROW_DOUBLE_CLICKED, m_Sovereign, "Ember",
+        {"a double click on another", CCustomListBox::MSG_ROW_DOUBLE_CLICKED, m_Sovereign.Get(), "Ember",
          "Test_LevelPerk_Ember"},
     };
     for (const SCase& c : cases) {

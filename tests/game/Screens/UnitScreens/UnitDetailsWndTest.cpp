@@ -67,7 +67,7 @@ protected:
         m_Details->LoadResources();
         ASSERT_NE(m_Details->PollResources(), 0) << "the install's layout";
         ASSERT_EQ(GetUnitDetailsWnd(), m_Details);
-        m_Sovereign = LocalPlayer()->GetSovereign();
+        m_Sovereign.Attach(LocalPlayer()->GetSovereign());
         ASSERT_TRUE(m_Sovereign);
         ASSERT_TRUE(m_Sovereign->IsChampion());
     }
