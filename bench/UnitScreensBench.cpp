@@ -21,7 +21,7 @@
 //   and its shop action taken: the trade window in shop mode (the two
 //   figures, the lists, the previews) over the main screen; its frames as
 //   the game draws them (x_empty: over an empty frame of the draw
-//   manager).
+//   manager; screens_ms: over a flat map).
 // Bench-only.
 
 #include "BenchMainScreen.h"
@@ -103,26 +103,7 @@ void BM_UnitScreensFrame(benchmark::State& state)
         state.SkipWithError(g_UnitScreensFrameBench.failure.c_str());
         return;
     }
-    CDrawManager* drawManager = GetDrawManager();
-    std::vector<double> shown;
-    uint64_t drawCalls = 0;
-    for (auto _ : state) {
-        const int64_t start = platform::GetPerformanceCounter();
-        benchmainscreen::RunFrames(1);
-        const int64_t ticks = platform::GetPerformanceCounter() - start;
-        state.SetIterationTime(benchmainscreen::TicksToSeconds(ticks));
-        shown.push_back(benchmainscreen::TicksToMilliseconds(ticks));
-        drawCalls += drawManager->GetLastFrameDrawCalls();
-    }
-    const int64_t frames = int64_t(shown.size());
-    const std::vector<double> empty = benchmainscreen::TimeEmptyFrames(frames);
-    benchmainscreen::RunFrames(benchmainscreen::SETTLE_FRAMES);
-    const double shownMs = benchmainscreen::Mean(shown);
-    const double emptyMs = benchmainscreen::Mean(empty);
-    state.counters["p99_ms"] = benchmainscreen::Percentile(shown, 0.99);
-    state.counters["empty_ms"] = emptyMs;
-    state.counters["x_empty"] = emptyMs > 0.0 ? shownMs / emptyMs : 0.0;
-    state.counters["draw_calls"] = frames > 0 ? double(drawCalls) / double(frames) : 0.0;
+    benchmainscreen::TimeScreenFrame(state);
     state.SetLabel("UnitsSample, the trade window in shop mode");
 }
 
