@@ -273,6 +273,9 @@ private:
     void DeleteStatRows();
     void AddSectionRow(CCustomListBoxEntry* row);
     void AddDetailsHeader(const char* textName);
+    // The header and a grid row holding the cells (handed over; deleted when
+    // the grid cannot be made); null then.
+    CUnitDetailsSpellGridEntryWnd* AddSpellGridSection(const char* header, std::vector<CCustomListBoxEntry*>& cells);
     void FillHeaderTexts();
     void FillWornGrid();
     const char* DetailsText(const char* name) const;

@@ -381,17 +381,26 @@ bool CUnitDetailsWnd::AddSpellsToStatsList()
     if (cells.empty()) {
         return false;
     }
-    AddDetailsHeader("SpellsHeader");
-    m_SpellGrid = new (std::nothrow) CUnitDetailsSpellGridEntryWnd(stats);
-    if (m_SpellGrid == nullptr) {
+    m_SpellGrid = AddSpellGridSection("SpellsHeader", cells);
+    return m_SpellGrid != nullptr;
+}
+
+CUnitDetailsSpellGridEntryWnd* CUnitDetailsWnd::AddSpellGridSection(const char* header,
+                                                                    std::vector<CCustomListBoxEntry*>& cells)
+{
+    CCustomListGrid* stats = GetStatsList();
+    auto* grid = stats != nullptr ? new (std::nothrow) CUnitDetailsSpellGridEntryWnd(stats) : nullptr;
+    if (grid == nullptr) {
         for (CCustomListBoxEntry* cell : cells) {
             delete cell;
         }
-        return false;
+        cells.clear();
+        return nullptr;
     }
-    AddSectionRow(m_SpellGrid);
-    m_SpellGrid->AddVectorToList(cells);
-    return true;
+    AddDetailsHeader(header);
+    AddSectionRow(grid);
+    grid->AddVectorToList(cells);
+    return grid;
 }
 
 bool CUnitDetailsWnd::AddEnchantmentsToStatsList()
@@ -421,16 +430,10 @@ bool CUnitDetailsWnd::AddEnchantmentsToStatsList()
     if (cells.empty()) {
         return false;
     }
-    AddDetailsHeader("EnchantmentsHeader");
-    m_EnchantmentGrid = new (std::nothrow) CUnitDetailsSpellGridEntryWnd(stats);
+    m_EnchantmentGrid = AddSpellGridSection("EnchantmentsHeader", cells);
     if (m_EnchantmentGrid == nullptr) {
-        for (CCustomListBoxEntry* cell : cells) {
-            delete cell;
-        }
         return false;
     }
-    AddSectionRow(m_EnchantmentGrid);
-    m_EnchantmentGrid->AddVectorToList(cells);
     if (m_SpellGrid != nullptr) {
         m_EnchantmentGrid->ShrinkToContent();
     } else {
