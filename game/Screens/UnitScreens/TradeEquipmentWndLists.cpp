@@ -4,6 +4,8 @@
 // gold and the item panel.
 #include "game/Screens/UnitScreens/TradeEquipmentWnd.h"
 
+#include "game/Screens/UnitScreens/UnitDetailsWnd.h"
+
 #include "engine/Core/DebugLog.h"
 #include "engine/GUI/AnimatedSlider.h"
 #include "engine/GUI/CustomListBox.h"
@@ -26,7 +28,6 @@
 #include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 #include "game/Screens/InfoCards/UnitEncumbranceInfoCard.h"
 #include "game/Screens/InfoCards/UnitStatBreakdownInfoCard.h"
-#include "game/Screens/Research/BreakthroughUnlockedHeaderEntry.h"
 #include "game/Screens/UnitSceneViewWindow.h"
 #include "game/Screens/UnitScreens/UnitDesignEntryWnd.h"
 #include "game/Screens/UnitScreens/UnitDetailsEquipmentRules.h"
@@ -586,23 +587,9 @@ int32_t CTradeEquipmentWnd::GetRowIndex(const CCustomListBoxEntry* row, CCustomL
 
 void CTradeEquipmentWnd::AddGroupHeader(CCustomListBox* list, const char* key)
 {
-    if (list == nullptr || key == nullptr) {
-        return;
+    if (list != nullptr) {
+        CUnitDetailsWnd::AddItemGroupHeader(list, STRING_TABLE, key, GroupRowsOf(list));
     }
-    const char* text = GetTableString(STRING_TABLE, key, 1, 0);
-    auto* header = new (std::nothrow) CBreakthroughUnlockedHeaderEntry(list, text != nullptr ? text : "");
-    if (header == nullptr) {
-        return;
-    }
-    GroupRowsOf(list).push_back(header);
-    list->AddEntry(header, 0, false);
-    auto* lineEnd = new (std::nothrow) CCustomListBoxEntry(list);
-    if (lineEnd == nullptr) {
-        return;
-    }
-    lineEnd->SetSize(TradeEquipmentExtent(int32_t(list->GetWidth()) - int32_t(header->GetWidth())), 1);
-    GroupRowsOf(list).push_back(lineEnd);
-    list->AddEntry(lineEnd, 0, false);
 }
 
 void CTradeEquipmentWnd::AddGroupSeparator(CCustomListBox* list)

@@ -3,6 +3,8 @@
 // the equipped marks.
 #include "game/Screens/UnitScreens/UnitDetailsWnd.h"
 
+#include "game/Screens/UnitScreens/TradeEquipmentWnd.h"
+
 #include "engine/Core/SmartPtr.h"
 #include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/CustomListBoxEntry.h"
@@ -363,23 +365,7 @@ void CUnitDetailsWnd::PerformItemAction(CUnitDesignEntryWnd* row, bool rebuild)
 
 void CUnitDetailsWnd::RefreshEquippedMarks()
 {
-    const auto* champion = dynamic_cast<const CChampion*>(m_Unit.Get());
-    CCustomListGrid* list = GetEquipmentList();
-    if (champion == nullptr || list == nullptr) {
-        return;
-    }
-    for (uint32_t index = 0; index < list->GetEntryCount(); ++index) {
-        auto* row = dynamic_cast<CUnitDesignEntryWnd*>(list->GetEntry(index));
-        const SmartPtr<CGameItem> held = DetailsEquipmentRowItem(row);
-        CGameItem* item = held.Get();
-        if (item == nullptr) {
-            continue;
-        }
-        const bool worn = item->IsAccessory() ? champion->HasAccessory(item) : champion->IsItemEquipped(item);
-        if ((row->IsChosen() != 0) != worn) {
-            row->SetChosen(worn ? 1 : 0);
-        }
-    }
+    CTradeEquipmentWnd::RefreshEquippedMarks(GetEquipmentList(), m_Unit.Get());
 }
 
 void CUnitDetailsWnd::AddItemGroupHeader(CCustomListBox* list, const char* table, const char* titleName,
@@ -445,17 +431,7 @@ void CUnitDetailsWnd::AddEquipmentSpacer(CCustomListGrid* list, int32_t width)
 
 CUnitDesignEntryWnd* CUnitDetailsWnd::FindEquipmentRowOfItem(const CGameItem* item) const
 {
-    CCustomListGrid* list = GetEquipmentList();
-    if (list == nullptr || item == nullptr) {
-        return nullptr;
-    }
-    for (uint32_t index = 0; index < list->GetEntryCount(); ++index) {
-        auto* row = dynamic_cast<CUnitDesignEntryWnd*>(list->GetEntry(index));
-        if (row != nullptr && DetailsEquipmentRowItem(row).Get() == item) {
-            return row;
-        }
-    }
-    return nullptr;
+    return CTradeEquipmentWnd::FindRowOfItem(GetEquipmentList(), item);
 }
 
 void CUnitDetailsWnd::RunFirstItemAction()
