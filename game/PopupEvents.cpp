@@ -5,6 +5,7 @@
 namespace
 {
 std::atomic<PopupEventHook> g_Hook{nullptr};
+std::atomic<MessageBoxAnswerHook> g_AnswerHook{nullptr};
 } // namespace
 
 void SetPopupEventHook(PopupEventHook hook)
@@ -30,6 +31,20 @@ const char* GetPopupEventName(EPopupEvent event)
         return "hidden";
     case EPopupEvent::Dropped:
         return "dropped";
+    case EPopupEvent::DroppedObsolete:
+        return "dropped obsolete";
     }
     return "";
+}
+
+void SetMessageBoxAnswerHook(MessageBoxAnswerHook hook)
+{
+    g_AnswerHook.store(hook);
+}
+
+void NotifyMessageBoxAnswer(const CMessageData* record, int32_t result, int32_t checkbox, const char* text)
+{
+    if (MessageBoxAnswerHook hook = g_AnswerHook.load()) {
+        hook(record, result, checkbox, text);
+    }
 }

@@ -30,6 +30,9 @@ public:
     // Called by the popup with its answer; the base ignores it.
     virtual void OnResult(MWin* window, int32_t result);
     virtual int32_t GetExtraValue();
+    // Non-zero when what the record asks about is gone (a unit destroyed, an
+    // improvement demolished): the popup queue drops such a record unshown.
+    virtual int32_t IsObsolete() const { return 0; }
 
     // A null text clears the field.
     void SetPicture(const char* path);

@@ -90,3 +90,19 @@ void CMessageBoxData::SetItemType(CGameItemType* type)
 {
     m_ItemType.Reset(type);
 }
+
+int32_t CMessageBoxData::GetAutoTurnResult() const
+{
+    switch (m_Style) {
+    case MESSAGE_BOX_STYLE_OK:
+        return MESSAGE_BOX_RESULT_OK;
+    case MESSAGE_BOX_STYLE_YES_NO:
+        return MESSAGE_BOX_RESULT_NO;
+    case MESSAGE_BOX_STYLE_ACCEPT_CANCEL:
+        return MESSAGE_BOX_RESULT_CANCEL;
+    case MESSAGE_BOX_STYLE_TWO_CUSTOM:
+        return MESSAGE_BOX_RESULT_CUSTOM1;
+    default:
+        return -1;
+    }
+}

@@ -63,6 +63,11 @@ public:
     // which have no text entry; checkboxState: the checkbox as the player
     // left it; result: a MessageBoxResult.
     virtual void OnMessageBoxResult(const char* text, int32_t checkboxState, int32_t result);
+    // The answer given while automatic turns run, a MessageBoxResult, or -1
+    // when the box waits for the player. By style: a notice OK, a question
+    // No, Accept/Cancel Cancel, two custom buttons Custom1, three-button
+    // boxes wait. A kind whose safe answer differs overrides it.
+    virtual int32_t GetAutoTurnResult() const;
 
     int32_t GetStyle() const { return m_Style; }
     void SetStyle(int32_t style) { m_Style = style; }

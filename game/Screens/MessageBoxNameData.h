@@ -3,6 +3,7 @@
 #include "engine/GUI/MessageData.h"
 
 #include <cstdint>
+#include <string>
 
 class MWin;
 
@@ -29,6 +30,10 @@ public:
     // reports nothing.
     virtual void OnResult(const char* text, int32_t result);
 
+    // Non-zero refuses the trimmed text: the box stays open and reports
+    // nothing. The base refuses an empty name.
+    virtual bool RefusesName(const std::string& trimmed) const { return trimmed.empty(); }
+
     int32_t GetStyle() const { return m_Style; }
     void SetStyle(int32_t style) { m_Style = style; }
     // Non-zero shows the box's random-name button.
@@ -43,3 +48,7 @@ private:
     int32_t m_RandomNameFlag = 0;
     bool m_EntryPrivate = false;
 };
+
+// The text without its leading and trailing blanks (spaces, tabs, line
+// breaks); a null text is empty.
+std::string TrimMessageBoxName(const char* text);
