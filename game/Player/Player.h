@@ -1907,6 +1907,10 @@ public:
     // The message of a non-player character turning down this player's
     // proposal, shown in the computer-player message window.
     void ShowProposalRejected(CUnit* unit);
+    // The local scene popup of a family event (a wedding): the scene, the
+    // string-table keys of its title and text, about the unit (may be null).
+    // 1 when queued; 0 in a campaign game, which plays its own scenes.
+    int32_t ShowMiniCutscene(const char* scene, const char* titleKey, const char* textKey, CUnit* unit);
     // A surrender: this player's sovereign goes to the receiver. A turn step
     // that surrenders marks it here; the game thread carries it out before
     // the surrendering player is killed (RunPendingSurrender).

@@ -1,12 +1,16 @@
-// A proposal of marriage that a non-player character turns down.
+// Proposals of marriage: the refusal of a character proposed to, and the wedding scene.
 #include "game/Player/Player.h"
 
 #include "engine/Core/CheckedFormat.h"
+#include "engine/Core/SmartPtr.h"
 #include "game/Defs/FlavorTextManager.h"
+#include "game/Defs/CutScene/MiniCutSceneData.h"
 #include "game/Defs/FlavorTextTagReplacer.h"
 #include "game/Objects/Unit.h"
 #include "game/Shell/IGamePresentation.h"
+#include "game/World/IGameContext.h"
 
+#include <new>
 #include <string>
 
 namespace
@@ -37,4 +41,22 @@ void CPlayer::ShowProposalRejected(CUnit* unit)
         manager->GetFlavorText(topic, text, this, this, unit, &replacer);
     }
     GetGamePresentation().ShowPlayerMessageWindow(GetPlayerIndex(), text.c_str(), unit);
+}
+
+int32_t CPlayer::ShowMiniCutscene(const char* scene, const char* titleKey, const char* textKey, CUnit* unit)
+{
+    if (GetGameContext().IsCampaign()) {
+        return 0;
+    }
+    // A record of its own for this showing, gone with the last reference.
+    SmartPtr<CMiniCutSceneData> record(new (std::nothrow) CMiniCutSceneData());
+    if (!record) {
+        return 0;
+    }
+    record->SetKeepAlive(0);
+    record->SetField("FirstTimeEncounterCutscene_Kingdom", scene);
+    record->SetField("FirstTimeEncounterCutscene_TitleTag", titleKey);
+    record->SetField("FirstTimeEncounterCutscene_TextTag", textKey);
+    GetGamePresentation().ShowMiniCutScene(GetPlayerIndex(), *record, unit);
+    return 1;
 }

@@ -38,6 +38,8 @@ public:
     ~CGiveItemMessageData() override;
 
     void OnMessageBoxResult(const char* text, int32_t checkboxState, int32_t result) override;
+    // "PocketItem" for the two-button box; the three-button box waits.
+    int32_t GetAutoTurnResult() const override;
 
     // The action of a result (Custom1 to Custom3); GIVE_ITEM_NOTHING for
     // any other.

@@ -39,6 +39,7 @@
 #include "game/Screens/InfoCards/ArmyStatBreakdownInfoCard.h"
 #include "game/Screens/InfoCards/ResourceHoardInfoCard.h"
 #include "game/Screens/InfoCards/UnitStatBreakdownInfoCard.h"
+#include "game/Screens/ItemMessageBoxes.h"
 #include "game/Screens/InfoCards/InfoCardThreatLevelEntryWnd.h"
 #include "game/Screens/MainImageScrollEntryWnd.h"
 #include "game/Screens/MainMapViewWindow.h"
@@ -1073,7 +1074,7 @@ intptr_t CMainUnitVitalsSubWnd::HandleMessage(MWin* window, uint32_t message, ui
     return classEditFieldWin::HandleMessage(window, message, param, data);
 }
 
-void CMainUnitVitalsSubWnd::ActivateInventoryItem(CGameItem* item, CUnit* unit, int32_t /*fromPanel*/)
+void CMainUnitVitalsSubWnd::ActivateInventoryItem(CGameItem* item, CUnit* unit, int32_t fromPanel)
 {
     CGameItemType* type = item != nullptr ? item->PeekItemType() : nullptr;
     if (type == nullptr || unit == nullptr) {
@@ -1140,9 +1141,11 @@ void CMainUnitVitalsSubWnd::ActivateInventoryItem(CGameItem* item, CUnit* unit, 
         }
     }
     // From the panel the player is asked first whether to use the item
-    // (AskUseItem); the item is used straight away, as from the unit
-    // details window.
-    // Waits for: CWantToUseItemMessageData
+    // (the box's Yes uses it); the unit details window uses it at once.
+    if (fromPanel != 0) {
+        AskWantToUseItem(unit, item);
+        return;
+    }
     unit->RequestUseItem(typeName.c_str());
 }
 
