@@ -1074,6 +1074,9 @@ public:
     int32_t RequestCompleteAllProduction();
     int32_t RequestRazeCity();
     int32_t RequestUpdateCityWalls();
+    // A road from this city to the city of that id ("Event_BuildRoad"; the
+    // listener refuses an end city of another owner or without a path).
+    int32_t RequestBuildRoad(int32_t endCityId);
     // ---- End of city actions and city event requests ----
     // ---- What a computer owner asks of its city (CityAIRequests.cpp) ----
     // Every improvement waiting in the production queue goes (units in

@@ -5,6 +5,7 @@
 #include "game/City/City.h"
 #include "game/City/CityResourceData.h"
 #include "game/City/CityTrophyBonuses.h"
+#include "game/Events/BuildRoadEventRecord.h"
 #include "game/Events/CityEventRecords.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
@@ -27,6 +28,7 @@ constexpr const char* CITY_HANDLED_EVENT_NAMES[] = {
     CEventData_CityAddImprovement::EVENT_NAME,
     CEventData_RushProduction::EVENT_NAME,
     CEventData_CityUpdateFOW::EVENT_NAME,
+    CEventData_BuildRoad::EVENT_NAME,
 };
 
 // The quest kinds the world's quest states hear these events under.
@@ -75,6 +77,7 @@ void CCityListener::OnEvent(CEvent& event)
     case EVENT_ADD_IMPROVEMENT: OnAddImprovement(event); break;
     case EVENT_RUSH_PRODUCTION: OnRushProduction(event); break;
     case EVENT_CITY_UPDATE_FOW: OnUpdateFOW(event); break;
+    case EVENT_BUILD_ROAD: OnBuildRoad(event); break;
     default: break;
     }
     GetGamePresentation().RefreshBuildListIfShown();

@@ -69,6 +69,7 @@ private:
         EVENT_ADD_IMPROVEMENT,
         EVENT_RUSH_PRODUCTION,
         EVENT_CITY_UPDATE_FOW,
+        EVENT_BUILD_ROAD,
         HANDLED_EVENT_COUNT
     };
 
@@ -149,6 +150,14 @@ private:
     void OnAddImprovement(CEvent& event);
     void OnEjectStationedUnits(CEvent& event);
     void OnUpdateCityWalls(CEvent& event);
+
+    // ---- Roads (CityListenerRoads.cpp) ----
+    // The road the player confirmed from this city to another of the same
+    // owner: planned on the map and laid at level 0, the two cities joined
+    // by it. Refused with a "WARNING: " line (the event failed) when the
+    // end city is gone or another's, a road joins them already, or no path
+    // is found.
+    void OnBuildRoad(CEvent& event);
 
     CCity* m_City;
     uint32_t m_TypeIDs[HANDLED_EVENT_COUNT];

@@ -9,6 +9,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/Event.h"
 #include "game/City/CityBuildingManager.h"
+#include "game/Events/BuildRoadEventRecord.h"
 #include "game/Events/CityEventRecords.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Objects/Improvement.h"
@@ -155,4 +156,10 @@ int32_t CCity::RequestRazeCity()
 int32_t CCity::RequestUpdateCityWalls()
 {
     return PostGenericCityCommand(CEventData_GenericCityMsg::UPDATE_CITY_WALLS, -1);
+}
+
+int32_t CCity::RequestBuildRoad(int32_t endCityId)
+{
+    return PostCityRecord(GetListenerId(), CEventData_BuildRoad::EVENT_NAME,
+                          new (std::nothrow) CEventData_BuildRoad(endCityId));
 }

@@ -1,6 +1,7 @@
 #include "game/Events/CityEventRecordFactories.h"
 
 #include "engine/Core/DebugLog.h"
+#include "game/Events/BuildRoadEventRecord.h"
 #include "game/Events/CityEventRecords.h"
 #include "game/Events/EventRegistrationTable.h"
 
@@ -36,6 +37,7 @@ constexpr SCityFactoryRow CITY_FACTORY_ROWS[] = {
     {CEventData_CityAddImprovement::EVENT_NAME, MakeBlankCityRecord<CEventData_CityAddImprovement>},
     {CEventData_RushProduction::EVENT_NAME, MakeBlankCityRecord<CEventData_RushProduction>},
     {CEventData_CityUpdateFOW::EVENT_NAME, MakeBlankCityRecord<CEventData_CityUpdateFOW>},
+    {CEventData_BuildRoad::EVENT_NAME, MakeBlankCityRecord<CEventData_BuildRoad>},
 };
 
 }   // namespace

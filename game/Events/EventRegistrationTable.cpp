@@ -17,7 +17,7 @@ SEventRegistration g_EventRegistrationTable[EVENT_REGISTRATION_COUNT] = {
     {"Event_LeaveCitySetDestination", NO_GROUP, 0, nullptr, "CEventData_LeaveCitySetDestination"},
     {"Event_UnitJoinArmy", NO_GROUP, 0, nullptr, "CEventData_JoinArmy"},
     {"Event_LeaveArmySetDestination", NO_GROUP, 0, nullptr, "CEventData_LeaveArmySetDestination"},
-    {"Event_BuildRoad", NO_GROUP, 0, nullptr, nullptr},
+    {"Event_BuildRoad", NO_GROUP, 0, nullptr, "CEventData_BuildRoad"},
     {"Event_UnitAddPersonalItem", NO_GROUP, 0, nullptr, "CEventData_UnitAddPersonalItem"},
     {"Event_EquipItem", NO_GROUP, 0, nullptr, "CEventData_EquipItem"},
     {"Event_UseItem", NO_GROUP, 0, nullptr, "CEventData_UseItem"},

@@ -365,6 +365,9 @@ public:
     const std::string& GetTileDesign() const { return m_TileDesign; }
     const std::string& GetConstructionTileDesign() const { return m_ConstructionTileDesign; }
     const std::string& GetCurrentIcon() const { return m_CurrentIcon; }
+    // The art's thumbnail picture (empty without art): the improvement's
+    // image in boxes and notices.
+    const std::string& GetThumbnail() const { return m_Thumbnail; }
 
     // ---- Graphics (ImprovementGraphics.cpp); game thread only ----
     // The requested value is not used: shown (and its look refreshed) once

@@ -13,6 +13,7 @@
 #include "game/Defs/UnitFormation.h"
 #include "game/Defs/UnitFormationList.h"
 #include "game/Defs/UnitGroupingType.h"
+#include "game/Events/BuildRoadEventRecord.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Game/ResourceHoard.h"
 #include "game/Objects/NPCChamp.h"
@@ -30,6 +31,7 @@
 #include "game/World/World.h"
 #include "platform/os/AsciiText.h"
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -113,7 +115,9 @@ int32_t CUnit::PerformUnitAction(int32_t action, int32_t argument, int32_t playe
     case ACTION_BUILD_ROAD: {
         CGameEventCenter* centre = GetGameEventCenter();
         if (centre != nullptr && GetListenerId() != 0) {
-            centre->PostTo(GetListenerId(), CEvent(BUILD_ROAD_EVENT, nullptr));
+            // A blank record (no end city): the unit's own road work. The
+            // event carries a record wherever it is heard.
+            centre->PostTo(GetListenerId(), CEvent(BUILD_ROAD_EVENT, new (std::nothrow) CEventData_BuildRoad()));
         }
         return 1;
     }

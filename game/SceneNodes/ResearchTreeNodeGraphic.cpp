@@ -29,7 +29,7 @@ constexpr float RESEARCH_TREE_NEVER_CULLED = 5000.0f;
 constexpr float RESEARCH_TREE_WINDOW_DROP = 1.65f;
 
 // The quad face of a batch, or null.
-SmartPtr<IQuadBatch> QuadsOf(ISceneNodeBatch* batch)
+SmartPtr<IQuadBatch> ResearchTreeQuadsOf(ISceneNodeBatch* batch)
 {
     SmartPtr<IQuadBatch> quads;
     void* face = nullptr;
@@ -83,7 +83,7 @@ HRESULT CResearchTreeNodeGraphic::Initialize(IRenderContext* scene)
     }
     m_QuadBatch.Attach(FindOrCreateQuadBatch(m_Scene, RESEARCH_TREE_BATCH_ID, RESEARCH_TREE_LINE_SORT,
                                              m_LineTexture.c_str(), m_LineEffect.c_str(), 0));
-    if (SmartPtr<IQuadBatch> quads = QuadsOf(m_QuadBatch.Get())) {
+    if (SmartPtr<IQuadBatch> quads = ResearchTreeQuadsOf(m_QuadBatch.Get())) {
         quads->SetSortInstances(0);
     }
     return m_QuadBatch ? S_OK : E_FAIL;
@@ -111,7 +111,7 @@ HRESULT CResearchTreeNodeGraphic::Render(IRenderContext* /*context*/)
 {
     UpdateLocalMatrix();
     UpdateConnectors();
-    SmartPtr<IQuadBatch> quads = QuadsOf(m_QuadBatch.Get());
+    SmartPtr<IQuadBatch> quads = ResearchTreeQuadsOf(m_QuadBatch.Get());
     if (!quads) {
         return S_OK;
     }
@@ -327,7 +327,7 @@ void CResearchTreeNodeGraphic::SetScale(float scale)
 void CResearchTreeNodeGraphic::SetBatchOption(int32_t option)
 {
     for (SmartPtr<ISceneNodeBatch>& extra : m_ExtraBatches) {
-        if (SmartPtr<IQuadBatch> quads = QuadsOf(extra.Get())) {
+        if (SmartPtr<IQuadBatch> quads = ResearchTreeQuadsOf(extra.Get())) {
             quads->SetSortInstances(option);
         }
     }

@@ -1,14 +1,16 @@
 #include "game/Screens/AskDeclareWarMessageData.h"
 
 #include "engine/BasicGameObject.h"
-#include "engine/Core/CheckedFormat.h"
 #include "game/OrvanePopupManager.h"
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
+#include "game/Screens/ScreenTexts.h"
 #include "game/Shell/GameStart.h"
 #include "game/World/GameText.h"
 #include "game/World/World.h"
+
+#include <string>
 
 namespace
 {
@@ -28,8 +30,9 @@ CAskDeclareWarMessageData::CAskDeclareWarMessageData(CPlayer* asking, CMobileGam
         SetMessageText(GetGameText(DECLARE_WAR_TEXTS, "EnterTileDeclareWarNoPlayer"));
     } else {
         const char* key = attacked != nullptr ? "AttackUnitDeclareWar" : "EnterTileDeclareWar";
-        const std::string message = FormatCheckedText(
-            "declare war question", GetGameText(DECLARE_WAR_TEXTS, key), "Declare war on the %s (%s)?",
+        const std::string what = std::string("CAskDeclareWarMessageData: ") + key;
+        const std::string message = FormatScreenTextOrBare(
+            what.c_str(), GetGameText(DECLARE_WAR_TEXTS, key),
             {SFormatArg::Text(other->GetFactionShortName().c_str()), SFormatArg::Text(other->GetFactionDisplayName())});
         SetMessageText(message.c_str());
     }
@@ -45,6 +48,16 @@ void CAskDeclareWarMessageData::OnMessageBoxResult(const char* /*text*/, int32_t
     }
     if (result == MESSAGE_BOX_RESULT_YES) {
         if (m_Asking == nullptr || m_OtherPlayer < 0 || !m_Moving) {
+            return;
+        }
+        // The stack must still stand and be the asking player's: one that
+        // died or changed hands while the box was open starts no war. Its
+        // pause is let go all the same.
+        if (m_Moving->IsDestroyed() || m_Moving->GetOwner() != m_Asking->GetPlayerIndex()) {
+            m_Moving->SetMovementPaused(false);
+            m_Moving.Reset();
+            m_Attacked.Reset();
+            m_OtherPlayer = -1;
             return;
         }
         const int32_t movingX = m_Moving->GetTileX();

@@ -1,6 +1,6 @@
 #include "game/Screens/CityBuildMessageData.h"
 
-#include "engine/Core/CheckedFormat.h"
+#include "engine/Core/DebugLog.h"
 #include "engine/Core/StringUtils.h"
 #include "game/City/City.h"
 #include "game/Defs/GlobalDefs.h"
@@ -8,6 +8,7 @@
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Road.h"
 #include "game/OrvanePopupManager.h"
+#include "game/Screens/ScreenTexts.h"
 #include "game/Shell/GameStart.h"
 #include "game/World/GameText.h"
 #include "game/World/World.h"
@@ -37,14 +38,38 @@ std::string BuildMsgWithCost(const std::string& message, const char* costKey, fl
     std::string suffix;
     if (materials != 0.0f) {
         const std::string materialsText = BuildMsgNumber(materials);
-        suffix = FormatCheckedText("forest clearing cost", GetGameText(BUILD_MSG_TEXTS, costKey),
-                                   "(Cost: %s gold, gives %s materials)",
-                                   {SFormatArg::Text(costText.c_str()), SFormatArg::Text(materialsText.c_str())});
+        suffix = FormatScreenTextOrBare("CDestroyForestMsg: cost", GetGameText(BUILD_MSG_TEXTS, costKey),
+                                        {SFormatArg::Text(costText.c_str()), SFormatArg::Text(materialsText.c_str())});
     } else {
-        suffix = FormatCheckedText("demolition cost", GetGameText(BUILD_MSG_TEXTS, "DestroyImprovementCostSuffix"),
-                                   "(Cost: %s gold)", {SFormatArg::Text(costText.c_str())});
+        suffix = FormatScreenTextOrBare("CDestroyImprovementMsg: cost",
+                                        GetGameText(BUILD_MSG_TEXTS, "DestroyImprovementCostSuffix"),
+                                        {SFormatArg::Text(costText.c_str())});
     }
     return message + "  " + suffix;
+}
+
+// The city is still the world's and has its hub.
+bool BuildMsgCityStands(const CWorld& world, CCity* city)
+{
+    SmartPtr<CCity> listed;
+    listed.Attach(world.GetCityByID(city->GetCityID()));
+    if (listed.Get() != city) {
+        return false;
+    }
+    SmartPtr<CImprovement> hub;
+    hub.Attach(city->GetCityHub());
+    return hub && !hub->IsDestroyed();
+}
+
+// The improvement of that id still standing in the world, or null.
+SmartPtr<CImprovement> BuildMsgFindImprovement(const CWorld& world, int32_t id)
+{
+    SmartPtr<CImprovement> improvement;
+    improvement.Attach(world.GetImprovementByID(id));
+    if (improvement && improvement->IsDestroyed()) {
+        improvement.Reset();
+    }
+    return improvement;
 }
 } // namespace
 
@@ -63,9 +88,8 @@ CBuildRoadMsg::CBuildRoadMsg(CCity* start, CCity* end) : m_Start(start), m_End(e
         return;
     }
     const std::string message =
-        FormatCheckedText("road question", GetGameText(BUILD_MSG_TEXTS, "BuildRoadMsg"),
-                          "Build a road from %s to %s (%d %s)?",
-                          {SFormatArg::Text(start->GetCityName().c_str()), SFormatArg::Text(end->GetCityName().c_str()),
+        FormatScreenTextOrBare("CBuildRoadMsg: BuildRoadMsg", GetGameText(BUILD_MSG_TEXTS, "BuildRoadMsg"),
+                               {SFormatArg::Text(start->GetCityName().c_str()), SFormatArg::Text(end->GetCityName().c_str()),
                            SFormatArg::Int(0), SFormatArg::Text(GetGameText("General", "Turns"))});
     SetMessageText(message.c_str());
     SetWaitForResult(1);
@@ -83,26 +107,62 @@ CBuildRoadMsg::~CBuildRoadMsg()
     }
 }
 
-void CBuildRoadMsg::OnMessageBoxResult(const char* /*text*/, int32_t /*checkboxState*/, int32_t /*result*/)
+void CBuildRoadMsg::OnMessageBoxResult(const char* /*text*/, int32_t /*checkboxState*/, int32_t result)
 {
-    m_Start.Reset();
-    m_End.Reset();
+    if (m_Answered) {
+        return;
+    }
+    m_Answered = true;
+    SmartPtr<CCity> start(std::move(m_Start));
+    SmartPtr<CCity> end(std::move(m_End));
+    const bool planned = m_Road != nullptr && m_HasPath;
     if (m_Road != nullptr) {
         m_Road->Release();
         m_Road = nullptr;
     }
+    if (result != MESSAGE_BOX_RESULT_YES) {
+        return;
+    }
+    const CWorld* world = GetWorld();
+    const char* why = nullptr;
+    if (!start || !end || world == nullptr) {
+        why = "the cities are gone";
+    } else if (!planned) {
+        why = "no path was planned";
+    } else if (!BuildMsgCityStands(*world, start.Get()) || !BuildMsgCityStands(*world, end.Get())) {
+        why = "a city has lost its hub";
+    } else if (start->GetOwnerPlayerId() != world->LocalPlayerIndex ||
+               end->GetOwnerPlayerId() != world->LocalPlayerIndex) {
+        why = "a city is no longer yours";
+    } else if (start->RequestBuildRoad(end->GetCityID()) == 0) {
+        why = "the city takes no requests";
+    }
+    if (why != nullptr) {
+        EchoDebugMessage("WARNING: CBuildRoadMsg: the road is not built: %s", why);
+    }
 }
 
-CDestroyImprovementMsg::CDestroyImprovementMsg(CImprovement* improvement) : m_Improvement(improvement)
+int32_t CBuildRoadMsg::IsObsolete() const
+{
+    const CWorld* world = GetWorld();
+    if (!m_Start || !m_End || world == nullptr) {
+        return 1;
+    }
+    return BuildMsgCityStands(*world, m_Start.Get()) && BuildMsgCityStands(*world, m_End.Get()) ? 0 : 1;
+}
+
+CDestroyImprovementMsg::CDestroyImprovementMsg(CImprovement* improvement)
 {
     SetTitle(GetGameText(BUILD_MSG_TEXTS, "DestroyImprovementTitle"));
     if (improvement == nullptr) {
         return;
     }
+    m_ImprovementID = improvement->GetObjectID();
     const char* name = improvement->GetTypeDisplayName();
     const std::string message =
-        FormatCheckedText("demolition question", GetGameText(BUILD_MSG_TEXTS, "DestroyImprovementMsg"),
-                          "Demolish the %s?", {SFormatArg::Text(name != nullptr ? name : "")});
+        FormatScreenTextOrBare("CDestroyImprovementMsg: DestroyImprovementMsg",
+                               GetGameText(BUILD_MSG_TEXTS, "DestroyImprovementMsg"),
+                               {SFormatArg::Text(name != nullptr ? name : "")});
     const COrvaneDefs* defs = GetGlobalDefs();
     SetMessageText(
         BuildMsgWithCost(message, "DestroyImprovementCostSuffix", defs != nullptr ? defs->CostToDemolish : 0.0f, 0.0f)
@@ -114,18 +174,34 @@ CDestroyImprovementMsg::CDestroyImprovementMsg(CImprovement* improvement) : m_Im
 
 void CDestroyImprovementMsg::OnMessageBoxResult(const char* /*text*/, int32_t /*checkboxState*/, int32_t result)
 {
-    if (result == MESSAGE_BOX_RESULT_YES && m_Improvement) {
-        const CWorld* world = GetWorld();
-        SmartPtr<CCity> city;
-        if (world != nullptr) {
-            city.Attach(world->GetCityByID(m_Improvement->GetOwnerCityID()));
-        }
-        if (city) {
-            city->RequestDestroyImprovement(m_Improvement->GetObjectID(),
-                                            m_Improvement->IsConstructionComplete() ? 0 : 1, 1, 1, 1);
-        }
+    const int32_t id = m_ImprovementID;
+    m_ImprovementID = -1;
+    const CWorld* world = GetWorld();
+    if (result != MESSAGE_BOX_RESULT_YES || id == -1 || world == nullptr) {
+        return;
     }
-    m_Improvement.Reset();
+    SmartPtr<CImprovement> improvement = BuildMsgFindImprovement(*world, id);
+    SmartPtr<CCity> city;
+    if (improvement) {
+        city.Attach(world->GetCityByID(improvement->GetOwnerCityID()));
+    }
+    // Gone, or no longer the local player's (the city changed hands while
+    // the box was open): nothing is taken down.
+    if (!city || city->GetOwnerPlayerId() != world->LocalPlayerIndex) {
+        EchoDebugMessage("WARNING: CDestroyImprovementMsg: improvement %d is gone or not yours; nothing demolished",
+                         id);
+        return;
+    }
+    city->RequestDestroyImprovement(id, improvement->IsConstructionComplete() ? 0 : 1, 1, 1, 1);
+}
+
+int32_t CDestroyImprovementMsg::IsObsolete() const
+{
+    const CWorld* world = GetWorld();
+    if (m_ImprovementID == -1 || world == nullptr) {
+        return 1;
+    }
+    return BuildMsgFindImprovement(*world, m_ImprovementID) ? 0 : 1;
 }
 
 CDestroyForestMsg::CDestroyForestMsg(int32_t column, int32_t row) : m_Column(column), m_Row(row)

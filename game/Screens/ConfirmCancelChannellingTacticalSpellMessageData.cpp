@@ -1,33 +1,31 @@
 #include "game/Screens/ConfirmCancelChannellingTacticalSpellMessageData.h"
 
-#include "engine/Core/CheckedFormat.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/OrvanePopupManager.h"
+#include "game/Screens/ScreenTexts.h"
 #include "game/Screens/TacticalMapViewWindow.h"
 #include "game/Shell/GameStart.h"
 #include "game/World/GameText.h"
 
+#include <new>
 #include <string>
 
 namespace
 {
-constexpr const char* TEXT_TABLE = "Warnings";
-constexpr const char* TITLE_KEY = "CancelChannelingTitle";
-constexpr const char* MESSAGE_KEY = "CancelChannelingMsg";
-constexpr const char* TITLE_FALLBACK = "Stop Channeling";
-constexpr const char* MESSAGE_FALLBACK = "%s is channeling %s. Stop channeling the spell?";
+constexpr const char* CANCEL_CHANNELLING_TEXTS = "CancelChannellingMessageBox";
 } // namespace
 
 CConfirmCancelChannellingTacticalSpellMessageData::CConfirmCancelChannellingTacticalSpellMessageData(
-    const char* unitName, const char* spellText)
+    const char* unitName, const char* spellText, const char* picture)
 {
-    const char* title = FindGameText(TEXT_TABLE, TITLE_KEY);
-    SetTitle(title != nullptr ? title : TITLE_FALLBACK);
-    const char* format = FindGameText(TEXT_TABLE, MESSAGE_KEY);
-    const std::string message = FormatCheckedText(
-        "channelling question", format != nullptr ? format : MESSAGE_FALLBACK, MESSAGE_FALLBACK,
+    SetTitle(GetGameText(CANCEL_CHANNELLING_TEXTS, "Title"));
+    const std::string message = FormatScreenTextOrBare(
+        "CConfirmCancelChannellingTacticalSpellMessageData: Message", GetGameText(CANCEL_CHANNELLING_TEXTS, "Message"),
         {SFormatArg::Text(unitName != nullptr ? unitName : ""), SFormatArg::Text(spellText != nullptr ? spellText : "")});
     SetMessageText(message.c_str());
+    if (picture != nullptr && picture[0] != '\0') {
+        SetPicture(picture);
+    }
     SetWaitForResult(1);
 }
 
@@ -44,9 +42,11 @@ void CConfirmCancelChannellingTacticalSpellMessageData::OnMessageBoxResult(const
     }
 }
 
-void AskCancelTacticalChannelling(const char* unitName, const char* spellText)
+void AskCancelTacticalChannelling(const char* unitName, const char* spellText, const char* picture)
 {
     SmartPtr<CConfirmCancelChannellingTacticalSpellMessageData> message(
-        new CConfirmCancelChannellingTacticalSpellMessageData(unitName, spellText));
-    QueueGamePopup(POPUP_MESSAGE_BOX, message.Get(), false);
+        new (std::nothrow) CConfirmCancelChannellingTacticalSpellMessageData(unitName, spellText, picture));
+    if (message) {
+        QueueGamePopup(POPUP_MESSAGE_BOX, message.Get(), true);
+    }
 }

@@ -52,7 +52,7 @@ constexpr const char* DYNASTY_CONTROL_NAMES[CFamilyTreeSubWnd::CONTROL_COUNT] = 
     "Dynasty_Stats_Gridlist",
 };
 
-constexpr uint32_t MSG_BUTTON_COMMAND = 0x8020;
+constexpr uint32_t FAMILY_TREE_MSG_BUTTON_COMMAND = 0x8020;
 constexpr uint32_t MSG_ROW_SELECTED = 0x8405;
 constexpr float HALF_PI = 1.5707963f;
 // The tree's width up to which the start distance frames it whole.
@@ -344,7 +344,7 @@ intptr_t CFamilyTreeSubWnd::HandleMessage(MWin* window, uint32_t message, uintpt
             return 1;
         }
         return 0;
-    case MSG_BUTTON_COMMAND:
+    case FAMILY_TREE_MSG_BUTTON_COMMAND:
         // Done is the page's only button.
         if (CKingdomWnd* kingdom = GetKingdomWnd()) {
             kingdom->Hide(true);

@@ -14,7 +14,7 @@ TEST(EventRegistrationTable, RowsKeepTheirWireIndices)
     struct SCase { int32_t index; const char* name; bool carriesRecord; };
     const SCase cases[] = {
         {0, "Event_GenericUnitMsg", true},
-        {8, "Event_BuildRoad", false},
+        {8, "Event_BuildRoad", true},
         {15, "Event_UnitLaySeige", true},
         {18, "Event_UnitDesertion", true},
         {45, "Event_GenericCityMsg", true},
@@ -61,7 +61,7 @@ TEST(EventRegistrationTable, EveryRowIsUniqueAndUnattached)
     }
     EXPECT_EQ(names.size(), 122u);
     EXPECT_EQ(typeIDs.size(), 122u);
-    EXPECT_EQ(recordless, 9);
+    EXPECT_EQ(recordless, 8);
 }
 
 TEST(EventRegistrationTable, TypeIdsAreFnv1OfTheNames)
@@ -98,10 +98,10 @@ TEST(EventRegistrationTable, FindsNamesExactly)
 
 TEST(EventRegistrationTable, FactoriesOnlyForRowsThatCarryRecords)
 {
-    EXPECT_EQ(SetEventDataFactory(8, [](const char*) -> CEventData* { return nullptr; }), 0);
+    EXPECT_EQ(SetEventDataFactory(63, [](const char*) -> CEventData* { return nullptr; }), 0);
     EXPECT_EQ(SetEventDataFactory(EVENT_REGISTRATION_COUNT, nullptr), 0);
     EXPECT_EQ(SetEventDataFactory(-1, nullptr), 0);
-    EXPECT_EQ(CGameEventCenter::CreateEventData(8), nullptr);
+    EXPECT_EQ(CGameEventCenter::CreateEventData(63), nullptr);
     EXPECT_EQ(CGameEventCenter::CreateEventData(EVENT_REGISTRATION_COUNT), nullptr);
     EXPECT_EQ(CGameEventCenter::CreateEventData(-1), nullptr);
 }
