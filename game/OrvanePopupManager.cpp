@@ -162,7 +162,9 @@ constexpr SKindRow KIND_TABLE[COrvanePopupManager::KIND_COUNT] = {
     /* 59 */ Own("CMainGameWnd"),
     /* 60 */ Popup("CMainWndUnitListWnd"),
     /* 61 */ Popup("CMessageBoxWnd"),
-    /* 62 */ Popup("CMessageBox3ButtonWnd"),
+    // A three-button box has no safe answer (Leave would quit a network
+    // game): it waits until automatic turns stop.
+    /* 62 */ Popup("CMessageBox3ButtonWnd", MESSAGE_YES, BEFORE_WAIT_AUTO_TURN),
     /* 63 */ Popup("CMessageBoxNameWnd"),
     /* 64 */ Popup("CInjuryMessageBoxWnd"),
     /* 65 */ DROP,
@@ -354,8 +356,33 @@ void COrvanePopupManager::DropMissingWindow(size_t index, int32_t kind, const ch
     RemoveRequest(index, true, kind);
 }
 
+bool COrvanePopupManager::DropObsoleteRequest(size_t index)
+{
+    if (index >= GetQueueLength()) {
+        return false;
+    }
+    const CPopupRequest& request = GetRequestAt(index);
+    const CMessageData* data = request.GetMessageData();
+    if (data == nullptr || data->IsObsolete() == 0) {
+        return false;
+    }
+    const int32_t kind = request.m_PopupId;
+    RemoveRequestAt(index);
+    NotifyPopupEvent(EPopupEvent::DroppedObsolete, kind, GetKindWindowName(kind));
+    return true;
+}
+
 void COrvanePopupManager::ShowPopup(size_t index)
 {
+    // What a record asks about may have gone while it waited (a unit
+    // destroyed, an improvement demolished): such a record is not shown.
+    // At the head the next request takes its turn at once; behind the
+    // current popup the next one has to qualify on a later frame.
+    while (DropObsoleteRequest(index)) {
+        if (index > 0) {
+            return;
+        }
+    }
     if (index >= GetQueueLength()) {
         return;
     }
@@ -681,6 +708,12 @@ void COrvanePopupManager::PlayMovie(size_t index, const CPopupRequest& request, 
 int32_t COrvanePopupManager::AdvanceSameKind(int32_t kind)
 {
     MWin* current = GetCurrentWindow();
+    if (IsShown(current) && GetCurrentPopupId() == kind) {
+        // The records behind the current one that went obsolete go first,
+        // so that the window opens the next live one or hides.
+        while (DropObsoleteRequest(1)) {
+        }
+    }
     if (IsShown(current) && GetCurrentPopupId() == kind && GetQueueLength() > 1 &&
         GetRequestAt(1).m_PopupId == kind) {
         RemoveRequestAt(0);

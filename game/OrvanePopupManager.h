@@ -16,10 +16,14 @@ class MWin;
 // in the popup windows' registry (PopupWindows.h) by class name.
 //
 // A request whose kind has no registered window, or is out of range, is
-// dropped with a warning rather than left at the head for ever. Requests
-// wait at the head while the loading window shows, while their window
-// loads, while auto-turn holds a conversation or a trade proposal, and
-// while the game is not ready (the main game window).
+// dropped with a warning rather than left at the head for ever; one whose
+// record is obsolete is dropped unshown. Requests wait at the head while the
+// loading window shows, while their window loads, while auto-turn holds a
+// conversation, a trade proposal or a three-button box, and while the game
+// is not ready (the main game window).
+// While auto-turn runs every other popup is hidden as soon as it shows: a
+// message box has answered itself by then (its safe answer), a name box
+// goes unanswered.
 //
 // Threads: the game thread; other threads queue through QueueGamePopup.
 class COrvanePopupManager : public CPopupManager
@@ -53,6 +57,9 @@ public:
 private:
     // Removes the request at the index; a dropped one is reported.
     void RemoveRequest(size_t index, bool dropped, int32_t kind);
+    // Removes the request at the index when its record is obsolete, with
+    // the "dropped obsolete" event; false when it stays (or none is there).
+    bool DropObsoleteRequest(size_t index);
     // Once per kind: the warning for a kind without a window.
     void DropMissingWindow(size_t index, int32_t kind, const char* what);
     // Kinds with steps of their own; the return says whether the kind was

@@ -5,12 +5,12 @@
 #include "engine/GUI/LayoutCache.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/MessageData.h"
+#include "game/PopupEvents.h"
 #include "game/PopupWindows.h"
 #include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 #include "game/Screens/MedallionBox.h"
 #include "game/Screens/MessageBoxControls.h"
 #include "game/Screens/MessageBoxData.h"
-#include "game/World/World.h"
 #include "game/platform/SoundSystem.h"
 
 namespace
@@ -109,11 +109,10 @@ void CMessageBox3ButtonWnd::Show()
         }
         m_PendingShowSound.clear();
     }
+    // No answer for automatic turns: none of three heavy choices is safe
+    // (Leave quits a network game); the popup manager holds the box in the
+    // queue while they run.
     CentreMapOnMessageBoxTile(GetMessageData());
-    const CWorld* world = GetWorld();
-    if (world != nullptr && world->IsAutoTurnEnabled() != 0 && !IsHidden(false)) {
-        PressButton(3);
-    }
 }
 
 void CMessageBox3ButtonWnd::SetMessageData(CMessageData* data)
@@ -123,6 +122,7 @@ void CMessageBox3ButtonWnd::SetMessageData(CMessageData* data)
     }
     Initialize();
     StoreMessageData(data);
+    m_Answered = false;
     const CMessageBoxData* box = dynamic_cast<const CMessageBoxData*>(data);
     m_PendingShowSound = box != nullptr ? box->GetShowSound() : std::string();
     PlayMessageBoxSoundCue(box);
@@ -179,12 +179,16 @@ void CMessageBox3ButtonWnd::PressButton(int32_t button)
     if (button < 1 || button > 3) {
         return;
     }
-    if (CMessageData* data = GetMessageData()) {
+    CMessageData* data = GetMessageData();
+    if (data != nullptr && !m_Answered) {
+        // Marked first: a second press of this showing reports nothing.
+        m_Answered = true;
         // The requester may queue the next box from its answer.
         SmartPtr<CMessageData> hold(data);
         if (auto* box = dynamic_cast<CMessageBoxData*>(data)) {
             const int32_t result = ThreeButtonStyleResult(box->GetStyle(), button);
             if (result >= 0) {
+                NotifyMessageBoxAnswer(box, result, m_CheckboxState, nullptr);
                 box->OnMessageBoxResult(nullptr, m_CheckboxState, result);
             }
         }

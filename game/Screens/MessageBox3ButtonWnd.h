@@ -13,8 +13,9 @@ class CMessageData;
 // Style 4 shows Cancel, Forfeit and Leave (Cancel reports nothing, the
 // others Forfeit (5) and Leave (6)); style 5 the record's three texts and
 // tooltips (Custom1 to Custom3). Only the buttons answer: Enter, Esc, Y and
-// N do nothing, so a choice this heavy is never made by a stray key. While
-// automatic turns run the box answers as its third button as it shows.
+// N do nothing, so a choice this heavy is never made by a stray key, and
+// automatic turns give no answer either: the popup manager keeps the box
+// queued while they run. A showing is answered at most once.
 // Made hidden under the root window by the shell and registered as the
 // kind's window.
 //
@@ -44,8 +45,8 @@ public:
     // The controls are made the first time the popup manager asks, once
     // the layout is there.
     int PollResources() override;
-    // Plays the record's show sound once; while auto-turn runs the third
-    // button answers as the box shows.
+    // Plays the record's show sound once and centres the map on the
+    // record's tile.
     void Show() override;
     // A CMessageBoxData's buttons, checkbox, texts and picture; a null
     // record is ignored, any other shows without buttons of its own. A
@@ -60,7 +61,8 @@ public:
     intptr_t HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data) override;
 
     // button: 1 to 3, left to right. Reports the style's result for it (none
-    // for style 4's Cancel) and hides the box.
+    // for style 4's Cancel; none once this showing was answered), telling
+    // the answer hook first, and hides the box.
     void PressButton(int32_t button);
     void ToggleCheckbox();
     int32_t GetCheckboxState() const { return m_CheckboxState; }
@@ -69,6 +71,7 @@ private:
     void ShowButtons(const CMessageBoxData* box);
 
     int32_t m_CheckboxState = 0;
+    bool m_Answered = false;          // this showing was answered or closed
     std::string m_PendingShowSound;   // played by the next Show
 };
 

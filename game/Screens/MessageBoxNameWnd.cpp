@@ -6,6 +6,7 @@
 #include "engine/GUI/LayoutCache.h"
 #include "engine/GUI/MWinMessages.h"
 #include "game/Defs/NameGenerator.h"
+#include "game/PopupEvents.h"
 #include "game/PopupWindows.h"
 #include "game/Screens/HeldPayloadResources.h"
 #include "game/Screens/MessageBoxData.h"
@@ -208,18 +209,28 @@ void CMessageBoxNameWnd::StoreRequest(CMessageBoxNameData* request)
 
 void CMessageBoxNameWnd::Answer(bool accept)
 {
+    if (m_Request == nullptr) {
+        Hide(true);
+        return;
+    }
+    const std::string text = TrimMessageBoxName(GetEntryFieldText(CONTROL_VALUE));
+    const int32_t result = NameBoxStyleResult(m_Request->GetStyle(), accept);
+    // Only a name given is judged: a No or Cancel always closes the box.
+    if (accept && result >= 0 && m_Request->RefusesName(text)) {
+        EchoDebugMessage("WARNING: CMessageBoxNameWnd: the name \"%s\" is refused; the box stays open", text.c_str());
+        if (MWin* entry = GetControl(CONTROL_VALUE)) {
+            MWin::SetKeyboardFocus(entry);
+        }
+        return;
+    }
     // Held past the window's own reference: the answer may queue the next
     // box, and the record is let go before it is answered, so that an
     // answer is given once.
     SmartPtr<CMessageBoxNameData> request(m_Request);
     StoreRequest(nullptr);
-    if (request) {
-        const char* typed = GetEntryFieldText(CONTROL_VALUE);
-        const std::string text = typed != nullptr ? typed : "";
-        const int32_t result = NameBoxStyleResult(request->GetStyle(), accept);
-        if (result >= 0) {
-            request->OnResult(text.c_str(), result);
-        }
+    if (result >= 0) {
+        NotifyMessageBoxAnswer(request.Get(), result, 0, text.c_str());
+        request->OnResult(text.c_str(), result);
     }
     Hide(true);
 }

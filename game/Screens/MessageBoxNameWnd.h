@@ -12,10 +12,13 @@ class CMessageData;
 // text, one or two buttons and, when the record asks, a button that draws a
 // random name. Made hidden under the root window by the shell and
 // registered as the kind's window. The answer goes to the record's
-// OnResult with the typed text: style 0 reports OK (0) on accept and
-// nothing on cancel, style 1 Yes (1) or No (2), style 2 Accept (4) or
-// Cancel (3); the window then lets the record go and hides. Name boxes are
-// never answered by automatic turns: the popup manager hides them.
+// OnResult with the typed text without its leading and trailing blanks:
+// style 0 reports OK (0) on accept and nothing on cancel, style 1 Yes (1)
+// or No (2), style 2 Accept (4) or Cancel (3); the window then lets the
+// record go and hides. A name the record refuses (RefusesName; the base a
+// blank one) keeps the box open on accept, with one warning and no report.
+// Name boxes are never answered by automatic turns: the popup manager hides
+// them.
 //
 // Ownership: holds the record it shows (one reference) until it answered.
 //
@@ -66,8 +69,9 @@ public:
 private:
     void StoreRequest(CMessageBoxNameData* request);
     // accept: the Enter side. Reports the style's result (none for style 0's
-    // cancel or a style this window does not handle), lets the record go
-    // and hides.
+    // cancel or a style this window does not handle), telling the answer
+    // hook first, lets the record go and hides; a refused name on accept
+    // leaves everything as it is.
     void Answer(bool accept);
 
     CMessageBoxNameData* m_Request = nullptr;   // one reference

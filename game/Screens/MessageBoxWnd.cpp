@@ -7,6 +7,7 @@
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/MessageData.h"
 #include "game/OrvanePopupManager.h"
+#include "game/PopupEvents.h"
 #include "game/PopupWindows.h"
 #include "game/Screens/MedallionBox.h"
 #include "game/Screens/MessageBoxControls.h"
@@ -107,7 +108,7 @@ void CMessageBoxWnd::Show()
     CentreMapOnMessageBoxTile(GetMessageData());
     const CWorld* world = GetWorld();
     if (world != nullptr && world->IsAutoTurnEnabled() != 0 && !IsHidden(false)) {
-        OnAccept(this, 0, 0);
+        AnswerForAutomaticTurns();
     }
 }
 
@@ -126,6 +127,7 @@ void CMessageBoxWnd::SetMessageData(CMessageData* data)
     }
     Initialize();
     StoreMessageData(data);
+    m_Answered = false;
     const CMessageBoxData* box = dynamic_cast<const CMessageBoxData*>(data);
     m_PendingShowSound = box != nullptr ? box->GetShowSound() : std::string();
     PlayMessageBoxSoundCue(box);
@@ -213,16 +215,41 @@ void CMessageBoxWnd::ShowButtons(int32_t style, const CMessageBoxData* box)
 
 void CMessageBoxWnd::Answer(bool accept)
 {
-    if (CMessageData* data = GetMessageData()) {
+    const CMessageData* data = GetMessageData();
+    const auto* box = dynamic_cast<const CMessageBoxData*>(data);
+    if (box != nullptr) {
+        Finish(MessageBoxStyleResult(box->GetStyle(), accept));
+    } else {
+        Finish(accept ? RESULT_OK : RESULT_CANCEL);
+    }
+}
+
+void CMessageBoxWnd::AnswerForAutomaticTurns()
+{
+    const auto* box = dynamic_cast<const CMessageBoxData*>(GetMessageData());
+    // A plain record is a notice.
+    const int32_t result = box != nullptr ? box->GetAutoTurnResult() : RESULT_OK;
+    if (result >= 0) {
+        Finish(result);
+    }
+}
+
+void CMessageBoxWnd::Finish(int32_t result)
+{
+    CMessageData* data = GetMessageData();
+    if (data != nullptr && !m_Answered) {
+        // Marked first: a second button, key or hide of this showing finds
+        // it answered, even one the answer itself sets off.
+        m_Answered = true;
         // The requester may queue the next box from its answer.
         SmartPtr<CMessageData> hold(data);
-        if (CMessageBoxData* box = dynamic_cast<CMessageBoxData*>(data)) {
-            const int32_t result = MessageBoxStyleResult(box->GetStyle(), accept);
-            if (result >= 0) {
+        if (result >= 0) {
+            NotifyMessageBoxAnswer(data, result, m_CheckboxState, nullptr);
+            if (CMessageBoxData* box = dynamic_cast<CMessageBoxData*>(data)) {
                 box->OnMessageBoxResult(nullptr, m_CheckboxState, result);
+            } else {
+                data->OnResult(this, result);
             }
-        } else {
-            data->OnResult(this, accept ? RESULT_OK : RESULT_CANCEL);
         }
     }
     // The next box of the queue opens in this window at once; without one

@@ -14,8 +14,10 @@ class CMessageData;
 // as the kind's window. A CMessageBoxData's style chooses the buttons (OK,
 // Yes/No, Accept/Cancel, two texts of its own) and the answer goes to its
 // OnMessageBoxResult; any other record is shown as an OK box and answered
-// through OnResult. The next queued box then shows in the same window, or
-// the window hides and the popup ends.
+// through OnResult. A showing is answered at most once: a second button,
+// key or hide reports nothing. The next queued box then shows in the same
+// window, or the window hides and the popup ends. While automatic turns run
+// a box gives its record's safe answer (GetAutoTurnResult) as it shows.
 //
 // Threads: main thread.
 class CMessageBoxWnd : public classEditFieldWin
@@ -46,7 +48,8 @@ public:
     // the layout is there.
     int PollResources() override;
     // Plays the record's show sound once; while auto-turn runs the box
-    // answers as Enter would as it shows.
+    // gives the record's safe answer as it shows (a plain record OK; none
+    // when the record has no safe answer: the box then stays unanswered).
     void Show() override;
     void Hide(bool notifyParent = false) override;
     // Buttons, checkbox, title, text and picture of the data; a null one is
@@ -72,8 +75,13 @@ private:
     // accept: the Enter side of the button pair. Reports the style's result
     // (none for a style this window does not handle), then moves on.
     void Answer(bool accept);
+    void AnswerForAutomaticTurns();
+    // Reports the result (-1: none) unless this showing was answered, tells
+    // the answer hook first, then opens the next box or hides.
+    void Finish(int32_t result);
 
     int32_t m_CheckboxState = 0;
+    bool m_Answered = false;          // this showing has had its answer
     std::string m_PendingShowSound;   // played by the next Show
 };
 

@@ -64,6 +64,22 @@ void RecordEvent(EPopupEvent event, int32_t kind, const char* windowName)
     g_Events.push_back(std::string(GetPopupEventName(event)) + " " + std::to_string(kind) + " " + windowName);
 }
 
+// A record whose subject the test takes away while it waits.
+class CObsoleteTestMessage : public CMessageData
+{
+public:
+    int32_t IsObsolete() const override { return m_Obsolete; }
+    int32_t m_Obsolete = 0;
+};
+
+SmartPtr<CObsoleteTestMessage> ObsoleteTestMessage(const char* title, int32_t obsolete)
+{
+    SmartPtr<CObsoleteTestMessage> message(new CObsoleteTestMessage());
+    message->SetTitle(title);
+    message->m_Obsolete = obsolete;
+    return message;
+}
+
 class OrvanePopupManagerTest : public ::testing::Test
 {
 protected:
@@ -193,13 +209,27 @@ TEST_F(OrvanePopupManagerTest, AutoTurnHoldsAConversationDiscardsPopupsAndTheOpt
     conversation->Hide();
     m_Manager.Update();
 
-    // A popup opened while auto-turn runs is hidden at once and dropped.
+    // A popup opened while auto-turn runs is hidden at once and dropped; a
+    // three-button box has no safe answer and waits like the conversation.
     world->AutoTurn = 1;
+    CTestPopupWnd* threeButtons = Window("CMessageBox3ButtonWnd");
     Queue(61);
     m_Manager.Update();
     EXPECT_FALSE(box->IsShown());
     m_Manager.Update();
     EXPECT_EQ(m_Manager.GetQueueLength(), 0u);
+    Queue(62);
+    m_Manager.Update();
+    m_Manager.Update();
+    EXPECT_FALSE(threeButtons->IsShown());
+    EXPECT_EQ(threeButtons->m_Handed, 0);
+    EXPECT_EQ(m_Manager.GetRequestAt(0).m_PopupId, 62) << "held, not dropped";
+    world->AutoTurn = 0;
+    m_Manager.Update();
+    EXPECT_TRUE(threeButtons->IsShown());
+    threeButtons->Hide();
+    m_Manager.Update();
+    world->AutoTurn = 1;
 
     CTestPopupWnd* options = Window("COptionsWnd");
     Queue(11);
@@ -429,4 +459,64 @@ TEST_F(OrvanePopupManagerTest, AMoviePopupStillsTheMusicUntilItsWindowIsGone)
     StopShellSound();
     ShutdownVideoSystem();
     platform::SetMovieClock(nullptr);
+}
+
+// A record that went obsolete while it waited is dropped unshown, with its
+// event, wherever it waits: at the head, behind the current box of its
+// kind (which then opens the next live one or hides), and while its window
+// still loads. The next request takes the head's turn in the same frame.
+TEST_F(OrvanePopupManagerTest, AnObsoleteRecordIsDroppedUnshown)
+{
+    CTestPopupWnd* box = Window("CMessageBoxWnd");
+    CTestPopupWnd* city = Window("CCityDetailsWnd");
+    SmartPtr<CObsoleteTestMessage> gone = ObsoleteTestMessage("gone", 1);
+    Queue(61, gone.Get());
+    Queue(41);
+    g_Events.clear();
+    m_Manager.Update();
+    EXPECT_EQ(box->m_Handed, 0);
+    EXPECT_FALSE(box->IsShown());
+    EXPECT_TRUE(city->IsShown()) << "the next request takes the turn at once";
+    EXPECT_EQ(g_Events, (std::vector<std::string>{"dropped obsolete 61 CMessageBoxWnd", "opened 41 CCityDetailsWnd"}));
+    city->Hide();
+    m_Manager.Update();
+    ASSERT_EQ(m_Manager.GetQueueLength(), 0u);
+
+    // Behind the current box: the same-kind advance skips it.
+    SmartPtr<CObsoleteTestMessage> first = ObsoleteTestMessage("first", 0);
+    SmartPtr<CObsoleteTestMessage> second = ObsoleteTestMessage("second", 0);
+    SmartPtr<CObsoleteTestMessage> third = ObsoleteTestMessage("third", 0);
+    Queue(61, first.Get());
+    Queue(61, second.Get());
+    Queue(61, third.Get());
+    m_Manager.Update();
+    ASSERT_EQ(box->m_Data, first.Get());
+    second->m_Obsolete = 1;
+    g_Events.clear();
+    EXPECT_EQ(m_Manager.AdvanceSameKind(61), 1);
+    EXPECT_EQ(box->m_Data, third.Get());
+    EXPECT_EQ(m_Manager.GetQueueLength(), 1u);
+    EXPECT_EQ(g_Events, (std::vector<std::string>{"dropped obsolete 61 CMessageBoxWnd", "hidden 61 CMessageBoxWnd",
+                                                  "opened 61 CMessageBoxWnd"}));
+    // With only an obsolete one behind, nothing advances and it is gone.
+    SmartPtr<CObsoleteTestMessage> fourth = ObsoleteTestMessage("fourth", 1);
+    Queue(61, fourth.Get());
+    EXPECT_EQ(m_Manager.AdvanceSameKind(61), 0);
+    EXPECT_EQ(m_Manager.GetQueueLength(), 1u);
+    box->Hide();
+    m_Manager.Update();
+    ASSERT_EQ(m_Manager.GetQueueLength(), 0u);
+
+    // While its window loads it is looked at again each frame.
+    box->m_Ready = 0;
+    SmartPtr<CObsoleteTestMessage> waiting = ObsoleteTestMessage("waiting", 0);
+    Queue(61, waiting.Get());
+    m_Manager.Update();
+    EXPECT_EQ(m_Manager.GetQueueLength(), 1u);
+    waiting->m_Obsolete = 1;
+    box->m_Ready = 1;
+    m_Manager.Update();
+    EXPECT_FALSE(box->IsShown());
+    EXPECT_EQ(m_Manager.GetQueueLength(), 0u);
+    EXPECT_EQ(waiting->GetRefCount(), 1) << "the queue let its reference go";
 }

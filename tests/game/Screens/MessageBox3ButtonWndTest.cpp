@@ -1,7 +1,6 @@
 #include "game/Screens/MessageBox3ButtonWnd.h"
 
 #include "engine/Core/SmartPtr.h"
-#include "engine/GUI/EntryField.h"
 #include "engine/GUI/LayoutCache.h"
 #include "engine/GUI/LayoutFileIndex.h"
 #include "engine/GUI/MWinDeletionList.h"
@@ -82,83 +81,37 @@ protected:
 };
 } // namespace
 
-TEST_F(MessageBox3ButtonWndTest, EachButtonReportsItsStylesResult)
+// The answers of each button and key are in MessageBoxWndTest's table of
+// both windows.
+TEST_F(MessageBox3ButtonWndTest, EachStyleShowsItsThreeButtonsTexts)
 {
     struct SCase
     {
         const char* name;
         int32_t style;
         const char* texts[3];
-        std::vector<int32_t> results[3];   // by button
     };
     const SCase cases[] = {
-        {"Cancel/Forfeit/Leave",
-         MESSAGE_BOX_STYLE_CANCEL_FORFEIT_LEAVE,
-         {"Cancel", "Forfeit", "Leave"},
-         {{}, {MESSAGE_BOX_RESULT_FORFEIT}, {MESSAGE_BOX_RESULT_LEAVE}}},
-        {"three texts",
-         MESSAGE_BOX_STYLE_THREE_CUSTOM,
-         {"Stay", "Trade", "Pocket"},
-         {{MESSAGE_BOX_RESULT_CUSTOM1}, {MESSAGE_BOX_RESULT_CUSTOM2}, {MESSAGE_BOX_RESULT_CUSTOM3}}},
+        {"Cancel/Forfeit/Leave", MESSAGE_BOX_STYLE_CANCEL_FORFEIT_LEAVE, {"Cancel", "Forfeit", "Leave"}},
+        {"three texts", MESSAGE_BOX_STYLE_THREE_CUSTOM, {"Stay", "Trade", "Pocket"}},
     };
     CTestLog log;
     const uint32_t controls[3] = {CMessageBox3ButtonWnd::CONTROL_BUTTON_1, CMessageBox3ButtonWnd::CONTROL_BUTTON_2,
                                   CMessageBox3ButtonWnd::CONTROL_BUTTON_3};
     for (const SCase& c : cases) {
-        for (int button = 0; button < 3; ++button) {
-            SCOPED_TRACE(std::string(c.name) + ", button " + std::to_string(button + 1));
-            SmartPtr<CThreeButtonAnswers> record = Open(c.style);
-            ASSERT_FALSE(m_Box->IsHidden(false)) << "the layout is the install's";
-            for (int i = 0; i < 3; ++i) {
-                EXPECT_FALSE(m_Box->IsControlHidden(controls[i]));
-                EXPECT_STREQ(ButtonText(controls[i]), c.texts[i]);
-            }
-            m_Box->HandleMessage(m_Box, MakeMWinMessage(MWIN_BUTTON_CLICKED, controls[button]), 0, 0);
-            EXPECT_EQ(record->m_Results, c.results[button]);
-            EXPECT_TRUE(m_Box->IsHidden(false)) << "every button closes the box, Cancel too";
-            m_Manager.Update();
-            EXPECT_EQ(m_Manager.GetQueueLength(), 0u);
-        }
-    }
-    EXPECT_EQ(log.Count("WARNING"), 0u) << "every control the box sets is in its layout\n" << log.Read();
-}
-
-TEST_F(MessageBox3ButtonWndTest, EnterEscYAndNDoNothing)
-{
-    SmartPtr<CThreeButtonAnswers> record = Open(MESSAGE_BOX_STYLE_CANCEL_FORFEIT_LEAVE);
-    ASSERT_FALSE(m_Box->IsHidden(false));
-    m_Box->OnAccept(m_Box, 0, 0);
-    m_Box->OnCancel(m_Box, 0, 0);
-    m_Box->OnResult3(m_Box, 0, 0);
-    m_Box->OnResult4(m_Box, 0, 0);
-    m_Box->HandleMessage(m_Box, MakeMWinMessage(EntryField::MSG_ENTER, 0), 0, 0);
-    EXPECT_TRUE(record->m_Results.empty());
-    EXPECT_FALSE(m_Box->IsHidden(false)) << "only a button answers";
-}
-
-TEST_F(MessageBox3ButtonWndTest, AutomaticTurnsAnswerAsTheThirdButton)
-{
-    struct SCase
-    {
-        const char* name;
-        int32_t style;
-        int32_t result;
-    };
-    const SCase cases[] = {
-        {"Cancel/Forfeit/Leave", MESSAGE_BOX_STYLE_CANCEL_FORFEIT_LEAVE, MESSAGE_BOX_RESULT_LEAVE},
-        {"three texts", MESSAGE_BOX_STYLE_THREE_CUSTOM, MESSAGE_BOX_RESULT_CUSTOM3},
-    };
-    CreateWorldObject();
-    ASSERT_NE(GetWorld(), nullptr);
-    GetWorld()->AutoTurn = 1;
-    for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         SmartPtr<CThreeButtonAnswers> record = Open(c.style);
-        EXPECT_EQ(record->m_Results, std::vector<int32_t>{c.result});
-        EXPECT_TRUE(m_Box->IsHidden(false));
+        ASSERT_FALSE(m_Box->IsHidden(false)) << "the layout is the install's";
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_FALSE(m_Box->IsControlHidden(controls[i]));
+            EXPECT_STREQ(ButtonText(controls[i]), c.texts[i]);
+        }
+        m_Box->PressButton(1);
+        EXPECT_TRUE(m_Box->IsHidden(false)) << "every button closes the box, Cancel too";
         m_Manager.Update();
         EXPECT_EQ(m_Manager.GetQueueLength(), 0u);
     }
+    EXPECT_EQ(log.Count("WARNING"), 0u) << "every control the box sets is in its layout\n" << log.Read();
 }
 
 // An item type's picture carries the type's card, and so does the help

@@ -8,6 +8,7 @@
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/StringTableManager.h"
 #include "game/OrvanePopupManager.h"
+#include "game/PopupEvents.h"
 #include "game/PopupWindows.h"
 #include "game/Screens/MessageBoxData.h"
 #include "game/Screens/MessageBoxNameData.h"
@@ -35,6 +36,25 @@ public:
     std::vector<std::string> m_Texts;
     std::vector<int32_t> m_Results;
 };
+
+// A name request that also refuses one name of its own choosing.
+class CNameRefusingOne : public CNameAnswers
+{
+public:
+    bool RefusesName(const std::string& trimmed) const override
+    {
+        return CNameAnswers::RefusesName(trimmed) || trimmed == m_Refused;
+    }
+    std::string m_Refused;
+};
+
+// The texts the answer hook heard.
+std::vector<std::string> g_NameBoxAnswerTexts;
+
+void RecordNameBoxAnswer(const CMessageData* /*record*/, int32_t result, int32_t /*checkbox*/, const char* text)
+{
+    g_NameBoxAnswerTexts.push_back(std::to_string(result) + " " + (text != nullptr ? text : "(null)"));
+}
 
 // The install's layout and tables of the box, the game's popup manager over
 // a plain root holding the box.
@@ -202,4 +222,74 @@ TEST_F(MessageBoxNameWndTest, ReleasingTheResourcesLetsTheRecordGo)
     m_Box->SetMessageData(other.Get());
     EXPECT_EQ(m_Box->GetRequest(), nullptr);
     EXPECT_EQ(other->GetRefCount(), 1);
+}
+
+// The name given is trimmed of its blanks; a name the record refuses (a
+// blank one always) keeps the box open with one warning and no answer, and
+// a No or Cancel is never refused. The answer hook hears the trimmed text.
+TEST_F(MessageBoxNameWndTest, ARefusedNameKeepsTheBoxOpenAndAGivenOneIsTrimmed)
+{
+    struct SCase
+    {
+        const char* name;
+        int32_t style;
+        const char* typed;
+        bool accept;
+        bool refused;
+        const char* reported;   // the text the record hears
+        int32_t result;
+    };
+    const SCase cases[] = {
+        {"blanks on OK", MESSAGE_BOX_STYLE_OK, "   ", true, true, nullptr, 0},
+        {"nothing on Accept", MESSAGE_BOX_STYLE_ACCEPT_CANCEL, "", true, true, nullptr, 0},
+        {"tabs and breaks on Yes", MESSAGE_BOX_STYLE_YES_NO, "\t \n", true, true, nullptr, 0},
+        {"the record's own refusal", MESSAGE_BOX_STYLE_OK, "  Aldmoor ", true, true, nullptr, 0},
+        {"blanks on No", MESSAGE_BOX_STYLE_YES_NO, "  ", false, false, "", MESSAGE_BOX_RESULT_NO},
+        {"blanks on Cancel", MESSAGE_BOX_STYLE_ACCEPT_CANCEL, " ", false, false, "", MESSAGE_BOX_RESULT_CANCEL},
+        {"a name between blanks", MESSAGE_BOX_STYLE_OK, "\t Brightwater  ", true, false, "Brightwater",
+         MESSAGE_BOX_RESULT_OK},
+        {"inner blanks kept", MESSAGE_BOX_STYLE_ACCEPT_CANCEL, " Old  Ford ", true, false, "Old  Ford",
+         MESSAGE_BOX_RESULT_ACCEPT},
+    };
+    g_NameBoxAnswerTexts.clear();
+    SetMessageBoxAnswerHook(&RecordNameBoxAnswer);
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTestLog log;
+        SmartPtr<CNameRefusingOne> record(new CNameRefusingOne());
+        record->m_Refused = "Aldmoor";
+        record->SetStyle(c.style);
+        QueueGamePopup(63, record.Get(), false);
+        m_Manager.Update();
+        ASSERT_FALSE(m_Box->IsHidden(false));
+        m_Box->SetEntryField(CMessageBoxNameWnd::CONTROL_VALUE, c.typed, 0);
+        g_NameBoxAnswerTexts.clear();
+        if (c.accept) {
+            m_Box->HandleMessage(m_Box, MakeMWinMessage(EntryField::MSG_ENTER, CMessageBoxNameWnd::CONTROL_VALUE), 0,
+                                 0);
+        } else {
+            m_Box->HandleMessage(m_Box, MakeMWinMessage(MWIN_BUTTON_CLICKED, CMessageBoxNameWnd::CONTROL_CANCEL), 0,
+                                 0);
+        }
+        if (c.refused) {
+            EXPECT_FALSE(m_Box->IsHidden(false)) << "the box stays for another name";
+            EXPECT_EQ(m_Box->GetRequest(), record.Get());
+            EXPECT_TRUE(record->m_Results.empty());
+            EXPECT_TRUE(g_NameBoxAnswerTexts.empty());
+            EXPECT_EQ(log.Count("WARNING: CMessageBoxNameWnd: the name"), 1u) << log.Read();
+            // The player gives in: Esc closes an OK box without an answer,
+            // the others report their cancel side.
+            m_Box->OnCancel(m_Box, 0, 0);
+            EXPECT_EQ(record->m_Results.size(), c.style == MESSAGE_BOX_STYLE_OK ? 0u : 1u);
+        } else {
+            EXPECT_EQ(record->m_Results, std::vector<int32_t>{c.result});
+            EXPECT_EQ(record->m_Texts, std::vector<std::string>{c.reported});
+            EXPECT_EQ(g_NameBoxAnswerTexts, std::vector<std::string>{std::to_string(c.result) + " " + c.reported});
+            EXPECT_EQ(log.Count("WARNING"), 0u) << log.Read();
+        }
+        EXPECT_TRUE(m_Box->IsHidden(false));
+        m_Manager.Update();
+        ASSERT_EQ(m_Manager.GetQueueLength(), 0u);
+    }
+    SetMessageBoxAnswerHook(nullptr);
 }
