@@ -66,6 +66,7 @@
 #include "game/Screens/InfoCards/BasicToolTipWnd.h"
 #include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 #include "game/Screens/InfoCards/InfoCardWnd.h"
+#include "game/Screens/InjuryMessageBoxWnd.h"
 #include "game/Screens/KingdomLedgerSubWnd.h"
 #include "game/Screens/KingdomPages.h"
 #include "game/Screens/MainGameWnd.h"
@@ -1253,12 +1254,13 @@ void COrvaneShell::GameInitialize()
         new FacebookPopupWnd(m_RootWindow);
     }
     // The shared message box, found by the popups of kind 61, the
-    // three-button box (62) and the name box (63); the root's tree deletes
-    // them.
+    // three-button box (62), the name box (63) and the injury report (64);
+    // the root's tree deletes them.
     if (m_RootWindow) {
         new CMessageBoxWnd(m_RootWindow);
         new CMessageBox3ButtonWnd(m_RootWindow);
         new CMessageBoxNameWnd(m_RootWindow);
+        new CInjuryMessageBoxWnd(m_RootWindow);
         // The online game's lobby (popup kind 13) and its chat dialog, kept
         // hidden until the client asks for them.
         new CGameLobbyWnd(m_RootWindow);

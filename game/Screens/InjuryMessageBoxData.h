@@ -2,6 +2,7 @@
 
 #include "engine/GUI/MessageData.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // The report of a champion or sovereign defeated or injured in battle
@@ -36,6 +37,10 @@ private:
     char m_Message[MESSAGE_MAX + 1] = {};
     int32_t m_InjuryId;
 };
+
+// The length of text cut to at most max bytes, never inside a UTF-8
+// character (a cut character would show as garbage); 0 for null.
+size_t CutInjuryReportLength(const char* text, size_t max);
 
 // Queues the report behind the popups waiting. unitId: the injured unit's
 // object id; injuryId: its injury's name hash, 0 for none.
