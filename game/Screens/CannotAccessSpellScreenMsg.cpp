@@ -1,20 +1,21 @@
 #include "game/Screens/CannotAccessSpellScreenMsg.h"
 
 #include "engine/Core/SmartPtr.h"
-#include "engine/GUI/EditFieldWin.h"
 #include "game/OrvanePopupManager.h"
+#include "game/World/GameText.h"
+
+#include <new>
 
 namespace
 {
-constexpr int32_t MESSAGE_BOX_POPUP_KIND = 61;
-constexpr const char* TABLE = "KingdomWnd";
+constexpr int32_t CANNOT_ACCESS_SPELLS_POPUP_KIND = 61;
 } // namespace
 
 CCannotAccessSpellScreenMsg::CCannotAccessSpellScreenMsg()
 {
-    SetTitle(classEditFieldWin::GetTableString(TABLE, "CannotAccessSpellScreenTitle", 0, 0));
-    SetMessageText(classEditFieldWin::GetTableString(TABLE, "CannotAccessSpellScreen", 0, 0));
-    SetPicture("Anti_Icon.png");
+    SetTitle(GetGameText(TEXT_TABLE, "Title"));
+    SetMessageText(GetGameText(TEXT_TABLE, "Message"));
+    SetPicture("CivWnd_StudySpells.png");
 }
 
 void ShowCannotAccessSpellScreenMessage()
@@ -22,6 +23,8 @@ void ShowCannotAccessSpellScreenMessage()
     if (GetOrvanePopupManager() == nullptr) {
         return;
     }
-    SmartPtr<CMessageBoxData> message(new CCannotAccessSpellScreenMsg());
-    QueueGamePopup(MESSAGE_BOX_POPUP_KIND, message.Get(), false);
+    SmartPtr<CMessageBoxData> message(new (std::nothrow) CCannotAccessSpellScreenMsg());
+    if (message) {
+        QueueGamePopup(CANNOT_ACCESS_SPELLS_POPUP_KIND, message.Get(), false);
+    }
 }

@@ -11,6 +11,7 @@
 #include "game/Defs/GameDefinitionSeams.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Map/MapSettings.h"
+#include "game/Map/MapSizeWarning.h"
 #include "game/Screens/FrontEnd/LoadingWnd.h"
 #include "game/Screens/MainMapViewSetup.h"
 #include "game/Screens/MessageBoxData.h"
@@ -29,6 +30,8 @@
 #include "game/Shell/IGameStartScreens.h"
 #include "game/World/World.h"
 
+#include <new>
+
 namespace
 {
 // The popups and the loading screen come with the program's screens; the
@@ -46,6 +49,21 @@ public:
         message->SetMessageText(classEditFieldWin::GetTableString(stringTable, textString, 0, 0));
         message->SetPicture(picture);
         QueueGamePopup(popupId, message.Get(), false);
+    }
+    // The limits are the warning's own (MapSizeWarning.h), which its text
+    // formats; the start goes on behind the box.
+    void ShowMapSizeWarning(int32_t width, int32_t height, int32_t /*widthLimit*/, int32_t /*heightLimit*/) override
+    {
+        SmartPtr<CMessageBoxData> message(new (std::nothrow) CMessageBoxData());
+        if (!message) {
+            return;
+        }
+        message->SetTitle(classEditFieldWin::GetTableString("Warnings", "MapSizeTitle", 0, 0));
+        message->SetMessageText(
+            FormatMapSizeWarning(classEditFieldWin::GetTableString("Warnings", "MapSize", 0, 0), width, height)
+                .c_str());
+        message->SetPicture("MapEditor_Thumb.png");
+        QueueGamePopup(POPUP_MESSAGE_BOX, message.Get(), false);
     }
     bool IsLoadingScreenVisible() const override { return CLoadingWnd::IsLoadingScreenVisible(); }
     void AdvanceLoadingScreen(int32_t steps) override { CLoadingWnd::AdvanceProgress(steps); }

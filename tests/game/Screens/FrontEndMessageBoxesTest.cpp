@@ -64,6 +64,7 @@ protected:
 TEST_F(FrontEndMessageBoxesTest, EachBoxTakesItsTableTextsAndOnlyItsAgreeingAnswersAct)
 {
     CTestLog log;
+    const char* const MEDALLION = "Cartography_Medallion_Full.png";
     struct SCase
     {
         const char* name;
@@ -71,20 +72,23 @@ TEST_F(FrontEndMessageBoxesTest, EachBoxTakesItsTableTextsAndOnlyItsAgreeingAnsw
         const char* table;
         const char* message;
         int32_t style;
+        const char* picture;
     };
     const SCase cases[] = {
         {"abandon", SmartPtr<CMessageBoxData>(new CConfirmAbandonCurrentGameMessageData(3)),
-         CConfirmAbandonCurrentGameMessageData::TEXT_TABLE, "Message", MESSAGE_BOX_STYLE_YES_NO},
+         CConfirmAbandonCurrentGameMessageData::TEXT_TABLE, "Message", MESSAGE_BOX_STYLE_YES_NO, MEDALLION},
         {"cancel, resign or quit", SmartPtr<CMessageBoxData>(new CCancelResignQuitMessageBoxData(0, 7)),
-         CCancelResignQuitMessageBoxData::TEXT_TABLE, "Message", MESSAGE_BOX_STYLE_CANCEL_FORFEIT_LEAVE},
+         CCancelResignQuitMessageBoxData::TEXT_TABLE, "Message", MESSAGE_BOX_STYLE_CANCEL_FORFEIT_LEAVE,
+         MEDALLION},
         {"exit in a game", SmartPtr<CMessageBoxData>(new CConfirmExitGameMessageData(1)),
-         CConfirmExitGameMessageData::TEXT_TABLE, "Message", MESSAGE_BOX_STYLE_YES_NO},
+         CConfirmExitGameMessageData::TEXT_TABLE, "Message", MESSAGE_BOX_STYLE_YES_NO, MEDALLION},
         {"exit", SmartPtr<CMessageBoxData>(new CConfirmExitGameMessageData(0)),
-         CConfirmExitGameMessageData::TEXT_TABLE, "MessageAlternate", MESSAGE_BOX_STYLE_YES_NO},
+         CConfirmExitGameMessageData::TEXT_TABLE, "MessageAlternate", MESSAGE_BOX_STYLE_YES_NO, MEDALLION},
         {"tutorial", SmartPtr<CMessageBoxData>(new CStartTutorialGameMessageBoxData()),
-         CStartTutorialGameMessageBoxData::TEXT_TABLE, "Message", MESSAGE_BOX_STYLE_YES_NO},
+         CStartTutorialGameMessageBoxData::TEXT_TABLE, "Message", MESSAGE_BOX_STYLE_YES_NO, MEDALLION},
         {"retire", SmartPtr<CMessageBoxData>(new CConfirmRetireMessageData()),
-         CConfirmRetireMessageData::TEXT_TABLE, "Message", MESSAGE_BOX_STYLE_YES_NO},
+         CConfirmRetireMessageData::TEXT_TABLE, "Message", MESSAGE_BOX_STYLE_YES_NO,
+         "Tech_Administration.png"},
     };
     CreateWorldObject();
     for (const SCase& c : cases) {
@@ -92,6 +96,11 @@ TEST_F(FrontEndMessageBoxesTest, EachBoxTakesItsTableTextsAndOnlyItsAgreeingAnsw
         EXPECT_EQ(c.box->GetTitle(), GetStringTableManager().GetString(c.table, "Title", 0, 0));
         EXPECT_EQ(c.box->GetMessageText(), GetStringTableManager().GetString(c.table, c.message, 0, 0));
         EXPECT_EQ(c.box->GetStyle(), c.style);
+        EXPECT_EQ(c.box->GetPicture(), c.picture);
+        // Automatic turns answer No; the three-button box waits for the
+        // player, as Leave would quit an online game.
+        EXPECT_EQ(c.box->GetAutoTurnResult(),
+                  c.style == MESSAGE_BOX_STYLE_YES_NO ? int32_t(MESSAGE_BOX_RESULT_NO) : -1);
         // No, Cancel (also the three-button box's first, which reports
         // nothing) and the closing key answer nothing.
         for (const int32_t answer : {MESSAGE_BOX_RESULT_NO, MESSAGE_BOX_RESULT_CANCEL, MESSAGE_BOX_RESULT_OK}) {

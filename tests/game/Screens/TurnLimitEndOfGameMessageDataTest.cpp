@@ -41,6 +41,8 @@ TEST_F(TurnLimitEndOfGameMessageDataTest, TheBoxAsksWithItsOwnTwoButtons)
     EXPECT_EQ(box->GetButton1Text(), Text("NoButton"));
     EXPECT_EQ(box->GetButton2Text(), Text("YesButton"));
     EXPECT_EQ(box->GetPicture(), "Tech_Administration.png");
+    // Automatic turns play on: nobody is there to see the game end.
+    EXPECT_EQ(box->GetAutoTurnResult(), MESSAGE_BOX_RESULT_CUSTOM1);
     EXPECT_EQ(log.Count("String Not Found"), 0u) << log.Read();
 }
 

@@ -18,6 +18,7 @@
 #include "game/Shell/CreateWorldProcess.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/HeadlessGame.h"
+#include "game/Shell/IGameStartScreens.h"
 #include "game/Triggers/CampaignDef.h"
 #include "game/World/ITurnFlowServices.h"
 #include "game/World/World.h"
@@ -260,4 +261,25 @@ TEST_F(WindowGameStartTest, AWonChapterStartsTheNextCarryingThePlayer)
     for (const auto& [name, amount] : carried.resources) {
         EXPECT_FLOAT_EQ(local->GetResourceAmount(name.c_str()), amount) << name;
     }
+}
+
+// A map above the limits is warned about with its size and the limits in
+// the text; the start itself goes on behind the box.
+TEST_F(WindowGameStartTest, TheMapSizeWarningShowsTheSizeAndTheLimits)
+{
+    CTestLog log;
+    MWin root;
+    COrvanePopupManager popups(&root);
+    SetOrvanePopupManager(&popups);
+    GetGameStartScreens().ShowMapSizeWarning(14, 9, 12, 8);
+    ASSERT_EQ(popups.GetQueueLength(), 1u);
+    EXPECT_EQ(popups.GetRequestAt(0).m_PopupId, 61);
+    const CMessageData* box = popups.GetRequestAt(0).GetMessageData();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetTitle(), "Map Too Large");
+    EXPECT_NE(box->GetMessageText().find("14 by 9 sectors"), std::string::npos) << box->GetMessageText();
+    EXPECT_NE(box->GetMessageText().find("12 by 8"), std::string::npos) << box->GetMessageText();
+    EXPECT_EQ(box->GetPicture(), "MapEditor_Thumb.png");
+    EXPECT_EQ(log.Count("ERROR"), 0u) << log.Read();
+    SetOrvanePopupManager(nullptr);
 }

@@ -15,6 +15,7 @@
 #include "platform/os/CrtRandom.h"
 #include "game/World/ImprovementBuildInfo.h"
 #include "game/Shell/EffectDebugText.h"
+#include "game/Shell/HeadlessGame.h"
 #include "engine/EffectManager.h"
 #include "engine/IEffectRenderer.h"
 #include "tests/engine/Core/ArchiveBytes.h"

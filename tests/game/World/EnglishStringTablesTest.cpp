@@ -309,7 +309,7 @@ TEST_F(EnglishStringTablesTest, EntriesTakeTheValuesTheCodeFormatsThemWith)
         {"Warnings", "CantRecruitNPC_Gold", "i"},
         {"Warnings", "Warning", ""},
         {"Warnings", "BadGameSave", ""},
-        {"Warnings", "MapSize", ""},
+        {"Warnings", "MapSize", "iiii"},
         {"Warnings", "NoQuickStartFromSaveMsg", ""},
         // The questions of the world map's build and road modes.
         {"UnitDialogMessages", "BuildRoadMsg", "ssis"},

@@ -15,6 +15,7 @@
 #include "game/Battle/TacticalUnit.h"
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/ResourceTypeList.h"
+#include "game/Events/SpellEventRecords.h"
 #include "game/OrvanePopupManager.h"
 #include "game/PopupWindows.h"
 #include "game/Screens/MainWndUnitListWnd.h"
