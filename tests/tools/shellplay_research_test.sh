@@ -2,12 +2,13 @@
 # The research tab and the spell book in the program (screens_research.txt)
 # over the screens' sample game, with the map view drawn as one flat
 # colour (--map-backdrop) so that the pictures hold the screens alone: the
-# research dock opens the tab, the Craft category's tree shows, a click on
-# Smelting's node selects it (Learn enabled), the mouse on Masonry's unlock
-# cell shows the Lumber Mill's card, and nothing changed (the digest taken again is the
-# same); a double click on Masonry's node chooses it.
+# research dock opens the tab on Arcana, where the mouse on Rune Carving's
+# first unlock cell shows the Deep Mine's card; the Craft category's tree
+# shows, a click on Smelting's node selects it (Learn enabled), and nothing
+# changed (the digest taken again is the same); a double click on Masonry's
+# node chooses it.
 # The spell button opens the book on its first page, then the second;
-# Firebolt's row tells why it cannot be cast now; closing it changed
+# Emberstorm's row tells why it cannot be cast now; closing it changed
 # nothing; a double click on Call the Pack casts it. screens_research_loaded.txt
 # loads the two saves: Masonry chosen (queued behind Mining, which it
 # needs), the spell on the sovereign with its wolf, and its mana spent.
