@@ -209,11 +209,8 @@ public:
     int GeneratePortraitForUnitType(CUnitType* type, int32_t owner, int champion, std::string& name) override;
     void PreparePortraitGenerator() override;
     // ---- The action screens (ShellPresentationActions.cpp): each action
-    // to its screen's opener. A screen whose payload class is missing gets
-    // its popup kind without payload, which the popup manager drops with
-    // its warning; a confirmation or name box whose record class is missing
-    // opens nothing (its box would show what it showed last) and says so
-    // once. Each such step names its class with a "Waits for" line. ----
+    // to its screen's opener, a confirmation or name box to its kind's
+    // raiser (the proposal, the renames, the disband and the raze). ----
     // The caster's choice of the target's spirits (OpenStealSpiritChoice).
     void ShowStealSpiritChoice(CUnit* caster, CUnit* target) override;
     // The city's level-up window (OpenCityLevelUp).
@@ -231,6 +228,23 @@ public:
     // The trophy window queued (OpenMonsterTrophy, OpenQuestTrophy); 1 once
     // queued.
     int32_t OpenTrophyWindow(CAbilityBonusOption* trophy, const char* sourceName, int32_t questTrophy) override;
+    // ---- The message boxes the game model raises (ShellPresentationBoxes.cpp):
+    // each its kind's raiser, which queues the record behind the popups
+    // waiting ----
+    // The conquered city's box (ShowConqueredCity).
+    void ShowConqueredCityMessage(CCity* city, int32_t newOwner) override;
+    // The research reminder (ShowSetResearchPath), for the local player only.
+    void ShowSetResearchPathMessage(int32_t playerIndex) override;
+    // The newborn's name box (AskNameChild, popup kind 63).
+    void ShowNameChildPopup(CDynastyMember* child, int32_t female) override;
+    // The offered marriage (ShowQuestMarriageProposal); nothing without a text.
+    void ShowMarriageProposalPopup(int32_t playerIndex, const char* text) override;
+    // The received item's box (OfferReceivedItem); nothing for an object
+    // that is not a unit.
+    void ShowReceivedItemPopup(CGameItem* item, CBasicGameObject* unit) override;
+    // The injury report (ShowInjuryReport, popup kind 64), also for a
+    // notice without an injury (0): it then shows no injury part.
+    void ShowUnitNotice(int32_t objectId, const char* title, const char* text, int32_t injuryId) override;
 };
 
 // Developer programs compare a game against the same game with its quick

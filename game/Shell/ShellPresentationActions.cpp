@@ -15,6 +15,8 @@
 #include "game/Player/Player.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MainMapViewWindow.h"
+#include "game/Screens/MarriageMessageBoxes.h"
+#include "game/Screens/NameMessageBoxes.h"
 #include "game/Shell/AIMessageOpeners.h"
 #include "game/Shell/DiplomacyOpeners.h"
 #include "game/Shell/ScreenOpeners.h"
@@ -157,15 +159,14 @@ void CShellPresentation::OpenUnitActionScreen(CUnit* unit, int32_t action, int32
         ShowAIDebugInfo(unit->GetOwner(), "Unit", unit->GetName(), unit->GetObjectID());
         break;
     case CUnit::ACTION_PROPOSE:
-        // Waits for: CProposeToNPCPopupWndMessageData
-        RefuseBoxWithoutRecord("the proposal (unit action 17)");
+        // The unit is the champion courted; the player the one proposing.
+        AskProposeToNPC(unit, PeekWorldPlayer(playerIndex));
         break;
     case CUnit::ACTION_RENAME:
-        // Waits for: CRenameUnitMessageData
-        RefuseBoxWithoutRecord("the unit's rename (unit action 26)");
+        AskRenameUnit(unit);
         break;
     case CUnit::ACTION_DISBAND:
-        // Waits for: CDisbandUnitMessageData
+        // Waits for: CDisbandUnitMsg
         RefuseBoxWithoutRecord("the disband confirmation (unit action 27)");
         break;
     default:
@@ -195,8 +196,7 @@ void CShellPresentation::OpenCityActionScreen(CCity* city, int32_t action)
         ShowAIDebugInfo(city->GetOwnerPlayerId(), "City", city->GetCityName(), city->GetCityID());
         break;
     case CCity::CITY_ACTION_RENAME:
-        // Waits for: CRenameCityMessageData
-        RefuseBoxWithoutRecord("the city's rename (city action 8)");
+        AskRenameCity(city);
         break;
     case CCity::CITY_ACTION_RAZE:
         // Waits for: CRazeCityMessageData
@@ -217,8 +217,7 @@ void CShellPresentation::OpenImprovementActionScreen(CBasicGameObject* improveme
         OpenOutpostUpgrade(dynamic_cast<CImprovement*>(improvement));
         break;
     case int32_t(CImprovement::ACTION_RENAME):
-        // Waits for: CRenameImprovementMessageData
-        RefuseBoxWithoutRecord("the improvement's rename (improvement action 3)");
+        AskRenameImprovement(dynamic_cast<CImprovement*>(improvement));
         break;
     default:
         break;
