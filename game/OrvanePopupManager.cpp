@@ -8,6 +8,7 @@
 #include "game/OrvaneShell.h"
 #include "game/PopupEvents.h"
 #include "game/PopupWindows.h"
+#include "game/Screens/MessageBoxData.h"
 #include "game/Screens/TacticalWnd.h"
 #include "game/Screens/TutorialPopupWnd.h"
 #include "game/Shell/FullScreenMovie.h"
@@ -203,6 +204,7 @@ constexpr const char* KINGDOM_SUB_WINDOWS[] = {"CResearchSubWnd",     "CUnitDesi
 // The frame rate a movie popup opens its movie with.
 constexpr uint32_t MOVIE_FRAME_RATE = 30;
 constexpr int32_t MOVIE_POPUP_KIND = 22;
+constexpr int32_t MESSAGE_BOX_POPUP_KIND = 61;
 
 bool IsAutoTurnOn()
 {
@@ -255,6 +257,14 @@ void HandMessage(MWin* window, const CPopupRequest& request, uint8_t message)
     if (message == MESSAGE_ALWAYS || request.GetMessageData() != nullptr) {
         editField->SetMessageData(request.GetMessageData());
     }
+}
+
+// A message box whose record has no safe answer for automatic turns: shown
+// now it would be hidden unanswered at once, so it waits instead.
+bool HasNoAutoTurnAnswer(const CPopupRequest& request)
+{
+    const auto* box = dynamic_cast<const CMessageBoxData*>(request.GetMessageData());
+    return request.m_PopupId == MESSAGE_BOX_POPUP_KIND && box != nullptr && box->GetAutoTurnResult() < 0;
 }
 
 void BringToFrontAndShow(MWin* window)
@@ -441,7 +451,7 @@ MWin* COrvanePopupManager::RunCommonAction(size_t index, const CPopupRequest& re
         }
         return nullptr;
     }
-    if ((row.before & BEFORE_WAIT_AUTO_TURN) != 0 && IsAutoTurnOn()) {
+    if (IsAutoTurnOn() && ((row.before & BEFORE_WAIT_AUTO_TURN) != 0 || HasNoAutoTurnAnswer(request))) {
         return nullptr;
     }
     const bool runBefore = (row.before & BEFORE_ONLY_WHEN_HIDDEN) == 0 || MWin::IsHidden(window, false);
@@ -721,7 +731,9 @@ int32_t COrvanePopupManager::AdvanceSameKind(int32_t kind)
         // The window shows already: the next request opens in it.
         SetCurrentPopup(nullptr, -1);
         ShowPopup(0);
-        return 1;
+        // A request that waits (automatic turns, its resources) did not
+        // open: the caller hides its window, which still shows the old one.
+        return GetCurrentWindow() == current ? 1 : 0;
     }
     if (IsShown(GetOverWindow()) && GetOverPopupId() == kind && CanShowOverCurrent() &&
         GetRequestAt(1).m_PopupId == kind) {

@@ -19,8 +19,8 @@ class MWin;
 // dropped with a warning rather than left at the head for ever; one whose
 // record is obsolete is dropped unshown. Requests wait at the head while the
 // loading window shows, while their window loads, while auto-turn holds a
-// conversation, a trade proposal or a three-button box, and while the game
-// is not ready (the main game window).
+// conversation, a trade proposal, a three-button box or a message box with
+// no safe answer, and while the game is not ready (the main game window).
 // While auto-turn runs every other popup is hidden as soon as it shows: a
 // message box has answered itself by then (its safe answer), a name box
 // goes unanswered.
@@ -43,7 +43,8 @@ public:
     // waiting behind the current popup).
     void ShowPopup(size_t index) override;
     // Opens the next request of the kind in the window already showing it.
-    // 1 when it advanced.
+    // 1 when it advanced; 0 when no such request stands next or it did not
+    // open (the caller then hides its window).
     virtual int32_t AdvanceSameKind(int32_t kind);
 
     // A stackable request goes right after the current one, any other to

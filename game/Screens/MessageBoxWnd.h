@@ -48,8 +48,8 @@ public:
     // the layout is there.
     int PollResources() override;
     // Plays the record's show sound once; while auto-turn runs the box
-    // gives the record's safe answer as it shows (a plain record OK; none
-    // when the record has no safe answer: the box then stays unanswered).
+    // gives the record's safe answer as it shows (a plain record OK; a
+    // record without one waits in the popup queue while they run).
     void Show() override;
     void Hide(bool notifyParent = false) override;
     // Buttons, checkbox, title, text and picture of the data; a null one is

@@ -9,6 +9,7 @@
 #include "game/OrvaneShell.h"
 #include "game/PopupEvents.h"
 #include "game/PopupWindows.h"
+#include "game/Screens/MessageBoxData.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameThreadRequests.h"
 #include "game/Shell/ShellSound.h"
@@ -229,6 +230,29 @@ TEST_F(OrvanePopupManagerTest, AutoTurnHoldsAConversationDiscardsPopupsAndTheOpt
     EXPECT_TRUE(threeButtons->IsShown());
     threeButtons->Hide();
     m_Manager.Update();
+
+    // So does a message box whose record has no safe answer; the box before
+    // it then hides rather than keep showing its own answered record.
+    SmartPtr<CMessageBoxData> notice(new CMessageBoxData());
+    SmartPtr<CMessageBoxData> noSafeAnswer(new CMessageBoxData());
+    noSafeAnswer->SetStyle(MESSAGE_BOX_STYLE_THREE_CUSTOM);
+    Queue(61, notice.Get());
+    Queue(61, noSafeAnswer.Get());
+    m_Manager.Update();
+    ASSERT_TRUE(box->IsShown());
+    world->AutoTurn = 1;
+    EXPECT_EQ(m_Manager.AdvanceSameKind(61), 0);
+    box->Hide();
+    m_Manager.Update();
+    m_Manager.Update();
+    EXPECT_FALSE(box->IsShown());
+    EXPECT_EQ(m_Manager.GetRequestAt(0).GetMessageData(), noSafeAnswer.Get()) << "held, not dropped";
+    world->AutoTurn = 0;
+    m_Manager.Update();
+    EXPECT_EQ(box->m_Data, noSafeAnswer.Get());
+    box->Hide();
+    m_Manager.Update();
+    ASSERT_EQ(m_Manager.GetQueueLength(), 0u);
     world->AutoTurn = 1;
 
     CTestPopupWnd* options = Window("COptionsWnd");
