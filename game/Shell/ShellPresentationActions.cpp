@@ -1,7 +1,6 @@
 #include "game/Shell/ShellPresentation.h"
 
 #include "engine/Core/ContainerUtils.h"
-#include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/Defs/GameObjectKind.h"
 #include "game/Objects/OrvaneSectorMapper.h"
@@ -13,10 +12,12 @@
 #include "game/Objects/Unit.h"
 #include "game/OrvanePopupManager.h"
 #include "game/Player/Player.h"
+#include "game/Screens/CityMessageBoxes.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MainMapViewWindow.h"
 #include "game/Screens/MarriageMessageBoxes.h"
 #include "game/Screens/NameMessageBoxes.h"
+#include "game/Screens/UnitMessageBoxes.h"
 #include "game/Shell/AIMessageOpeners.h"
 #include "game/Shell/DiplomacyOpeners.h"
 #include "game/Shell/ScreenOpeners.h"
@@ -24,24 +25,12 @@
 #include "game/World/World.h"
 
 #include <cstdint>
-#include <set>
 #include <string>
 #include <vector>
 
 namespace
 {
 constexpr const char* ACTION_AI_DEBUG_TITLE = "Debug AI Info";
-
-// The message and name boxes exist, and a box handed no record shows what
-// it showed last: a confirmation whose record class is missing (the
-// caller's "Waits for" line names it) opens nothing, said once for each.
-void RefuseBoxWithoutRecord(const char* what)
-{
-    static std::set<std::string> warned;
-    if (warned.insert(what).second) {
-        EchoDebugMessage("WARNING: CShellPresentation: %s has no message-box record; nothing opens", what);
-    }
-}
 
 // The developer's notice on a computer player's city or unit: who owns it
 // and what it is. Nothing for anything of a human player.
@@ -166,8 +155,7 @@ void CShellPresentation::OpenUnitActionScreen(CUnit* unit, int32_t action, int32
         AskRenameUnit(unit);
         break;
     case CUnit::ACTION_DISBAND:
-        // Waits for: CDisbandUnitMsg
-        RefuseBoxWithoutRecord("the disband confirmation (unit action 27)");
+        AskDisbandUnit(unit);
         break;
     default:
         break;
@@ -199,8 +187,7 @@ void CShellPresentation::OpenCityActionScreen(CCity* city, int32_t action)
         AskRenameCity(city);
         break;
     case CCity::CITY_ACTION_RAZE:
-        // Waits for: CRazeCityMessageData
-        RefuseBoxWithoutRecord("the raze confirmation (city action 9)");
+        AskRazeCity(city);
         break;
     default:
         break;

@@ -7,10 +7,11 @@
 #include "game/Screens/MarriageMessageBoxes.h"
 #include "game/Screens/NameMessageBoxes.h"
 #include "game/Screens/SetResearchPathMsg.h"
+#include "game/Screens/UnitMessageBoxes.h"
 
-void CShellPresentation::ShowConqueredCityMessage(CCity* /*city*/, int32_t /*newOwner*/)
+void CShellPresentation::ShowConqueredCityMessage(CCity* city, int32_t newOwner)
 {
-    // Waits for: CConqueredCityMsg
+    ShowConqueredCity(city, newOwner);
 }
 
 void CShellPresentation::ShowSetResearchPathMessage(int32_t playerIndex)

@@ -17,6 +17,7 @@
 #include "game/Screens/MarriageMessageBoxes.h"
 #include "game/Screens/NameMessageBoxes.h"
 #include "game/Screens/SetResearchPathMsg.h"
+#include "game/Screens/UnitMessageBoxes.h"
 #include "game/Screens/UnitScreens/TradeEquipmentWnd.h"
 #include "game/Screens/UnitScreens/UnitDetailsWnd.h"
 #include "tests/engine/Core/TestLog.h"
@@ -77,7 +78,7 @@ TEST_F(ShellPresentationActionsTest, TheActionScreensRouteToTheirPopupKinds)
         {"recruit a unit no wanderer", CUnit::ACTION_RECRUIT_CHAMPION, -1}, {"negotiate", CUnit::ACTION_NEGOTIATE, 47},
         {"info", CUnit::ACTION_INFO, 77},               {"equipment", CUnit::ACTION_EQUIPMENT_WINDOW, 77},
         {"propose", CUnit::ACTION_PROPOSE, 61},         {"rename", CUnit::ACTION_RENAME, 63},
-        {"disband", CUnit::ACTION_DISBAND, -1},         {"fortify", 16, -1},
+        {"disband", CUnit::ACTION_DISBAND, 61},         {"fortify", 16, -1},
     };
     // Negotiating talks to the unit's owner: a computer player's unit.
     SmartPtr<CUnit> foreign;
@@ -102,7 +103,7 @@ TEST_F(ShellPresentationActionsTest, TheActionScreensRouteToTheirPopupKinds)
     const SCase cityCases[] = {
         {"train", CCity::CITY_ACTION_TRAIN, 74},      {"details", CCity::CITY_ACTION_DETAILS, 41},
         {"talk to nobody's city", CCity::CITY_ACTION_TALK, -1}, {"rename", CCity::CITY_ACTION_RENAME, 63},
-        {"raze", CCity::CITY_ACTION_RAZE, -1},        {"rush", CCity::CITY_ACTION_RUSH, -1},
+        {"raze", CCity::CITY_ACTION_RAZE, 61},        {"rush", CCity::CITY_ACTION_RUSH, -1},
     };
     for (const SCase& c : cityCases) {
         SCOPED_TRACE(c.what);
@@ -161,6 +162,10 @@ TEST_F(ShellPresentationActionsTest, TheModelsBoxesQueueTheirRecords)
         ASSERT_NE(injuryReport, nullptr);
         EXPECT_EQ(injuryReport->GetInjuryId(), injury);
     }
+
+    SmartPtr<CCity> city(new CCity(1));
+    presentation.ShowConqueredCityMessage(city.Get(), local);
+    EXPECT_NE(dynamic_cast<CConqueredCityMsg*>(takeFirst(61).Get()), nullptr);
 
     presentation.ShowMarriageProposalPopup(local, nullptr);
     EXPECT_EQ(m_Manager.GetQueueLength(), 0u) << "no text, no offer";
