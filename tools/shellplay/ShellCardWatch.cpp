@@ -1,6 +1,7 @@
 #include "ShellCardWatch.h"
 
-#include "game/Events/GameEventPostHook.h"
+#include "ShellEventWatch.h"
+
 #include "game/Screens/InfoCards/InfoCardToolTipBase.h"
 #include "game/Screens/InfoCards/InfoCardWnd.h"
 
@@ -8,12 +9,6 @@
 
 namespace
 {
-void PrintEventPosted(const char* name)
-{
-    std::printf("event: %s posted\n", name);
-    std::fflush(stdout);
-}
-
 // A key on one line: a line break written as \n.
 std::string OneLineCardKey(const std::string& key)
 {
@@ -41,14 +36,14 @@ void CShellCardWatch::Start()
             m_WasShown = false;
         }
     }
-    SetGameEventPostHook(&PrintEventPosted);
+    SetShellEventWatcher(EShellEventWatcher::Cards, true);
     m_Watching = true;
 }
 
 void CShellCardWatch::Stop()
 {
     if (m_Watching) {
-        SetGameEventPostHook(nullptr);
+        SetShellEventWatcher(EShellEventWatcher::Cards, false);
         m_Watching = false;
     }
 }

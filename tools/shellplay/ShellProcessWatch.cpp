@@ -13,6 +13,12 @@ CShellProcessWatch* g_Watch = nullptr;
 const CProcessManager* g_WatchedManager = nullptr;
 
 constexpr const char* FRAME_COUNTER_NAME = "ShellPlayFrameCounter";
+
+// The popup kinds of the message boxes: one, two or three buttons, a name,
+// an injury report.
+constexpr int32_t FIRST_MESSAGE_BOX_KIND = 61;
+constexpr int32_t LAST_MESSAGE_BOX_KIND = 64;
+uint32_t g_MessageBoxesOpened = 0;
 } // namespace
 
 // Counts the passes of the list it sits in. What the script starts after
@@ -53,18 +59,30 @@ void PrintProcessEvent(const CProcessManager& manager, CProcessManager::EEvent e
 }
 void PrintPopupEvent(EPopupEvent event, int32_t kind, const char* windowName)
 {
-    if (g_Watch == nullptr) {
+    if (event == EPopupEvent::Opened && kind >= FIRST_MESSAGE_BOX_KIND && kind <= LAST_MESSAGE_BOX_KIND) {
+        ++g_MessageBoxesOpened;
+    }
+    const char* window = windowName != nullptr && windowName[0] != '\0' ? windowName : "(no window)";
+    if (g_Watch != nullptr) {
+        std::printf("popup: frame %u %s %d %s\n", g_Watch->GetFrame(), GetPopupEventName(event), int(kind), window);
+    } else if (event == EPopupEvent::DroppedObsolete) {
+        std::printf("popup: %s %d %s\n", GetPopupEventName(event), int(kind), window);
+    } else {
         return;
     }
-    std::printf("popup: frame %u %s %d %s\n", g_Watch->GetFrame(), GetPopupEventName(event), int(kind),
-                windowName != nullptr && windowName[0] != '\0' ? windowName : "(no window)");
     std::fflush(stdout);
 }
 } // namespace
 
+CShellProcessWatch::CShellProcessWatch()
+{
+    SetPopupEventHook(&PrintPopupEvent);
+}
+
 CShellProcessWatch::~CShellProcessWatch()
 {
     Stop();
+    SetPopupEventHook(nullptr);
 }
 
 int CShellProcessWatch::Start(CBasicGameShell& shell)
@@ -82,7 +100,6 @@ int CShellProcessWatch::Start(CBasicGameShell& shell)
     g_Watch = this;
     g_WatchedManager = manager;
     CProcessManager::SetEventHook(&PrintProcessEvent);
-    SetPopupEventHook(&PrintPopupEvent);
     return 1;
 }
 
@@ -92,7 +109,6 @@ void CShellProcessWatch::Stop()
         return;
     }
     CProcessManager::SetEventHook(nullptr);
-    SetPopupEventHook(nullptr);
     if (m_Counter) {
         m_Counter->Kill();
         m_Counter = SmartPtr<CProcess>();
@@ -100,4 +116,9 @@ void CShellProcessWatch::Stop()
     g_Watch = nullptr;
     g_WatchedManager = nullptr;
     m_Manager = nullptr;
+}
+
+uint32_t CountMessageBoxesOpened()
+{
+    return g_MessageBoxesOpened;
 }

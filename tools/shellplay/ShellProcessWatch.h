@@ -14,13 +14,16 @@ class CProcessManager;
 // and "-" for a dead process taken out. F counts the passes of the shell's
 // process list since the command, so a script run with the same frame
 // times prints the same lines. The popup manager's events print as
-// "popup: frame F EVENT KIND WINDOW" in the same count.
+// "popup: frame F EVENT KIND WINDOW" in the same count. A request the popup
+// manager drops as obsolete before it shows is told without the command
+// too, for as long as the watch exists: "popup: dropped obsolete KIND WINDOW".
 //
 // Threads: the game thread.
 class CShellProcessWatch
 {
 public:
-    CShellProcessWatch() = default;
+    // Hears the popup manager's events from here on.
+    CShellProcessWatch();
     ~CShellProcessWatch();
     CShellProcessWatch(const CShellProcessWatch&) = delete;
     CShellProcessWatch& operator=(const CShellProcessWatch&) = delete;
@@ -38,3 +41,7 @@ private:
     SmartPtr<CProcess> m_Counter;
     uint32_t m_Frame = 0;
 };
+
+// The message boxes (popup kinds 61 to 64) the popup manager opened while a
+// watch existed.
+uint32_t CountMessageBoxesOpened();

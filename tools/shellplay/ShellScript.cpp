@@ -18,7 +18,7 @@ struct SCommandShape
 
 // Every command with the words it takes.
 const SCommandShape COMMANDS[] = {
-    {"turn", 1, 1},      {"endturn", 0, 0},    {"quicksave", 0, 0},  {"save", 1, 1},
+    {"turn", 1, 1},      {"endturn", 0, 1},    {"quicksave", 0, 0},  {"save", 1, 1},
     {"load", 1, 1},      {"select", 1, 1},     {"cheat", 1, 2},      {"digest", 0, 0},
     {"digest-again", 0, 0}, {"digest-loaded", 0, 0}, {"losedevice", 0, 0}, {"mappng", 1, 1},
     {"screenshot", 1, 1},   {"quit", 0, 0},       {"processes", 0, 0}, {"popup", 1, 2},
@@ -61,6 +61,8 @@ const SCommandShape COMMANDS[] = {
     {"sounds", 0, 1},
     // The cards shown and the game events posted (ShellCardWatch.h).
     {"cards", 0, 1},
+    // The message boxes' commands (ShellMessageBoxes.h); quoted words may hold spaces.
+    {"autoturn", 1, 1},     {"turnlimit", 1, 1},  {"events", 0, 1},     {"raise", 1, 64},
 };
 
 const SCommandShape* FindShape(const std::string& name)

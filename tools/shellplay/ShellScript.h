@@ -14,7 +14,9 @@
 //   prefs FILE             copied as the user folder's Prefs.ini before the start
 //   turn N                 waits until the game's turn is N and the local
 //                          player's turn in it has begun
-//   endturn                ends the local player's turn; waits for the next one
+//   endturn [box]          ends the local player's turn; waits for the next one
+//                          (box: or for a message box the end of the turn
+//                          opens, such as the turn limit's)
 //   quicksave | save NAME | load NAME
 //   select UNITID | cheat N [ARG]
 //   digest | digest-again  the state digest; again: equal to the last one "digest" took that turn
@@ -71,6 +73,11 @@
 //   cards | cards off      from now on a line for each card the info-card
 //                          window shows and each game event posted; off
 //                          ends them (ShellCardWatch.h)
+//   events | events off    from now on a line for each game event the game
+//                          thread posts; off ends them (ShellEventWatch.h)
+//   autoturn on|off, turnlimit N, raise NAME WORDS
+//                          the message boxes' commands (ShellMessageBoxes.h);
+//                          every answer a box gives prints its "box:" line
 //   quit                   closes the window (the end of the script does too)
 //   ! COMMAND ...          the command must be refused
 //   login, create, join, ready, start, wait, found, train, design, meet,

@@ -332,6 +332,7 @@ bool CShellScriptRunner::NeedsPlayingGame(const SScriptCommand& command)
         "mappng", "battle",  "waitbattles", "digest-again", "waitview", "at", "look",
         "found",  "cast",    "build",       "demolish",     "road",     "minimap",
         "animations", "tactical", "portrait", "lighting", "trophy", "tutorial", "aimessage", "kingdom",
+        "autoturn", "turnlimit", "raise",
     };
     for (const char* name : PLAYING_GAME_COMMANDS) {
         if (command.name == name) {
@@ -446,6 +447,23 @@ bool CShellScriptRunner::RunWorldToolCommand(const SScriptCommand& command)
     }
     if (m_WorldTools.IsWaiting()) {
         Wait(EWait::WorldTools);
+    }
+    return true;
+}
+
+bool CShellScriptRunner::RunMessageBoxCommand(const SScriptCommand& command)
+{
+    std::string line;
+    std::string error;
+    if (!m_Boxes.Run(command, line, error)) {
+        Fail("line %d: %s", command.line, error.c_str());
+        return false;
+    }
+    // The watch's switch reads as "cards" and "sounds" do, without a turn.
+    if (command.name == "events") {
+        PrintRawLine("%s", line.c_str());
+    } else {
+        PrintLine("%s", line.c_str());
     }
     return true;
 }
@@ -656,6 +674,12 @@ bool CShellScriptRunner::IsWaitOver(CBasicGameShell& shell)
             return true;
         }
         over = world->GetStartedTurnCount() != m_WaitStartedTurns && IsGamePlaying(shell);
+        if (!over && m_EndTurnUntilBox && CountMessageBoxesOpened() != m_BoxesBeforeEndTurn) {
+            // The box holds the turn's end (the turn limit's) or came with it.
+            PrintLine("a message box opened");
+            over = true;
+            break;
+        }
         if (!over) {
             // The end-turn button asks until the turn ends: the first asks
             // send the units on their way. Only the turn being ended: the
@@ -916,6 +940,9 @@ bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand
     if (name == "cards") {
         return WatchCards(command);
     }
+    if (CShellMessageBoxes::IsMessageBoxCommand(command)) {
+        return RunMessageBoxCommand(command);
+    }
     if (CShellFrontEnd::IsFrontEndCommand(name)) {
         return RunFrontEndCommand(command);
     }
@@ -949,7 +976,13 @@ bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand
         return true;
     }
     if (name == "endturn") {
+        if (!word.empty() && word != "box") {
+            Fail("line %d: endturn takes nothing or box, not '%s'", command.line, word.c_str());
+            return false;
+        }
         m_WaitStartedTurns = world->GetStartedTurnCount();
+        m_EndTurnUntilBox = word == "box";
+        m_BoxesBeforeEndTurn = CountMessageBoxesOpened();
         Wait(EWait::NextTurn);
         return true;
     }

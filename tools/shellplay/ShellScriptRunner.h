@@ -2,6 +2,7 @@
 
 #include "ShellCardWatch.h"
 #include "ShellFrontEnd.h"
+#include "ShellMessageBoxes.h"
 #include "ShellPortraits.h"
 #include "ShellProcessWatch.h"
 #include "ShellScript.h"
@@ -210,6 +211,8 @@ private:
     bool RunFrontEndCommand(const SScriptCommand& command);
     bool RunTitleRoadCommand(const SScriptCommand& command);
     bool RunWorldToolCommand(const SScriptCommand& command);
+    // "autoturn", "turnlimit", "events", "raise" (ShellMessageBoxes.h).
+    bool RunMessageBoxCommand(const SScriptCommand& command);
     bool RunUnitAnimationCommand(const SScriptCommand& command);
     bool RunLightingCommand(const SScriptCommand& command);
     bool RunTacticalCommand(const SScriptCommand& command);
@@ -238,6 +241,9 @@ private:
     uint64_t m_WaitPass = 0;   // the pass a wait began in: a frame wait counts the passes after it
     int32_t m_WaitTurn = 0;
     uint32_t m_WaitStartedTurns = 0;
+    // "endturn box": the wait also ends once a message box opened.
+    bool m_EndTurnUntilBox = false;
+    uint32_t m_BoxesBeforeEndTurn = 0;
     uint32_t m_WaitFrames = 0;
     std::chrono::steady_clock::time_point m_WaitStart = std::chrono::steady_clock::now();
     const SScriptCommand* m_Current = nullptr;
@@ -259,6 +265,7 @@ private:
     CShellLighting m_Lighting;
     CShellSoundWatch m_Sounds;
     CShellCardWatch m_Cards;
+    CShellMessageBoxes m_Boxes;
     CShellTactical m_Tactical;
     CShellPortraits m_Portraits;
     std::unique_ptr<CShellMultiplayer> m_Online;   // online scripts only
