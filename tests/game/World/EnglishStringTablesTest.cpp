@@ -384,7 +384,6 @@ TEST_F(EnglishStringTablesTest, EntriesTakeTheValuesTheCodeFormatsThemWith)
         {"KingdomWnd", "NoRelations", ""},
         {"KingdomWnd", "NoRelationsTitle_Campaign", ""},
         {"KingdomWnd", "NoRelations_Campaign", ""},
-        {"KingdomWnd", "CannotAccessSpellScreen", ""},
         {"ResearchSubWnd", "ResearchPointsPerTurn", "s"},
         {"ResearchSubWnd", "ListTab", ""},
         {"ResearchSubWnd", "TechsRequired", ""},
