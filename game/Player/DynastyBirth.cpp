@@ -105,12 +105,13 @@ void CDynastyMember::ChooseChildUnitType(CWorld& world)
         first = motherType;
     }
     CPlayer* player = world.GetPlayer(m_Player);
-    const CFactionConfig* faction = player != nullptr ? player->GetFaction() : nullptr;
+    SmartPtr<CFactionConfig> faction;
+    faction.Attach(player != nullptr ? player->GetFaction() : nullptr);
     if (first.Get() == nullptr) {
         EchoDebugMessage("WARNING: Child %s has no parent units to base a unit type off of, defaulting to basic "
                          "unit type",
                          m_Name.c_str());
-        if (faction != nullptr) {
+        if (faction.Get() != nullptr) {
             const std::string& base = m_IsFemale != 0 ? faction->GetFemaleUnitType() : faction->GetMaleUnitType();
             if (!base.empty()) {
                 first.Attach(FindUnitTypeByName(base.c_str()));

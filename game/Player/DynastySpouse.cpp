@@ -77,9 +77,10 @@ int CDynastyMember::CreateSpouse(CWorld& world, CUnit* unit, CUnitType* unitType
 CUnitType* CDynastyMember::ChooseSpouseUnitType(CWorld& world)
 {
     CPlayer* player = world.GetPlayer(m_Player);
-    const CFactionConfig* faction = player != nullptr ? player->GetFaction() : nullptr;
+    SmartPtr<CFactionConfig> faction;
+    faction.Attach(player != nullptr ? player->GetFaction() : nullptr);
     CUnitType* chosen = nullptr;
-    if (faction != nullptr) {
+    if (faction.Get() != nullptr) {
         const std::string& baseName = m_IsFemale != 0 ? faction->GetFemaleUnitType() : faction->GetMaleUnitType();
         SmartPtr<CUnitType> base;
         if (!baseName.empty()) {
