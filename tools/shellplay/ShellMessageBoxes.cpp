@@ -19,6 +19,7 @@
 #include "game/Player/DynastyMember.h"
 #include "game/Player/Player.h"
 #include "game/PopupEvents.h"
+#include "game/Screens/UnitMessageBoxes.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/World.h"
 
@@ -278,9 +279,19 @@ bool CShellMessageBoxes::Raise(const SScriptCommand& command, std::string& lineO
                   (injury != nullptr ? std::string(injury->GetInternalName()) : std::string("none"));
         return true;
     }
+    if (name == "AskDisbandUnit" && count == 2) {
+        SmartPtr<CUnit> unit = FindScriptUnit(words[1]);
+        if (!unit) {
+            errorOut = prefix + "no unit " + words[1];
+            return false;
+        }
+        AskDisbandUnit(unit.Get());
+        lineOut = prefix + "unit " + std::to_string(unit->GetObjectID());
+        return true;
+    }
     errorOut = "raise knows ShowSetResearchPathMessage [PLAYER], ShowConqueredCityMessage CITY [OWNER], "
                "ShowNameChildPopup [MEMBER], ShowMarriageProposalPopup [\"TEXT\"], ShowReceivedItemPopup UNIT "
-               "ITEMTYPE, ShowUnitNotice UNIT \"TITLE\" \"TEXT\" [INJURY], not '" +
+               "ITEMTYPE, ShowUnitNotice UNIT \"TITLE\" \"TEXT\" [INJURY], AskDisbandUnit UNIT, not '" +
                name + "' with " + std::to_string(count > 0 ? count - 1 : 0) + " words";
     return false;
 }

@@ -39,6 +39,12 @@ class CMessageData;
 //                                                (as a quiet gift) without
 //     ShowUnitNotice UNIT "TITLE" "TEXT" [INJURY] INJURY an ability bonus
 //                                                option's name or 0 (none)
+//     AskDisbandUnit UNIT                        the actions panel's question,
+//                                                queued behind the popups
+//                                                waiting (as no click can
+//                                                while a box shows), for a
+//                                                record that goes obsolete
+//                                                while it waits
 //                         UNIT as "battle" names it; a word in double
 //                         quotes may hold spaces. The line names what was
 //                         asked: "raise ShowUnitNotice: unit 7 \"Hurt\",
