@@ -52,14 +52,25 @@ namespace
 class MainMapViewTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { SetKeyMapManager(&m_Keys); }
+    void SetUp() override
+    {
+        SetKeyMapManager(&m_Keys);
+        m_HadResourceCache = CResourceManager::GetGlobal() != nullptr;
+    }
     void TearDown() override
     {
         m_View.reset();
         SetKeyMapManager(nullptr);
         SetPrefs(nullptr);
         ResetDistanceFog();
+        // The view's cloth map makes the global resource cache when there is
+        // none; left behind, it would hide the data files from later suites.
+        if (!m_HadResourceCache) {
+            CResourceManager::ReleaseGlobal();
+        }
     }
+
+    bool m_HadResourceCache = false;
 
     void UsePrefs(const char* text) { SetPrefs(std::make_unique<CPrefs>(m_Folder.Write("Prefs.ini", text), 0)); }
 
@@ -196,6 +207,9 @@ TEST(MainMapViewLevelsOfDetail, NoSceneryShowsOverTheClothMapAndItsHUDsOnlyByThe
         {"far out", 0.86f, true, 0.5f, "0000000000"},
     };
     const float span = CMainMapViewWindow::MAX_ZOOM_DISTANCE - CMainMapViewWindow::MIN_ZOOM_DISTANCE;
+    // The scenes make the global resource cache when there is none; left
+    // behind, it would hide the data files from later suites.
+    const bool hadResourceCache = CResourceManager::GetGlobal() != nullptr;
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<CScene> scene(CreateScene());
@@ -210,6 +224,9 @@ TEST(MainMapViewLevelsOfDetail, NoSceneryShowsOverTheClothMapAndItsHUDsOnlyByThe
             shown += scene->GetLODValue(level) == 1.0f ? '1' : '0';
         }
         EXPECT_EQ(shown, c.shown);
+    }
+    if (!hadResourceCache) {
+        CResourceManager::ReleaseGlobal();
     }
 }
 
