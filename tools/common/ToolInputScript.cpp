@@ -140,7 +140,13 @@ bool ParseToolInputCommand(const std::vector<std::string>& words, const std::str
     if (name == "type") {
         command.kind = EToolInputCommand::Type;
         command.word = rest;
-        return !rest.empty();
+        // A line's blanks at its ends are lost to its reading: quoted, the
+        // text inside the quotes is typed as it stands ("   " three blanks).
+        const size_t last = rest.find_last_not_of(" \t");
+        if (last != std::string::npos && last >= 1 && rest.front() == '"' && rest[last] == '"') {
+            command.word = rest.substr(1, last - 1);
+        }
+        return !command.word.empty();
     }
     if (name == "wait") {
         if (words.size() != 2) {

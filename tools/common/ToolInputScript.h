@@ -21,7 +21,8 @@
 //   keyup NAME            before it hold those keys with it; "keydown
 //                         Shift" (Ctrl, Alt) holds the key itself for the
 //                         clicks until its "keyup"
-//   type TEXT             the rest of the line typed (UTF-8)
+//   type TEXT             the rest of the line typed (UTF-8); in double
+//                         quotes, what stands between them ("   ")
 //   wait N | wait Nms     N frames drawn, or at least N milliseconds
 //   png NAME              the screen as drawn now: PREFIX_NAME.png
 //   do WORDS              a step of the program's own; each tool says which

@@ -1918,6 +1918,13 @@ bool CShellScriptRunner::PrintUnit(const SScriptCommand& command)
         Fail("line %d: there is no unit %s", command.line, word.c_str());
         return false;
     }
+    // A destroyed unit stays in the world's lists until the turn's purge:
+    // it is named as gone, not as standing on its tile.
+    if (unit->IsDestroyed()) {
+        PrintRawLine("unit %d (%s) owner %d destroyed", int(unit->GetObjectID()), word.c_str(),
+                     int(unit->GetOwner()));
+        return true;
+    }
     PrintRawLine("unit %d (%s) owner %d at tile %d,%d moving %d", int(unit->GetObjectID()), word.c_str(),
                  int(unit->GetOwner()), int(unit->GetTileX()), int(unit->GetTileY()),
                  unit->IsMovingAlongPath() ? 1 : 0);
