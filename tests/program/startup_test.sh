@@ -280,7 +280,7 @@ if wait_for_line "$log" 180 "The game started on the map"; then
     # on; under the sanitizer, on a busy machine, those frames take seconds
     # each.
     if [ -n "$soundcheck" ]; then
-        if [ -n "${ASAN_OPTIONS:-}" ]; then sleep 30; else sleep 10; fi
+        if [ -n "${ASAN_OPTIONS:-}" ]; then sleep 30; else sleep 20; fi
     fi
     stop_program "$pid"
     code=$?
