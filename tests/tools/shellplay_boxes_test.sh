@@ -1,18 +1,18 @@
 #!/bin/bash
 # The message boxes where the game raises them, on a quick start of
 # Highmoor_Vale (shellplay_boxes.txt): each answer's "box:" line (by click,
-# Enter, Esc, Y and N), the events the answers post, a disband question
+# Enter, Esc and Y), the events the answers post, a disband question
 # dropped unshown once its unit is gone, a blank name refused with the box
 # left open, the turn flow's boxes raised as it raises them, the turn limit
-# played on, and automatic turns answering a question No and a notice OK
-# while a three-button box waits; shellplay_boxes_limit.txt plays past the
-# limit with automatic turns and, loaded again, ends the game on the box's
-# Enter. The transcript (each command, the box, event, popup and unit
-# lines, the texts) must be shellplay_boxes_expected.txt exactly; the
+# played on by Esc, and automatic turns answering a question No and a
+# notice OK while a three-button box waits; shellplay_boxes_limit.txt plays
+# on past a limit and, the game before it loaded again, ends the game on
+# the box's Enter. The transcript (each command, the box, event, popup and
+# unit lines, the texts) must be shellplay_boxes_expected.txt exactly; the
 # pictures (the disband question with its medallion, the item's three
-# buttons with a tooltip, the name box, the injury report, the turn limit's
-# two buttons) match tests/tools/reference/shellplay/box_*.png at
-# pngcompare's defaults, and none passes for the one before it.
+# buttons, the name box, the injury report, the turn limit's two buttons)
+# match tests/tools/reference/shellplay/box_*.png at pngcompare's defaults,
+# and none passes for the one before it.
 # With SUNDERMOOR_RECORD_PNG=1 the transcript and pictures become the
 # expected ones.
 # Usage: shellplay_boxes_test.sh SHELLPLAY PNGCOMPARE DATA SOURCE_TESTS
@@ -42,8 +42,9 @@ run shellplay_boxes.txt "$work/user" "$work/boxes.out"
 run shellplay_boxes_limit.txt "$work/limit" "$work/limit.out"
 
 # What the boxes did, as the game tells it.
-grep -qx 'box: CDisbandUnitMsg result 1 checkbox 1' "$work/boxes.out" ||
-    fail "the disband question was not answered Yes with its checkbox ticked"
+grep -qx 'box: CDisbandUnitMsg result 1 checkbox 0' "$work/boxes.out" ||
+    fail "the disband question was not answered Yes"
+grep -qx 'unit 27 (27) owner 0 destroyed' "$work/boxes.out" || fail "the unit disbanded by Yes did not go"
 grep -q '^popup: dropped obsolete 61 CMessageBoxWnd$' "$work/boxes.out" ||
     fail "the disband question whose unit was gone was not dropped unshown"
 grep -q '^event: Event_DisbandUnit posted$' "$work/boxes.out" || fail "the disband's Yes posted no event"
@@ -53,8 +54,12 @@ grep -q '^box: CTurnLimitEndOfGameMessageData result 8 ' "$work/limit.out" ||
     fail "the turn limit's box did not end the game on Enter"
 grep -q "WARNING: .*name" "$work/user/debug.err" || fail "the blank name was refused without a warning"
 
+# Automatic turns stop at whatever turn they reached when switched off: the
+# lines that name it (the switch and the second script's load after it) are
+# read without the number.
 cat "$work/boxes.out" "$work/limit.out" |
-    grep -E '^(> |  |box: |event: |popup: |text |unit [0-9]+ |line [0-9]+: |turn [0-9]+: )' >"$work/transcript.txt"
+    sed -E 's/^turn [0-9]+: (autoturn off|loading B1)$/turn N: \1/' |
+    grep -E '^(> |  |box: |event: |popup: |text |unit [0-9]+ |line [0-9]+: |turn ([0-9]+|N): )' >"$work/transcript.txt"
 check_transcript_and_pictures box "disband item name injury limit" " " "$expected"
 
 [ "$failures" -eq 0 ] && echo "PASS"

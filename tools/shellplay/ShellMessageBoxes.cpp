@@ -324,6 +324,13 @@ bool JoinQuotedWords(const std::vector<std::string>& words, std::vector<std::str
             out.push_back(word);
             continue;
         }
+        // A quote inside a word neither opens nor closes one: the words
+        // around it were meant otherwise.
+        const size_t inner = rest.find('"');
+        if (inner != std::string::npos && inner + 1 != rest.size()) {
+            errorOut = "a stray quote in " + word;
+            return false;
+        }
         if (!rest.empty() && rest.back() == '"') {
             rest.pop_back();
             current += rest;
