@@ -8,7 +8,7 @@ namespace
 {
 CSpellBookPopupWnd* g_SpellBookPopupWnd = nullptr;
 
-constexpr const char* CONTROL_NAMES[CSpellBookPopupWnd::CONTROL_COUNT] = {
+constexpr const char* SPELL_BOOK_POPUP_CONTROL_NAMES[CSpellBookPopupWnd::CONTROL_COUNT] = {
     "Lorelbook_Popup_Container_Back",
     "Lorelbook_Popup_Container",
 };
@@ -139,14 +139,14 @@ void CSpellBookPopupWnd::ReleaseResources()
 void CSpellBookPopupWnd::SetupControls()
 {
     for (uint32_t index = 0; index < CONTROL_COUNT; ++index) {
-        SetControlName(CONTROL_NAMES[index], index);
+        SetControlName(SPELL_BOOK_POPUP_CONTROL_NAMES[index], index);
     }
     if (!HasLayout()) {
         LoadCachedLayout(GetLayoutPath().c_str(), this);
     }
     SetControlsReady(true);
     CreateControlsFromLayout();
-    WarnMissingControls(CLASS_NAME, CONTROL_NAMES, CONTROL_COUNT);
+    WarnMissingControls(CLASS_NAME, SPELL_BOOK_POPUP_CONTROL_NAMES, CONTROL_COUNT);
     m_Container = GetControl(CONTROL_CONTAINER);
     if (m_Container == nullptr) {
         return;
