@@ -298,6 +298,17 @@ int32_t GetPendingBattleCount()
     return int32_t(GetPendingBattles().entries.size());
 }
 
+CBattleEntry* GetPendingBattleAt(int32_t index)
+{
+    const auto& entries = GetPendingBattles().entries;
+    if (index < 0 || size_t(index) >= entries.size() || !entries[size_t(index)]) {
+        return nullptr;
+    }
+    CBattleEntry* entry = entries[size_t(index)].Get();
+    entry->AddRef();
+    return entry;
+}
+
 int32_t MarkBattleFought(int32_t battleId, int32_t player)
 {
     CBattleEntry* entry = FindEntry(battleId);

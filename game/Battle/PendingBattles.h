@@ -45,6 +45,9 @@ void ClearPendingBattles();
 CBattleEntry* GetPendingBattle(int32_t battleId);
 // Battles in the list, finished ones until the next frame included.
 int32_t GetPendingBattleCount();
+// The battle at that place of the list (0 to the count - 1), with a
+// reference; null outside it.
+CBattleEntry* GetPendingBattleAt(int32_t index);
 
 // The battle is finished when it exists and player is its attacking
 // player; 1 then, else 0.

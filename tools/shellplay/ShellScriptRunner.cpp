@@ -329,7 +329,7 @@ bool CShellScriptRunner::NeedsPlayingGame(const SScriptCommand& command)
     }
     static const char* const PLAYING_GAME_COMMANDS[] = {
         "turn",   "endturn", "quicksave",   "save",        "select",   "cheat", "digest",
-        "mappng", "battle",  "waitbattles", "digest-again", "waitview", "at", "look",
+        "mappng", "battle",  "attack", "waitbattles", "digest-again", "waitview", "at", "look",
         "found",  "cast",    "build",       "demolish",     "road",     "minimap",
         "animations", "tactical", "portrait", "lighting", "trophy", "tutorial", "aimessage", "kingdom",
         "autoturn", "turnlimit", "raise",
@@ -342,7 +342,7 @@ bool CShellScriptRunner::NeedsPlayingGame(const SScriptCommand& command)
     const std::string word = command.words.empty() ? std::string() : command.words[0];
     // "print view" tells of no view, "report settings" of the screens' choices.
     if (command.name == "print") {
-        return word == "unit" || word == "selection" || word == "hover" || word == "city" || word == "tactical" ||
+        return word == "unit" || word == "selection" || word == "battles" || word == "hover" || word == "city" || word == "tactical" ||
                word == "lighting" || word == "questlocations";
     }
     if (command.name == "report") {
@@ -1033,6 +1033,9 @@ bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand
     if (name == "battle") {
         return StartBattle(command);
     }
+    if (name == "attack") {
+        return OrderAttack(command);
+    }
     if (name == "waitbattles") {
         Wait(EWait::Battles);
         return true;
@@ -1061,6 +1064,9 @@ bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand
         }
         if (command.words.size() == 1 && command.words[0] == "selection") {
             return PrintSelection();
+        }
+        if (command.words.size() == 1 && command.words[0] == "battles") {
+            return PrintPendingBattles();
         }
         if (command.words[0] == "windows") {
             return PrintWindows(shell, command);

@@ -201,6 +201,9 @@ private:
     // game events posted, a line each from now on, or no more.
     bool WatchCards(const SScriptCommand& command);
     bool StartBattle(const SScriptCommand& command);
+    // "attack A D" and "print battles" (ShellAttack.cpp).
+    bool OrderAttack(const SScriptCommand& command);
+    bool PrintPendingBattles();
     bool QueuePopup(const SScriptCommand& command);
     // "kingdom CONTEXT SUBPAGE": the kingdom window's payload queued as popup
     // kind 50 (OpenKingdomWnd); the wait ends once the window shows it.
