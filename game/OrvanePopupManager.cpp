@@ -20,6 +20,7 @@
 #include "game/Triggers/TutorialPages.h"
 #include "game/World/World.h"
 #include "game/multiplayer/MultiplayerClient.h"
+#include "platform/os/Clock.h"
 #include "platform/os/CrtRandom.h"
 
 #include <cstdio>
@@ -320,8 +321,29 @@ void COrvanePopupManager::QueueRequest(const CPopupRequest& request)
     NotifyPopupEvent(EPopupEvent::Queued, request.m_PopupId, GetKindWindowName(request.m_PopupId));
 }
 
+void COrvanePopupManager::SetBattleHold(int32_t on, uint32_t nowMs)
+{
+    m_BattleHold = on != 0 ? 1 : 0;
+    m_BattleHoldSinceMs = nowMs;
+    m_Suspended = m_BattleHold;
+}
+
+int32_t COrvanePopupManager::ReleaseStaleBattleHold(uint32_t nowMs)
+{
+    // Unsigned: the tick count's wrap leaves the age right.
+    if (m_BattleHold == 0 || nowMs - m_BattleHoldSinceMs < BATTLE_HOLD_TIMEOUT_MS) {
+        return 0;
+    }
+    DebugMessage("WARNING: COrvanePopupManager: a battle held the popups for %u s without being fought; they open "
+                 "again",
+                 (nowMs - m_BattleHoldSinceMs) / 1000u);
+    SetBattleHold(0, nowMs);
+    return 1;
+}
+
 void COrvanePopupManager::Update()
 {
+    ReleaseStaleBattleHold(platform::GetTickCount());
     if (IsShown(FindPopupWindow("CLoadingWnd"))) {
         return;
     }

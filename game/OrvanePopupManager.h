@@ -55,6 +55,18 @@ public:
     // The class name of the kind's window; "" for a kind without one.
     static const char* GetKindWindowName(int32_t kind);
 
+    // The battle hold (a battle decided without asking shows on the map
+    // first): while on, no popup opens (m_Suspended). A hold kept longer
+    // than BATTLE_HOLD_TIMEOUT_MS, as for a peer that never agrees to its
+    // battle, is let go with a warning by the update that finds it so old,
+    // rather than hold every popup for good. nowMs: the millisecond tick
+    // count (platform::GetTickCount).
+    static constexpr uint32_t BATTLE_HOLD_TIMEOUT_MS = 60000;
+    void SetBattleHold(int32_t on, uint32_t nowMs);
+    // 1 when the hold was let go now.
+    int32_t ReleaseStaleBattleHold(uint32_t nowMs);
+    int32_t IsBattleHeld() const { return m_BattleHold; }
+
 private:
     // Removes the request at the index; a dropped one is reported.
     void RemoveRequest(size_t index, bool dropped, int32_t kind);
@@ -79,6 +91,8 @@ private:
 
     MWin* m_Root = nullptr;          // borrowed: the shell's root outlives the manager
     std::set<int32_t> m_WarnedKinds; // kinds already reported without a window
+    int32_t m_BattleHold = 0;
+    uint32_t m_BattleHoldSinceMs = 0;  // tick count at which the hold began
 };
 
 // The shell's one manager; null before its initialisation made it and after

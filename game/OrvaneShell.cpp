@@ -77,6 +77,7 @@
 #include "game/Screens/MultiplayerGameListWnd.h"
 #include "game/Screens/NoticeToolTip.h"
 #include "game/Screens/PasswordDialogWnd.h"
+#include "game/Screens/Popups/BattleInitiationWnd.h"
 #include "game/Screens/PostToFacebookWnd.h"
 #include "game/Screens/Research/ResearchSubWnd.h"
 #include "game/Screens/UnitScreens/UnitDesignsSubWnd.h"
@@ -1261,6 +1262,9 @@ void COrvaneShell::GameInitialize()
         new CMessageBox3ButtonWnd(m_RootWindow);
         new CMessageBoxNameWnd(m_RootWindow);
         new CInjuryMessageBoxWnd(m_RootWindow);
+        // The battle initiation window (popup kind 37), asked for by the
+        // battles waiting on the world map.
+        new CBattleInitiationWnd(m_RootWindow);
         // The online game's lobby (popup kind 13) and its chat dialog, kept
         // hidden until the client asks for them.
         new CGameLobbyWnd(m_RootWindow);

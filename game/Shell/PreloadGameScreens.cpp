@@ -39,6 +39,7 @@ constexpr SPreloadWindow PRELOAD_WINDOWS[] = {
     {"CFamilyTreeSubWnd", PRELOAD_PUMP},
     {"CKingdomLedgerSubWnd", PRELOAD_NONE},
     {"CInjuryMessageBoxWnd", PRELOAD_NONE},
+    {"CBattleInitiationWnd", PRELOAD_NONE},
 };
 
 void PreloadIfMissing(classEditFieldWin& window)

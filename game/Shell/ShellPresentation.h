@@ -139,6 +139,12 @@ public:
     // The tile centred at once, a running camera tour stopped.
     void CentreMainMapView(int32_t x, int32_t y) override;
     bool IsMainMapViewShown() const override;
+    // The battle initiation window (popup kind 37, BattleInitiationWnd.h)
+    // for the entry, after the "To Arms!" box when the local player
+    // defends; 1 once queued, 0 without the window or the popup manager.
+    int32_t OpenBattleInitiation(CBattleEntry* entry) override;
+    // The popup manager's battle hold (COrvanePopupManager::SetBattleHold).
+    void SetBattlePopupFlag(int32_t on) override;
     // Any thread: the view's ground as its last move left it.
     bool IsObjectOnScreen(const CBasicGameObject* object) const override;
     int32_t FinishInitMapGfx(int32_t view) override;
