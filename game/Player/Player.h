@@ -1036,6 +1036,11 @@ public:
     // Every "ConstructionResourceCost" entry on its own: amount + stored
     // amount (truncated) not below 0. 0 for null.
     int32_t CanAffordConstructionCost(const CImprovementType* type) const;
+    // How far the player has come with an improvement of exactly this type:
+    // the smallest non-zero labour done on one of its improvements of the
+    // type, a finished one counting the type's "LaborToBuild"; 0 for none
+    // or null.
+    float GetImprovementConstructionProgress(const CImprovementType* type) const;
     // The costs summed per resource (only negative values), compared in
     // name order with the city's amount (the player's for a "Global"
     // resource outside a siege) or, without a city, the player's "Global"

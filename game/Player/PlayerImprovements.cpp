@@ -675,3 +675,22 @@ int32_t CPlayer::BuildWildImprovement(const CImprovementBuildInfo& request)
     }
     return 1;
 }
+
+float CPlayer::GetImprovementConstructionProgress(const CImprovementType* type) const
+{
+    if (type == nullptr) {
+        return 0.0f;
+    }
+    const int32_t typeHash = type->GetNameHash();
+    float smallest = 0.0f;
+    for (const SmartPtr<CImprovement>& improvement : HoldImprovements()) {
+        if (improvement->GetTypeNameHash() != typeHash) {
+            continue;
+        }
+        const float done = improvement->IsBuilt() ? type->GetLaborToBuild() : improvement->GetConstructionProgress();
+        if (done > 0.0f && (smallest == 0.0f || done < smallest)) {
+            smallest = done;
+        }
+    }
+    return smallest;
+}

@@ -7,6 +7,8 @@
 class CCustomListBox;
 
 // A line of the victory page's details list: an icon, a title and a value.
+// The faction rows (CKingdomVictoryFactionEntryWnd) are lines of the same
+// shape from a layout of their own.
 //
 // Layout "screens/KingdomVictoryDetailsEntryWnd.zudedo", loaded ahead by
 // the page. Ownership: the list owns the row. Threads: game thread.
@@ -23,7 +25,16 @@ public:
         CONTROL_COUNT = 4
     };
 
-    // Null or empty icon: none.
-    CKingdomVictoryDetailsEntryWnd(CCustomListBox* list, const char* icon, const char* title, const char* value);
+    explicit CKingdomVictoryDetailsEntryWnd(CCustomListBox* list);
     ~CKingdomVictoryDetailsEntryWnd() override;
+
+    // Texts 2 and 3 and picture 1; null texts read as empty, a null or empty
+    // image leaves the picture alone.
+    void SetContents(const char* title, const char* value, const char* image);
+
+protected:
+    // A line of another layout with the same four controls (names in index
+    // order).
+    CKingdomVictoryDetailsEntryWnd(CCustomListBox* list, const char* windowName, const char* layoutFile,
+                                   const char* const* controlNames);
 };
