@@ -78,6 +78,7 @@
 #include "game/Screens/NoticeToolTip.h"
 #include "game/Screens/PasswordDialogWnd.h"
 #include "game/Screens/Popups/BattleInitiationWnd.h"
+#include "game/Screens/Popups/BattleResolutionWnd.h"
 #include "game/Screens/PostToFacebookWnd.h"
 #include "game/Screens/Research/ResearchSubWnd.h"
 #include "game/Screens/UnitScreens/UnitDesignsSubWnd.h"
@@ -1262,6 +1263,9 @@ void COrvaneShell::GameInitialize()
         new CMessageBox3ButtonWnd(m_RootWindow);
         new CMessageBoxNameWnd(m_RootWindow);
         new CInjuryMessageBoxWnd(m_RootWindow);
+        // The battle report (popup kind 38), queued by the battles the local
+        // player fights.
+        new CBattleResolutionWnd(m_RootWindow);
         // The battle initiation window (popup kind 37), asked for by the
         // battles waiting on the world map.
         new CBattleInitiationWnd(m_RootWindow);

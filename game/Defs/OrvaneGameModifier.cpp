@@ -8,6 +8,7 @@
 #include "engine/Data/XMLFileCreator.h"
 #include "game/Defs/DefArchiveFields.h"
 #include "game/Defs/DefTextParsing.h"
+#include "game/Defs/ResourceType.h"
 #include "game/Defs/ResourceTypeList.h"
 #include "platform/os/AsciiText.h"
 #include "platform/os/CrtRandom.h"
@@ -984,6 +985,22 @@ bool COrvaneGameModifier::IsHealthOrDamageModifierAttribute() const
 bool COrvaneGameModifier::IsGiveItem() const
 {
     return ModifierTextIs(ModType, "giveitem");
+}
+
+bool COrvaneGameModifier::IsPlayerReward() const
+{
+    if (ModifierTextIs(ModType, "player") || ModifierTextIs(Attribute, "Population")) {
+        return true;
+    }
+    if (!ModifierTextIs(ModType, "Resource")) {
+        return false;
+    }
+    CResourceType* type = FindResourceType(Attribute.c_str());
+    if (type == nullptr) {
+        return false;
+    }
+    type->Release();
+    return true;
 }
 
 bool COrvaneGameModifier::IsMapModifier() const

@@ -232,6 +232,9 @@ public:
     bool IsBattleAutoCastSpell() const;
     bool IsHealthOrDamageModifierAttribute() const;
     bool IsGiveItem() const;
+    // ModType "player"; or "Resource" naming a known resource type; or
+    // the Attribute "Population" (what a treasure gives a player).
+    bool IsPlayerReward() const;
     bool IsMapModifier() const;
     bool IsCityModifier() const;
     bool IsCityUnlockImprovement() const;

@@ -202,8 +202,10 @@ public:
     // "ExplorationEnded" of the table "ReportItem" with the unit's name.
     void ShowExplorationEndedNotice(CBasicGameObject* unit) override;
     void FinishNoticesList() override;
-    // Waits for: CBattleResolutionWnd (its close ends a tactical battle);
-    // until then a tactical battle closes itself once its units are idle
+    // The battle report (popup kind 38, BattleResolutionWnd.h) next in the
+    // queue, over the tactical screen after a tactical battle; its Done
+    // ends that battle. Without the window or the popup manager a tactical
+    // battle closes itself once its units are idle
     // (CTacticalBattle::CloseOnceIdle), which brings the world map back.
     void OpenBattleResolution(CBattleResults* results, int32_t tactical) override;
     // The battle is acted out by the chain of quick battle processes

@@ -9,6 +9,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/Core/ThreadChecks.h"
 #include "engine/GUI/CustomListBox.h"
+#include "engine/GUI/PopupQueue.h"
 #include "engine/Scene.h"
 #include "game/Battle/BattleEntry.h"
 #include "game/Battle/InitiativeEvent.h"
@@ -20,6 +21,8 @@
 #include "game/Objects/Unit.h"
 #include "game/OrvanePopupManager.h"
 #include "game/Screens/BattleInitiationWndMessageData.h"
+#include "game/Screens/Popups/BattleResolutionWnd.h"
+#include "game/Screens/Popups/BattleResolutionWndMessageData.h"
 #include "game/Screens/TacticalMapViewWindow.h"
 #include "game/Screens/TacticalWnd.h"
 #include "game/Shell/GameThreadRequests.h"
@@ -38,6 +41,8 @@ namespace
 constexpr int32_t POPUP_KIND_TACTICAL_SCREEN = 70;
 // The main game window, which shows the world map again.
 constexpr int32_t POPUP_KIND_WORLD_MAP = 59;
+// The battle report, shown right after the popup on screen.
+constexpr int32_t BATTLE_RESOLUTION_POPUP_KIND = 38;
 
 // The battle screen while it shows; null otherwise.
 CTacticalWnd* ShownScreen()
@@ -396,12 +401,29 @@ void CShellPresentation::SetTacticalMapGraphics(const SMapGraphicInitData& recor
     }
 }
 
-void CShellPresentation::OpenBattleResolution(CBattleResults* /*results*/, int32_t tactical)
+void CShellPresentation::OpenBattleResolution(CBattleResults* results, int32_t tactical)
 {
     CTacticalBattle* battle = GetTacticalBattle();
-    if (tactical != 0 && battle != nullptr && battle->IsSetUp() != 0) {
-        battle->CloseOnceIdle();
+    const bool onTacticalMap = tactical != 0 && battle != nullptr && battle->IsSetUp() != 0;
+    COrvanePopupManager* manager = GetOrvanePopupManager();
+    SmartPtr<CBattleResolutionWndMessageData> report;
+    if (manager != nullptr && GetBattleResolutionWnd() != nullptr) {
+        report.Reset(new (std::nothrow) CBattleResolutionWndMessageData(results));
     }
+    if (!report) {
+        // Without the report nothing would end the battle: it closes itself
+        // once its units are idle.
+        if (onTacticalMap) {
+            battle->CloseOnceIdle();
+        }
+        return;
+    }
+    CPopupRequest request(BATTLE_RESOLUTION_POPUP_KIND);
+    request.SetMessageData(report.Get());
+    // The tactical screen stays the current popup until Done ends the
+    // battle: the report opens over it.
+    request.m_MayOpenOver = onTacticalMap ? 1 : 0;
+    manager->QueuePopupNext(request);
 }
 
 bool CShellPresentation::StartMeleeAttackAnimation(CBasicGameObject* attacker, CBasicGameObject* defender)

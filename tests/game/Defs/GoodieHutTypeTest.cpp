@@ -336,7 +336,7 @@ TEST_F(GoodieHutTypeTest, SampleHutsGuardAndPlaceAsAuthored)
 {
     ReadXml(ReadDataFile("GoodieHuts.xml"), "GoodieHuts.xml");
     FinishLoadingAllDefinitions();
-    ASSERT_EQ(GetGoodieHutTypeCount(), 8);
+    ASSERT_EQ(GetGoodieHutTypeCount(), 9);
     SmartPtr<CGoodieHutType> camp = Hut("GoodieHut_WayfarerCamp");
     ASSERT_TRUE(camp);
     EXPECT_EQ(camp->GetGuardKind(), CGoodieHutType::GUARD_NPC_CHAMPION);
