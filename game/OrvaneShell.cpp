@@ -78,6 +78,7 @@
 #include "game/Screens/NoticeToolTip.h"
 #include "game/Screens/PasswordDialogWnd.h"
 #include "game/Screens/Popups/BattleInitiationWnd.h"
+#include "game/Screens/Popups/GameOverWnd.h"
 #include "game/Screens/Popups/BattleResolutionWnd.h"
 #include "game/Screens/PostToFacebookWnd.h"
 #include "game/Screens/Research/ResearchSubWnd.h"
@@ -1269,6 +1270,9 @@ void COrvaneShell::GameInitialize()
         // The battle initiation window (popup kind 37), asked for by the
         // battles waiting on the world map.
         new CBattleInitiationWnd(m_RootWindow);
+        // The end-game screen (popup kind 48) and its three pages, queued
+        // when the game ends for the local player.
+        new CGameOverWnd(m_RootWindow);
         // The online game's lobby (popup kind 13) and its chat dialog, kept
         // hidden until the client asks for them.
         new CGameLobbyWnd(m_RootWindow);

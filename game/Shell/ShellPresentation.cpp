@@ -31,6 +31,7 @@
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MainMapViewWindow.h"
 #include "game/Screens/MessageBoxData.h"
+#include "game/Screens/Popups/GameOverWndMessageData.h"
 #include "game/Screens/Popups/KingdomVictorySubWnd.h"
 #include "game/Screens/Research/ResearchSubWnd.h"
 #include "game/Screens/TacticalMapViewWindow.h"
@@ -65,6 +66,7 @@
 #include "game/processes/WorldProcesses.h"
 
 #include <atomic>
+#include <new>
 #include <string>
 #include <strings.h>
 
@@ -75,6 +77,7 @@ constexpr const char* MAP_CURSOR_FOLDER = "Gfx\\Cursors\\Default";
 
 constexpr int32_t POPUP_FULL_SCREEN_MOVIE = 22;
 constexpr int32_t POPUP_MINI_CUT_SCENE = 45;
+constexpr int32_t POPUP_GAME_OVER = 48;
 
 CShellPresentation g_ShellPresentation;
 CShellGameEndShell g_ShellGameEndShell;
@@ -819,9 +822,15 @@ void CShellGameEndShell::PlayFullScreenMovie(const char* path)
     QueueGamePopup(POPUP_FULL_SCREEN_MOVIE, message.Get(), false);
 }
 
-void CShellGameEndShell::ShowGameOverWindow(int32_t, int32_t)
+void CShellGameEndShell::ShowGameOverWindow(int32_t outcome, int32_t localPlayerIndex)
 {
-    // Waits for: CGameOverWnd
+    // Behind the outcome's movie, queued just before.
+    SmartPtr<CMessageData> request(new (std::nothrow) CGameOverWndMessageData(outcome, localPlayerIndex));
+    if (!request) {
+        EchoDebugMessage("ERROR: ShowGameOverWindow: out of memory, the end-game screen is not shown");
+        return;
+    }
+    QueueGamePopup(POPUP_GAME_OVER, request.Get(), false);
 }
 
 void CShellGameEndShell::AwardGameResultAchievements(int32_t resultCode)
