@@ -1036,10 +1036,10 @@ public:
     // Every "ConstructionResourceCost" entry on its own: amount + stored
     // amount (truncated) not below 0. 0 for null.
     int32_t CanAffordConstructionCost(const CImprovementType* type) const;
-    // How far the player has come with an improvement of exactly this type:
-    // the smallest non-zero labour done on one of its improvements of the
-    // type, a finished one counting the type's "LaborToBuild"; 0 for none
-    // or null.
+    // How far the player has come with an improvement of the type: the
+    // smallest non-zero production progress of its cities towards it
+    // (CCity::GetProductionProgress: a city that has one built counts its
+    // whole labour); 0 for none or null.
     float GetImprovementConstructionProgress(const CImprovementType* type) const;
     // The costs summed per resource (only negative values), compared in
     // name order with the city's amount (the player's for a "Global"

@@ -681,13 +681,10 @@ float CPlayer::GetImprovementConstructionProgress(const CImprovementType* type) 
     if (type == nullptr) {
         return 0.0f;
     }
-    const int32_t typeHash = type->GetNameHash();
     float smallest = 0.0f;
-    for (const SmartPtr<CImprovement>& improvement : HoldImprovements()) {
-        if (improvement->GetTypeNameHash() != typeHash) {
-            continue;
-        }
-        const float done = improvement->IsBuilt() ? type->GetLaborToBuild() : improvement->GetConstructionProgress();
+    for (CCity* city : HoldCities()) {
+        const float done = city->GetProductionProgress(type);
+        city->Release();
         if (done > 0.0f && (smallest == 0.0f || done < smallest)) {
             smallest = done;
         }
