@@ -26,8 +26,8 @@
 #include "game/World/World.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <new>
 #include <string>
 
