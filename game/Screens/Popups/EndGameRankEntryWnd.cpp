@@ -2,6 +2,7 @@
 
 #include "engine/GUI/CustomListBox.h"
 #include "game/Defs/HistoricalFigureDef.h"
+#include "game/Screens/ScreenPictures.h"
 
 #include <string>
 
@@ -33,8 +34,9 @@ CEndGameRankEntryWnd::CEndGameRankEntryWnd(CCustomListBox* list, const CHistoric
         SetDisabled(true, true);
         return;
     }
-    if (!figure->GetPortrait().empty()) {
-        SetPictureFrame(CONTROL_IMAGE, figure->GetPortrait().c_str(), true);
+    const std::string portrait = ResolveScreenPicture(WINDOW_NAME, figure->GetPortrait());
+    if (!portrait.empty()) {
+        SetPictureFrame(CONTROL_IMAGE, portrait.c_str(), true);
     }
     SetStaticText(CONTROL_NAME, figure->GetDisplayName().c_str());
     SetStaticText(CONTROL_SCORE, std::to_string(figure->GetRankScore()).c_str());

@@ -10,6 +10,7 @@
 #include "game/Player/Player.h"
 #include "game/Screens/ExtraLayoutResources.h"
 #include "game/Screens/Popups/EndGameRankEntryWnd.h"
+#include "game/Screens/ScreenPictures.h"
 #include "game/Screens/UnitSceneViewWindow.h"
 #include "game/World/World.h"
 
@@ -239,10 +240,10 @@ void CEndGameRankSubWnd::FillRanks()
         if (figure->GetPortrait().empty()) {
             EchoDebugMessage("WARNING: CEndGameRankSubWnd: figure '%s' has no portrait, the picture stays empty",
                              figure->GetInternalName());
-            SetPictureFrame(CONTROL_RANK_IMAGE, "", true);
-        } else {
-            SetPictureFrame(CONTROL_RANK_IMAGE, figure->GetPortrait().c_str(), true);
         }
+        // A name from data: one that is not a data picture shows nothing.
+        const std::string portrait = ResolveScreenPicture("CEndGameRankSubWnd", figure->GetPortrait());
+        SetPictureFrame(CONTROL_RANK_IMAGE, portrait.c_str(), true);
         SetFormattedText(CONTROL_RANK_TEXT, figure->GetBackstory().c_str());
     }
     if (reached != nullptr) {
