@@ -2,12 +2,13 @@
 // device (the local human and two computer rivals it has met): the
 // timeline with and without a turn limit, the ratings of the details list,
 // the rivals counted as destroyed and allied, the relation colours, the
-// tower stages, the paths' bars without their definitions, and a layout
-// without the page's controls.
+// tower stages, the paths' bars without their definitions, a layout
+// without the page's controls and the faction's traits.
 #include "game/Screens/Popups/KingdomVictorySubWnd.h"
 
 #include "engine/GUI/EditFieldFrame.h"
 #include "engine/GUI/Slider.h"
+#include "game/Defs/FactionConfig.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Player/PlayerRelationsType.h"
 #include "game/Screens/KingdomReportSubWnd.h"
@@ -294,4 +295,28 @@ TEST_F(KingdomVictorySubWndTest, ALayoutWithoutThePagesControlsWarnsAndShowsNoth
     EXPECT_EQ(log.Count("WARNING: CKingdomVictorySubWnd: the layout has no control"), 47u);
     page->DeleteAllChildren();
     delete page;
+}
+
+// Each of the faction's options found becomes a trait row, its description
+// the tooltip of the whole row; a name no option has gives none. (The
+// options join the loaded faction: last of the suite, whose definitions go
+// with it.)
+TEST_F(KingdomVictorySubWndTest, TheFactionsOptionsBecomeTraitRows)
+{
+    SmartPtr<CFactionConfig> faction;
+    faction.Attach(Local()->GetFaction());
+    ASSERT_TRUE(faction);
+    faction->AddAbilityBonusOption("NoSuchOption");
+    faction->AddAbilityBonusOption("History_Scholar");
+    m_Page->Show();
+    using T = CKingdomVictoryTraitEntryWnd;
+    EXPECT_EQ(RowTexts<T>(m_Page->GetTraitsList(), T::CONTROL_TITLE), (std::vector<std::string>{"Scholar"}));
+    const auto* row = dynamic_cast<const T*>(m_Page->GetTraitsList()->GetEntry(0));
+    ASSERT_NE(row, nullptr);
+    for (uint32_t control : {T::CONTROL_BACK, T::CONTROL_ICON, T::CONTROL_TITLE}) {
+        const MWin* window = row->GetControl(control);
+        ASSERT_NE(window, nullptr) << control;
+        const char* toolTip = window->GetToolTipText();
+        EXPECT_STREQ(toolTip != nullptr ? toolTip : "", "Raised among books; the mana flows more freely.") << control;
+    }
 }
