@@ -3,7 +3,8 @@
 # (shellplay_tactical.txt): the battle screen on the deployment, an enemy
 # hovered with its attack preview, the sovereign's approach and melee
 # attack, a spell targeted from a quick slot, the speed and grid buttons,
-# auto-play, the rest resolved at once and the world map back. The transcript
+# auto-play, the rest resolved at once, its report and, once Done is
+# pressed, the world map back. The transcript
 # (each command, the battle's units, strip, quick slots, view mode,
 # preview and playback at each step, the battle log and the digest) must be
 # shellplay_tactical_expected.txt exactly; the pictures match their
@@ -34,7 +35,7 @@ cat "$work/main.out"
 grep -q "^PASS: 0 failed" "$work/main.out" || fail "the script did not pass"
 grep -E '^(> |tactical|line [0-9]+: |turn [0-9]+: digest)' "$work/main.out" >"$work/transcript.txt"
 
-pictures="deployment hover melee spell speed worldmap"
+pictures="deployment hover melee spell speed resolution worldmap"
 if [ "${SUNDERMOOR_RECORD_PNG:-0}" = "1" ]; then
     cp "$work/transcript.txt" "$expected"
     for name in $pictures; do
