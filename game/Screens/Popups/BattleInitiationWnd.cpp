@@ -84,26 +84,26 @@ std::string BattleInitText(const char* table, const char* key)
     return text != nullptr ? text : "";
 }
 
-bool IsFightingUnit(const CUnit* unit)
+bool BattleInitIsFighting(const CUnit* unit)
 {
     return !unit->IsDestroyed() && unit->GetHitPoints() >= 1;
 }
 
 // A boat is a unit the world made on the water; a caravan is caught, not
 // fought: neither has a battlefield to stand on.
-bool HasNoBattlefield(const CUnit* unit)
+bool BattleInitHasNoBattlefield(const CUnit* unit)
 {
     return unit->IsWaterObject() || unit->IsCaravan();
 }
 
-void ResumeMovement(CUnit* unit)
+void BattleInitResumeMovement(CUnit* unit)
 {
     if (unit != nullptr) {
         unit->SetMovementPaused(false);
     }
 }
 
-std::string FormatBattleCount(int64_t count)
+std::string BattleInitFormatCount(int64_t count)
 {
     char text[24];
     std::snprintf(text, sizeof(text), "%" PRId64, count);
@@ -194,7 +194,7 @@ void CBattleInitiationWnd::Show()
         m_Attacker->SetAnimationStatus(0);
     }
     if (m_Attacker && m_Defender) {
-        if (IsFightingUnit(m_Attacker.Get()) && IsFightingUnit(m_Defender.Get()) &&
+        if (BattleInitIsFighting(m_Attacker.Get()) && BattleInitIsFighting(m_Defender.Get()) &&
             m_Attacker->GetOwner() != m_Defender->GetOwner()) {
             classEditFieldWin::Show();
             return;
@@ -216,6 +216,17 @@ void CBattleInitiationWnd::Show()
     EchoDebugMessage("ERROR: BattleInitiationWnd trying to unhide but cannot.");
     Close();
     Clear();
+}
+
+void CBattleInitiationWnd::Hide(bool notifyParent)
+{
+    const bool unanswered = !m_Closing && m_Entry && !IsHidden(false);
+    classEditFieldWin::Hide(notifyParent);
+    if (unanswered) {
+        EchoDebugMessage("WARNING: CBattleInitiationWnd: battle %d hidden unanswered; it is resolved automatically",
+                         m_Entry->GetBattleId());
+        AutoResolve();
+    }
 }
 
 void CBattleInitiationWnd::LoadResources()
@@ -340,7 +351,9 @@ intptr_t CBattleInitiationWnd::HandleMessage(MWin* /*window*/, uint32_t message,
 
 void CBattleInitiationWnd::Close()
 {
+    m_Closing = true;
     Hide(true);
+    m_Closing = false;
 }
 
 void CBattleInitiationWnd::SetCombatants(CUnit* attacker, CUnit* defender)
@@ -354,8 +367,8 @@ void CBattleInitiationWnd::SetCombatants(CUnit* attacker, CUnit* defender)
     if (attacker == nullptr || defender == nullptr) {
         return;
     }
-    const bool noBattlefield = GetGameContext().IsMultiplayer() || HasNoBattlefield(attacker) ||
-                               HasNoBattlefield(defender) || IsBasicMode();
+    const bool noBattlefield = GetGameContext().IsMultiplayer() || BattleInitHasNoBattlefield(attacker) ||
+                               BattleInitHasNoBattlefield(defender) || IsBasicMode();
     SetControlDisabled(CONTROL_FIGHT, noBattlefield, true);
     m_LocalIsAttacker = attacker->GetOwner() == BattleInitLocalPlayer() ? 1 : 0;
     CUnit* own = m_LocalIsAttacker != 0 ? attacker : defender;
@@ -484,7 +497,7 @@ void CBattleInitiationWnd::ShowColumn(const UnitList& side, bool own, uint32_t p
         defence += unit->GetUnitStat(BATTLE_INIT_DEFENCE_STAT);
     }
     SetStaticText(label, BattleInitText(BATTLE_INIT_TABLE, "Units").c_str());
-    SetStaticText(value, FormatBattleCount(count).c_str());
+    SetStaticText(value, BattleInitFormatCount(count).c_str());
     SetStaticText(label + 1, m_AttackLabel.c_str());
     SetStaticText(value + 1, CUnit::FormatWholeNumberRoundedUp(attack > 0.0f ? attack : 0.0f).c_str());
     SetStaticText(label + 2, m_DefenceLabel.c_str());
@@ -545,7 +558,7 @@ void CBattleInitiationWnd::ShowUnitFigures(CUnit& unit, uint32_t portrait, uint3
         medallion->SetUnit(&unit);
     }
     SetStaticText(label, m_LevelLabel.c_str());
-    SetStaticText(value, FormatBattleCount(unit.GetLevel()).c_str());
+    SetStaticText(value, BattleInitFormatCount(unit.GetLevel()).c_str());
     SetStaticText(label + 1, m_AttackLabel.c_str());
     SetStaticText(value + 1, unit.FormatUnitStat(BATTLE_INIT_ATTACK_STAT, nullptr).c_str());
     SetStaticText(label + 2, m_DefenceLabel.c_str());
@@ -568,6 +581,6 @@ void CBattleInitiationWnd::ShowThreat(uint32_t control, int32_t rating)
 
 void CBattleInitiationWnd::ReleaseMovement()
 {
-    ResumeMovement(m_Attacker.Get());
-    ResumeMovement(m_Defender.Get());
+    BattleInitResumeMovement(m_Attacker.Get());
+    BattleInitResumeMovement(m_Defender.Get());
 }

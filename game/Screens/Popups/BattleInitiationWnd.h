@@ -73,6 +73,10 @@ public:
     // owners; otherwise releases both units' movement, logs an "ERROR: "
     // line, lets the battle go and closes again at once.
     void Show() override;
+    // Hidden by anything but its own answer (automatic turns hide every
+    // popup they meet): the battle would wait for good with both units
+    // frozen, so it is decided as by Auto-resolve, with a warning.
+    void Hide(bool notifyParent = false) override;
     // The row layout is loaded beside the window's own.
     void LoadResources() override;
     // Not ready while the row layout's textures load.
@@ -88,6 +92,7 @@ public:
     // Buttons 25 (while enabled), 26 and 27 run their action, other buttons
     // nothing; a row selected shows its unit's figures.
     intptr_t HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data) override;
+    // Hides the window as its answer (see Hide).
     virtual void Close();
 
     // A non-null unit replaces the stored one; with both known the side
@@ -142,6 +147,7 @@ private:
     std::string m_DefenceLabel;
     std::string m_ThreatLabel;
     bool m_RowLayoutQueued = false;
+    bool m_Closing = false;   // the window hides as its own answer
 };
 
 // The one window; null before the shell made it and once it is deleted.

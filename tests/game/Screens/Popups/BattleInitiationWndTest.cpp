@@ -397,6 +397,28 @@ TEST_F(BattleInitiationWndTest, AutoResolveAgreesAndHoldsThePopups)
     EXPECT_EQ(entry->HasPopupMark(), 1);
 }
 
+// Hidden by anything but its answer (automatic turns hide each popup they
+// meet), the window lets the battle be decided rather than wait for good.
+TEST_F(BattleInitiationWndTest, HiddenUnansweredTheBattleIsResolvedAutomatically)
+{
+    CTestLog log;
+    UnitRef attacker = Fighter(m_Local);
+    UnitRef defender = Fighter(m_Enemy);
+    SmartPtr<CBattleEntry> entry = Pending(attacker.Get(), defender.Get());
+    attacker->SetMovementPaused(true);
+    Open(entry.Get());
+    ASSERT_TRUE(Shown());
+    m_Window->Hide(true);
+    DeliverEvents();
+    EXPECT_EQ(entry->IsAttackerReady(), 1);
+    EXPECT_EQ(m_Window->GetEntry(), nullptr);
+    EXPECT_EQ(log.Count("WARNING: CBattleInitiationWnd: battle " + std::to_string(entry->GetBattleId()) +
+                        " hidden unanswered; it is resolved automatically"),
+              1u);
+    m_Window->Hide(true);
+    EXPECT_EQ(log.Count("hidden unanswered"), 1u) << "once";
+}
+
 // The battle hold of the popups: a peer that never agrees to its battle
 // must not hold every later popup for good.
 TEST_F(BattleInitiationWndTest, TheBattleHoldOfThePopupsEndsAfterItsTimeOut)
