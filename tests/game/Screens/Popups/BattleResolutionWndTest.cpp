@@ -212,3 +212,34 @@ TEST_F(CBattleResolutionTest, BadPayloadsAreLeftOutWithAWarning)
     EXPECT_EQ(m_Report->GetResults(), nullptr);
     EXPECT_TRUE(m_Report->GetXPSheet()->GetUnitRecords().empty());
 }
+
+// Done after beating a champion of no realm who could not get away marks
+// the player's first such kill once; the unit selected on the main screen
+// is selected again so its panels show what the battle left of it.
+TEST_F(CBattleResolutionTest, DoneMarksTheFirstKilledChampionAndReselectsTheUnit)
+{
+    const int32_t champions = m_World->GetFirstChampNPCPlayerIndex();
+    ASSERT_GE(champions, 0);
+    SmartPtr<CUnit> own = MakeUnit(m_Local);
+    SmartPtr<CUnit> champion = MakeUnit(champions);
+    SmartPtr<CUnit> rival = MakeUnit(m_Rival);
+    ASSERT_TRUE(own && champion && rival);
+    struct SCase { const char* name; CUnit* defender; int32_t outcome; bool fell; bool marked; };
+    const SCase cases[] = {
+        {"a rival's unit", rival.Get(), CBattleResults::OUTCOME_ATTACKER_WON, true, false},
+        {"the champion beat us", champion.Get(), CBattleResults::OUTCOME_DEFENDER_WON, false, false},
+        {"the champion survived", champion.Get(), CBattleResults::OUTCOME_ATTACKER_WON, false, false},
+        {"the champion fell", champion.Get(), CBattleResults::OUTCOME_ATTACKER_WON, true, true},
+    };
+    m_Window->SelectUnit(own.Get(), 0, 0, 0);
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmartPtr<CBattleResults> results = MakeResults(own.Get(), c.defender, c.outcome, c.fell);
+        Open(results.Get());
+        m_Presentation.m_Calls.clear();
+        m_Report->Done();
+        EXPECT_EQ(LocalPlayer()->HasSeenFirstTimeEvent(ResolutionWnd::KILL_WEAK_NPC_MARKER), c.marked);
+        EXPECT_EQ(m_Presentation.Count("SelectObjectOnMap"), 1u);
+        EXPECT_EQ(m_Presentation.m_SelectedObjectID, own->GetObjectID());
+    }
+}
