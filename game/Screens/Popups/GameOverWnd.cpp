@@ -111,6 +111,12 @@ void CGameOverWnd::Show()
     classEditFieldWin::Show();
 }
 
+void CGameOverWnd::Hide(bool notifyParent)
+{
+    ClearPages();
+    classEditFieldWin::Hide(notifyParent);
+}
+
 int CGameOverWnd::PollResources()
 {
     if (!IsInitialized() && HasLayout()) {
@@ -256,9 +262,8 @@ const std::string& CGameOverWnd::GetPageTitle(int32_t page) const
     return m_PageTitles[page >= 0 && page < PAGE_COUNT ? page : 0];
 }
 
-void CGameOverWnd::Finish()
+void CGameOverWnd::ClearPages()
 {
-    m_CurrentPage = 0;
     if (CEndGameHistorySubWnd* history = GetEndGameHistorySubWnd()) {
         history->Clear();
     }
@@ -268,6 +273,12 @@ void CGameOverWnd::Finish()
     if (CEndGameRankSubWnd* ranks = GetEndGameRankSubWnd()) {
         ranks->Clear();
     }
+}
+
+void CGameOverWnd::Finish()
+{
+    m_CurrentPage = 0;
+    ClearPages();
     bool started = false;
     if (m_Outcome != CWorld::OUTCOME_DEFEAT && m_Outcome != CWorld::OUTCOME_RETIRED) {
         const CCampaignDef* campaign = GetGameContext().GetCampaign();

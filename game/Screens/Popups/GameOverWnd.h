@@ -49,6 +49,9 @@ public:
     // In a single-player campaign the credits are queued and the screen
     // hides instead of showing.
     void Show() override;
+    // The pages let go of what they show (the sovereign in the portrait,
+    // the rows): a screen hidden as its game goes holds nothing of it.
+    void Hide(bool notifyParent = false) override;
     int PollResources() override;
     // True only when the three pages are ready.
     int AreResourcesReady() override;
@@ -73,6 +76,7 @@ public:
 
 private:
     void SetUpControls();
+    void ClearPages();
     void Finish();
 
     std::string m_PageTitles[PAGE_COUNT];
