@@ -197,22 +197,24 @@ void MakeVictoryBenchRealm(SVictoryBench& bench)
         return;
     }
     for (int32_t index = 0; index < VICTORY_BENCH_TECHS; ++index) {
+        const std::string name = VictoryBenchTechName(index);
         SmartPtr<CTechData> data;
-        data.Attach(FindTechData(VictoryBenchTechName(index).c_str()));
-        if (!data || (tech->HasTech(VictoryBenchTechName(index).c_str()) == 0 && tech->AddTech(data.Get(), 1) == 0)) {
+        data.Attach(FindTechData(name.c_str()));
+        if (!data || (tech->HasTech(name.c_str()) == 0 && tech->AddTech(data.Get(), 1) == 0)) {
             bench.game.failure = "the bench's technology " + VictoryBenchTechName(index) + " is not in the tree";
             return;
         }
     }
-    for (int32_t y = 2; y + 2 < world->GetMapHeight() && int32_t(bench.cities.size()) < VICTORY_BENCH_CITIES; y += 3) {
-        for (int32_t x = 2; x + 2 < world->GetMapWidth() && int32_t(bench.cities.size()) < VICTORY_BENCH_CITIES;
-             x += 3) {
+    auto moreCities = [&bench]() { return int32_t(bench.cities.size()) < VICTORY_BENCH_CITIES; };
+    for (int32_t y = 2; y + 2 < world->GetMapHeight() && moreCities(); y += 3) {
+        for (int32_t x = 2; x + 2 < world->GetMapWidth() && moreCities(); x += 3) {
             if (!IsVictoryBenchLand(*world, x, y) || world->GetTileOwner(x, y) >= 0) {
                 continue;
             }
             const std::string name = "Victory" + std::to_string(bench.cities.size());
             SmartPtr<CCity> city;
-            city.Attach(world->CreateCity(world->LocalPlayerIndex, name.c_str(), -1, x, y, nullptr, 0, 0, 0, -1, 0, 1));
+            city.Attach(
+                world->CreateCity(world->LocalPlayerIndex, name.c_str(), -1, x, y, nullptr, 0, 0, 0, -1, 0, 1));
             if (city) {
                 bench.cities.push_back(city);
             }
@@ -227,8 +229,8 @@ void MakeVictoryBenchRealm(SVictoryBench& bench)
         const int32_t row = y % world->GetMapHeight();
         if (IsVictoryBenchLand(*world, x, row)) {
             SmartPtr<CMobileGameObject> made;
-            made.Attach(world->CreateUnitByClass(CWorld::UNIT_CLASS_CODE_UNIT, world->LocalPlayerIndex, "Militia", x,
-                                                 row, type.Get(), 1, 1, -1, -1, -1));
+            made.Attach(world->CreateUnitByClass(CWorld::UNIT_CLASS_CODE_UNIT, world->LocalPlayerIndex, "Militia",
+                                                 x, row, type.Get(), 1, 1, -1, -1, -1));
             if (SmartPtr<CUnit> unit(dynamic_cast<CUnit*>(made.Get())); unit) {
                 bench.units.push_back(unit);
             }

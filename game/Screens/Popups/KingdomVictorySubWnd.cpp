@@ -239,8 +239,9 @@ void CKingdomVictorySubWnd::SetConstructionIcon(uint32_t control, const char* pr
     std::string toolTip;
     if (percent >= 100) {
         stage = 3;
-        toolTip = VictoryFormat("tower complete tooltip", GetString("SpellTooltip_ConstructionIcon_Complete", 0, 0),
-                                "%s", {SFormatArg::Text(name)});
+        toolTip = VictoryFormat("tower complete tooltip",
+                                GetString("SpellTooltip_ConstructionIcon_Complete", 0, 0), "%s",
+                                {SFormatArg::Text(name)});
     } else if (percent > 0) {
         stage = percent >= 50 ? 2 : 1;
         toolTip = VictoryFormat("tower status tooltip", GetString("SpellTooltip_ConstructionIcon_Status", 0, 0),
@@ -316,8 +317,9 @@ void CKingdomVictorySubWnd::FillDetails(CPlayer& player)
     add(GetString("Settlements", 0, 0), std::to_string(player.GetNumCities()), "Gfx//Icons//Structure_Icon.png");
     add(GetString("PowerLevel", 0, 0), std::to_string(player.GetPowerRating()), "Gfx//Icons//AtWar.png");
     const int64_t champion = 2 * int64_t(VictoryTrunc(player.GetAbilityValue("A_NPCSpawnRating"))) - 1;
-    add(VictoryFormat("champion level", GetString("ChampionLevel", 0, 0), "%d", {SFormatArg::Int(champion)}).c_str(),
-        std::string(), "Gfx//Icons//HUD_NPC_01.png");
+    const std::string championText =
+        VictoryFormat("champion level", GetString("ChampionLevel", 0, 0), "%d", {SFormatArg::Int(champion)});
+    add(championText.c_str(), std::string(), "Gfx//Icons//HUD_NPC_01.png");
     int32_t questLevel = VictoryTrunc(player.GetAbilityValue("A_QuestingRating"));
     if (questLevel < 0 || questLevel > VICTORY_TOP_QUEST_LEVEL) {
         questLevel = VICTORY_TOP_QUEST_LEVEL;

@@ -290,9 +290,9 @@ TEST_F(KingdomVictorySubWndTest, ALayoutWithoutThePagesControlsWarnsAndShowsNoth
     page->Show();
     EXPECT_EQ(page->GetDetailsList(), nullptr);
     EXPECT_EQ(page->GetStaticText(V::CONTROL_DATE), nullptr);
-    EXPECT_EQ(log.Count("WARNING: CKingdomVictorySubWnd: the layout has no control 'Kingdom_Victory_Details_List'"),
-              1u);
-    EXPECT_EQ(log.Count("WARNING: CKingdomVictorySubWnd: the layout has no control"), 47u);
+    const char* warning = "WARNING: CKingdomVictorySubWnd: the layout has no control";
+    EXPECT_EQ(log.Count(std::string(warning) + " 'Kingdom_Victory_Details_List'"), 1u);
+    EXPECT_EQ(log.Count(warning), 47u);
     page->DeleteAllChildren();
     delete page;
 }
@@ -317,6 +317,7 @@ TEST_F(KingdomVictorySubWndTest, TheFactionsOptionsBecomeTraitRows)
         const MWin* window = row->GetControl(control);
         ASSERT_NE(window, nullptr) << control;
         const char* toolTip = window->GetToolTipText();
-        EXPECT_STREQ(toolTip != nullptr ? toolTip : "", "Raised among books; the mana flows more freely.") << control;
+        EXPECT_STREQ(toolTip != nullptr ? toolTip : "", "Raised among books; the mana flows more freely.")
+            << control;
     }
 }
