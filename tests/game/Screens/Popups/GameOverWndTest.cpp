@@ -25,7 +25,9 @@
 #include "game/Shell/IGamePresentation.h"
 #include "game/Shell/InGameScreens.h"
 #include "game/Shell/RecordingPresentation.h"
+#include "game/Triggers/CampaignDef.h"
 #include "game/World/IGameContext.h"
+#include "game/World/IGameEndShell.h"
 #include "game/World/World.h"
 #include "tests/TestPaths.h"
 #include "tests/engine/Core/TestLog.h"
@@ -60,6 +62,32 @@ public:
 private:
     int32_t m_Type;
     bool m_Tutorial;
+};
+
+// A game of the kind given with a campaign definition of its own.
+class CGameOverCampaignContext : public CGameOverTestContext
+{
+public:
+    CGameOverCampaignContext(int32_t type, CCampaignDef* campaign)
+        : CGameOverTestContext(type, false), m_Campaign(campaign)
+    {
+    }
+    CCampaignDef* GetCampaign() const override { return m_Campaign; }
+
+private:
+    CCampaignDef* m_Campaign;   // borrowed: the test's
+};
+
+// The scenarios the screen asked the shell to begin; each start succeeds.
+class CGameOverRecordingEndShell : public IGameEndShell
+{
+public:
+    int StartNextCampaignScenario(const char* scenario) override
+    {
+        m_Started.emplace_back(scenario != nullptr ? scenario : "");
+        return 1;
+    }
+    std::vector<std::string> m_Started;
 };
 
 std::string ControlText(const classEditFieldWin* window, uint32_t index)
@@ -429,4 +457,51 @@ TEST_F(GameOverWndTest, AGameWithoutHistoryOrARecordOfAnotherKindStillShows)
     EXPECT_EQ(m_Window->GetOutcome(), -1);
     EXPECT_EQ(m_Window->GetCurrentPage(), 0);
     EXPECT_EQ(log.Count("WARNING: CGameOverWnd: a popup without a game-over record"), 1u);
+}
+
+TEST_F(GameOverWndTest, FinishAfterAVictoryBeginsTheCampaignsNextScenarioButNotAfterADefeat)
+{
+    SmartPtr<CCampaignDef> campaign(new CCampaignDef());
+    ASSERT_EQ(campaign->SetField("NextCampaignScenario", "Chapter_Two"), 1);
+    // Not a campaign game: the screen shows rather than giving way to the credits.
+    CGameOverCampaignContext context(IGameContext::GAME_STANDARD, campaign.Get());
+    SetGameContext(&context);
+    CGameOverRecordingEndShell shell;
+    SetGameEndShell(&shell);
+    struct SCase { int32_t outcome; bool started; };
+    for (const SCase& c : {SCase{CWorld::OUTCOME_CONQUEST, true}, SCase{CWorld::OUTCOME_DEFEAT, false},
+                           SCase{CWorld::OUTCOME_RETIRED, false}}) {
+        SCOPED_TRACE(c.outcome);
+        shell.m_Started.clear();
+        g_GameOverQueued.clear();
+        Open(c.outcome);
+        ASSERT_FALSE(m_Window->IsHidden(false));
+        for (int page = 0; page < 3; ++page) {
+            Press(CGameOverWnd::CONTROL_NEXT);
+        }
+        EXPECT_EQ(shell.m_Started, c.started ? std::vector<std::string>{"Chapter_Two"} : std::vector<std::string>{});
+        EXPECT_EQ(WasQueued(CGameOverWnd::POPUP_CREDITS), !c.started);
+        for (int i = 0; i < 4 && m_Manager.GetQueueLength() > 0; ++i) {
+            m_Manager.Update();
+        }
+    }
+    SetGameEndShell(nullptr);
+}
+
+TEST_F(GameOverWndTest, ACampaignsClosingTextTakesThePlaceOfTheFlavourText)
+{
+    SmartPtr<CCampaignDef> campaign(new CCampaignDef());
+    ASSERT_EQ(campaign->SetField("YouLoseText", "The valley is lost."), 1);
+    CGameOverCampaignContext context(IGameContext::GAME_CAMPAIGN, campaign.Get());
+    SetGameContext(&context);
+    // Filled directly: shown through the queue, a single-player campaign's
+    // screen gives way to the credits.
+    m_Window->Initialize();
+    CEndGameSummerySubWnd* summary = GetEndGameSummerySubWnd();
+    summary->SetOutcome(m_Local, CWorld::OUTCOME_DEFEAT);
+    EXPECT_EQ(ControlText(summary, CEndGameSummerySubWnd::CONTROL_TEXT), "The valley is lost.");
+    EXPECT_EQ(std::string(summary->GetPageTitle()), "Defeat");
+    // A victory without a "YouWinText" falls back to the flavour text.
+    summary->SetOutcome(m_Local, CWorld::OUTCOME_CONQUEST);
+    EXPECT_NE(ControlText(summary, CEndGameSummerySubWnd::CONTROL_TEXT).find("No realm stands"), std::string::npos);
 }
