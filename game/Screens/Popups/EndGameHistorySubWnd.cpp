@@ -76,6 +76,8 @@ void CEndGameHistorySubWnd::Initialize()
         m_Graph->Initialize();
     }
     for (int32_t k = 0; k < END_GAME_GRAPH_CATEGORY_COUNT; ++k) {
+        // Read again: the shell may make the page before the texts are in.
+        m_CategoryNames[k] = GetTableString(STRING_TABLE, END_GAME_CATEGORY_KEYS[k], 0, 0);
         SetButtonText(CONTROL_FIRST_CATEGORY + uint32_t(k), m_CategoryNames[k].c_str());
     }
     classEditFieldWin::Initialize();

@@ -462,6 +462,7 @@ TEST_F(GameOverWndTest, AGameWithoutHistoryOrARecordOfAnotherKindStillShows)
 TEST_F(GameOverWndTest, FinishAfterAVictoryBeginsTheCampaignsNextScenarioButNotAfterADefeat)
 {
     SmartPtr<CCampaignDef> campaign(new CCampaignDef());
+    campaign->SetKeepAlive(0);   // a definition outlives its last reference unless told
     ASSERT_EQ(campaign->SetField("NextCampaignScenario", "Chapter_Two"), 1);
     // Not a campaign game: the screen shows rather than giving way to the credits.
     CGameOverCampaignContext context(IGameContext::GAME_STANDARD, campaign.Get());
@@ -491,6 +492,7 @@ TEST_F(GameOverWndTest, FinishAfterAVictoryBeginsTheCampaignsNextScenarioButNotA
 TEST_F(GameOverWndTest, ACampaignsClosingTextTakesThePlaceOfTheFlavourText)
 {
     SmartPtr<CCampaignDef> campaign(new CCampaignDef());
+    campaign->SetKeepAlive(0);   // a definition outlives its last reference unless told
     ASSERT_EQ(campaign->SetField("YouLoseText", "The valley is lost."), 1);
     CGameOverCampaignContext context(IGameContext::GAME_CAMPAIGN, campaign.Get());
     SetGameContext(&context);
