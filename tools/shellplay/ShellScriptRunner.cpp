@@ -329,7 +329,7 @@ bool CShellScriptRunner::NeedsPlayingGame(const SScriptCommand& command)
     }
     static const char* const PLAYING_GAME_COMMANDS[] = {
         "turn",   "endturn", "quicksave",   "save",        "select",   "cheat", "digest",
-        "mappng", "battle",  "attack", "waitbattles", "digest-again", "waitview", "at", "look",
+        "mappng", "battle",  "attack", "treasure", "joinarmy", "waitbattles", "digest-again", "waitview", "at", "look",
         "found",  "cast",    "build",       "demolish",     "road",     "minimap",
         "animations", "tactical", "portrait", "lighting", "trophy", "tutorial", "aimessage", "kingdom",
         "autoturn", "turnlimit", "raise",
@@ -1035,6 +1035,12 @@ bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand
     }
     if (name == "attack") {
         return OrderAttack(command);
+    }
+    if (name == "treasure") {
+        return GiveUnitTreasure(command);
+    }
+    if (name == "joinarmy") {
+        return JoinUnitArmy(command);
     }
     if (name == "waitbattles") {
         Wait(EWait::Battles);

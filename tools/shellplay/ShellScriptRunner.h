@@ -201,8 +201,11 @@ private:
     // game events posted, a line each from now on, or no more.
     bool WatchCards(const SScriptCommand& command);
     bool StartBattle(const SScriptCommand& command);
-    // "attack A D" and "print battles" (ShellAttack.cpp).
+    // "attack A D", "treasure UNIT NAME", "joinarmy A B" and "print battles"
+    // (ShellAttack.cpp).
     bool OrderAttack(const SScriptCommand& command);
+    bool JoinUnitArmy(const SScriptCommand& command);
+    bool GiveUnitTreasure(const SScriptCommand& command);
     bool PrintPendingBattles();
     bool QueuePopup(const SScriptCommand& command);
     // "kingdom CONTEXT SUBPAGE": the kingdom window's payload queued as popup
