@@ -56,9 +56,11 @@ grep -q "WARNING: .*name" "$work/user/debug.err" || fail "the blank name was ref
 
 # Automatic turns stop at whatever turn they reached when switched off: the
 # lines that name it (the switch and the second script's load after it) are
-# read without the number.
+# read without the number; so is the spouse's name in the newborn's box,
+# which the marriage draws while the computer players' threads may draw too.
 cat "$work/boxes.out" "$work/limit.out" |
-    sed -E 's/^turn [0-9]+: (autoturn off|loading B1)$/turn N: \1/' |
+    sed -E -e 's/^turn [0-9]+: (autoturn off|loading B1)$/turn N: \1/' \
+        -e 's/(A son is born to [^.]* and )[^ .]+\./\1SPOUSE./' |
     grep -E '^(> |  |box: |event: |popup: |text |unit [0-9]+ |line [0-9]+: |turn ([0-9]+|N): )' >"$work/transcript.txt"
 check_transcript_and_pictures box "disband item name injury limit" " " "$expected"
 
