@@ -55,11 +55,15 @@ grep -q '^box: CTurnLimitEndOfGameMessageData result 8 ' "$work/limit.out" ||
 grep -q "WARNING: .*name" "$work/user/debug.err" || fail "the blank name was refused without a warning"
 
 # Automatic turns stop at whatever turn they reached when switched off: the
-# lines that name it (the switch and the second script's load after it) are
-# read without the number; so is the spouse's name in the newborn's box,
-# which the marriage draws while the computer players' threads may draw too.
+# lines that name it (the switch, the item raised while they run, with the
+# object id its turn gave it, the program's close and the second script's
+# load after it) are read without the number, as are both items' ids; so is
+# the spouse's name in the newborn's box, which the marriage draws while the
+# computer players' threads may draw too.
 cat "$work/boxes.out" "$work/limit.out" |
     sed -E -e 's/^turn [0-9]+: (autoturn off|loading B1)$/turn N: \1/' \
+        -e 's/^turn [0-9]+: (raise ShowReceivedItemPopup: item )[0-9]+ /turn N: \1N /' \
+        -e 's/^turn [0-9]+: closing the window$/turn N: closing the window/' \
         -e 's/(A son is born to [^.]* and )[^ .]+\./\1SPOUSE./' |
     grep -E '^(> |  |box: |event: |popup: |text |unit [0-9]+ |line [0-9]+: |turn ([0-9]+|N): )' >"$work/transcript.txt"
 check_transcript_and_pictures box "disband item name injury limit" " " "$expected"
