@@ -2,6 +2,7 @@
 // the battle initiation window (popup kind 37) that asks the local player
 // how to fight it, and the popup hold while a decided battle shows.
 #include "game/Shell/ShellPresentation.h"
+#include "game/Screens/ScreenTexts.h"
 
 #include "engine/Core/SmartPtr.h"
 #include "engine/GUI/EditFieldWin.h"
@@ -21,19 +22,6 @@
 
 namespace
 {
-// The table's text with its "%s" standing for the name; the text is never
-// used as a format.
-std::string BattleWarningText(const char* key, const std::string& name)
-{
-    const char* text = classEditFieldWin::GetTableString("BattleInitWnd", key, 0, 0);
-    std::string result = text != nullptr ? text : "";
-    const size_t at = result.find("%s");
-    if (at != std::string::npos) {
-        result.replace(at, 2, name);
-    }
-    return result;
-}
-
 // The box that tells the local player it is attacked, centred on the
 // battle's tile, with the attacker in its medallion.
 void QueueAttackWarning(CBattleEntry& entry)
@@ -45,7 +33,10 @@ void QueueAttackWarning(CBattleEntry& entry)
     const char* title = classEditFieldWin::GetTableString("BattleInitWnd", "BattleInitTitle", 0, 0);
     box->SetTitle(title != nullptr ? title : "");
     const char* key = entry.HasCity() ? "BattleInitHeader_DefendCity" : "BattleInitHeader_DefendUnit";
-    box->SetMessageText(BattleWarningText(key, entry.GetDefenderName()).c_str());
+    const std::string name = entry.GetDefenderName();
+    box->SetMessageText(FormatScreenTextOrBare(key, classEditFieldWin::GetTableString("BattleInitWnd", key, 0, 0),
+                                               {SFormatArg::Text(name.c_str())})
+                            .c_str());
     box->SetTile(entry.GetTileX(), entry.GetTileY());
     box->SetUnit(entry.GetAttacker());
     QueueGamePopup(POPUP_MESSAGE_BOX, box.Get(), false);
