@@ -2,6 +2,7 @@
 
 #include "ShellBattles.h"
 #include "ShellEventWatch.h"
+#include "ShellRaiseNarrative.h"
 #include "ShellWorldTools.h"
 #include "../common/ToolArguments.h"
 
@@ -289,9 +290,16 @@ bool CShellMessageBoxes::Raise(const SScriptCommand& command, std::string& lineO
         lineOut = prefix + "unit " + std::to_string(unit->GetObjectID());
         return true;
     }
+    for (auto raiseFamily : {RaiseConversationNotice, RaiseQuestNotice, RaiseStoryNotice, RaiseCampaignNotice}) {
+        const SShellRaiseResult result = raiseFamily(words, lineOut, errorOut);
+        if (result.known) {
+            return result.ok;
+        }
+    }
     errorOut = "raise knows ShowSetResearchPathMessage [PLAYER], ShowConqueredCityMessage CITY [OWNER], "
                "ShowNameChildPopup [MEMBER], ShowMarriageProposalPopup [\"TEXT\"], ShowReceivedItemPopup UNIT "
-               "ITEMTYPE, ShowUnitNotice UNIT \"TITLE\" \"TEXT\" [INJURY], AskDisbandUnit UNIT, not '" +
+               "ITEMTYPE, ShowUnitNotice UNIT \"TITLE\" \"TEXT\" [INJURY], AskDisbandUnit UNIT" +
+               DescribeNarrativeRaiseNames() + ", not '" +
                name + "' with " + std::to_string(count > 0 ? count - 1 : 0) + " words";
     return false;
 }

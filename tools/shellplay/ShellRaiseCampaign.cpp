@@ -1,0 +1,7 @@
+#include "ShellRaiseNarrative.h"
+
+SShellRaiseResult RaiseCampaignNotice(const std::vector<std::string>& /*words*/, std::string& /*lineOut*/,
+                                  std::string& /*errorOut*/)
+{
+    return {};
+}

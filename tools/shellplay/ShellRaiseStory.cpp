@@ -1,0 +1,7 @@
+#include "ShellRaiseNarrative.h"
+
+SShellRaiseResult RaiseStoryNotice(const std::vector<std::string>& /*words*/, std::string& /*lineOut*/,
+                                  std::string& /*errorOut*/)
+{
+    return {};
+}
