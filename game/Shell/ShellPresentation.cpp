@@ -14,7 +14,6 @@
 #include "game/Battle/TacticalBattleStart.h"
 #include "game/Battle/TacticalUnit.h"
 #include "game/City/City.h"
-#include "game/Defs/CutScene/MiniCutSceneData.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
 #include "game/OrvanePopupManager.h"
@@ -76,7 +75,6 @@ namespace
 constexpr const char* MAP_CURSOR_FOLDER = "Gfx\\Cursors\\Default";
 
 constexpr int32_t POPUP_FULL_SCREEN_MOVIE = 22;
-constexpr int32_t POPUP_MINI_CUT_SCENE = 45;
 constexpr int32_t POPUP_GAME_OVER = 48;
 
 CShellPresentation g_ShellPresentation;
@@ -678,21 +676,6 @@ void CShellPresentation::SetWorldLightOverride(const SWorldLightOverride& light)
     if (CMainMapViewWindow* view = CurrentMainMapView) {
         view->ApplyWorldLightOverride(light);
     }
-}
-
-void CShellPresentation::ShowMiniCutScene(int32_t, const CMiniCutSceneData& scene, CBasicGameObject* unit)
-{
-    // Waits for: CMiniCutsceneWnd
-    // (its own record; until then the scene and its tags ride in a plain one:
-    // the scene as picture, the tags as title and text, the unit's tile.)
-    SmartPtr<CMessageData> message(new CMessageData());
-    message->SetPicture(scene.GetKingdomCutScene().c_str());
-    message->SetTitle(scene.GetTitleTag().c_str());
-    message->SetMessageText(scene.GetTextTag().c_str());
-    if (unit != nullptr) {
-        message->SetIdPair(unit->GetTileX(), unit->GetTileY());
-    }
-    QueueGamePopup(POPUP_MINI_CUT_SCENE, message.Get(), false);
 }
 
 bool CShellPresentation::AreCityBannersHidden() const

@@ -70,7 +70,13 @@ public:
     void FlagMusicGroupLayers(const char* cueName, int32_t value) override;
     void ShakeCamera(float durationSeconds, float strength, float delaySeconds, int32_t worldMap) override;
     void SetWorldLightOverride(const SWorldLightOverride& light) override;
+    // The mini cut-scene popup (kind 45, ShellPresentationCutScenes.cpp): a
+    // first-time scene's texts tagged for its player (the fallen side's
+    // movie for a fallen faction), and a cut-scene message as it is given.
     void ShowMiniCutScene(int32_t playerIndex, const CMiniCutSceneData& scene, CBasicGameObject* unit) override;
+    void ShowCutSceneMessage(const char* cutScene, const char* title, const char* body, const char* extra) override;
+    // The book windows (ShellPresentationBooks.cpp, ChooseCampaignBookPopup).
+    void ShowCampaignBook(CGameTriggerResult_OpenCampaignBook* book, int32_t journal) override;
     // The HUD badges (HUDManager.h).
     bool AreCityBannersHidden() const override;
     int32_t UpdateHUDTextureForCity(int32_t cityId) override;

@@ -1,0 +1,25 @@
+#include "game/Shell/StoryOpeners.h"
+
+#include "engine/Core/SmartPtr.h"
+#include "game/OrvanePopupManager.h"
+#include "game/Screens/Popups/CutSceneWndMessageData.h"
+#include "game/Screens/Popups/StoryBookWndMessageData.h"
+
+void OpenMiniCutscene(const char* movie, const char* title, const char* text, const char* soundCue)
+{
+    SmartPtr<CCutSceneWndMessageData> message(new CCutSceneWndMessageData(0));
+    message->SetMovieFile(movie != nullptr ? movie : "");
+    message->SetCutSceneTitle(title != nullptr ? title : "");
+    message->SetCutSceneText(text != nullptr ? text : "");
+    message->SetSoundCue(soundCue);
+    QueueGamePopup(POPUP_KIND_MINI_CUT_SCENE, message.Get(), false);
+}
+
+void OpenStoryBook(CGameTriggerResult_OpenCampaignBook* book)
+{
+    if (book == nullptr) {
+        return;
+    }
+    SmartPtr<CStoryBookWndMessageData> message(new CStoryBookWndMessageData(book));
+    QueueGamePopup(POPUP_KIND_STORY_BOOK, message.Get(), false);
+}
