@@ -79,7 +79,12 @@
 #include "game/Screens/PasswordDialogWnd.h"
 #include "game/Screens/Popups/BattleInitiationWnd.h"
 #include "game/Screens/Popups/BattleResolutionWnd.h"
+#include "game/Screens/Popups/CutSceneWnd.h"
 #include "game/Screens/Popups/GameOverWnd.h"
+#include "game/Screens/Popups/IntroBookWnd.h"
+#include "game/Screens/Popups/MiniCutsceneWnd.h"
+#include "game/Screens/Popups/StoryBookWnd.h"
+#include "game/Screens/Popups/TradeProposalWnd.h"
 #include "game/Screens/PostToFacebookWnd.h"
 #include "game/Screens/Research/ResearchSubWnd.h"
 #include "game/Screens/UnitScreens/UnitDesignsSubWnd.h"
@@ -1273,6 +1278,17 @@ void COrvaneShell::GameInitialize()
         // The end-game screen (popup kind 48) and its three pages, queued
         // when the game ends for the local player.
         new CGameOverWnd(m_RootWindow);
+        // The story popups: the intro book (popup kind 55) queued as a game
+        // starts, the story book (54) for a scenario's campaign book and the
+        // mini cut-scene (45) for the movies the rules announce.
+        new CIntroBookWnd(m_RootWindow);
+        new CStoryBookWnd(m_RootWindow);
+        new CMiniCutsceneWnd(m_RootWindow);
+        // The treaty proposal popup (popup kind 73), raised by the computer
+        // players' offers, and the quest cut-scene popup (kind 44) of long
+        // quest reports and offers.
+        new CTradeProposalWnd(m_RootWindow);
+        new CCutSceneWnd(m_RootWindow);
         // The online game's lobby (popup kind 13) and its chat dialog, kept
         // hidden until the client asks for them.
         new CGameLobbyWnd(m_RootWindow);

@@ -496,6 +496,9 @@ public:
     float GetMaxScaleTacticalMap() const { return m_MaxScaleTacticalMap; }
     int32_t GetAlwaysInTileCenter() const { return m_AlwaysInTileCenter; }
     int32_t GetClothPoseIndex() const { return m_ClothPoseIndex; }
+    // The intro book's introduction and the sound read out with it.
+    const std::string& GetLorebookIntroText() const { return m_LorebookIntroText; }
+    const std::string& GetLorebookIntroVoiceover() const { return m_LorebookIntroVoiceover; }
 
     // False for null; else whether the item has art for UnitModelType.
     bool HasItemArt(const CGameItemType* item) const;

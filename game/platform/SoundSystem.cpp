@@ -256,7 +256,7 @@ int32_t CSoundSystem::Play(const char* name, int32_t loopCount, int32_t crossFad
 
 int32_t CSoundSystem::PlayEffect(const char* name, const std::string& path, int32_t loopCount)
 {
-    if (m_SoundEffectsDisabled != 0) {
+    if (m_SoundEffectsDisabled != 0 || m_SoundEffectsMuted != 0) {
         return 0;
     }
     // Many units acting in one tick ask for the same effect: it sounds once.
@@ -584,6 +584,14 @@ void CSoundSystem::SetMusicMuted(int32_t flag)
         // Music a fade-out silenced keeps its stream, not its track: the
         // tick brings it back once the other channel has ended.
         ResumeMusic();
+    }
+}
+
+void CSoundSystem::SetSoundEffectsMuted(int32_t flag)
+{
+    m_SoundEffectsMuted = SoundFlag(flag);
+    if (m_SoundEffectsMuted != 0) {
+        StopSoundEffects();
     }
 }
 

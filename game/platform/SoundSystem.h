@@ -153,6 +153,10 @@ public:
     int32_t IsEventMusicMuted() const { return m_EventMusicMuted; }
     int32_t IsLayeredMusicMuted() const { return m_LayeredMusicMuted; }
     int32_t IsAmbientMuted() const { return m_AmbientMuted; }
+    // Muted effects: the playing ones stop and no new one starts, positional
+    // ones included, until unmuted.
+    void SetSoundEffectsMuted(int32_t flag);
+    int32_t IsSoundEffectsMuted() const { return m_SoundEffectsMuted; }
 
     // --- Volumes: 0..1, clamped; the setters answer 1 ------------------------
     int32_t SetSoundEffectsVolume(float volume);
@@ -314,6 +318,7 @@ private:
     int32_t m_EventMusicMuted = 0;
     int32_t m_LayeredMusicMuted = 0;
     int32_t m_AmbientMuted = 0;
+    int32_t m_SoundEffectsMuted = 0;
     int32_t m_SoundEffectsDisabled = 0;
     int32_t m_MusicDisabled = 0;
     int32_t m_EventMusicDisabled = 0;

@@ -24,7 +24,7 @@ int32_t CSoundSystem::PlayOnEmitter(CSoundSystemEmitter& source, const char* nam
     float volume = m_SoundEffectsVolume;
     switch (category) {
     case SOUND_FORMAT_EFFECT:
-        if (m_SoundEffectsDisabled != 0) {
+        if (m_SoundEffectsDisabled != 0 || m_SoundEffectsMuted != 0) {
             return 0;
         }
         break;

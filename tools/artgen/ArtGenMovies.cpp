@@ -536,6 +536,55 @@ void PaintIntro(uint32_t frame, uint32_t width, uint32_t height, uint32_t* pixel
                                int32_t(pixel & 0xFF) * light / 256);
     }
 }
+constexpr uint32_t MINICUT_WIDTH = 256;
+constexpr uint32_t MINICUT_HEIGHT = 144;
+constexpr uint32_t MINICUT_FRAMES = 60;
+
+// The mini cut-scene of a founded capital, played once: a sun rising over
+// a hill behind a keep whose banner climbs its pole.
+void PaintMinicutCapital(uint32_t frame, uint32_t width, uint32_t height, uint32_t* pixels)
+{
+    const int32_t t = int32_t(frame - 1) * 256 / int32_t(MINICUT_FRAMES - 1);
+    const int32_t sunY = 120 - t * 70 / 256;
+    const int32_t bannerTop = 78 - t * 30 / 256;
+    for (uint32_t y = 0; y < height; ++y) {
+        for (uint32_t x = 0; x < width; ++x) {
+            const int32_t xi = int32_t(x);
+            const int32_t yi = int32_t(y);
+            const int32_t sky = yi * 256 / int32_t(height);
+            int32_t r = Mix(60 + t / 4, 232, sky);
+            int32_t g = Mix(70 + t / 5, 170, sky);
+            int32_t b = Mix(120, 96, sky);
+            const int32_t dx = xi - 190;
+            const int32_t dy = yi - sunY;
+            if (dx * dx + dy * dy <= 18 * 18) {
+                r = 255;
+                g = 226;
+                b = 140;
+            }
+            const int32_t hill = 112 + (xi - 128) * (xi - 128) / 900;
+            const bool keep = (xi >= 92 && xi < 140 && yi >= 88) || (xi >= 86 && xi < 98 && yi >= 76) ||
+                              (xi >= 134 && xi < 146 && yi >= 76);
+            const bool pole = xi == 116 && yi >= 50 && yi < 88;
+            const bool banner = xi > 116 && xi <= 132 && yi >= bannerTop && yi < bannerTop + 10;
+            if (yi >= hill) {
+                r = 46;
+                g = 70;
+                b = 34;
+            }
+            if (keep || pole) {
+                r = 34;
+                g = 30;
+                b = 36;
+            } else if (banner) {
+                r = 180;
+                g = 36;
+                b = 30;
+            }
+            pixels[size_t(y) * width + x] = MoviePixel(r, g, b);
+        }
+    }
+}
 } // namespace
 
 int RunArtGenMovies(const SArtGenFolders& folders)
@@ -560,6 +609,9 @@ int RunArtGenMovies(const SArtGenFolders& folders)
     SMovieClip intro = Clip(TITLE_MOVIE_WIDTH, TITLE_MOVIE_HEIGHT, EMovieClipCodec::MPEG4, 5, 0);
     intro.frameCount = INTRO_FRAMES;
     intro.painter = &PaintIntro;
+    SMovieClip minicut = Clip(MINICUT_WIDTH, MINICUT_HEIGHT, EMovieClipCodec::MPEG4, 5, 0);
+    minicut.frameCount = MINICUT_FRAMES;
+    minicut.painter = &PaintMinicutCapital;
     const std::vector<SClipEntry> clips = {
         {"Bars320.mkv", Clip(320, 240, EMovieClipCodec::MJPEG, 6, 440)},
         {"Wide3000.mkv", Clip(3000, 500, EMovieClipCodec::MPEG4, 4, 0)},
@@ -568,6 +620,7 @@ int RunArtGenMovies(const SArtGenFolders& folders)
         {"Logo.mkv", logo},
         {"QuentariLogoBumper.mkv", bumper},
         {"Intro.mkv", intro},
+        {"Minicut_K_FoundCapital.mkv", minicut},
     };
     return WriteClips(folders, clips);
 }

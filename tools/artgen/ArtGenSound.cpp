@@ -77,6 +77,9 @@ const std::vector<SToneFile> SOUND_FILES = {
     // The trade window's shop theme, one layer of its own.
     {"Layered Music/ItemShop_Theme1.mp3", 880.0, 1.0, 1.0},
     {"Ambient SFX/Wind.mp3", 220.0, 1.0, 1.0},
+    // The mini cut-scene's default cue and the intro book's voice-over.
+    {"Event Music/Cue_Random_Event_Epic.mp3", 990.0, 1.0, 0.8},
+    {"Sfx/VO_Intro_Sovereign.wav", 5300.0, 1.5, 1.5},
 };
 
 bool EndsWith(const std::string& text, const char* tail)
