@@ -325,6 +325,12 @@ void CPlayerListener::OnComputerPlayerMessage(CEvent& event, const CEventData_Ge
         // Whole numbers carried as floats; a peer's beyond 32 bits (or not
         // a number) come out at the ends of the range, never undefined.
         const int32_t target = CSectorMapper::TruncateWorldCoordinate(record.GetX());
+        // What the conversation is about stays with the speaker until its
+        // next one: the popup and its answer read it there.
+        SConversationSubject subject;
+        subject.otherPlayer = target;
+        subject.tribute = target >= 0 ? 0 : CSectorMapper::TruncateWorldCoordinate(record.GetFloatValue());
+        m_Player->SetConversationSubject(subject);
         if (target >= 0) {
             GetGamePresentation().OpenRequestAttackConversation(
                 m_Player->GetPlayerIndex(), record.GetIntValue(), target,

@@ -380,6 +380,6 @@ void CUnitListener::OnCrossForeignTerritory(CEvent& event)
         return;
     }
     // The territory's owner speaks to the player whose unit entered.
-    GetGamePresentation().OpenConversationPopup("Talk_EnteringForeignTerritory", record->GetValue(),
-                                                m_Unit->GetOwner());
+    GetGamePresentation().OpenConversationPopupAboutUnit("Talk_EnteringForeignTerritory", record->GetValue(),
+                                                         m_Unit->GetOwner(), m_Unit);
 }

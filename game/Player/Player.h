@@ -3,6 +3,7 @@
 #include "engine/Core/RecursiveLock.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/Data/IPropertyBucket.h"
+#include "game/Player/ConversationSubject.h"
 
 #include <array>
 #include <atomic>
@@ -1772,6 +1773,10 @@ public:
     void MakeAllianceWith(int32_t index, int32_t mutual);
     // A non-aggression or tribute treaty in force, or an ally or team mate.
     bool IsBoundNotToAttack(int32_t index) const;
+    // The subject of the conversation this player raised last (not saved:
+    // a loaded game raises its conversations anew). Game thread only.
+    void SetConversationSubject(const SConversationSubject& subject) { m_ConversationSubject = subject; }
+    const SConversationSubject& GetConversationSubject() const { return m_ConversationSubject; }
     // Always outside war; at war only once the gap (turns, or the rule
     // "MinTurnsBetweenDiplomaticContact" for 0) has passed since the last
     // contact. The contact list grows to the world's player count first.
@@ -1847,6 +1852,7 @@ private:
     int LoadTreaties(CSaveArchive* archive);
     // (treaty display name, partner's short name) of ended treaties.
     std::vector<std::pair<std::string, std::string>> m_ExpiredTreatyNotices;
+    SConversationSubject m_ConversationSubject;
     // ==== End of relations and treaties ====
 
 public:

@@ -55,6 +55,13 @@ void OpenDiplomacyTrade(int32_t playerIndex, int32_t otherPlayerIndex)
     QueueDiplomacy(playerIndex, otherPlayerIndex, CDiplomacyWnd::TALK_GREETING_TRADE, CDiplomacyWnd::MODE_TRADE);
 }
 
+void OpenDiplomacyOnTopic(int32_t playerIndex, int32_t otherPlayerIndex, const char* topic)
+{
+    const bool named = topic != nullptr && topic[0] != '\0';
+    QueueDiplomacy(playerIndex, otherPlayerIndex, named ? topic : CDiplomacyWnd::TALK_GREETING,
+                   CDiplomacyWnd::MODE_GREETING);
+}
+
 int32_t OpenDiplomacyIfContactAllowed(int32_t otherPlayerIndex)
 {
     CWorld* world = GetWorld();

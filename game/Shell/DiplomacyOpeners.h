@@ -20,6 +20,10 @@ void OpenDiplomacy(int32_t playerIndex, int32_t otherPlayerIndex);
 // greeting, or the trade page ("Talk_Greeting_GenericTrade").
 void OpenDiplomacyConversation(int32_t playerIndex, int32_t otherPlayerIndex);
 void OpenDiplomacyTrade(int32_t playerIndex, int32_t otherPlayerIndex);
+// The greeting page on a talk of its own, as a conversation's answer opens
+// it ("Talk_Greeting_RequestingPassage", "Talk_ArrangeMarriage"); the
+// generic greeting for a null or empty topic.
+void OpenDiplomacyOnTopic(int32_t playerIndex, int32_t otherPlayerIndex, const char* topic);
 // The local player asks to talk to that player: the screen when the talk
 // delay allows (CPlayer::CanContactDiplomatically), else the busy message.
 // 1 when the screen was queued.

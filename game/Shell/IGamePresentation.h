@@ -380,6 +380,13 @@ public:
     // "Talk_DeclareWar") with the speaking and the listening player.
     // Nothing by default.
     virtual void OpenConversationPopup(const char* /*topic*/, int32_t /*speakerIndex*/, int32_t /*listenerIndex*/) {}
+    // The same, raised by the move of the listener's unit (borrowed), which
+    // the answer lets go on or stops. As OpenConversationPopup by default.
+    virtual void OpenConversationPopupAboutUnit(const char* topic, int32_t speakerIndex, int32_t listenerIndex,
+                                                CUnit* /*unit*/)
+    {
+        OpenConversationPopup(topic, speakerIndex, listenerIndex);
+    }
     // Offers the non-player champion to the player as its advisor (the
     // recruit choice). Nothing by default.
     virtual void ShowRecruitNPCChoicePopup(CUnit* /*champion*/, int32_t /*playerIndex*/) {}

@@ -20,6 +20,7 @@
 #include "game/Screens/MedallionBox.h"
 #include "game/Screens/MiniMapWnd.h"
 #include "game/Screens/OutpostUpgradeWnd.h"
+#include "game/Screens/Popups/ConversationPopupWnd.h"
 #include "game/Screens/ResearchLevelUpWnd.h"
 #include "game/Screens/SpellBook/SpellBookPopupWnd.h"
 #include "game/Screens/TacticalMapViewWindow.h"
@@ -125,6 +126,12 @@ void CreateInGameScreens(MWin* root)
     // computer player speaks or a notice comes.
     if (GetAIMessageWnd() == nullptr) {
         new CAIMessageWnd(root);
+    }
+    // The conversation popup (popup kind 43), hidden until a computer
+    // player speaks to the local player, a quest offers a choice or a
+    // campaign trigger holds a conversation.
+    if (GetConversationPopupWnd() == nullptr) {
+        new CConversationPopupWnd(root);
     }
     // The city level-up choice (popup kind 42), hidden until a city of the
     // local player reaches a new level.

@@ -77,6 +77,18 @@ public:
     void ShowCutSceneMessage(const char* cutScene, const char* title, const char* body, const char* extra) override;
     // The book windows (ShellPresentationBooks.cpp, ChooseCampaignBookPopup).
     void ShowCampaignBook(CGameTriggerResult_OpenCampaignBook* book, int32_t journal) override;
+    // ---- The conversation popup (popup kind 43, ConversationPopupWnd.h;
+    // ShellPresentationConversations.cpp): each queues its payload; nothing
+    // without the window or the popup manager ----
+    void OpenConversationPopup(const char* topic, int32_t speakerIndex, int32_t listenerIndex) override;
+    void OpenConversationPopupAboutUnit(const char* topic, int32_t speakerIndex, int32_t listenerIndex,
+                                        CUnit* unit) override;
+    void OpenRequestAttackConversation(int32_t speakerIndex, int32_t listenerIndex, int32_t targetIndex,
+                                       int32_t gold) override;
+    void ShowSimpleConversation(int32_t playerIndex, const char* text, const char* answer, const char* background,
+                                CUnit* unit, const char* music) override;
+    // The quest's choice; closed unchosen, the quest hears -1.
+    void ShowQuestChoicePopup(const SQuestChoicePopup& popup) override;
     // The HUD badges (HUDManager.h).
     bool AreCityBannersHidden() const override;
     int32_t UpdateHUDTextureForCity(int32_t cityId) override;

@@ -251,6 +251,12 @@ public:
     // reference, which a search of one place on many threads at once would
     // otherwise take, and give back, on every unit of the world.
     std::vector<CUnit*> HoldUnitsWithin(int32_t x, int32_t y, int32_t reach) const;
+    // The champion (the monster: a unit of a creature faction) of the
+    // highest power rating, the first of equals, with a reference for the
+    // caller; null when there is none. The lock is held only while the list
+    // is copied (WorldBestUnits.cpp).
+    CUnit* GetBestChampion() const;
+    CUnit* GetBestMonster() const;
     // With a reference for the caller.
     CWorldUnit* FindUnitAtTile(int32_t x, int32_t y) const;
     CWorldUnit* FindUnitAtPosition(const SVector3& position) const;
