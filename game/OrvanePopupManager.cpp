@@ -5,6 +5,7 @@
 #include "engine/GUI/MWin.h"
 #include "engine/GUI/MessageData.h"
 #include "engine/GUI/MovieWindow.h"
+#include "engine/GUI/ToolTipManager.h"
 #include "game/OrvaneShell.h"
 #include "game/PopupEvents.h"
 #include "game/PopupWindows.h"
@@ -445,6 +446,11 @@ void COrvanePopupManager::ShowPopup(size_t index)
     }
     if (opened == nullptr) {
         return;
+    }
+    // A card of what was under the pointer would stay over the popup until
+    // the pointer moved: the popup covers what it describes.
+    if (CToolTipManager* tips = GetToolTipManager()) {
+        tips->HideToolTip();
     }
     SetCurrentPopup(opened, kind);
     NotifyPopupEvent(EPopupEvent::Opened, kind, GetKindWindowName(kind));

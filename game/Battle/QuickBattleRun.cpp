@@ -164,12 +164,15 @@ void CompleteQuickBattle(CUnit* attacker, CUnit* defender, CBattleResults* resul
     }
     SmartPtr<CBattleResults> keep(results);
     ReleaseQuickBattleMovement(attacker, defender);
-    ProcessBattleResults(results);
+    // The report is asked for before the results are applied, as the acted
+    // out battle's clean-up asks: a fallen unit leaves its owner, and the
+    // local player's report would be lost with it.
     if (IsLocalQuickBattle(attacker, defender)) {
         GetGamePresentation().OpenBattleResolution(results, 0);
         if (attacker != nullptr) {
             ClearPendingBattlePopupMark(attacker->GetObjectID());
         }
     }
+    ProcessBattleResults(results);
     PostQuickBattleFinished(results);
 }

@@ -8,12 +8,14 @@
 # the end-game screen's three pages and Finish. The transcript (each
 # command, the box, pending battle, unit and text lines) must be
 # shellplay_battles_expected.txt exactly; the pictures match
-# tests/tools/reference/shellplay/battle_*.png at pngcompare's defaults, and
+# tests/tools/reference/shellplay/battle_*.png and endgame_*.png (the end-game
+# screen's pages) at pngcompare's defaults, and
 # none passes for the one before it in the list (the row shown alone differs
 # from the window before it by four figures, which its text lines check).
-# No digest is taken: the computer players' threads leave the cities and
-# units of later turns differing from run to run in what the windows do not
-# show.
+# The digest taken once the two quick battles are over equals the same
+# script's to there under --instant-battles. No digest of the later turns
+# is compared: the computer players' threads leave their cities and units
+# differing from run to run in what the windows do not show.
 # With SUNDERMOOR_RECORD_PNG=1 the transcript and pictures become the
 # expected ones.
 # Usage: shellplay_battles_test.sh SHELLPLAY PNGCOMPARE DATA SOURCE_TESTS
@@ -50,11 +52,28 @@ grep -qx 'box: CTurnLimitEndOfGameMessageData result 8 checkbox 0' "$work/battle
 grep -qx 'text EndGame_Next_Button: Finish' "$work/battles.out" || fail "the last page's button is not Finish"
 grep -qx 'screen CTitleWnd shown' "$work/battles.out" || fail "Finish did not lead to the title"
 
+# The quick battles end in the same world when completed at once: the
+# script to its digest (taken before the battle screen, which the instant
+# run would not show) again with --instant-battles.
+sed '/^digest$/q' "$tests/tools/shellplay_battles.txt" >"$work/instant.txt"
+cp "$tests/tools/shellplay_prefs.ini" "$work/"
+"$shellplay" "$work/instant.txt" --install "$data" --user "$work/instant-user" --seed 3 \
+    --png-prefix "$work/instant/battle" --time-step 20 --instant-battles >"$work/instant.out" 2>&1 ||
+    { cat "$work/instant.out"; fail "the instant run did not pass"; }
+acted=$(grep -o "digest [0-9a-f]*" "$work/battles.out")
+instant=$(grep -o "digest [0-9a-f]*" "$work/instant.out")
+[ -n "$acted" ] && [ "$acted" = "$instant" ] ||
+    fail "the acted-out battles' $acted differs from the instant ones' $instant"
+
 grep -E '^(> |  |box: |popup: |text |state |unit [0-9]+ |line [0-9]+: |turn [0-9]+: )' "$work/battles.out" \
     >"$work/transcript.txt"
-check_transcript_and_pictures battle \
-    "init xp row details defend defeat tactical victory endgame_summary endgame_history endgame_category endgame_rank" \
-    " " "$expected"
+# The end-game screen's pages are the endgame_*.png pictures.
+for name in summary history category rank; do
+    mv "$work/pictures/battle_endgame_$name.png" "$work/pictures/endgame_$name.png" ||
+        fail "the end-game $name picture was not taken"
+done
+check_transcript_and_pictures battle "init xp row details defend defeat tactical victory" " " "$expected"
+check_transcript_and_pictures endgame "summary history category rank" " " "$expected"
 
 [ "$failures" -eq 0 ] && echo "PASS"
 exit $((failures > 0))

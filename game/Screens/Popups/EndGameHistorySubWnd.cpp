@@ -10,6 +10,8 @@
 #include "game/Screens/Popups/EndGamePlayerEntryWnd.h"
 #include "game/World/World.h"
 
+#include <cmath>
+#include <cstdint>
 #include <new>
 #include <string>
 
@@ -31,6 +33,16 @@ constexpr const char* END_GAME_CATEGORY_KEYS[END_GAME_GRAPH_CATEGORY_COUNT] = {
 float EndGameColourChannel(uint32_t colour, int shift)
 {
     return float((colour >> shift) & 0xFFu) / 255.0f;
+}
+// A bound of the axis as a whole number: held to the int's range, so a
+// finite but huge history value never converts out of range.
+std::string EndGameAxisLabel(float value)
+{
+    if (!std::isfinite(value)) {
+        return "0";
+    }
+    const double held = std::fmin(std::fmax(double(value), double(INT32_MIN)), double(INT32_MAX));
+    return std::to_string(int32_t(held));
 }
 } // namespace
 
@@ -170,8 +182,8 @@ void CEndGameHistorySubWnd::DrawGraph()
         SetStaticText(CONTROL_FIRST_DATE, world->FormatGameDate(data.xMin));
         SetStaticText(CONTROL_LAST_DATE, world->FormatGameDate(data.xMax));
     }
-    SetStaticText(CONTROL_BOTTOM_VALUE, std::to_string(int32_t(data.yMin)).c_str());
-    SetStaticText(CONTROL_TOP_VALUE, std::to_string(int32_t(data.yMax)).c_str());
+    SetStaticText(CONTROL_BOTTOM_VALUE, EndGameAxisLabel(data.yMin).c_str());
+    SetStaticText(CONTROL_TOP_VALUE, EndGameAxisLabel(data.yMax).c_str());
 }
 
 void CEndGameHistorySubWnd::Clear()

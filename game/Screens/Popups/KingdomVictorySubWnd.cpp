@@ -242,7 +242,8 @@ void CKingdomVictorySubWnd::SetConstructionIcon(uint32_t control, const char* pr
         toolTip = VictoryFormat("tower complete tooltip",
                                 GetString("SpellTooltip_ConstructionIcon_Complete", 0, 0), "%s",
                                 {SFormatArg::Text(name)});
-    } else if (percent > 0) {
+    } else if (done > 0 && needed > 0) {
+        // Begun counts from the first labour, below a whole percent too.
         stage = percent >= 50 ? 2 : 1;
         toolTip = VictoryFormat("tower status tooltip", GetString("SpellTooltip_ConstructionIcon_Status", 0, 0),
                                 "%s: %d%%", {SFormatArg::Text(name), SFormatArg::Int(percent)});

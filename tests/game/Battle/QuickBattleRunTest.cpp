@@ -87,6 +87,21 @@ TEST_F(QuickBattleRunTest, AnimatedBattleGoesThroughThePresentation)
     EXPECT_EQ(recording.m_Presentation.Count("StartQuickBattleAnimation"), 1u);
 }
 
+// A local defender who falls in a battle applied at once still gets the
+// report: whose battle it was is asked before the fallen unit leaves its
+// owner.
+TEST_F(QuickBattleRunTest, FallenLocalDefenderIsStillReported)
+{
+    UnitRef attacker = MakeFighter(m_Attacker, 500.0f);
+    UnitRef defender = MakeFighter(m_Defender, 1.0f);
+    ASSERT_TRUE(attacker && defender);
+    m_World->LocalPlayerIndex = m_Defender;
+    CScopedRecordingPresentation recording;
+    ASSERT_EQ(RunAnimatedQuickBattle(attacker.Get(), defender.Get()), 1);
+    EXPECT_TRUE(defender->IsDestroyed());
+    EXPECT_EQ(recording.m_Presentation.Count("OpenBattleResolution"), 1u);
+}
+
 // A computer player's unit always looks at its spells, even against a
 // weaker enemy.
 TEST_F(QuickBattleRunTest, ComputerPlayerAlwaysLooksAtSpells)

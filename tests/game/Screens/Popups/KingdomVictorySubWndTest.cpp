@@ -235,6 +235,7 @@ TEST_F(KingdomVictorySubWndTest, ATowerShowsItsStageOfConstruction)
     };
     const SCase cases[] = {
         {"not begun", 100, 0, 0, "The Test Tower: not begun"},
+        {"begun, under a whole percent", 1000, 3, 1, "The Test Tower: 0% built"},
         {"49 %", 100, 49, 1, "The Test Tower: 49% built"},
         {"50 %", 100, 50, 2, "The Test Tower: 50% built"},
         {"99 %", 100, 99, 2, "The Test Tower: 99% built"},
