@@ -31,6 +31,7 @@
 #include "game/Screens/MainMapViewWindow.h"
 #include "game/Screens/MedallionBox.h"
 #include "game/Screens/MiniMapWnd.h"
+#include "game/Screens/Popups/QuestPopupWnd.h"
 #include "game/Screens/ScreenTexts.h"
 #include "game/Screens/TerrainWndEntry.h"
 #include "game/Screens/TrainUnitWnd.h"
@@ -183,7 +184,8 @@ CMainGameWnd::CMainGameWnd(MWin* parent) : classEditFieldWin(parent)
     new (std::nothrow) CBuildListWnd(this);
     // The train unit window too.
     new (std::nothrow) CTrainUnitWnd(this);
-    // Waits for: CQuestPopupWnd
+    // The quest popup, over the map beside the HUD it hides.
+    new (std::nothrow) CQuestPopupWnd(this);
     // The stack strip and the vitals panel, like the actions grid, go on
     // their host (control 32) when the controls are made.
     new (std::nothrow) CMainImageScrollSubWnd(nullptr);

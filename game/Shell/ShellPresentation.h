@@ -271,6 +271,18 @@ public:
     // The injury report (ShowInjuryReport, popup kind 64), also for a
     // notice without an injury (0): it then shows no injury part.
     void ShowUnitNotice(int32_t objectId, const char* title, const char* text, int32_t injuryId) override;
+    // ---- Quest reports and treaty proposals (ShellPresentationQuests.cpp) ----
+    // The treaty proposal popup (kind 73, OpenTradeProposal): the first
+    // term the gold offered, the second the gold asked.
+    void ShowTreatyProposal(const char* topic, const char* treatyName, int32_t offeringPlayer, int32_t targetPlayer,
+                            int32_t treatyId, float firstTerm, float secondTerm) override;
+    // The quest cut-scene popup (kind 44) for the long form, the quest
+    // popup (kind 68) for the short one unless its text is over 80
+    // characters (OpenQuestReport); valueB is the show-text flag.
+    void ShowQuestPopup(int32_t playerIndex, int32_t instance, const char* text, int32_t valueA,
+                        int32_t valueB) override;
+    void ShowQuestNotice(int32_t playerIndex, int32_t instance, const char* text, int32_t valueA,
+                         int32_t valueB) override;
 };
 
 // Developer programs compare a game against the same game with its quick
