@@ -20,6 +20,9 @@
 #include "game/Screens/MedallionBox.h"
 #include "game/Screens/MiniMapWnd.h"
 #include "game/Screens/OutpostUpgradeWnd.h"
+#include "game/Screens/Popups/CampaignDetailsWnd.h"
+#include "game/Screens/Popups/CampaignObjectivesPopupWnd.h"
+#include "game/Screens/Popups/CampaignScrollPopupWnd.h"
 #include "game/Screens/Popups/ConversationPopupWnd.h"
 #include "game/Screens/ResearchLevelUpWnd.h"
 #include "game/Screens/SpellBook/SpellBookPopupWnd.h"
@@ -166,6 +169,18 @@ void CreateInGameScreens(MWin* root)
     // spell button or a tactical unit's cast action opens it.
     if (GetSpellBookPopupWnd() == nullptr) {
         new CSpellBookPopupWnd(root);
+    }
+    // The campaign book's two forms, the details (popup kind 81) and the
+    // scroll (79), and the objectives popup (80), hidden until a campaign
+    // book opens or a quest sets up an objective it announces.
+    if (GetCampaignDetailsWnd() == nullptr) {
+        new CCampaignDetailsWnd(root);
+    }
+    if (GetCampaignScrollPopupWnd() == nullptr) {
+        new CCampaignScrollPopupWnd(root);
+    }
+    if (GetCampaignObjectivesPopupWnd() == nullptr) {
+        new CCampaignObjectivesPopupWnd(root);
     }
 }
 

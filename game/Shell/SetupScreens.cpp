@@ -18,6 +18,7 @@
 #include "game/Screens/FrontEnd/OpponentSetupWnd.h"
 #include "game/Screens/FrontEnd/OptionsWnd.h"
 #include "game/Screens/FrontEnd/WorldSetupWnd.h"
+#include "game/Screens/Popups/CampaignManagementWnd.h"
 // [setup-includes]
 
 #include <new>
@@ -105,6 +106,9 @@ void CreateSetupScreens(MWin* root)
     // The credits (kind 4), registered as its popup window; the text is
     // read when the window is first initialised.
     new CCreditsWnd(root);
+    // The campaign screen (kind 20), registered as its popup window; the
+    // title menu's Campaign queues it.
+    new CCampaignManagementWnd(root);
     // Loaded now: an opener places the picker by its size before it shows.
     // A held front end loads nothing ahead, so that the draw manager's
     // first frames are the screens' of the program that holds it.

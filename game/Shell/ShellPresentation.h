@@ -283,6 +283,12 @@ public:
                         int32_t valueB) override;
     void ShowQuestNotice(int32_t playerIndex, int32_t instance, const char* text, int32_t valueA,
                          int32_t valueB) override;
+    // The campaign objectives popup (kind 80, ShellPresentationCampaign.cpp,
+    // OpenCampaignObjectives) for the local player's quest of that name:
+    // the map centred on the target tile as it opens, and on the quest
+    // unit's tile on Done, when the target tile is set.
+    void ShowQuestConditionPopup(const char* questName, const char* objectiveText, int32_t targetX, int32_t targetY,
+                                 int32_t unitX, int32_t unitY) override;
 };
 
 // Developer programs compare a game against the same game with its quick
