@@ -10,15 +10,20 @@
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/MovieWindow.h"
 #include "engine/ResourceManager.h"
+#include "game/Defs/UnitType.h"
+#include "game/Objects/Unit.h"
+#include "game/Player/Player.h"
 #include "game/PopupWindows.h"
 #include "game/Screens/LoreBook/LoreBookTextEntryWnd.h"
 #include "game/Screens/Popups/CutSceneWndMessageData.h"
 #include "game/Screens/Popups/StoryBookWndMessageData.h"
+#include "game/Shell/HeadlessGame.h"
 #include "game/Shell/InGameScreens.h"
 #include "game/Shell/StoryOpeners.h"
 #include "game/Triggers/CampaignBookPage.h"
 #include "game/Triggers/TriggerResultCampaignBook.h"
 #include "game/World/IGameContext.h"
+#include "game/World/World.h"
 #include "game/platform/SoundSystem.h"
 #include "platform/sound/RecordingSoundLibrary.h"
 #include "tests/TestPaths.h"
@@ -309,4 +314,116 @@ TEST(StoryPopups, CampaignBooksOpenAsTheScrollTheDetailsOrOutsideACampaignTheSto
     EXPECT_EQ(ChooseCampaignBookPopup(1, false), 79);
     EXPECT_EQ(ChooseCampaignBookPopup(0, true), 81);
     EXPECT_EQ(ChooseCampaignBookPopup(0, false), POPUP_KIND_STORY_BOOK);
+}
+
+// The intro book over a live headless game on the null device: the
+// install's definitions and layouts, a new game on City_Test (the local
+// human first, one computer player, seed 3), the book made as the shell
+// makes it and filled for the local player.
+class IntroBookWndTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_MadeResourceManager = CResourceManager::GetGlobal() == nullptr;
+        if (s_MadeResourceManager) {
+            ASSERT_EQ(CResourceManager::CreateGlobal(), S_OK);
+            ASSERT_EQ(SetResourceBaseDirectory(nullptr), S_OK);
+        }
+        ASSERT_EQ(LoadHeadlessDefinitions(GetTestDataDir()), 1);
+    }
+    static void TearDownTestSuite()
+    {
+        UnloadHeadlessDefinitions();
+        if (s_MadeResourceManager) {
+            CResourceManager::ReleaseGlobal();
+        }
+    }
+
+    void SetUp() override
+    {
+        SHeadlessGameSetup setup;
+        setup.mapName = "City_Test";
+        setup.computerPlayers = 1;
+        setup.humanFirstPlayer = true;
+        setup.seed = 3;
+        ASSERT_EQ(StartHeadlessGame(setup), 1);
+        m_Player = GetWorld() != nullptr ? GetWorld()->GetLocalPlayer() : nullptr;
+        ASSERT_NE(m_Player, nullptr);
+        m_TypeObject.Attach(m_Player->GetSovereignUnitType());
+        m_Type = dynamic_cast<CUnitType*>(m_TypeObject.Get());
+        ASSERT_NE(m_Type, nullptr);
+        m_SavedText = m_Type->GetLorebookIntroText();
+        m_SavedVoice = m_Type->GetLorebookIntroVoiceover();
+        ScanLayoutFolder((std::string(GetTestDataDir()) + "/Screens").c_str(), 0);
+        RegisterGameControls();
+        m_Sound = std::make_unique<CSoundSystem>(&m_Library);
+        SetSoundSystem(m_Sound.get());
+        m_Sound->RegisterSoundFolders(GetTestDataDir());
+        m_Book = new CIntroBookWnd(&m_Root);
+        m_Book->SetMessageData(nullptr);
+    }
+
+    void TearDown() override
+    {
+        if (m_Type != nullptr) {
+            m_Type->SetLorebookIntroText(m_SavedText.c_str());
+            m_Type->SetLorebookIntroVoiceover(m_SavedVoice.c_str());
+        }
+        m_TypeObject = nullptr;
+        for (uint32_t i = 0; i < m_Root.GetChildCount(); ++i) {
+            m_Root.GetChildAt(i)->DeleteAllChildren();
+        }
+        m_Root.DeleteAllChildren();
+        RunDeferredDeletion(1);
+        SetSoundSystem(nullptr);
+        m_Sound.reset();
+        ClearPopupWindows();
+        ClearLayoutCache();
+        ClearLayoutFileIndex();
+        EndHeadlessGame();
+    }
+
+    static inline bool s_MadeResourceManager = false;
+    CTestLog m_Log;
+    MWin m_Root;
+    platform::CRecordingSoundLibrary m_Library;
+    std::unique_ptr<CSoundSystem> m_Sound;
+    CPlayer* m_Player = nullptr;
+    SmartPtr<CDataDefObject> m_TypeObject;
+    CUnitType* m_Type = nullptr;   // held by m_TypeObject
+    std::string m_SavedText;
+    std::string m_SavedVoice;
+    CIntroBookWnd* m_Book = nullptr;   // the root's tree deletes it
+};
+
+TEST_F(IntroBookWndTest, ATypeWithoutAnIntroductionShowsTheFallbackTextAndLeavesTheVolume)
+{
+    m_Type->SetLorebookIntroText("");
+    m_Type->SetLorebookIntroVoiceover("");
+    m_Sound->SetSoundEffectsVolume(0.8f);
+    m_Book->FillForPlayer(*m_Player);
+    // The install's fallback begins with the sovereign's name.
+    SmartPtr<CUnit> sovereign;
+    sovereign.Attach(m_Player->GetSovereign());
+    ASSERT_TRUE(sovereign);
+    EXPECT_EQ(m_Book->GetIntroText().rfind(sovereign->GetName() + " looks out over ", 0), 0u) << m_Book->GetIntroText();
+    EXPECT_EQ(m_Book->GetIntroText().find('['), std::string::npos) << m_Book->GetIntroText();
+    EXPECT_FLOAT_EQ(m_Sound->GetSoundEffectsVolume(), 0.8f);
+    EXPECT_FALSE(m_Book->HoldsEffectsVolume());
+}
+
+TEST_F(IntroBookWndTest, AVoiceOverHalvesTheEffectsAndTheirVolumeComesBackOnClose)
+{
+    m_Type->SetLorebookIntroText("Hail, [LeaderName] of [FactionNameLong].");
+    m_Type->SetLorebookIntroVoiceover("VO_Intro_Sovereign");
+    m_Sound->SetSoundEffectsVolume(0.6f);
+    m_Book->FillForPlayer(*m_Player);
+    EXPECT_EQ(m_Book->GetIntroText().rfind("Hail, ", 0), 0u);
+    EXPECT_EQ(m_Book->GetIntroText().find('['), std::string::npos) << m_Book->GetIntroText();
+    EXPECT_FLOAT_EQ(m_Sound->GetSoundEffectsVolume(), 0.3f);
+    // Shown twice, the book still gives back the player's own volume.
+    m_Book->FillForPlayer(*m_Player);
+    m_Book->Hide(true);
+    EXPECT_FLOAT_EQ(m_Sound->GetSoundEffectsVolume(), 0.6f);
 }
