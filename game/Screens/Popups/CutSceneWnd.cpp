@@ -53,8 +53,10 @@ CCutSceneWnd::CCutSceneWnd(MWin* parent) : classEditFieldWin(parent)
 CCutSceneWnd::~CCutSceneWnd()
 {
     UnregisterPopupWindow(CLASS_NAME, this);
-    if (m_ThreatList != nullptr && m_ThreatRow != nullptr) {
-        m_ThreatList->RemoveEntry(m_ThreatRow);
+    if (auto* list = dynamic_cast<CCustomListBox*>(m_ThreatListHandle.Get())) {
+        if (m_ThreatRow != nullptr) {
+            list->RemoveEntry(m_ThreatRow);
+        }
     }
     delete m_ThreatRow;
 }
@@ -201,6 +203,7 @@ void CCutSceneWnd::SetUpControls()
         text->SetScrollBar(GetControl(CONTROL_SCROLL));
     }
     m_ThreatList = dynamic_cast<CCustomListBox*>(GetControl(CONTROL_THREAT_LIST));
+    m_ThreatListHandle.Reset(m_ThreatList);
     if (m_ThreatList != nullptr) {
         // The one row is this window's: the list only shows it.
         m_ThreatList->SetOwnsEntries(false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/GUI/EditFieldWin.h"
+#include "engine/GUI/MWinHandle.h"
 
 #include <cstdint>
 #include <string>
@@ -104,6 +105,9 @@ private:
     int32_t m_Mode = MODE_NONE;
     std::string m_PictureFile;
     CCustomListBox* m_ThreatList = nullptr;             // control 12
+    // The list as the destructor finds it: the window tree deletes the
+    // controls before the window.
+    CMWinHandle m_ThreatListHandle;
     CInfoCardThreatLevelEntryWnd* m_ThreatRow = nullptr;   // owned; in the list while a threat shows
     int32_t m_PlayerIndex = -1;
     int32_t m_QuestId = -1;
