@@ -96,11 +96,10 @@ int Usage()
     return 2;
 }
 
-// The service address into the user folder's Prefs.ini, every other key
-// kept; 0 after an "ERROR: " line.
-int WriteServiceAddress(const std::string& user, const std::string& install, const std::string& address)
+// The user folder's Prefs.ini, started from the install's defaults when
+// missing; 0 after an "ERROR: " line.
+int StartUserPrefs(const std::string& path, const std::string& install)
 {
-    const std::string path = user + "/Prefs.ini";
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
         // The program would start a missing file from the defaults and
@@ -115,9 +114,41 @@ int WriteServiceAddress(const std::string& user, const std::string& install, con
         std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::add,
                                      error);
     }
+    return 1;
+}
+
+// The service address into the user folder's Prefs.ini, every other key
+// kept; 0 after an "ERROR: " line.
+int WriteServiceAddress(const std::string& user, const std::string& install, const std::string& address)
+{
+    const std::string path = user + "/Prefs.ini";
+    if (StartUserPrefs(path, install) == 0) {
+        return 0;
+    }
     CPrefs prefs(path, 1);
     if (!prefs.SetString("Online", "ServiceAddress", address)) {
         std::fprintf(stderr, "ERROR: shellplay: the service address cannot be written into %s\n", path.c_str());
+        return 0;
+    }
+    return 1;
+}
+
+// The intro book a new game opens on its first turn waits for a click that
+// scripts written before it do not give: unless the user folder's Prefs.ini
+// says otherwise ("Display" "FirstTurnMsg", as a `prefs FILE` may), it is
+// switched off. 0 after an "ERROR: " line.
+int SwitchFirstTurnBookOff(const std::string& user, const std::string& install)
+{
+    const std::string path = user + "/Prefs.ini";
+    if (StartUserPrefs(path, install) == 0) {
+        return 0;
+    }
+    CPrefs prefs(path, 1);
+    if (prefs.GetInt("Display", "FirstTurnMsg", -1) != -1) {
+        return 1;
+    }
+    if (!prefs.SetInt("Display", "FirstTurnMsg", 0)) {
+        std::fprintf(stderr, "ERROR: shellplay: the first-turn book cannot be switched off in %s\n", path.c_str());
         return 0;
     }
     return 1;
@@ -230,6 +261,9 @@ int main(int argc, char** argv)
         if (WriteServiceAddress(user, install, service) == 0) {
             return 2;
         }
+    }
+    if (!user.empty() && SwitchFirstTurnBookOff(user, install) == 0) {
+        return 2;
     }
     if (!install.empty()) {
         std::filesystem::current_path(install, error);
