@@ -342,6 +342,12 @@ void CTradeProposalWnd::ShowRelationGauge(CPlayer& proposer, const CPlayer& list
 {
     SmartPtr<CPlayerRelationsType> relation;
     relation.Attach(proposer.GetRelationWith(listener.GetPlayerIndex()));
+    // Players who have not met have no attitude to show: the gauge goes.
+    for (uint32_t index = CONTROL_FACTION_NAME; index <= CONTROL_CREST; ++index) {
+        if (GetControl(index) != nullptr) {
+            HideControl(index, !relation, false);
+        }
+    }
     if (!relation) {
         return;
     }

@@ -1,6 +1,7 @@
 #include "game/Screens/Popups/TradeProposalWnd.h"
 
 #include "engine/Core/SmartPtr.h"
+#include "engine/GUI/Slider.h"
 #include "game/Defs/TreatyType.h"
 #include "game/Defs/TreatyTypeList.h"
 #include "game/Events/GameEventCenter.h"
@@ -176,4 +177,20 @@ TEST_F(TradeProposalWndTest, AProposalWithoutPlayersHasNoButtonsAndAutomaticTurn
     m_Popup->Show();
     EXPECT_TRUE(m_Popup->IsHidden(false));
     m_World->AutoTurn = 0;
+}
+
+// The gauge reads the proposer's attitude towards the listener: its name,
+// the level's words and the level as the gauge's position.
+TEST_F(TradeProposalWndTest, TheGaugeShowsTheProposersAttitude)
+{
+    CPlayer* rival = m_World->GetPlayer(m_Rival);
+    ASSERT_NE(rival->SetRelationLevel(m_Local, 8), 0);
+    Open("Talk_RequestGenericTreaty", -1, 0.0f, 0.0f);
+    EXPECT_TRUE(IsButtonShown(CTradeProposalWnd::CONTROL_FACTION_NAME));
+    EXPECT_EQ(Text(CTradeProposalWnd::CONTROL_FACTION_NAME), rival->GetFactionShortName());
+    EXPECT_EQ(Text(CTradeProposalWnd::CONTROL_RELATION_TEXT),
+              classEditFieldWin::GetTableString("General", "RelationsText8", 0, 0));
+    const auto* gauge = dynamic_cast<const Slider*>(m_Popup->GetControl(CTradeProposalWnd::CONTROL_GAUGE));
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_EQ(gauge->GetValue(), 8);
 }
