@@ -4,6 +4,8 @@
 #include "game/Screens/ScreenPictures.h"
 #include "game/Triggers/CampaignBookPage.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr const char* CAMPAIGN_HEADER_TEXT_NAME = "Campaign_Note_Title_Text";
@@ -31,10 +33,11 @@ MWin* TakeCampaignRowBackSize(CCustomListBoxEntry& row, const char* backName)
     return back;
 }
 
-// The formatted text fits what it holds (at most maxHeight); the back
-// grows by as much, never below its layout height, and the row with it.
+// The formatted text fits what it holds (at most maxHeight, and at most
+// maxRowHeight less the back's margin when that is above 0); the back grows
+// by as much, never below its layout height, and the row with it.
 void FitCampaignRowText(CCustomListBoxEntry& row, uint32_t control, const char* backName, int32_t maxHeight,
-                        const char* text)
+                        int32_t maxRowHeight, const char* text)
 {
     MWin* back = TakeCampaignRowBackSize(row, backName);
     MWin* textControl = row.GetControl(control);
@@ -43,6 +46,10 @@ void FitCampaignRowText(CCustomListBoxEntry& row, uint32_t control, const char* 
     }
     const int32_t layoutHeight = back != nullptr ? back->GetHeight() : 0;
     const int32_t margin = back != nullptr ? layoutHeight - textControl->GetHeight() : 0;
+    if (maxRowHeight > 0 && maxRowHeight - margin < maxHeight) {
+        // At least one line's worth: the layout's own text height.
+        maxHeight = std::max(maxRowHeight - margin, int32_t(textControl->GetHeight()));
+    }
     row.SetFormattedTextSizetoFit(control, true, maxHeight);
     row.SetFormattedText(control, CampaignRowText(text));
     if (back == nullptr) {
@@ -90,7 +97,8 @@ CCampaignScrollSmallHeaderEntry::CCampaignScrollSmallHeaderEntry(CCustomListBox*
 {
 }
 
-CCampaignScrollTextEntry::CCampaignScrollTextEntry(CCustomListBox* list, const char* text) : CCustomListBoxEntry(list)
+CCampaignScrollTextEntry::CCampaignScrollTextEntry(CCustomListBox* list, const char* text, int32_t maxRowHeight)
+    : CCustomListBoxEntry(list)
 {
     SetName("CampaignScrollTextEntry");
     SetControlName(CAMPAIGN_BODY_TEXT_NAME, CONTROL_TEXT);
@@ -98,7 +106,7 @@ CCampaignScrollTextEntry::CCampaignScrollTextEntry(CCustomListBox* list, const c
         return;
     }
     WarnMissingControls("CampaignScrollTextEntry", &CAMPAIGN_BODY_TEXT_NAME, 1);
-    FitCampaignRowText(*this, CONTROL_TEXT, CAMPAIGN_BODY_BACK_NAME, MAX_TEXT_HEIGHT, text);
+    FitCampaignRowText(*this, CONTROL_TEXT, CAMPAIGN_BODY_BACK_NAME, MAX_TEXT_HEIGHT, maxRowHeight, text);
 }
 
 CCampaignScrollTextEntry::~CCampaignScrollTextEntry() = default;
@@ -135,12 +143,12 @@ CCampaignObjectivesTextEntry::CCampaignObjectivesTextEntry(CCustomListBox* list,
     if (!picture.empty() && GetControl(CONTROL_ICON) != nullptr) {
         SetPictureFrame(CONTROL_ICON, picture.c_str(), true);
     }
-    FitCampaignRowText(*this, CONTROL_TEXT, CAMPAIGN_OBJECTIVE_BACK_NAME, MAX_TEXT_HEIGHT, text);
+    FitCampaignRowText(*this, CONTROL_TEXT, CAMPAIGN_OBJECTIVE_BACK_NAME, MAX_TEXT_HEIGHT, 0, text);
 }
 
 CCampaignObjectivesTextEntry::~CCampaignObjectivesTextEntry() = default;
 
-void AddCampaignNoteRows(CCustomListBox* list, const COpenCampaignBookPage* page)
+void AddCampaignNoteRows(CCustomListBox* list, const COpenCampaignBookPage* page, bool fitToList)
 {
     if (list == nullptr || page == nullptr) {
         return;
@@ -155,7 +163,14 @@ void AddCampaignNoteRows(CCustomListBox* list, const COpenCampaignBookPage* page
         list->AddEntry(new CCampaignScrollSmallHeaderEntry(list, page->GetSmallHeaderText().c_str()), 0, false);
     }
     if (!page->GetBodyText().empty()) {
-        list->AddEntry(new CCampaignScrollTextEntry(list, page->GetBodyText().c_str()), 0, false);
+        int32_t maxRowHeight = 0;
+        if (fitToList) {
+            maxRowHeight = list->GetHeight();
+            for (uint32_t i = 0; i < list->GetEntryCount(); ++i) {
+                maxRowHeight -= list->GetEntry(i)->GetHeight();
+            }
+        }
+        list->AddEntry(new CCampaignScrollTextEntry(list, page->GetBodyText().c_str(), maxRowHeight), 0, false);
     }
 }
 

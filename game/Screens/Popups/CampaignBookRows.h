@@ -60,7 +60,9 @@ public:
     static constexpr uint32_t CONTROL_TEXT = 0;
     static constexpr int32_t MAX_TEXT_HEIGHT = 1000;
 
-    CCampaignScrollTextEntry(CCustomListBox* list, const char* text);
+    // maxRowHeight above 0 holds the whole row to it (never below one
+    // layout line); the text stays at most MAX_TEXT_HEIGHT.
+    CCampaignScrollTextEntry(CCustomListBox* list, const char* text, int32_t maxRowHeight = 0);
     ~CCampaignScrollTextEntry() override;
 };
 
@@ -104,8 +106,10 @@ constexpr const char* CAMPAIGN_OBJECTIVE_ROW_LAYOUTS[] = {CCampaignObjectivesHea
 
 // The page's note rows appended in order: the large, medium and small
 // headers, then the body, each only when not empty. Nothing for a null
-// list or page.
-void AddCampaignNoteRows(CCustomListBox* list, const COpenCampaignBookPage* page);
+// list or page. With fitToList the body is held to the height the headers
+// leave in the list: a row taller than its list is never shown, so a long
+// body shows clipped rather than not at all.
+void AddCampaignNoteRows(CCustomListBox* list, const COpenCampaignBookPage* page, bool fitToList);
 // The page number a page turn lands on: 1 at the least, the page count at
 // the most; 0 for a book without pages.
 int32_t ClampCampaignBookPage(int32_t page, int32_t pageCount);

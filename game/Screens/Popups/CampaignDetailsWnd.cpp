@@ -205,7 +205,7 @@ void CCampaignDetailsWnd::FillSummary(const COpenCampaignBookPage* page)
         AddCampaignSummaryGroup(*m_ObjectiveList, objectives,
                                 GetTableString("General", "OptionalObjectives", 0, 0));
     }
-    m_ObjectiveList->RefreshAllEntries();
+    m_ObjectiveList->LayoutRows();
 }
 
 void CCampaignDetailsWnd::ShowNotesPage(int32_t page)
@@ -221,9 +221,9 @@ void CCampaignDetailsWnd::ShowNotesPage(int32_t page)
     if (m_Book && m_CurrentPage > 0) {
         shown.Attach(m_Book->GetPage(size_t(m_CurrentPage - 1)));
     }
-    AddCampaignNoteRows(m_NoteList, shown.Get());
+    AddCampaignNoteRows(m_NoteList, shown.Get(), true);
     if (m_NoteList != nullptr) {
-        m_NoteList->RefreshAllEntries();
+        m_NoteList->LayoutRows();
     }
 }
 

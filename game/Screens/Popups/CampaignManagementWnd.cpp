@@ -212,7 +212,7 @@ void CCampaignManagementWnd::FillCampaignList()
         }
     }
     if (m_List != nullptr) {
-        m_List->RefreshAllEntries();
+        m_List->LayoutRows();
         // Choosing the row notifies this screen, which fills the page.
         if (!m_List->SelectFirstEntry()) {
             OnCampaignSelected(nullptr);

@@ -183,7 +183,7 @@ void CCampaignObjectivesPopupWnd::FitDialogToList()
                                      true);
         }
     }
-    m_List->RefreshAllEntries();
+    m_List->LayoutRows();
 }
 
 intptr_t CCampaignObjectivesPopupWnd::HandleMessage(MWin* /*window*/, uint32_t message, uintptr_t /*param*/,

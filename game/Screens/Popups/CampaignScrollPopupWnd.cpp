@@ -169,7 +169,7 @@ void CCampaignScrollPopupWnd::ShowScrollPage(int32_t page)
     if (m_Book && m_CurrentPage > 0) {
         shown.Attach(m_Book->GetPage(size_t(m_CurrentPage - 1)));
     }
-    AddCampaignNoteRows(m_List, shown.Get());
+    AddCampaignNoteRows(m_List, shown.Get(), false);
     FitBackToList();
 }
 
@@ -190,7 +190,7 @@ void CCampaignScrollPopupWnd::FitBackToList()
             }
         }
     }
-    m_List->RefreshAllEntries();
+    m_List->LayoutRows();
 }
 
 void CCampaignScrollPopupWnd::Show()

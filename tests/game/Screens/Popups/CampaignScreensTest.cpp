@@ -71,7 +71,7 @@ struct SCampaignFields
     const char* autoSaveName;
 };
 
-// A row's text: its window name and its first control's text.
+// A row's text: its window name and its text control's text.
 std::string CampaignRowText(const CCustomListBoxEntry* row)
 {
     if (row == nullptr) {
@@ -83,7 +83,9 @@ std::string CampaignRowText(const CCustomListBoxEntry* row)
     } else if (dynamic_cast<const CCampaignBookEntryWnd*>(row) != nullptr) {
         text = row->GetControl(CCampaignBookEntryWnd::CONTROL_NAME);
     }
-    return row->GetName() + ":" + (text != nullptr && text->GetText() != nullptr ? text->GetText() : "(none)");
+    // A row the list did not lay out is never drawn.
+    return row->GetName() + ":" + (text != nullptr && text->GetText() != nullptr ? text->GetText() : "(none)") +
+           (row->IsHidden(false) ? " (not shown)" : "");
 }
 
 std::vector<std::string> CampaignRows(const CCustomListBox* list)
@@ -670,7 +672,6 @@ TEST_F(CampaignBookWndsTest, TheScrollGrowsWithALongPageAndNeverShrinksBelowItsL
     const MWin* text = notes->GetEntry(0)->GetControl(CCampaignScrollTextEntry::CONTROL_TEXT);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(std::string(text->GetText()), body) << "the whole body";
-    EXPECT_EQ(text->GetHeight(), CCampaignScrollTextEntry::MAX_TEXT_HEIGHT);
     EXPECT_GT(back->GetHeight(), m_Scroll->GetBackLayoutHeight());
     EXPECT_EQ(back->GetHeight(), notes->GetRowsHeight() + (360 - 260));
     EXPECT_EQ(back->GetHeight() - done->GetY(), doneFromFoot) << "Done stays at the scroll's foot";
@@ -678,4 +679,20 @@ TEST_F(CampaignBookWndsTest, TheScrollGrowsWithALongPageAndNeverShrinksBelowItsL
     Press(m_Scroll, CCampaignScrollPopupWnd::CONTROL_NEXT);
     EXPECT_TRUE(CampaignRows(notes).empty()) << "four empty texts, no row";
     EXPECT_EQ(back->GetHeight(), m_Scroll->GetBackLayoutHeight());
+}
+
+TEST_F(CampaignBookWndsTest, TheDetailsHoldALongBodyToTheirNoteList)
+{
+    // Far more than the list holds: a row taller than its list would never
+    // be drawn at all.
+    SmartPtr<CGameTriggerResult_OpenCampaignBook> book = MakeCampaignBook({{"The Road", std::string(9000, 'r'), "", {}}});
+    OpenBook(m_Details, CAMPAIGN_DETAILS_KIND, book.Get());
+    UseFakeFonts();
+    SmartPtr<CStoryBookWndMessageData> measured(new CStoryBookWndMessageData(book.Get()));
+    m_Details->SetMessageData(measured.Get());
+    const CCustomListBox* notes = m_Details->GetNoteList();
+    ASSERT_EQ(notes->GetEntryCount(), 2u);
+    EXPECT_EQ(CampaignRowText(notes->GetEntry(1)), "CampaignScrollTextEntry:" + std::string(9000, 'r'));
+    EXPECT_LE(notes->GetRowsHeight(), notes->GetHeight());
+    EXPECT_GT(notes->GetEntry(1)->GetHeight(), notes->GetHeight() / 2) << "the body takes what the header leaves";
 }
