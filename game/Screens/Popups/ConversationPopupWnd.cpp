@@ -569,12 +569,18 @@ void CConversationPopupWnd::ReleaseResources()
 }
 
 intptr_t CConversationPopupWnd::HandleMessage(MWin* /*window*/, uint32_t message, uintptr_t /*param*/,
-                                              uintptr_t /*data*/)
+                                              uintptr_t data)
 {
     if (GetMWinCode(message) != CCustomListBox::MSG_ROW_SELECTED) {
         return 0;
     }
-    OnResponseChosen(uint16_t(message & 0xFFFFu));
+    // The list tells its own id; the row comes along as the data, taken
+    // only when it is one of this list's.
+    const auto* row = reinterpret_cast<const CCustomListBoxEntry*>(data);
+    if (row == nullptr || m_Responses == nullptr || m_Responses->IndexOfEntry(row) < 0) {
+        return 1;
+    }
+    OnResponseChosen(row->GetId());
     Hide(true);
     return 1;
 }
@@ -607,6 +613,8 @@ void CConversationPopupWnd::AnswerQuestChoice(int32_t playerIndex, int32_t quest
     CPlayer* player = world != nullptr ? world->GetPlayer(playerIndex >= 0 ? playerIndex : world->LocalPlayerIndex)
                                        : nullptr;
     if (player != nullptr && questId >= 0) {
+        EchoDebugMessage("ConversationWnd: player %d answers quest %d with option %d", int(player->GetPlayerIndex()),
+                         int(questId), int(option));
         player->OnQuestChoiceMade(questId, option);
     }
 }

@@ -96,7 +96,8 @@ public:
     int OnCancel(MWin* sender, int32_t command, int32_t phase) override;
     void Refresh() override;
     void ReleaseResources() override;
-    // A row chosen (0x8405, the row's window id): its response, then Hide.
+    // A row of the response list chosen (0x8405, the row as the data): its
+    // response, then Hide.
     intptr_t HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data) override;
 
     // The response of the row with that window id, by mode; nothing for an

@@ -143,13 +143,13 @@ protected:
         return nullptr;
     }
 
-    // The row's chosen notification, as the list sends it.
+    // The row selected in its list, as a click selects it: the list tells
+    // the popup.
     void Choose(const std::string& key)
     {
         CConversationPopupEntryWnd* row = Row(key);
         ASSERT_NE(row, nullptr) << key;
-        m_Popup->HandleMessage(m_Popup, MakeMWinMessage(CCustomListBox::MSG_ROW_SELECTED, row->GetId()), 0,
-                               reinterpret_cast<uintptr_t>(row));
+        m_Popup->GetResponseList()->SetSelectedEntry(row, true, false);
     }
 
     std::string Question() const
