@@ -29,6 +29,7 @@
 #include "game/Quests/ObjectiveDef.h"
 #include "game/Shell/RecordingPresentation.h"
 #include "game/Shell/SaveGameFileManager.h"
+#include "game/Shell/ShellPresentation.h"
 #include "game/Triggers/CampaignBookPage.h"
 #include "game/Triggers/CampaignDef.h"
 #include "game/Triggers/CampaignDefList.h"
@@ -484,6 +485,28 @@ TEST_F(CampaignObjectivesPopupWndTest, TheMapIsCentredOnlyOnTheTilesOfTheRequest
     for (const std::string& call : TakeCalls()) {
         EXPECT_EQ(call.find("CentreMainMapView"), std::string::npos) << call;
     }
+}
+
+// The shell's seam as a quest calls it: the text becomes the popup's own
+// objective line, the request centring on the target tile first.
+TEST_F(CampaignObjectivesPopupWndTest, TheShellSeamQueuesTheObjectiveWithItsTiles)
+{
+    CShellPresentation shell;
+    shell.ShowQuestConditionPopup("The Lost Herd", "Bring the herd home", 9, 2, 4, 5);
+    for (int i = 0; i < 10 && m_Popup->IsHidden(false); ++i) {
+        m_Manager.Update();
+    }
+    ASSERT_FALSE(m_Popup->IsHidden(false));
+    EXPECT_EQ(CampaignControlText(m_Popup, CCampaignObjectivesPopupWnd::CONTROL_TITLE), "The Lost Herd");
+    EXPECT_EQ(CampaignRows(m_Popup->GetObjectiveList()),
+              (std::vector<std::string>{"CampaignObjectivesHeaderEntry:Objectives",
+                                        "CampaignObjectivesTextEntry:Bring the herd home"}));
+    EXPECT_EQ(TakeCalls().at(0), "CentreMainMapView 9|2");
+    int32_t x = 0;
+    int32_t y = 0;
+    m_Popup->GetLookAtTile(x, y);
+    EXPECT_EQ(x, 4);
+    EXPECT_EQ(y, 5);
 }
 
 namespace
