@@ -4,6 +4,8 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/GUI/LayoutCache.h"
 #include "engine/GUI/MWinMessages.h"
+#include "engine/Renderer/Handles/TextureWrapper.h"
+#include "engine/ResourceManager.h"
 #include "game/Defs/AbilityBonusList.h"
 #include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/FactionConfig.h"
@@ -280,9 +282,18 @@ void CIntroBookWnd::SetUpPortrait(CUnit* sovereign, const CUnitType* type)
     } else {
         m_Scene->SetAnimation(INTRO_IDLE_TYPE, -1);
     }
-    m_Scene->SetBackgroundImage(INTRO_BACKGROUND);
     m_Scene->SetBorderBlendWeight(0.0f);
     m_Scene->RefreshScene();
+    // After the rebuild, which sets the figure's own backdrop: the book's
+    // sky, one picture stretched over the view (a texture is not tiled).
+    SmartPtr<CTextureWrapper> texture;
+    {
+        CResourceManagerRef resources;
+        if (resources.Get() != nullptr) {
+            texture.Attach(resources.Get()->GetTexture(INTRO_BACKGROUND, true, true));
+        }
+    }
+    m_Scene->SetBackgroundImage(INTRO_BACKGROUND, !texture, texture.Get());
 }
 
 void CIntroBookWnd::Hide(bool notifyParent)

@@ -3,6 +3,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/GUI/CustomListBox.h"
+#include "engine/GUI/FormattedTextWin.h"
 #include "engine/GUI/LayoutCache.h"
 #include "engine/GUI/MWinMessages.h"
 #include "game/PopupWindows.h"
@@ -34,6 +35,32 @@ constexpr const char* STORY_BOOK_CONTROL_NAMES[CStoryBookWnd::CONTROL_COUNT] = {
 int32_t StoryBookPageCount(const CGameTriggerResult_OpenCampaignBook* book)
 {
     return book != nullptr ? int32_t(book->GetPageCount()) : 0;
+}
+
+// The wrapped lines of the text control past the ones it shows, joined
+// again; empty when all of it shows (or it was never measured, without a
+// font).
+std::string StoryBookOverflowText(const MWin* control)
+{
+    const auto* text = dynamic_cast<const FormattedTextWin*>(control);
+    if (text == nullptr || text->GetFirstLine() != 0) {
+        return std::string();
+    }
+    const std::string& wrapped = text->GetWrappedText();
+    const std::string& visible = text->GetVisibleText();
+    if (visible.empty() || wrapped.size() <= visible.size() || wrapped.compare(0, visible.size(), visible) != 0) {
+        return std::string();
+    }
+    std::string rest = wrapped.substr(visible.size());
+    // The wrap's own line ends become spaces again: the next list wraps the
+    // rest to its own width.
+    for (char& c : rest) {
+        if (c == '\n') {
+            c = ' ';
+        }
+    }
+    const size_t first = rest.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : rest.substr(first);
 }
 } // namespace
 
@@ -255,17 +282,32 @@ void CStoryBookWnd::ClearPage()
 
 void CStoryBookWnd::AddBodyRow(const char* text)
 {
-    if (m_MainList == nullptr) {
-        return;
+    const std::string rest = AddTextRow(m_MainList, text);
+    // A body longer than the left page goes on over the right one, so that
+    // every word of it is read.
+    if (!rest.empty()) {
+        AddTextRow(m_OverflowList, rest.c_str());
     }
-    auto* row = new (std::nothrow) CLoreBookTextEntryWnd(m_MainList);
+}
+
+std::string CStoryBookWnd::AddTextRow(CCustomListBox* list, const char* text)
+{
+    if (list == nullptr) {
+        return std::string();
+    }
+    auto* row = new (std::nothrow) CLoreBookTextEntryWnd(list);
     if (row == nullptr) {
-        return;
+        return std::string();
     }
     // The fit first: the text then sizes the row up to the list's height.
-    row->SetFitHeight(std::max(int32_t(m_MainList->GetHeight()), 0));
+    // The row adds the text's margins above and below it, and a row taller
+    // than its list is not shown at all: the text fits inside them.
+    const MWin* textControl = row->GetControl(CLoreBookTextEntryWnd::CONTROL_TEXT);
+    const int32_t margins = textControl != nullptr ? 2 * int32_t(textControl->GetY()) : 0;
+    row->SetFitHeight(std::max(int32_t(list->GetHeight()) - margins, 1));
     row->SetText(text);
-    m_MainList->AddEntry(row, 0, false);
-    m_MainList->Show();
-    m_MainList->LayoutRows();
+    list->AddEntry(row, 0, false);
+    list->Show();
+    list->LayoutRows();
+    return StoryBookOverflowText(textControl);
 }

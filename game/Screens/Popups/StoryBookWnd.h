@@ -3,6 +3,7 @@
 #include "engine/GUI/EditFieldWin.h"
 
 #include <cstdint>
+#include <string>
 
 class CCustomListBox;
 class CGameTriggerResult_OpenCampaignBook;
@@ -14,7 +15,8 @@ class CMessageData;
 // campaign a click on the book's background closes it too.
 //
 // A new book opens on its first page; the same book again keeps its page
-// (clamped to the book). A body of any length is shown whole. A book
+// (clamped to the book). A body of any length is shown whole: what the
+// left page cannot hold goes on over the right one. A book
 // without pages shows an empty page without turning buttons.
 //
 // Made hidden under the root window by the shell and registered as the
@@ -75,6 +77,8 @@ private:
     void SetBook(CGameTriggerResult_OpenCampaignBook* book);
     void ClearPage();
     void AddBodyRow(const char* text);
+    // One text row at the list's height; the text that did not fit.
+    std::string AddTextRow(CCustomListBox* list, const char* text);
 
     CCustomListBox* m_MainList = nullptr;       // control 10, the window's tree owns it
     CCustomListBox* m_StatList = nullptr;       // control 7

@@ -202,6 +202,8 @@ TEST_F(StoryPopupsTest, StoryBookShowsALongBodyWholeAndABookWithoutPagesEmpty)
     const auto* row = dynamic_cast<const CLoreBookTextEntryWnd*>(m_Story->GetMainList()->GetEntry(0));
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(std::string(row->GetText()), body);
+    // A row taller than its list would not show at all.
+    EXPECT_LE(row->GetHeight(), m_Story->GetMainList()->GetHeight());
 
     SmartPtr<CGameTriggerResult_OpenCampaignBook> empty = MakeStoryBook({});
     OpenBook(empty.Get());
