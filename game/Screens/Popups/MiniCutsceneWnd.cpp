@@ -137,12 +137,12 @@ void CMiniCutsceneWnd::SetMessageData(CMessageData* data)
             movie->Hide();
         }
     }
-    const std::string& title = payload->GetCutSceneTitle();
+    const std::string title = ResolveText(payload->GetCutSceneTitle());
     HideControl(CONTROL_TITLE_CONTAINER, title.empty(), false);
     if (!title.empty()) {
         SetStaticText(CONTROL_TITLE, title.c_str());
     }
-    m_Text = payload->GetCutSceneText();
+    m_Text = ResolveText(payload->GetCutSceneText());
     HideControl(CONTROL_TEXT_CONTAINER, m_Text.empty(), false);
     if (!m_Text.empty()) {
         SetStaticText(CONTROL_TEXT, m_Text.c_str());
@@ -202,6 +202,16 @@ intptr_t CMiniCutsceneWnd::HandleMessage(MWin* window, uint32_t message, uintptr
     }
     Hide(true);
     return 1;
+}
+
+std::string CMiniCutsceneWnd::ResolveText(const std::string& text) const
+{
+    // A key is one word; a text with a space is never looked up.
+    if (text.empty() || text.find(' ') != std::string::npos) {
+        return text;
+    }
+    const char* entry = GetString(text.c_str(), 1, 0);
+    return entry != nullptr ? std::string(entry) : text;
 }
 
 void CMiniCutsceneWnd::MuteForCampaign()

@@ -20,7 +20,8 @@ class CMovieWindow;
 // closes. In a campaign the movie speaks alone: music, event music, sound
 // effects and ambient sound are muted while it shows, and the player's own
 // settings come back as it closes (what was muted before stays muted).
-// A movie that cannot be played leaves the movie's place empty.
+// A movie that cannot be played leaves the movie's place empty. Raisers
+// that name their texts by key get the window's string table's entries.
 //
 // Made hidden under the root window by the shell and registered as the
 // kind's window; the layout loads when the popup manager first needs it.
@@ -62,6 +63,10 @@ public:
     CMovieWindow* GetMovie() const;
     const std::string& GetCutSceneText() const { return m_Text; }
     bool HoldsCampaignMute() const { return m_CampaignMuted; }
+    // A title or text that is one word naming an entry of the window's
+    // string table ("MiniCutsceneWnd") shows that entry; any other text as
+    // it is given.
+    std::string ResolveText(const std::string& text) const;
 
 private:
     void MuteForCampaign();

@@ -429,3 +429,14 @@ TEST_F(IntroBookWndTest, AVoiceOverHalvesTheEffectsAndTheirVolumeComesBackOnClos
     m_Book->Hide(true);
     EXPECT_FLOAT_EQ(m_Sound->GetSoundEffectsVolume(), 0.6f);
 }
+
+TEST_F(IntroBookWndTest, MiniCutsceneShowsTheEntriesOfTextsGivenByKey)
+{
+    auto* mini = new CMiniCutsceneWnd(&m_Root);
+    mini->SetMessageData(nullptr);
+    EXPECT_EQ(mini->ResolveText("MiniCutscene_FoundKingdom_Title"), "A Capital Is Founded");
+    // Not a key: as given, a word without an entry too.
+    EXPECT_EQ(mini->ResolveText("No_Such_Key"), "No_Such_Key");
+    EXPECT_EQ(mini->ResolveText("A new seat"), "A new seat");
+    EXPECT_EQ(mini->ResolveText(""), "");
+}
