@@ -3,6 +3,7 @@
 #include "engine/Core/CoreRefCount.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/GUI/CustomListBox.h"
+#include "game/City/City.h"
 #include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 
 namespace
@@ -156,7 +157,43 @@ CCoreRefCount* CSpellBookEffectEntryTemplate::GetToolTipDataObject() const
     return object;
 }
 
+void CSpellBookEffectEntryTemplate::SetLinkCity(CCity* city, bool cityLink)
+{
+    m_LinkCity.Reset(city);
+    if (cityLink) {
+        m_DataObject.Reset();
+        m_DataKind = LINK_KIND_CITY;
+    }
+    UpdateSelectable();
+}
+
+CCity* CSpellBookEffectEntryTemplate::GetLinkCity() const
+{
+    auto* city = static_cast<CCity*>(m_LinkCity.Get());
+    if (city != nullptr) {
+        city->AddRef();
+    }
+    return city;
+}
+
+bool CSpellBookEffectEntryTemplate::IsLinkEnabled() const
+{
+    if (m_Disabled != 0) {
+        return false;
+    }
+    switch (m_DataKind) {
+    case LINK_KIND_CITY:
+        return bool(m_LinkCity);
+    case LINK_KIND_CITY_RESOURCE:
+        return m_LinkCity && m_DataObject;
+    case LINK_KIND_OBJECT:
+        return bool(m_DataObject);
+    default:
+        return false;
+    }
+}
+
 void CSpellBookEffectEntryTemplate::UpdateSelectable()
 {
-    SetSelectable(m_Disabled == 0 && (m_DataObject || m_ToolTipObject));
+    SetSelectable(m_Disabled == 0 && (m_DataObject || m_ToolTipObject || m_LinkCity));
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class CCity;
 class CCoreRefCount;
 class CCustomListBox;
 
@@ -31,6 +32,11 @@ public:
     static constexpr const char* WINDOW_NAME = "SpellBookEffectEntry";
     // The data kind a tooltip object takes when it replaced the data object.
     static constexpr int32_t DATA_KIND_TOOLTIP = 3;
+    // The lore book's link kinds: what a click on the row opens (a city's
+    // page, a city's resource page, an object's or a definition's page).
+    static constexpr int32_t LINK_KIND_CITY = 3;
+    static constexpr int32_t LINK_KIND_CITY_RESOURCE = 4;
+    static constexpr int32_t LINK_KIND_OBJECT = 6;
 
     // Empty: everything null or 0, kind 0; a subclass sets its flag and
     // calls Setup.
@@ -69,6 +75,17 @@ public:
     virtual CCoreRefCount* GetDataObject() const;
     virtual CCoreRefCount* GetToolTipDataObject() const;
     virtual bool IsEnabled() const { return !m_Disabled; }
+
+    // The lore book's links: a game object or definition with its kind (the
+    // previous object released), and the city a city or city-resource link
+    // opens; with cityLink the linked object goes and the kind becomes 3.
+    void SetLink(CCoreRefCount* object, int32_t kind) { SetDataObject(object, kind); }
+    void SetLinkCity(CCity* city, bool cityLink);
+    int32_t GetLinkKind() const { return m_DataKind; }
+    // A new reference for the caller to release; null when none.
+    CCity* GetLinkCity() const;
+    // Enabled and of a kind the book opens, with what that kind needs.
+    bool IsLinkEnabled() const;
     // The class's answers; "" here.
     virtual const char* GetLayoutFile() const { return ""; }
     virtual const char* GetBackControlName() const { return ""; }
@@ -87,6 +104,7 @@ private:
     uint32_t m_UserValue = 0;
     SmartPtr<CCoreRefCount> m_DataObject;
     SmartPtr<CCoreRefCount> m_ToolTipObject;
+    SmartPtr<CCoreRefCount> m_LinkCity;   // a CCity
     int32_t m_DataKind = 0;
     int32_t m_Disabled = 0;
 };
