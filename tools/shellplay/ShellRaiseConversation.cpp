@@ -158,5 +158,8 @@ std::string DescribeNarrativeRaiseNames()
 {
     return ", OpenConversationPopup TOPIC SPEAKER [LISTENER [TRIBUTE]], OpenRequestAttackConversation SPEAKER "
            "TARGET GOLD [LISTENER], ShowSimpleConversation \"TEXT\" \"ANSWER\" [UNIT], ShowQuestChoicePopup "
-           "INSTANCE \"QUESTION\" OPTION...";
+           "INSTANCE \"QUESTION\" OPTION..., ShowQuestPopup QUEST [\"TEXT\"], ShowQuestNotice QUEST [\"TEXT\"], "
+           "ShowTreatyProposal PLAYER TREATY OFFER DEMAND [\"TOPIC\"], ShowMiniCutScene MOVIE TITLE_TEXT TEXT [UNIT], "
+           "ShowCutSceneMessage MOVIE \"TITLE\" \"TEXT\" [CUE], ShowCampaignBook TRIGGER|sample1|sample3 [JOURNAL], "
+           "ShowQuestConditionPopup QUEST \"OBJECTIVE\" [X Y UX UY]";
 }

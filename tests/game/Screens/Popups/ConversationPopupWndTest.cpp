@@ -17,7 +17,9 @@
 #include "game/Screens/Popups/ConversationPopupWndMessageData.h"
 #include "game/Screens/Popups/SovereignDialogScene.h"
 #include "game/Screens/UnitSceneViewWindow.h"
+#include "game/Shell/GameContext.h"
 #include "game/Shell/HeadlessGame.h"
+#include "game/World/IGameContext.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Screens/MainGameWndFixture.h"
 
@@ -266,6 +268,27 @@ TEST_F(ConversationPopupWndTest, ResponsesFollowTheTopic)
         EXPECT_FALSE(Question().empty());
         m_Popup->Hide(true);
     }
+}
+
+// In a network game a request for passage between two people is theirs to
+// settle elsewhere: only the goodbye row. A computer player still asks.
+TEST_F(ConversationPopupWndTest, PassageBetweenTwoPeopleOffersOnlyGoodbye)
+{
+    auto* person = new CPlayer();
+    const int32_t personIndex = m_World->AddPlayer(person);
+    ASSERT_GE(personIndex, 0);
+    person->Initialize();
+    struct SNetworkGame
+    {
+        SNetworkGame() { GetShellGameContext().SetGameType(IGameContext::GAME_NETWORKED); }
+        ~SNetworkGame() { GetShellGameContext().SetGameType(IGameContext::GAME_STANDARD); }
+    } network;
+    ASSERT_TRUE(GetGameContext().IsMultiplayer());
+    Open(new CConversationPopupWndMessageData("Talk_Greeting_RequestingPassage", personIndex, LOCAL));
+    EXPECT_EQ(Keys(), std::vector<std::string>{"R_Goodbye"});
+    m_Popup->Hide(true);
+    Open(Conversation("Talk_Greeting_RequestingPassage"));
+    EXPECT_EQ(Keys(), std::vector<std::string>{"R_Talk_Passage"});
 }
 
 // A topic without any text shows nothing to answer; a payload of another
