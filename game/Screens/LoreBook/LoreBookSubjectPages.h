@@ -5,6 +5,7 @@ class CCity;
 class CDataDefObject;
 class CLoreBookWnd;
 class CResourceType;
+class CUnit;
 
 // The lore book's pages of one subject, called by the book when it builds
 // the page for a request: after the page reset, with the book's page mode
@@ -25,3 +26,6 @@ void ShowLoreBookGameObjectPage(CLoreBookWnd& book, CBasicGameObject& object);
 void ShowLoreBookDefinitionPage(CLoreBookWnd& book, CDataDefObject& definition);
 void ShowLoreBookCityPage(CLoreBookWnd& book, CCity& city);
 void ShowLoreBookCityResourcePage(CLoreBookWnd& book, CCity& city, CResourceType& resource);
+// The unit's page (page mode 9 or 10): the book's shown unit is set by the
+// caller; LoreBookUnitPage.cpp.
+void ShowLoreBookUnitPage(CLoreBookWnd& book, CUnit& unit);
