@@ -298,7 +298,14 @@ void CIntroBookWnd::SetUpPortrait(CUnit* sovereign, const CUnitType* type)
 
 void CIntroBookWnd::Hide(bool notifyParent)
 {
+    // The screens that hide every window as they open reach a hidden book
+    // too: its sound steps belong to its own close only.
+    const bool wasShown = !IsHidden(false);
     classEditFieldWin::Hide(notifyParent);
+    if (!wasShown) {
+        RestoreEffectsVolume();
+        return;
+    }
     if (m_Scene != nullptr) {
         m_Scene->SetUnit(nullptr);
         m_Scene->ResetScene();
