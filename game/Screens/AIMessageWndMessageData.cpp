@@ -69,8 +69,7 @@ void CAIMessageWndMessageGenericData::OnResult(MWin* /*window*/, int32_t result)
     SmartPtr<CLoreBookWndMessageData_Tutorial> page(new (std::nothrow)
                                                         CLoreBookWndMessageData_Tutorial(m_TutorialPage.c_str()));
     if (page) {
-        // Waits for: CHelpWnd (the help window opens on the tutorial's
-        // page; without it the popup manager drops kind 56 with its warning)
+        // The help window opens on the tutorial's page.
         QueueGamePopup(POPUP_KIND_LORE_BOOK, page.Get(), true);
     }
 }

@@ -337,9 +337,8 @@ void CTutorialPopupWnd::StartHop()
 
 void CTutorialPopupWnd::OpenWatchPage()
 {
-    // Waits for: CHelpWnd
-    // (the help window, kind 56, opens on the tutorial's page; without it
-    // the popup manager drops the request.)
+    // The help window (kind 56) opens on the tutorial's page, its movie
+    // enlarged when it has one.
     SmartPtr<CMessageData> page(new CLoreBookWndMessageData_Tutorial(m_PageName.c_str()));
     QueueGamePopup(TUTORIAL_LORE_BOOK_KIND, page.Get(), true);
 }

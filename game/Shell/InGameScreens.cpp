@@ -5,6 +5,7 @@
 #include "game/Screens/BuyPopupWnd.h"
 #include "game/Screens/CityDetailsWnd.h"
 #include "game/Screens/CityLevelUpWnd.h"
+#include "game/Screens/LoreBook/HelpWnd.h"
 #include "game/Screens/CutSceneViewWindow.h"
 #include "game/Screens/DiplomacyWnd.h"
 #include "game/Screens/DecreeWnd.h"
@@ -181,6 +182,11 @@ void CreateInGameScreens(MWin* root)
     }
     if (GetCampaignObjectivesPopupWnd() == nullptr) {
         new CCampaignObjectivesPopupWnd(root);
+    }
+    // The help encyclopedia (popup kind 56), hidden until a help request or
+    // a tutorial's Watch opens it.
+    if (GetHelpWnd() == nullptr) {
+        new CHelpWnd(root);
     }
 }
 

@@ -585,6 +585,60 @@ void PaintMinicutCapital(uint32_t frame, uint32_t width, uint32_t height, uint32
         }
     }
 }
+constexpr uint32_t TUTORIAL_BUILD_WIDTH = 320;
+constexpr uint32_t TUTORIAL_BUILD_HEIGHT = 240;
+constexpr uint32_t TUTORIAL_BUILD_FRAMES = 60;
+
+// The game-concept lesson on building, played once: a city's lots as a
+// grid of green plots round a keep; a highlight settles on one lot and a
+// workshop rises on it, its roof last.
+void PaintTutorialBuildMode(uint32_t frame, uint32_t width, uint32_t height, uint32_t* pixels)
+{
+    const int32_t t = int32_t(frame - 1) * 256 / int32_t(TUTORIAL_BUILD_FRAMES - 1);
+    const int32_t wallTop = 150 - std::max(0, t - 96) * 40 / 160;
+    for (uint32_t y = 0; y < height; ++y) {
+        for (uint32_t x = 0; x < width; ++x) {
+            const int32_t xi = int32_t(x);
+            const int32_t yi = int32_t(y);
+            int32_t r = 52;
+            int32_t g = 84;
+            int32_t b = 40;
+            const bool road = (xi % 80) < 6 || (yi % 60) < 6;
+            if (road) {
+                r = 120;
+                g = 104;
+                b = 80;
+            }
+            const bool keep = xi >= 140 && xi < 180 && yi >= 86 && yi < 150;
+            if (keep) {
+                r = 70;
+                g = 66;
+                b = 74;
+            }
+            // The chosen lot, from (166, 126): its highlight fades in first.
+            const bool lot = xi >= 246 && xi < 320 && yi >= 126 && yi < 180;
+            if (lot && !road) {
+                const int32_t glow = std::min(256, t * 3);
+                r = Mix(r, 220, glow / 2);
+                g = Mix(g, 190, glow / 2);
+                b = Mix(b, 90, glow / 2);
+            }
+            const bool walls = xi >= 262 && xi < 304 && yi >= wallTop && yi < 174;
+            const bool roof = t > 200 && yi >= wallTop - 14 && yi < wallTop &&
+                              std::abs(xi - 283) <= (yi - (wallTop - 14)) * 3 / 2 + 2;
+            if (walls) {
+                r = 150;
+                g = 112;
+                b = 74;
+            } else if (roof) {
+                r = 168;
+                g = 46;
+                b = 38;
+            }
+            pixels[size_t(y) * width + x] = MoviePixel(r, g, b);
+        }
+    }
+}
 } // namespace
 
 int RunArtGenMovies(const SArtGenFolders& folders)
@@ -612,6 +666,9 @@ int RunArtGenMovies(const SArtGenFolders& folders)
     SMovieClip minicut = Clip(MINICUT_WIDTH, MINICUT_HEIGHT, EMovieClipCodec::MPEG4, 5, 0);
     minicut.frameCount = MINICUT_FRAMES;
     minicut.painter = &PaintMinicutCapital;
+    SMovieClip tutorialBuild = Clip(TUTORIAL_BUILD_WIDTH, TUTORIAL_BUILD_HEIGHT, EMovieClipCodec::MPEG4, 5, 0);
+    tutorialBuild.frameCount = TUTORIAL_BUILD_FRAMES;
+    tutorialBuild.painter = &PaintTutorialBuildMode;
     const std::vector<SClipEntry> clips = {
         {"Bars320.mkv", Clip(320, 240, EMovieClipCodec::MJPEG, 6, 440)},
         {"Wide3000.mkv", Clip(3000, 500, EMovieClipCodec::MPEG4, 4, 0)},
@@ -621,6 +678,7 @@ int RunArtGenMovies(const SArtGenFolders& folders)
         {"QuentariLogoBumper.mkv", bumper},
         {"Intro.mkv", intro},
         {"Minicut_K_FoundCapital.mkv", minicut},
+        {"Tutorial_BuildMode.mkv", tutorialBuild},
     };
     return WriteClips(folders, clips);
 }

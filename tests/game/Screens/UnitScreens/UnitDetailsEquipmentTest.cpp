@@ -16,6 +16,8 @@
 #include "engine/GUI/ToolTipData.h"
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/GameItemTypeRegistry.h"
+#include "game/Defs/ItemSlotType.h"
+#include "game/Defs/ItemSlotType.h"
 #include "game/Objects/Champion.h"
 #include "game/Objects/GameItem.h"
 #include "game/OrvanePopupManager.h"

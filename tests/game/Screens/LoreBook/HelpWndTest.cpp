@@ -1,0 +1,201 @@
+// The help window over a live headless game on the null device and the
+// install's data: opening on the factions tab, a request by display name in
+// another letter case, a name that matches nothing, a tab asked for before
+// the window is initialised, the tutorial requests (a missing tutorial, a
+// movie that does not open), every tab filled without a fault, a
+// technology row opening its article, and the main screen hidden and shown
+// again around the window.
+#include "game/Screens/LoreBook/HelpWnd.h"
+
+#include "engine/Core/SmartPtr.h"
+#include "engine/GUI/CustomListBox.h"
+#include "engine/GUI/CustomListGrid.h"
+#include "engine/GUI/MWinMessages.h"
+#include "game/Defs/TechData.h"
+#include "game/Defs/TechDataList.h"
+#include "game/Screens/FullscreenBackgroundWnd.h"
+#include "game/Screens/LoreBook/HelpAbilityEntryWnd.h"
+#include "game/Screens/LoreBook/HelpListEntryWnd.h"
+#include "game/Screens/LoreBookWndMessageData.h"
+#include "game/Screens/MainGameWnd.h"
+#include "tests/engine/Core/TestLog.h"
+#include "tests/game/Screens/MainScreenPanelFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+
+namespace
+{
+class HelpWndTest : public CMainScreenPanelTest
+{
+protected:
+    void SetUp() override
+    {
+        CMainScreenPanelTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        m_Root.SetSize(1024, 768);
+        m_Window = new CHelpWnd(&m_Root);
+        m_Window->LoadResources();
+        for (int32_t pass = 0; pass < 50 && m_Window->PollResources() == 0; ++pass) {
+            DeliverQueuedEvents();
+        }
+        ASSERT_NE(m_Window->PollResources(), 0);
+        m_Root.Show();
+    }
+
+    void TearDown() override
+    {
+        if (m_Window != nullptr) {
+            m_Window->Hide();
+            m_Window->ReleaseResources();
+            m_Window->DeleteAllChildren();
+            delete m_Window;
+            m_Window = nullptr;
+        }
+        CMainScreenPanelTest::TearDown();
+    }
+
+    void Request(CMessageData* data)
+    {
+        SmartPtr<CMessageData> held(data);
+        m_Window->SetMessageData(held.Get());
+    }
+
+    const CHelpListEntryWnd* Selected() const
+    {
+        return dynamic_cast<const CHelpListEntryWnd*>(m_Window->GetArticleList()->GetSelectedEntry());
+    }
+
+    CHelpWnd* m_Window = nullptr;
+};
+
+TEST_F(HelpWndTest, ShowingWithAnEmptyListOpensTheFactionsTabOnItsFirstRow)
+{
+    ASSERT_NE(m_Window->GetArticleList(), nullptr);
+    EXPECT_EQ(m_Window->GetArticleList()->GetEntryCount(), 0u);
+    m_Window->Show();
+    EXPECT_EQ(m_Window->GetCurrentTab(), int32_t(CHelpWnd::TAB_FACTIONS));
+    ASSERT_GT(m_Window->GetArticleList()->GetEntryCount(), 0u);
+    EXPECT_EQ(m_Window->GetArticleList()->GetEntry(0), m_Window->GetArticleList()->GetSelectedEntry());
+    // Sorted byte-wise by name.
+    for (uint32_t index = 1; index < m_Window->GetArticleList()->GetEntryCount(); ++index) {
+        const auto* before = dynamic_cast<const CHelpListEntryWnd*>(m_Window->GetArticleList()->GetEntry(index - 1));
+        const auto* after = dynamic_cast<const CHelpListEntryWnd*>(m_Window->GetArticleList()->GetEntry(index));
+        ASSERT_TRUE(before != nullptr && after != nullptr);
+        EXPECT_FALSE(CompareHelpListEntriesByName(after, before));
+    }
+}
+
+TEST_F(HelpWndTest, ARequestByNameIgnoresLetterCaseAndANameMatchingNothingSelectsNothing)
+{
+    m_Window->Show();
+    SmartPtr<CTechData> tech;
+    tech.Attach(GetTechDataByIndex(GetTechDataCount() - 1));
+    ASSERT_TRUE(tech);
+    std::string shouted = tech->GetDisplayName();
+    for (char& letter : shouted) {
+        letter = char(std::toupper(static_cast<unsigned char>(letter)));
+    }
+    m_Window->ShowTechnologyTab(shouted.c_str());
+    EXPECT_EQ(m_Window->GetCurrentTab(), int32_t(CHelpWnd::TAB_TECHNOLOGY));
+    ASSERT_NE(Selected(), nullptr);
+    EXPECT_EQ(Selected()->GetInternalName(), tech->GetInternalName());
+    // By internal name too.
+    m_Window->ShowTechnologyTab(tech->GetInternalName());
+    ASSERT_NE(Selected(), nullptr);
+    EXPECT_EQ(Selected()->GetInternalName(), tech->GetInternalName());
+
+    m_Window->ShowTechnologyTab("No Such Technology");
+    EXPECT_EQ(m_Window->GetArticleList()->GetSelectedEntry(), nullptr);
+    EXPECT_EQ(m_Window->GetArticleList()->GetScrollIndex(), 0u);
+}
+
+TEST_F(HelpWndTest, ATabAskedForBeforeInitialisingWaitsAndOpensWithTheWindow)
+{
+    auto* fresh = new CHelpWnd(&m_Root);
+    EXPECT_EQ(GetHelpWnd(), m_Window);   // the first window stays the global one
+    SmartPtr<CTechData> tech;
+    tech.Attach(GetTechDataByIndex(0));
+    ASSERT_TRUE(tech);
+    fresh->ShowTechnologyTab(tech->GetInternalName());
+    EXPECT_EQ(fresh->GetPendingTab(), int32_t(CHelpWnd::TabContainer(CHelpWnd::TAB_TECHNOLOGY)));
+    EXPECT_EQ(fresh->GetPendingName(), tech->GetInternalName());
+    fresh->Initialize();
+    EXPECT_EQ(fresh->GetPendingTab(), -1);
+    EXPECT_EQ(fresh->GetCurrentTab(), int32_t(CHelpWnd::TAB_TECHNOLOGY));
+    fresh->ReleaseResources();
+    fresh->DeleteAllChildren();
+    delete fresh;
+}
+
+TEST_F(HelpWndTest, TutorialRequestsOpenGameConceptsAndBadOnesWarn)
+{
+    CTestLog log;
+    Request(new CLoreBookWndMessageData_Tutorial("Tutorial_NoSuchLesson"));
+    EXPECT_EQ(log.Count("WARNING: CHelpWnd: no tutorial 'Tutorial_NoSuchLesson'"), 1u);
+    EXPECT_EQ(m_Window->GetCurrentTab(), int32_t(CHelpWnd::TAB_GAME_CONCEPTS));
+    EXPECT_EQ(m_Window->IsVideoEnlarged(), 0);
+
+    // A lesson with a picture and no movie: not enlarged.
+    Request(new CLoreBookWndMessageData_Tutorial("tutorial_firstcity"));
+    EXPECT_EQ(m_Window->IsVideoEnlarged(), 0);
+    ASSERT_NE(Selected(), nullptr);
+    EXPECT_EQ(Selected()->GetInternalName(), "Tutorial_FirstCity");
+
+    // A lesson whose movie the null device cannot play: a warning, the
+    // music left as it was, the page still shown.
+    Request(new CLoreBookWndMessageData_Tutorial("Tutorial_BuildMode"));
+    EXPECT_EQ(m_Window->IsVideoEnlarged(), 1);
+    ASSERT_NE(Selected(), nullptr);
+    EXPECT_EQ(Selected()->GetInternalName(), "Tutorial_BuildMode");
+    m_Window->Show();
+    m_Window->Hide();
+    EXPECT_EQ(m_Window->IsVideoEnlarged(), 0);
+    EXPECT_FALSE(m_Window->IsMusicSuspended());
+}
+
+TEST_F(HelpWndTest, EveryTabFillsWithoutFaultAndAnEmptyOneWarns)
+{
+    m_Window->Show();
+    for (uint32_t tab = 0; tab < CHelpWnd::TAB_COUNT; ++tab) {
+        SCOPED_TRACE(tab);
+        CTestLog log;
+        m_Window->OnControlClicked(CHelpWnd::TabContainer(tab));
+        EXPECT_EQ(m_Window->GetCurrentTab(), int32_t(tab));
+        const uint32_t count = m_Window->GetArticleList()->GetEntryCount();
+        EXPECT_EQ(log.Count("WARNING: CHelpWnd: the tab"), count == 0 ? 1u : 0u);
+        // Each subject's article builds.
+        for (uint32_t index = 0; index < count; ++index) {
+            m_Window->GetArticleList()->SelectEntryAt(index, true);
+        }
+    }
+}
+
+TEST_F(HelpWndTest, ATechnologyRowOpensItsArticleAndClosingRestoresTheMainScreen)
+{
+    CMainGameWnd* main = GetMainGameWnd();
+    ASSERT_NE(main, nullptr);
+    main->Show();
+    const uint32_t openBefore = GetOpenFullscreenPopupCount();
+    m_Window->Show();
+    EXPECT_TRUE(main->IsHidden(false));
+    EXPECT_EQ(GetOpenFullscreenPopupCount(), openBefore + 1);
+
+    SmartPtr<CTechData> tech;
+    tech.Attach(GetTechDataByIndex(0));
+    ASSERT_TRUE(tech);
+    auto* row = new CHelpTechAbilityEntryWnd(m_Window->GetDetailsGrid(), tech.Get());
+    m_Window->GetDetailsGrid()->AddEntry(row, 0, false);
+    EXPECT_EQ(row->HandleMessage(row, MakeMWinMessage(MWIN_LEFT_CLICK, 0), 0, 0), 1);
+    EXPECT_EQ(m_Window->GetCurrentTab(), int32_t(CHelpWnd::TAB_TECHNOLOGY));
+    ASSERT_NE(Selected(), nullptr);
+    EXPECT_EQ(Selected()->GetInternalName(), tech->GetInternalName());
+
+    m_Window->OnControlClicked(CHelpWnd::CONTROL_CLOSE);
+    EXPECT_TRUE(m_Window->IsHidden(false));
+    EXPECT_FALSE(main->IsHidden(false));
+    EXPECT_EQ(GetOpenFullscreenPopupCount(), openBefore);
+}
+} // namespace
