@@ -15,6 +15,7 @@
 #include "game/Screens/SpellBook/SpellBookCategoryEntry.h"
 #include "game/Screens/SpellBook/SpellBookEffectEntryTemplate.h"
 #include "game/Spells/SpellDef.h"
+#include "game/World/IGameContext.h"
 #include "tests/game/World/TestTextTables.h"
 #include "tests/game/hud/HUDWindowTestSupport.h"
 
@@ -39,7 +40,8 @@ protected:
         m_List->SetOwnsEntries(true);
         // Each text answers with its key, so the rows show which they chose.
         m_Texts.SetKeysAsTexts("LoreBookWnd", {"Allowed", "PerTown", "PerFaction", "PerGame", "Requires", "Labor",
-                                               "Level", "Produces", "Bonuses", "Details", "TradeRouteNoBonus"});
+                                               "Level", "Produces", "Bonuses", "Details", "TradeRouteNoBonus", "Stats",
+                                               "CaravanSupport"});
         m_Texts.SetKeysAsTexts("SpellBookWnd", {"Radius", "CastTime", "Range", "Cooldown", "Instant", "SpellType",
                                                 "Strategic", "Tactical", "Universal"});
         m_Texts.SetKeysAsTexts("General", {"Infinite"});
@@ -249,4 +251,25 @@ TEST_F(LoreBookSubjectSectionsTest, TradeBonusTexts)
     EXPECT_EQ(MakeTradeBonusText(0.9f), "+-10% trade");
     EXPECT_EQ(MakeLoreBookRunTitle("Farm", 1), "Farm");
     EXPECT_EQ(MakeLoreBookRunTitle("Farm", 3), "Farm x3");
+}
+
+// The caravans a city may still send are no figure of a campaign; outside
+// one they never go below 0.
+TEST_F(LoreBookSubjectSectionsTest, CityStatsHideCaravanSupportInACampaign)
+{
+    class CCampaignContext : public IGameContext
+    {
+    public:
+        int32_t GetGameType() const override { return GAME_CAMPAIGN; }
+    };
+    CCity* city = AddCityAt(*m_World, 7, 4, 4, 0);
+    city->AddCaravan(2);
+    AddCityStatsSection(city, m_List);
+    EXPECT_EQ(ListedRows(), (Rows{"[Stats]", "CaravanSupport=0.0"})) << "two caravans over no trading ability";
+    m_List->RemoveAllEntries();
+    CCampaignContext campaign;
+    SetGameContext(&campaign);
+    AddCityStatsSection(city, m_List);
+    SetGameContext(nullptr);
+    EXPECT_EQ(ListedRows(), (Rows{"[Stats]"}));
 }
