@@ -110,6 +110,21 @@ void AddCityStatsSection(const CCity* city, CCustomListBox* list)
             list->AddEntry(row, 0, false);
         }
     }
+    // The training and construction ratios: what the city's queues multiply
+    // a unit's and a building's cost by.
+    const struct
+    {
+        const char* key;
+        float ratio;
+    } ratios[] = {{"TrainRatio", city->GetTrainingCostMultiplier()},
+                  {"ConstructionRatio", std::max(city->GetImprovementCostMultiplier(), 0.0f)}};
+    for (const auto& ratio : ratios) {
+        char value[32];
+        std::snprintf(value, sizeof(value), "%.1f", double(ratio.ratio));
+        if (auto* row = MakeLoreBookValueRow(list, "Icon_Level.png", CitySectionText(ratio.key), value, nullptr)) {
+            list->AddEntry(row, 0, false);
+        }
+    }
 }
 
 void AddTradeRoutesSection(const CCity* city, CCustomListBox* list)

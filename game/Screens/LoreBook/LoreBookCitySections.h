@@ -12,7 +12,8 @@ class CCustomListBox;
 // Threads: game thread.
 
 // "Stats": the caravans the owner may still send ("CaravanSupport", not in
-// a campaign, needs the world and the owner).
+// a campaign, needs the world and the owner), the training and the
+// construction cost ratios.
 void AddCityStatsSection(const CCity* city, CCustomListBox* list);
 // "TradeRoutes" (a long row per partner: siege, war and missing-caravan
 // notes, the gold bonus) and "Caravans" (the routes' caravans, linked);

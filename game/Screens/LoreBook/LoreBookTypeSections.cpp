@@ -12,6 +12,7 @@
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/ResourceTypeList.h"
 #include "game/Defs/TechData.h"
+#include "game/Defs/Terrain/TerrainTypeList.h"
 #include "game/Defs/UnitStatType.h"
 #include "game/Defs/UnitStatTypeRegistry.h"
 #include "game/Player/Player.h"
@@ -176,6 +177,14 @@ void AddRequiresSection(const CImprovementType* type, const char* buildingStyle,
         SmartPtr<CResourceType> resource = TypeSectionResource(name != nullptr ? name : "");
         if (resource.Get() != nullptr) {
             AddSupportedResourceRow(list, resource.Get());
+        }
+    }
+    const std::string picture = type->GetDrawnIcon(style);
+    const int32_t terrains = GetTerrainTypeCount();
+    for (int32_t index = 0; index < terrains; ++index) {
+        const char* terrain = GetTerrainTypeNameAt(index);
+        if (terrain != nullptr && type->IsTerrainAllowed(index)) {
+            AddTypeSectionRow(list, picture, terrain, "", nullptr);
         }
     }
     for (int32_t index = 0; index < supported; ++index) {

@@ -41,7 +41,7 @@ protected:
         // Each text answers with its key, so the rows show which they chose.
         m_Texts.SetKeysAsTexts("LoreBookWnd", {"Allowed", "PerTown", "PerFaction", "PerGame", "Requires", "Labor",
                                                "Level", "Produces", "Bonuses", "Details", "TradeRouteNoBonus", "Stats",
-                                               "CaravanSupport"});
+                                               "CaravanSupport", "TrainRatio", "ConstructionRatio"});
         m_Texts.SetKeysAsTexts("SpellBookWnd", {"Radius", "CastTime", "Range", "Cooldown", "Instant", "SpellType",
                                                 "Strategic", "Tactical", "Universal"});
         m_Texts.SetKeysAsTexts("General", {"Infinite"});
@@ -265,11 +265,11 @@ TEST_F(LoreBookSubjectSectionsTest, CityStatsHideCaravanSupportInACampaign)
     CCity* city = AddCityAt(*m_World, 7, 4, 4, 0);
     city->AddCaravan(2);
     AddCityStatsSection(city, m_List);
-    EXPECT_EQ(ListedRows(), (Rows{"[Stats]", "CaravanSupport=0.0"})) << "two caravans over no trading ability";
+    EXPECT_EQ(ListedRows(), (Rows{"[Stats]", "CaravanSupport=0.0", "TrainRatio=1.0", "ConstructionRatio=1.0"})) << "two caravans over no trading ability";
     m_List->RemoveAllEntries();
     CCampaignContext campaign;
     SetGameContext(&campaign);
     AddCityStatsSection(city, m_List);
     SetGameContext(nullptr);
-    EXPECT_EQ(ListedRows(), (Rows{"[Stats]"}));
+    EXPECT_EQ(ListedRows(), (Rows{"[Stats]", "TrainRatio=1.0", "ConstructionRatio=1.0"}));
 }
