@@ -12,6 +12,8 @@
 #include "game/City/CityResourceBreakdown.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/ImprovementTypeRegistry.h"
+#include "game/Defs/TechData.h"
+#include "game/Defs/TechDataList.h"
 #include "game/Screens/SpellBook/SpellBookCategoryEntry.h"
 #include "game/Screens/SpellBook/SpellBookEffectEntryTemplate.h"
 #include "game/Spells/SpellDef.h"
@@ -41,7 +43,7 @@ protected:
         // Each text answers with its key, so the rows show which they chose.
         m_Texts.SetKeysAsTexts("LoreBookWnd", {"Allowed", "PerTown", "PerFaction", "PerGame", "Requires", "Labor",
                                                "Level", "Produces", "Bonuses", "Details", "TradeRouteNoBonus", "Stats",
-                                               "CaravanSupport", "TrainRatio", "ConstructionRatio"});
+                                               "CaravanSupport", "TrainRatio", "ConstructionRatio", "Prereq"});
         m_Texts.SetKeysAsTexts("SpellBookWnd", {"Radius", "CastTime", "Range", "Cooldown", "Instant", "SpellType",
                                                 "Strategic", "Tactical", "Universal"});
         m_Texts.SetKeysAsTexts("General", {"Infinite"});
@@ -272,4 +274,26 @@ TEST_F(LoreBookSubjectSectionsTest, CityStatsHideCaravanSupportInACampaign)
     AddCityStatsSection(city, m_List);
     SetGameContext(nullptr);
     EXPECT_EQ(ListedRows(), (Rows{"[Stats]", "TrainRatio=1.0", "ConstructionRatio=1.0"}));
+}
+
+// A technology with prerequisites keeps its "Prereq" header even when the
+// local player's technologies cannot name them; one without has none.
+TEST_F(LoreBookSubjectSectionsTest, PrereqHeaderWithoutRows)
+{
+    ReadXml(ReadDataFile("Techs.xml"), "Techs.xml");
+    ASSERT_NE(FinishLoadingAllDefinitions(), 0);
+    SmartPtr<CTechData> carving;
+    carving.Attach(FindTechData("Tech_RuneCarving"));
+    ASSERT_NE(carving.Get(), nullptr);
+    ASSERT_GT(carving->GetPrereqCount(), 0);
+    m_World->LocalPlayerIndex = 0;
+    AddPrereqSection(carving.Get(), m_List);
+    EXPECT_EQ(ListedRows(), (Rows{"[Prereq]"})) << "the local player has no technology tree to name them";
+    m_List->RemoveAllEntries();
+    SmartPtr<CTechData> lore;
+    lore.Attach(FindTechData("Tech_HedgeLore"));
+    ASSERT_NE(lore.Get(), nullptr);
+    ASSERT_EQ(lore->GetPrereqCount(), 0) << "the first technology of the tree";
+    AddPrereqSection(lore.Get(), m_List);
+    EXPECT_EQ(ListedRows(), Rows{});
 }
