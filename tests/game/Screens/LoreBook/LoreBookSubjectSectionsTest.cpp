@@ -17,6 +17,7 @@
 #include "game/Screens/SpellBook/SpellBookCategoryEntry.h"
 #include "game/Screens/SpellBook/SpellBookEffectEntryTemplate.h"
 #include "game/Spells/SpellDef.h"
+#include "game/Screens/TacticalWnd.h"
 #include "game/World/IGameContext.h"
 #include "tests/game/World/TestTextTables.h"
 #include "tests/game/hud/HUDWindowTestSupport.h"
@@ -43,7 +44,7 @@ protected:
         // Each text answers with its key, so the rows show which they chose.
         m_Texts.SetKeysAsTexts("LoreBookWnd", {"Allowed", "PerTown", "PerFaction", "PerGame", "Requires", "Labor",
                                                "Level", "Produces", "Bonuses", "Details", "TradeRouteNoBonus", "Stats",
-                                               "CaravanSupport", "TrainRatio", "ConstructionRatio", "Prereq"});
+                                               "CaravanSupport", "TrainRatio", "ConstructionRatio", "Prereq", "Actions"});
         m_Texts.SetKeysAsTexts("SpellBookWnd", {"Radius", "CastTime", "Range", "Cooldown", "Instant", "SpellType",
                                                 "Strategic", "Tactical", "Universal"});
         m_Texts.SetKeysAsTexts("General", {"Infinite"});
@@ -296,4 +297,28 @@ TEST_F(LoreBookSubjectSectionsTest, PrereqHeaderWithoutRows)
     ASSERT_EQ(lore->GetPrereqCount(), 0) << "the first technology of the tree";
     AddPrereqSection(lore.Get(), m_List);
     EXPECT_EQ(ListedRows(), Rows{});
+}
+
+// The unit's actions are offered only while no battle is on screen: with
+// the battle window hidden the local player's plain unit gets the header,
+// rename and equip; with it shown, or without one, nothing.
+TEST_F(LoreBookSubjectSectionsTest, UnitActionsOnlyOutsideBattle)
+{
+    m_World->LocalPlayerIndex = 0;
+    UnitPtr<CUnit> unit = MakeUnit(0, 41);
+    AddUnitActionsSection(m_List, nullptr, unit.get());
+    EXPECT_EQ(m_List->GetEntryCount(), 0u) << "no battle window: no actions";
+    auto* battle = new CTacticalWnd(&m_Top);
+    SetTacticalScreen(battle);
+    AddUnitActionsSection(m_List, nullptr, unit.get());
+    const Rows rows = ListedRows();
+    ASSERT_EQ(rows.size(), 3u) << "header, rename, equip";
+    EXPECT_EQ(rows[0], "[Actions]");
+    m_List->RemoveAllEntries();
+    m_Top.Show();
+    battle->MWin::Show();   // the window alone: no battle to start, no layout to load
+    ASSERT_FALSE(MWin::IsHidden(battle, true));
+    AddUnitActionsSection(m_List, nullptr, unit.get());
+    EXPECT_EQ(m_List->GetEntryCount(), 0u) << "a battle on screen";
+    SetTacticalScreen(nullptr);
 }
