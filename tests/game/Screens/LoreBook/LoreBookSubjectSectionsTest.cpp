@@ -10,6 +10,7 @@
 
 #include "engine/GUI/CustomListBox.h"
 #include "game/City/CityResourceBreakdown.h"
+#include "game/Defs/FactionConfig.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Defs/TechData.h"
@@ -44,7 +45,8 @@ protected:
         // Each text answers with its key, so the rows show which they chose.
         m_Texts.SetKeysAsTexts("LoreBookWnd", {"Allowed", "PerTown", "PerFaction", "PerGame", "Requires", "Labor",
                                                "Level", "Produces", "Bonuses", "Details", "TradeRouteNoBonus", "Stats",
-                                               "CaravanSupport", "TrainRatio", "ConstructionRatio", "Prereq", "Actions"});
+                                               "CaravanSupport", "TrainRatio", "ConstructionRatio", "Prereq", "Actions", "Strengths",
+                                               "Weaknesses"});
         m_Texts.SetKeysAsTexts("SpellBookWnd", {"Radius", "CastTime", "Range", "Cooldown", "Instant", "SpellType",
                                                 "Strategic", "Tactical", "Universal"});
         m_Texts.SetKeysAsTexts("General", {"Infinite"});
@@ -321,4 +323,39 @@ TEST_F(LoreBookSubjectSectionsTest, UnitActionsOnlyOutsideBattle)
     AddUnitActionsSection(m_List, nullptr, unit.get());
     EXPECT_EQ(m_List->GetEntryCount(), 0u) << "a battle on screen";
     SetTacticalScreen(nullptr);
+}
+
+// A faction's options split by cost: weaknesses (negative) after the
+// strengths, each group under its header only when it has a row; names
+// that match no option give none.
+TEST_F(LoreBookSubjectSectionsTest, FactionStrengthsAndWeaknesses)
+{
+    ReadXml("<AbilityBonuses><AbilityBonus InternalName='LoreBookTestBonuses'>"
+            "<AbilityBonusOption InternalName='Opt_Keen'><DisplayName>Keen</DisplayName><Cost>2</Cost>"
+            "</AbilityBonusOption>"
+            "<AbilityBonusOption InternalName='Opt_Frail'><DisplayName>Frail</DisplayName><Cost>-1</Cost>"
+            "</AbilityBonusOption>"
+            "<AbilityBonusOption InternalName='Opt_Bold'><DisplayName>Bold</DisplayName><Cost>0</Cost>"
+            "</AbilityBonusOption></AbilityBonus></AbilityBonuses>",
+            "LoreBookTestBonuses.xml");
+    ASSERT_NE(FinishLoadingAllDefinitions(), 0);
+    struct SCase { const char* name; std::vector<const char*> options; Rows rows; };
+    const SCase cases[] = {
+        {"both, strengths first", {"Opt_Frail", "Opt_Keen", "Opt_Bold"},
+         {"[Strengths]", "Keen=", "Bold=", "[Weaknesses]", "Frail="}},
+        {"no weaknesses", {"Opt_Keen", "Opt_NoSuchOption"}, {"[Strengths]", "Keen="}},
+        {"only weaknesses", {"Opt_Frail"}, {"[Weaknesses]", "Frail="}},
+        {"none", {}, {}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_List->RemoveAllEntries();
+        SmartPtr<CFactionConfig> faction(new CFactionConfig());
+        faction->SetKeepAlive(0);
+        for (const char* option : c.options) {
+            faction->AddAbilityBonusOption(option);
+        }
+        AddFactionStrengthsSection(faction.Get(), m_List);
+        EXPECT_EQ(ListedRows(), c.rows);
+    }
 }
