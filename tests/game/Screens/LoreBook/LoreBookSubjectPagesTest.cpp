@@ -31,7 +31,9 @@ protected:
         HUDWindowTest::SetUp();
         m_Texts.SetKeysAsTexts("LoreBookWnd",
                                {"TheZarididorur", "ResourceTypeTitle", "ResourceHoardTitle", "GoodieHutTitle",
-                                "Buildings", "CannotBuildRes", "Adventure", "Description"});
+                                "Buildings", "CannotBuildRes", "Adventure", "Description", "CityResourceTitle",
+                                "Produces", "Consumption", "Multipliers", "UsageMultipliers", "Total", "Summary",
+                                "Production", "Multiplier", "WeightedProduction", "TotalProduction"});
         m_World->LocalPlayerIndex = 0;
         m_Book = MakeWindow<CLoreBookWnd>();
     }
@@ -118,4 +120,22 @@ TEST_F(LoreBookSubjectPagesTest, NegativeHutLevelShowsZero)
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0], "[Adventure]");
     EXPECT_EQ(rows[1], "Level Required=0");
+}
+
+// A city resource's page: the four sections on the left, each a header with
+// its total and a "Total" row; without consumption the summary on the right
+// has its header and four rows.
+TEST_F(LoreBookSubjectPagesTest, CityResourcePageSectionsAndSummary)
+{
+    CCity* city = AddCityAt(*m_World, 3, 6, 6, 1);
+    SmartPtr<CResourceType> research;
+    research.Attach(FindResourceType("Research"));
+    ASSERT_NE(research.Get(), nullptr);
+    ShowLoreBookCityResourcePage(*m_Book, *city, *research);
+    EXPECT_EQ(BookTitle(), "TheZarididorur CityResourceTitle");
+    EXPECT_EQ(ListedRows(m_Book->GetLeftGrid()),
+              (Rows{"[Produces (0)]", "Total=0", "[Consumption (0)]", "Total=0", "[Multipliers (0%)]", "Total=0%",
+                    "[UsageMultipliers (0%)]", "Total=0%"}));
+    EXPECT_EQ(ListedRows(m_Book->GetRightGrid()),
+              (Rows{"[Summary (0)]", "Production=+0", "Multiplier=0%", "WeightedProduction=+0", "TotalProduction=0"}));
 }
