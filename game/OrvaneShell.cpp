@@ -77,6 +77,7 @@
 #include "game/Screens/MultiplayerGameListWnd.h"
 #include "game/Screens/NoticeToolTip.h"
 #include "game/Screens/PasswordDialogWnd.h"
+#include "game/Screens/LoreBook/HelpWnd.h"
 #include "game/Screens/Popups/BattleInitiationWnd.h"
 #include "game/Screens/Popups/BattleResolutionWnd.h"
 #include "game/Screens/Popups/CutSceneWnd.h"
@@ -1652,6 +1653,10 @@ void COrvaneShell::GameUninitialize()
     // the kingdom window leaves them until the ledger shows again.
     if (CKingdomLedgerSubWnd* ledger = GetKingdomLedgerSubWnd()) {
         ledger->ReleaseRows();
+    }
+    // The help window's list and article hold the definitions they show.
+    if (CHelpWnd* help = GetHelpWnd()) {
+        help->ReleaseSubjects();
     }
     // The rows the screens closed hold their objects until they are deleted.
     RunDeferredDeletion(1);

@@ -237,8 +237,10 @@ void CHelpWnd::Initialize()
         m_DetailsGrid = dynamic_cast<CCustomListGrid*>(GetControl(CONTROL_DETAILS_GRID));
         for (CCustomListBox* grid : {static_cast<CCustomListBox*>(m_StatGrid), static_cast<CCustomListBox*>(m_DetailsGrid)}) {
             if (grid != nullptr) {
-                // Every row keeps its own size.
+                // Every row keeps its own size; the pointer passes through
+                // where the grid shows no row.
                 grid->SetRowSize(0, 0);
+                grid->SetHitTestRowsOnly(true);
             }
         }
         m_VideoContainer = FindDescendantByName("Lorelbook_Tutorial_Bink_Container");
@@ -537,9 +539,18 @@ void CHelpWnd::SetMessageData(CMessageData* data)
     }
     // Waits for: CLoreBookWndMessageData_TechData
     // (the technology, spell and improvement requests open their tab on the
-    // request's name, OnControlClicked (13, 18 or 23); a definition request
-    // shows ShowArticleFor (definition, 1); any other request leaves the
-    // current tab, or the factions tab on show when the list is empty.)
+    // request's name, OpenRequestedTab (13, 18 or 23); a definition request
+    // shows ShowArticleFor (definition, 1).)
+    // Any other request (the index) leaves the current tab; an empty list
+    // opens the factions tab when the window shows.
+}
+
+void CHelpWnd::OpenRequestedTab(uint32_t container, const std::string& name)
+{
+    OnControlClicked(container, name.c_str());
+    if (m_ArticleList != nullptr) {
+        m_ArticleList->RefreshLayout(true);
+    }
 }
 
 void CHelpWnd::Show()
@@ -687,13 +698,22 @@ int CHelpWnd::PollResources()
     return COrvaneFullscreenBackgroundWnd::PollResources();
 }
 
-void CHelpWnd::ReleaseResources()
+void CHelpWnd::ReleaseSubjects()
 {
     StopTutorialMovie();
     ClearArticle();
     if (m_ArticleList != nullptr) {
         m_ArticleList->RemoveAllEntries();
     }
+    if (m_InfoCard != nullptr) {
+        m_InfoCard->ReleaseCard();
+    }
+    m_CurrentTab = -1;
+}
+
+void CHelpWnd::ReleaseResources()
+{
+    ReleaseSubjects();
     ClearTabHighlights();
     if (m_InfoCard != nullptr && m_InfoCard->GetParent() == nullptr) {
         delete m_InfoCard;

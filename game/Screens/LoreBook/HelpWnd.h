@@ -112,6 +112,11 @@ public:
     void ReleaseResources() override;
     intptr_t HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data) override;
 
+    // The articles and the list let go of the definitions they hold (the
+    // game's shut-down, before the definitions go); the next show fills the
+    // factions tab anew.
+    void ReleaseSubjects();
+
     // ---- Tabs: each takes a subject's internal or display name (letter
     // case aside); null or empty selects the first row. ----
     void ShowFactionsTab(const char* name = nullptr) { OpenTab(TAB_FACTIONS, name); }
@@ -175,6 +180,8 @@ private:
     void CollectTabRows(uint32_t tab, std::vector<CHelpListEntryWnd*>& rows);
     void FillArticleList(std::vector<CHelpListEntryWnd*>& rows, const char* name);
     void OnArticleChosen(CCustomListBoxEntry* row);
+    // A request's tab opened on its name, the list refreshed.
+    void OpenRequestedTab(uint32_t container, const std::string& name);
     // The tutorial movie: music back, the movie shut.
     void StopTutorialMovie();
     void ForgetDeletedControls();
@@ -190,6 +197,10 @@ private:
     void AddImprovementUpgradeChain(CImprovementType* type);
     void AddImprovementTechRequirement(CImprovementType* type);
     void AddEquipmentDesignRows(CGameItemType* item);
+    // The item's card at the size of the card area, by the help window's
+    // own card window.
+    void ShowLargeItemCard(CGameItemType* item);
+    void AddEquipmentCostRows(CGameItemType* item);
     void AddEquipmentTechPrereqs(CGameItemType* item);
     void AddFactionStrengthsAndWeaknesses(CFactionConfig* faction);
     // A header of the key and the text, when the text is not empty.

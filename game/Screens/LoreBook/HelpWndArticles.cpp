@@ -2,6 +2,7 @@
 // which grid, with which texts and number formats.
 #include "game/Screens/LoreBook/HelpWnd.h"
 
+#include "engine/Core/CheckedFormat.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/GUI/CustomListGrid.h"
@@ -23,10 +24,12 @@
 #include "game/Defs/UnitStatTypeRegistry.h"
 #include "game/Defs/UnitType.h"
 #include "game/Player/Player.h"
+#include "game/Player/ResourceQuantity.h"
 #include "game/Player/TechManager.h"
 #include "game/Player/UnlockInfo.h"
 #include "game/Screens/BuildListUpgradeEntryWnd.h"
 #include "game/Screens/InfoCards/InfoCardWnd.h"
+#include "game/Screens/InfoCards/ItemTypeInfoCard.h"
 #include "game/Screens/InfoCards/SpellDefInfoCard.h"
 #include "game/Screens/InfoCards/TechDataInfoCard.h"
 #include "game/Screens/InfoCards/UnitTypeInfoCard.h"
@@ -37,6 +40,7 @@
 #include "game/Screens/LoreBook/HelpSubjectStatEntryWnd.h"
 #include "game/Screens/LoreBook/HelpTextEntryWnd.h"
 #include "game/Spells/SpellDef.h"
+#include "game/Spells/SpellResourceCost.h"
 #include "game/Triggers/TutorialDef.h"
 #include "game/World/World.h"
 #include "game/platform/SoundSystem.h"
@@ -503,6 +507,27 @@ void CHelpWnd::AddSpellStatRows(CSpellDef* spell)
         rows.push_back(new (std::nothrow) CHelpStatEntryWnd(m_StatGrid, image, title, value, nullptr));
     };
     addRow("Stat_SpellType_Icon.png", HelpTableText("SpellBookWnd", "SpellType"), HelpTableText("SpellBookWnd", kind));
+    // What the spell costs to cast first, then what it costs each turn.
+    for (int32_t upkeep = 0; upkeep < 2; ++upkeep) {
+        for (int32_t index = 0, count = spell->GetResourceCostCount(); index < count; ++index) {
+            SmartPtr<CSpellResourceCost> cost;
+            cost.Attach(spell->GetResourceCost(index));
+            if (!cost || (cost->IsPerTurn() != 0) != (upkeep != 0)) {
+                continue;
+            }
+            SmartPtr<CResourceType> resource;
+            resource.Attach(FindResourceType(cost->GetResource().c_str()));
+            if (!resource) {
+                continue;
+            }
+            const std::string title = FormatCheckedText(
+                "help spell cost", HelpTableText("SpellBookWnd", upkeep != 0 ? "ResourceToMaintain" : "ResourceOnCast"),
+                "%s", {SFormatArg::Text(resource->GetDisplayName().c_str())});
+            char amount[32];
+            std::snprintf(amount, sizeof(amount), "%.1f", double(cost->GetAmount()));
+            addRow(upkeep != 0 ? "Icon_ManaToMaintain.png" : "Stat_ManaOnCast_Icon.png", title.c_str(), amount);
+        }
+    }
     addRow("Stat_IsResistable_Icon.png", HelpTableText("SpellBookWnd", "Resistable"),
            HelpTableText("General", spell->IsResistable() != 0 ? "Yes" : "No"));
     const long range = long(spell->GetRange());
@@ -671,10 +696,33 @@ void CHelpWnd::ShowEquipmentArticle(CGameItemType* item)
     ClearArticle();
     ShowContextImage(3, item->GetIconFile(nullptr), nullptr);
     HideControl(CONTROL_ITEM_CARD_AREA, false, false);
+    ShowLargeItemCard(item);
     AddEquipmentDesignRows(item);
     AddEquipmentTechPrereqs(item);
     AddDescriptionSection("EquipmentDescriptionHeader", item->GetDescription());
     FinishArticle();
+}
+
+void CHelpWnd::ShowLargeItemCard(CGameItemType* item)
+{
+    MWin* area = GetControl(CONTROL_ITEM_CARD_AREA);
+    if (m_InfoCard == nullptr || area == nullptr) {
+        return;
+    }
+    SmartPtr<CItemTypeInfoCard> card(new (std::nothrow) CItemTypeInfoCard(item, nullptr));
+    if (!card) {
+        return;
+    }
+    // Placement 5: the card keeps the area's size instead of following the
+    // pointer.
+    card->SetPlacement(5);
+    card->SetFixedSize(int16_t(area->GetWidth()), int16_t(area->GetHeight()));
+    const platform::RECT& rect = area->GetScreenRect();
+    card->SetExplicitPosition(int16_t(rect.left), int16_t(rect.top));
+    m_InfoCard->SetToolTip(0, 0, rect.left, rect.top, &rect, card.Get());
+    m_InfoCard->SelectAlternateBackground(true);
+    m_InfoCard->Show();
+    m_InfoCard->BringToFront(true);
 }
 
 void CHelpWnd::AddEquipmentDesignRows(CGameItemType* item)
@@ -700,12 +748,39 @@ void CHelpWnd::AddEquipmentDesignRows(CGameItemType* item)
         image = "Consumables_Icon.png";
     }
     m_DetailsGrid->AddEntry(new (std::nothrow) CHelpAbilityEntryWnd(m_DetailsGrid, kind, image, nullptr), 0, false);
+    const std::string designCost = GetString("EquipmentStatsDesignCost", 0, 0);
+    auto costTitle = [&designCost](const char* what) {
+        return FormatCheckedText("help equipment cost", designCost.c_str(), "%s", {SFormatArg::Text(what)});
+    };
     if (item->GetAdditionalTrainingTurns() != 0.0f) {
-        auto* row = new (std::nothrow) CHelpAbilityEntryWnd(m_DetailsGrid, GetString("AdditionalTrainingTime", 0, 0),
-                                                             nullptr, nullptr);
+        const std::string title = costTitle(GetString("AdditionalTrainingTime", 0, 0));
+        auto* row = new (std::nothrow) CHelpAbilityEntryWnd(m_DetailsGrid, title.c_str(), nullptr, nullptr);
         if (row != nullptr) {
             row->SetSecondTitle(HelpFormatG(item->GetAdditionalTrainingTurns()).c_str());
             row->SetSecondImage("Gfx\\Icons\\HourGlass_Icon.png");
+            m_DetailsGrid->AddEntry(row, 0, false);
+        }
+    }
+    AddEquipmentCostRows(item);
+}
+
+void CHelpWnd::AddEquipmentCostRows(CGameItemType* item)
+{
+    const std::string designCost = GetString("EquipmentStatsDesignCost", 0, 0);
+    std::vector<CResourceQuantity> costs;
+    item->AddResourceCosts(costs, 1);
+    for (const CResourceQuantity& cost : costs) {
+        SmartPtr<CResourceType> resource;
+        resource.Attach(cost.GetResourceType());
+        if (!resource) {
+            continue;
+        }
+        const std::string title = FormatCheckedText("help equipment cost", designCost.c_str(), "%s",
+                                                    {SFormatArg::Text(resource->GetDisplayName().c_str())});
+        auto* row = new (std::nothrow) CHelpAbilityEntryWnd(m_DetailsGrid, title.c_str(), nullptr, nullptr);
+        if (row != nullptr) {
+            row->SetSecondTitle(HelpFormatG(cost.GetAmount()).c_str());
+            row->SetSecondImage(resource->GetIcon().c_str());
             m_DetailsGrid->AddEntry(row, 0, false);
         }
     }
