@@ -1,8 +1,10 @@
 #pragma once
 
+#include "engine/Core/SmartPtr.h"
 #include "game/Screens/FullscreenBackgroundWnd.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -231,5 +233,11 @@ private:
 
 // Null while no help window exists.
 CHelpWnd* GetHelpWnd();
+// The upgrade stages reached from type by repeated step (each answer with a
+// reference for the caller, null to end), appended to out in order. A stage
+// already in seen ends the walk (seen grows by each stage taken): true then,
+// as the stages run in a circle.
+bool WalkHelpUpgrades(CImprovementType* type, const std::function<CImprovementType*(const CImprovementType&)>& step,
+                      std::vector<const CImprovementType*>& seen, std::vector<SmartPtr<CImprovementType>>& out);
 // The local player's index, -1 without a world or local player.
 int32_t HelpLocalPlayerIndex();

@@ -48,6 +48,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <new>
 #include <string>
 #include <strings.h>
@@ -155,6 +156,25 @@ void HelpDeleteRows(std::vector<CCustomListBoxEntry*>& rows)
     rows.clear();
 }
 } // namespace
+
+bool WalkHelpUpgrades(CImprovementType* type, const std::function<CImprovementType*(const CImprovementType&)>& step,
+                      std::vector<const CImprovementType*>& seen, std::vector<SmartPtr<CImprovementType>>& out)
+{
+    for (SmartPtr<CImprovementType> stage(type); stage;) {
+        SmartPtr<CImprovementType> next;
+        next.Attach(step(*stage));
+        if (!next) {
+            return false;
+        }
+        if (std::find(seen.begin(), seen.end(), next.Get()) != seen.end()) {
+            return true;
+        }
+        seen.push_back(next.Get());
+        out.push_back(next);
+        stage = next;
+    }
+    return false;
+}
 
 void CHelpWnd::ShowArticleFor(CDataDefObject* definition, int32_t openTab)
 {
@@ -615,37 +635,13 @@ void CHelpWnd::AddImprovementConstructionRows(CImprovementType* type)
 
 void CHelpWnd::AddImprovementUpgradeChain(CImprovementType* type)
 {
-    // The chain as the stages link by name; a cycle in the data stops at
-    // the first stage met again instead of walking for ever.
-    std::vector<SmartPtr<CImprovementType>> earlier;
     std::vector<SmartPtr<CImprovementType>> later;
+    std::vector<SmartPtr<CImprovementType>> earlier;
     std::vector<const CImprovementType*> seen = {type};
-    auto isSeen = [&seen](const CImprovementType* stage) {
-        return std::find(seen.begin(), seen.end(), stage) != seen.end();
-    };
-    for (SmartPtr<CImprovementType> stage(type);;) {
-        SmartPtr<CImprovementType> next;
-        next.Attach(HelpNextUpgrade(*stage));
-        if (!next || isSeen(next.Get())) {
-            if (next) {
-                EchoDebugMessage("WARNING: CHelpWnd: the upgrades of '%s' run in a circle", type->GetInternalName());
-            }
-            break;
-        }
-        seen.push_back(next.Get());
-        later.push_back(next);
-        stage = next;
+    if (WalkHelpUpgrades(type, &HelpNextUpgrade, seen, later)) {
+        EchoDebugMessage("WARNING: CHelpWnd: the upgrades of '%s' run in a circle", type->GetInternalName());
     }
-    for (SmartPtr<CImprovementType> stage(type);;) {
-        SmartPtr<CImprovementType> previous;
-        previous.Attach(HelpPreviousUpgrade(*stage));
-        if (!previous || isSeen(previous.Get())) {
-            break;
-        }
-        seen.push_back(previous.Get());
-        earlier.push_back(previous);
-        stage = previous;
-    }
+    WalkHelpUpgrades(type, &HelpPreviousUpgrade, seen, earlier);
     if (earlier.empty() && later.empty()) {
         return;
     }

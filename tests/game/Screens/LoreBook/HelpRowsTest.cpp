@@ -7,15 +7,18 @@
 #include "game/Screens/LoreBook/HelpListEntryWnd.h"
 #include "game/Screens/LoreBook/HelpStatEntryWnd.h"
 #include "game/Screens/LoreBook/HelpTextEntryWnd.h"
+#include "game/Screens/LoreBook/HelpWnd.h"
 
 #include "engine/GUI/CustomListGrid.h"
 #include "engine/GUI/FormattedTextWin.h"
 #include "engine/GUI/MWinMessages.h"
+#include "game/Defs/ImprovementType.h"
 #include "game/Triggers/TutorialDef.h"
 #include "tests/game/Screens/ResourceRowTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -187,5 +190,48 @@ TEST_F(HelpRowsTest, ListRowsSortByteWiseAndMatchTheirInternalName)
     // A second subject lets the first go.
     zebra->SetTitledDef(MakeTutorial("Tut_Yak", "Yak"));
     EXPECT_EQ(zebra->GetInternalName(), "Tut_Yak");
+}
+TEST(HelpUpgradeChainTest, WalkStopsAtAStageMetBefore)
+{
+    std::map<std::string, SmartPtr<CImprovementType>> types;
+    for (const char* name : {"Hut", "Hall", "Keep"}) {
+        SmartPtr<CImprovementType> type(new CImprovementType());
+        type->SetInternalName(name, 1);
+        type->SetKeepAlive(0);
+        types[name] = type;
+    }
+    struct SCase
+    {
+        const char* name;
+        std::map<std::string, std::string> links;   // each stage's next
+        std::vector<std::string> walked;
+        bool circle;
+    };
+    const SCase cases[] = {
+        {"a plain chain", {{"Hut", "Hall"}, {"Hall", "Keep"}}, {"Hall", "Keep"}, false},
+        {"no upgrade", {}, {}, false},
+        {"three in a circle", {{"Hut", "Hall"}, {"Hall", "Keep"}, {"Keep", "Hut"}}, {"Hall", "Keep"}, true},
+        {"a stage upgrading to itself", {{"Hut", "Hut"}}, {}, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto step = [&](const CImprovementType& stage) -> CImprovementType* {
+            const auto link = c.links.find(stage.GetInternalName());
+            if (link == c.links.end()) {
+                return nullptr;
+            }
+            CImprovementType* next = types[link->second].Get();
+            next->AddRef();
+            return next;
+        };
+        std::vector<const CImprovementType*> seen = {types["Hut"].Get()};
+        std::vector<SmartPtr<CImprovementType>> walked;
+        EXPECT_EQ(WalkHelpUpgrades(types["Hut"].Get(), step, seen, walked), c.circle);
+        std::vector<std::string> names;
+        for (const SmartPtr<CImprovementType>& stage : walked) {
+            names.push_back(stage->GetInternalName());
+        }
+        EXPECT_EQ(names, c.walked);
+    }
 }
 } // namespace
