@@ -16,6 +16,8 @@
 #include "game/Screens/FullscreenBackgroundWnd.h"
 #include "game/Screens/LoreBook/HelpAbilityEntryWnd.h"
 #include "game/Screens/LoreBook/HelpListEntryWnd.h"
+#include "game/Screens/LoreBook/HelpStatEntryWnd.h"
+#include "game/Spells/SpellDef.h"
 #include "game/Screens/LoreBookWndMessageData.h"
 #include "game/Screens/MainGameWnd.h"
 #include "tests/engine/Core/TestLog.h"
@@ -24,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <map>
 #include <string>
 
 namespace
@@ -197,5 +200,58 @@ TEST_F(HelpWndTest, ATechnologyRowOpensItsArticleAndClosingRestoresTheMainScreen
     EXPECT_TRUE(m_Window->IsHidden(false));
     EXPECT_FALSE(main->IsHidden(false));
     EXPECT_EQ(GetOpenFullscreenPopupCount(), openBefore);
+}
+TEST_F(HelpWndTest, SpellStatsTruncateSignedAndLeaveOutAnEndlessRange)
+{
+    struct SCase
+    {
+        const char* name;
+        const char* range;
+        const char* radius;
+        const char* castTime;
+        bool rangeRow;
+        const char* rangeText;
+        const char* radiusText;
+        const char* castText;
+    };
+    const SCase cases[] = {
+        {"range -1, cast 0.4, radius 0.9", "-1", "0.9", "0.4", false, "", "0", "Instant"},
+        {"range 3.7, cast 2, radius 1.2", "3.7", "1.2", "2", true, "3", "1", "2"},
+        // A negative radius reads as a negative number, never a huge one.
+        {"radius -2.5", "0", "-2.5", "1", true, "0", "-2", "1"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmartPtr<CSpellDef> spell(new CSpellDef());
+        spell->SetKeepAlive(0);
+        spell->SetInternalName("Test_HelpSpell", 1);
+        spell->SetField("DisplayName", "Help Spell");
+        spell->SetField("Range", c.range);
+        spell->SetField("Radius", c.radius);
+        spell->SetField("CastTime", c.castTime);
+        m_Window->ShowSpellArticle(spell.Get());
+        std::map<std::string, std::string> values;
+        CCustomListGrid* grid = m_Window->GetStatGrid();
+        ASSERT_NE(grid, nullptr);
+        for (uint32_t index = 0; index < grid->GetEntryCount(); ++index) {
+            if (const auto* row = dynamic_cast<const CHelpStatEntryWnd*>(grid->GetEntry(index))) {
+                values[row->GetStaticText(CHelpStatEntryWnd::CONTROL_TITLE)] =
+                    row->GetStaticText(CHelpStatEntryWnd::CONTROL_VALUE);
+            }
+        }
+        const char* rangeTitle = classEditFieldWin::GetTableString("SpellBookWnd", "Range", 0, 0);
+        EXPECT_EQ(values.count(rangeTitle), c.rangeRow ? 1u : 0u);
+        if (c.rangeRow) {
+            EXPECT_EQ(values[rangeTitle], c.rangeText);
+        }
+        EXPECT_EQ(values[classEditFieldWin::GetTableString("SpellBookWnd", "Radius", 0, 0)], c.radiusText);
+        const std::string cast = c.castText == std::string("Instant")
+                                     ? classEditFieldWin::GetTableString("SpellBookWnd", "Instant", 0, 0)
+                                     : c.castText;
+        EXPECT_EQ(values[classEditFieldWin::GetTableString("SpellBookWnd", "CastTime", 0, 0)], cast);
+        // No prerequisites: no header for them.
+        EXPECT_EQ(m_Window->GetDetailsGrid()->GetEntryCount(), 0u);
+        m_Window->ClearArticle();
+    }
 }
 } // namespace
