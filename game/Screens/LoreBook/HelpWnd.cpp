@@ -2,6 +2,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/GUI/ControlFactory.h"
 #include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/CustomListGrid.h"
 #include "engine/GUI/LayoutCache.h"
@@ -207,6 +208,10 @@ void CHelpWnd::Initialize()
         BuildControlMap();
         if (!HasLayout()) {
             LoadCachedLayout(GetLayoutPath().c_str(), this);
+        }
+        // Looked up first: a registry emptied by a test takes the type again.
+        if (FindEFUserType(CMovieWindow::USER_TYPE_NAME) == nullptr) {
+            RegisterEFUserType(CMovieWindow::USER_TYPE_NAME, &CMovieWindow::Create);
         }
         SetControlsReady(true);
         CreateControlsFromLayout();

@@ -11,6 +11,7 @@
 #include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/CustomListGrid.h"
 #include "engine/GUI/MWinMessages.h"
+#include "engine/GUI/MovieWindow.h"
 #include "game/Defs/TechData.h"
 #include "game/Defs/TechDataList.h"
 #include "game/Screens/FullscreenBackgroundWnd.h"
@@ -18,6 +19,7 @@
 #include "game/Screens/LoreBook/HelpListEntryWnd.h"
 #include "game/Screens/LoreBook/HelpStatEntryWnd.h"
 #include "game/Spells/SpellDef.h"
+#include "game/Triggers/TutorialDef.h"
 #include "game/Screens/LoreBookWndMessageData.h"
 #include "game/Screens/MainGameWnd.h"
 #include "tests/engine/Core/TestLog.h"
@@ -201,6 +203,31 @@ TEST_F(HelpWndTest, ATechnologyRowOpensItsArticleAndClosingRestoresTheMainScreen
     EXPECT_FALSE(main->IsHidden(false));
     EXPECT_EQ(GetOpenFullscreenPopupCount(), openBefore);
 }
+TEST_F(HelpWndTest, ALessonWhoseMovieDoesNotOpenWarnsAndShowsItsText)
+{
+    CTestLog log;
+    SmartPtr<CTutorialDef> lesson(new CTutorialDef());
+    lesson->SetKeepAlive(0);
+    lesson->SetInternalName("Test_HelpLesson", 1);
+    lesson->SetField("Title", "A Lesson");
+    lesson->SetField("TutorialText", "Read this.");
+    lesson->SetField("Movie", "Test_NoSuchClip.mkv");
+    m_Window->Show();
+    ASSERT_NE(m_Window->GetMovieWindow(), nullptr);
+    m_Window->ShowTutorialArticle(lesson.Get());
+    EXPECT_EQ(log.Count("WARNING: CHelpWnd: the tutorial movie 'Test_NoSuchClip.mkv' does not open"), 1u);
+    EXPECT_TRUE(m_Window->GetMovieWindow()->IsHidden(false));
+    EXPECT_FALSE(m_Window->IsControlHidden(CHelpWnd::CONTROL_TUTORIAL_BACK));
+    EXPECT_TRUE(m_Window->IsControlHidden(CHelpWnd::CONTROL_VIDEO_BUTTON));
+    EXPECT_FALSE(m_Window->IsMusicSuspended());
+    // Another article hides the lesson's page.
+    SmartPtr<CSpellDef> spell(new CSpellDef());
+    spell->SetKeepAlive(0);
+    spell->SetInternalName("Test_HelpSpell", 1);
+    m_Window->ShowSpellArticle(spell.Get());
+    EXPECT_TRUE(m_Window->IsControlHidden(CHelpWnd::CONTROL_TUTORIAL_BACK));
+}
+
 TEST_F(HelpWndTest, SpellStatsTruncateSignedAndLeaveOutAnEndlessRange)
 {
     struct SCase
