@@ -228,6 +228,25 @@ TEST_F(HelpWndTest, ALessonWhoseMovieDoesNotOpenWarnsAndShowsItsText)
     EXPECT_TRUE(m_Window->IsControlHidden(CHelpWnd::CONTROL_TUTORIAL_BACK));
 }
 
+TEST_F(HelpWndTest, ATechnologyThatUnlocksNothingSaysSoAndShowsNoEmptySections)
+{
+    SmartPtr<CTechData> tech(new CTechData());
+    tech->SetKeepAlive(0);
+    tech->SetInternalName("Test_HelpLoneTech", 1);
+    tech->SetField("DisplayName", "Lone Lore");
+    m_Window->ShowTechArticle(tech.Get());
+    CCustomListGrid* stats = m_Window->GetStatGrid();
+    ASSERT_EQ(stats->GetEntryCount(), 2u);
+    const auto* none = dynamic_cast<const CHelpStatEntryWnd*>(stats->GetEntry(1));
+    ASSERT_NE(none, nullptr);
+    EXPECT_STREQ(none->GetStaticText(CHelpStatEntryWnd::CONTROL_TITLE), m_Window->GetString("TechUnlocksNone", 0, 0));
+    // No prerequisites, nothing it leads to and no description: no rows.
+    EXPECT_EQ(m_Window->GetDetailsGrid()->GetEntryCount(), 0u);
+    tech->SetField("Description", "Known to few.");
+    m_Window->ShowTechArticle(tech.Get());
+    EXPECT_EQ(m_Window->GetDetailsGrid()->GetEntryCount(), 2u);   // the header and the text
+}
+
 TEST_F(HelpWndTest, SpellStatsTruncateSignedAndLeaveOutAnEndlessRange)
 {
     struct SCase
