@@ -613,10 +613,14 @@ bool COrvanePopupManager::RunOwnSteps(size_t index, const CPopupRequest& request
         NotifyPopupEvent(EPopupEvent::Opened, kind, row.window);
         break;
     case 53:
+        // A lore-book request opens the book on its page with a new history;
+        // other messages leave the page as it was.
+        HandMessage(window, request, MESSAGE_YES);
+        BringToFrontAndShow(window);
+        PlayPageTurnSound();
+        opened = window;
+        break;
     case 55:
-        // Waits for: CLoreBookPopupWnd
-        // (a lore-book message opens the lore-book popup at that message;
-        // other messages are ignored.)
         BringToFrontAndShow(window);
         PlayPageTurnSound();
         opened = window;

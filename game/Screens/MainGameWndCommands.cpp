@@ -21,7 +21,9 @@
 #include "game/Screens/MainMapViewWindow.h"
 #include "game/Screens/MedallionBox.h"
 #include "game/Screens/MiniMapWnd.h"
+#include "game/Defs/ImprovementType.h"
 #include "game/Shell/GameContext.h"
+#include "game/Shell/LoreBookOpeners.h"
 #include "game/Shell/MapSelection.h"
 #include "game/Shell/ScreenOpeners.h"
 #include "game/Shell/TutorialSteps.h"
@@ -284,8 +286,17 @@ void CMainGameWnd::OpenSelectedDetails()
         OpenTutorialPage("UI_FIRSTPRESS_CITYDETAILS", selected->GetOwner(), nullptr);
         return;
     }
-    // Waits for: CLoreBookPopupWnd (hoards and improvements open the lore book popup on their type)
-    OpenLoreBookIndex(false);
+    // An improvement opens the lore book on its type, anything else (a
+    // hoard, a hut) on itself.
+    if (CImprovement* improvement = dynamic_cast<CImprovement*>(selected)) {
+        SmartPtr<CImprovementType> type;
+        type.Attach(improvement->GetImprovementType(true));
+        if (type) {
+            OpenLoreBookForDef(type.Get(), 1);
+            return;
+        }
+    }
+    OpenLoreBookForObject(selected);
 }
 
 void CMainGameWnd::CentreOnSelection(int32_t flag)

@@ -5,6 +5,7 @@
 #include "game/Screens/BuyPopupWnd.h"
 #include "game/Screens/CityDetailsWnd.h"
 #include "game/Screens/CityLevelUpWnd.h"
+#include "game/Screens/LoreBook/LoreBookPopupWnd.h"
 #include "game/Screens/LoreBook/HelpWnd.h"
 #include "game/Screens/CutSceneViewWindow.h"
 #include "game/Screens/DiplomacyWnd.h"
@@ -170,6 +171,11 @@ void CreateInGameScreens(MWin* root)
     // spell button or a tactical unit's cast action opens it.
     if (GetSpellBookPopupWnd() == nullptr) {
         new CSpellBookPopupWnd(root);
+    }
+    // The lore-book popup (popup kind 53) with its book, hidden until a map
+    // object, a definition or a row of another screen asks for a page.
+    if (GetLoreBookPopupWnd() == nullptr) {
+        new CLoreBookPopupWnd(root);
     }
     // The campaign book's two forms, the details (popup kind 81) and the
     // scroll (79), and the objectives popup (80), hidden until a campaign

@@ -100,8 +100,8 @@ void OpenKingdomEconomyPage(int32_t subPage)
 
 void OpenLoreBookIndex(bool front)
 {
-    // The book's index: a record with no subject.
-    QueueScreenPopup(POPUP_KIND_LORE_BOOK, new CMessageData(), front);
+    // The help window on the index (chapter 0).
+    QueueScreenPopup(POPUP_KIND_LORE_BOOK, new CLoreBookWndMessageData_IndexMode(0), front);
 }
 
 void OpenTutorialPopup(const char* tutorialName)

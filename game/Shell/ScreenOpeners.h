@@ -55,6 +55,7 @@ void OpenKingdomTab1(bool front);
 void OpenKingdomWindowPage(int32_t subPage);
 // The kingdom window on its ledger (0 city list, 1 enchantments, 2 economy).
 void OpenKingdomEconomyPage(int32_t subPage);
+// The help window (popup kind 56) with an index request for chapter 0.
 void OpenLoreBookIndex(bool front);
 // The tutorial popup (popup kind 78) with the tutorial of that internal name
 // at the end of the queue; the popup keeps its own queue of them. Nothing

@@ -56,6 +56,9 @@ public:
     void OnPlayerRelationsChanged(int32_t playerIndex) override;
     // The tutorial popup (popup kind 78) queues the tutorial (OpenTutorialPopup).
     void OpenLoreBookTutorialPage(const char* tutorialName) override;
+    // The lore-book popup on the map object (OpenLoreBookForObject,
+    // ShellPresentationLoreBook.cpp).
+    void OpenLoreBookEntry(CBasicGameObject* subject) override;
     // The sound system's Play with the loop count flagA and the cross-fade
     // flag flagB; from another thread it is queued for the game thread's
     // frame. Nothing without a sound system.
