@@ -3,6 +3,13 @@
 // using gold) and 50 modifier instances: the city's breakdown of the
 // resource, the four section totals and the summary, as the page works
 // them out (the rows themselves need the layouts and are left out).
+// "MonsterListPage": the monster list's page built for 1,000 wild creatures
+// (collected, sorted, twins dropped, one double page of index rows from the
+// install's layouts), ms a page. "PaginateLog": a log of 2,000 lines laid
+// out into double pages by the book's grids (no fonts: each line takes the
+// text row's own height), ms a layout.
+// More rows: a function with BENCHMARK below; the world and the book are
+// made once, on first use.
 
 #include "bench/BenchCity.h"
 #include "engine/Core/SmartPtr.h"
@@ -20,13 +27,18 @@
 #include "game/Defs/ResourceTypeList.h"
 #include "game/Objects/Improvement.h"
 #include "game/Player/Player.h"
+#include "engine/GUI/LayoutFileIndex.h"
+#include "game/Objects/Unit.h"
 #include "game/Screens/LoreBook/LoreBookCityResourceSections.h"
+#include "game/Screens/LoreBook/LoreBookWnd.h"
+#include "game/Screens/LoreBookWndMessageData.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/World.h"
 
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -132,6 +144,71 @@ void BM_LoreBookCityResourcePage(benchmark::State& state)
     state.counters["lines"] = double(lineCount);
 }
 BENCHMARK(BM_LoreBookCityResourcePage)->Unit(benchmark::kMillisecond);
+
+constexpr int32_t LORE_BOOK_BENCH_MONSTERS = 1000;
+constexpr int32_t LORE_BOOK_BENCH_LOG_LINES = 2000;
+
+// The book over the install's layouts, and a wild-creatures player of the
+// city bench's world with its monsters.
+class CLoreBookBenchBook
+{
+public:
+    CLoreBookBenchBook()
+    {
+        GetLoreBookBenchCity();
+        ScanLayoutFolder((std::string(SUNDERMOOR_DATA_DIR) + "/Screens").c_str(), 0);
+        CWorld* world = GetWorld();
+        world->WildCreaturesPlayerIndex = world->AddPlayer(new CPlayer());
+        CPlayer* wild = world->GetWildCreaturesPlayer();
+        for (int32_t index = 0; index < LORE_BOOK_BENCH_MONSTERS; ++index) {
+            SmartPtr<CUnit> unit(new CUnit(nullptr, nullptr, nullptr));
+            unit->SetKeepAlive(0);
+            unit->SetName("Monster " + std::to_string((index * 7919) % LORE_BOOK_BENCH_MONSTERS));
+            wild->AddUnit(unit.Get(), 1);
+        }
+        m_Book.reset(new CLoreBookWnd(nullptr));
+        m_Book->Initialize();
+    }
+    // A window's destructor leaves its children.
+    ~CLoreBookBenchBook() { m_Book->DeleteAllChildren(); }
+
+    std::unique_ptr<CLoreBookWnd> m_Book;
+};
+
+CLoreBookBenchBook& GetLoreBookBenchBook()
+{
+    static CLoreBookBenchBook book;
+    return book;
+}
+
+void BM_LoreBookMonsterListPage(benchmark::State& state)
+{
+    CLoreBookWnd& book = *GetLoreBookBenchBook().m_Book;
+    SmartPtr<CLoreBookMessages> list(new CLoreBookWndMessageData_IndexMode(10));
+    for (auto _ : state) {
+        book.ShowRequest(list.Get(), true);
+    }
+    state.counters["pages"] = double(list->GetPageCount());
+}
+BENCHMARK(BM_LoreBookMonsterListPage)->Unit(benchmark::kMillisecond);
+
+void BM_LoreBookPaginateLog(benchmark::State& state)
+{
+    CLoreBookWnd& book = *GetLoreBookBenchBook().m_Book;
+    std::vector<std::string> lines;
+    for (int32_t index = 0; index < LORE_BOOK_BENCH_LOG_LINES; ++index) {
+        lines.push_back("Turn " + std::to_string(index) + ": the story went on.\n");
+    }
+    size_t pages = 0;
+    for (auto _ : state) {
+        std::vector<std::vector<std::string>> left;
+        std::vector<std::vector<std::string>> right;
+        book.Paginate(lines, left, right);
+        pages = left.size();
+    }
+    state.counters["pages"] = double(pages);
+}
+BENCHMARK(BM_LoreBookPaginateLog)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();
