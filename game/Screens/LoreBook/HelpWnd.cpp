@@ -542,10 +542,23 @@ void CHelpWnd::SetMessageData(CMessageData* data)
         ShowGameConceptsTab(tutorial->GetTutorialName().c_str());
         return;
     }
-    // Waits for: CLoreBookWndMessageData_TechData
-    // (the technology, spell and improvement requests open their tab on the
-    // request's name, OpenRequestedTab (13, 18 or 23); a definition request
-    // shows ShowArticleFor (definition, 1).)
+    if (const auto* tech = dynamic_cast<const CLoreBookWndMessageData_TechData*>(data)) {
+        OpenRequestedTab(TabContainer(TAB_TECHNOLOGY), tech->GetName());
+        return;
+    }
+    if (const auto* spell = dynamic_cast<const CLoreBookWndMessageData_SpellDef*>(data)) {
+        OpenRequestedTab(TabContainer(TAB_SPELLS), spell->GetName());
+        return;
+    }
+    if (const auto* improvement = dynamic_cast<const CLoreBookWndMessageData_ImprovementType*>(data)) {
+        OpenRequestedTab(TabContainer(TAB_IMPROVEMENTS), improvement->GetName());
+        return;
+    }
+    if (const auto* subject = dynamic_cast<const CLoreBookWndMessageData_DataDefObject*>(data)) {
+        SmartPtr<CDataDefObject> definition;
+        definition.Attach(subject->GetSubject());
+        ShowArticleFor(definition.Get(), 1);
+    }
     // Any other request (the index) leaves the current tab; an empty list
     // opens the factions tab when the window shows.
 }

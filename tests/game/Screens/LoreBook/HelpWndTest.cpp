@@ -135,6 +135,39 @@ TEST_F(HelpWndTest, ATabAskedForBeforeInitialisingWaitsAndOpensWithTheWindow)
     delete fresh;
 }
 
+TEST_F(HelpWndTest, SubjectRequestsOpenTheirTabOnTheSubject)
+{
+    SmartPtr<CTechData> tech;
+    tech.Attach(GetTechDataByIndex(GetTechDataCount() / 2));
+    ASSERT_TRUE(tech);
+    // A technology asked for before the first initialisation.
+    auto* fresh = new CHelpWnd(&m_Root);
+    auto* byName = new CLoreBookWndMessageData_TechData();
+    byName->SetName(tech->GetInternalName());
+    {
+        SmartPtr<CMessageData> held(byName);
+        fresh->SetMessageData(held.Get());
+    }
+    EXPECT_TRUE(fresh->IsInitialized());
+    EXPECT_EQ(fresh->GetCurrentTab(), int32_t(CHelpWnd::TAB_TECHNOLOGY));
+    const auto* chosen = dynamic_cast<const CHelpListEntryWnd*>(fresh->GetArticleList()->GetSelectedEntry());
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->GetInternalName(), tech->GetInternalName());
+    fresh->ReleaseResources();
+    fresh->DeleteAllChildren();
+    delete fresh;
+
+    // A definition: its tab opened on it and its article shown.
+    Request(new CLoreBookWndMessageData_DataDefObject(tech.Get()));
+    EXPECT_EQ(m_Window->GetCurrentTab(), int32_t(CHelpWnd::TAB_TECHNOLOGY));
+    ASSERT_NE(Selected(), nullptr);
+    EXPECT_EQ(Selected()->GetInternalName(), tech->GetInternalName());
+    EXPECT_GT(m_Window->GetStatGrid()->GetEntryCount(), 0u);
+    // An index request changes nothing.
+    Request(new CLoreBookWndMessageData_IndexMode(0));
+    EXPECT_EQ(m_Window->GetCurrentTab(), int32_t(CHelpWnd::TAB_TECHNOLOGY));
+}
+
 TEST_F(HelpWndTest, TutorialRequestsOpenGameConceptsAndBadOnesWarn)
 {
     CTestLog log;
