@@ -15,6 +15,7 @@
 #include "game/Objects/Unit.h"
 #include "game/Player/Dynasty.h"
 #include "game/Player/Player.h"
+#include "game/Shell/IGamePresentation.h"
 #include "game/World/World.h"
 
 namespace
@@ -73,6 +74,7 @@ void CWorldListener::OnRenameObject(CWorld& world, CEvent& event)
         return;
     }
     RefreshMainScreen(EVENT_RENAME_OBJECT);
+    GetGamePresentation().RefreshLoreBook();
 }
 
 void CWorldListener::OnRenameCity(CWorld& world, CEvent& event)
@@ -88,6 +90,7 @@ void CWorldListener::OnRenameCity(CWorld& world, CEvent& event)
     city->SetCityName(record->GetName().c_str());
     city->Release();
     RefreshMainScreen(EVENT_RENAME_CITY);
+    GetGamePresentation().RefreshLoreBook();
 }
 
 void CWorldListener::OnDestroyForest(CWorld& world, CEvent& event)

@@ -165,6 +165,9 @@ public:
     // Opens the lore-book entry of a map object (a hoard, a hut) for the
     // local player. Nothing by default.
     virtual void OpenLoreBookEntry(CBasicGameObject* subject) {}
+    // A map object or a city was renamed: the lore book's page on display
+    // shows the new name. Nothing by default.
+    virtual void RefreshLoreBook() {}
     // Opens the lore-book page of a technology, an improvement type or a
     // spell, by internal name (the research tab's Help button and details
     // rows). Nothing by default.

@@ -59,6 +59,8 @@ public:
     // The lore-book popup on the map object (OpenLoreBookForObject,
     // ShellPresentationLoreBook.cpp).
     void OpenLoreBookEntry(CBasicGameObject* subject) override;
+    // RefreshLoreBookPopup.
+    void RefreshLoreBook() override;
     // The sound system's Play with the loop count flagA and the cross-fade
     // flag flagB; from another thread it is queued for the game thread's
     // frame. Nothing without a sound system.

@@ -7,3 +7,8 @@ void CShellPresentation::OpenLoreBookEntry(CBasicGameObject* subject)
 {
     OpenLoreBookForObject(subject);
 }
+
+void CShellPresentation::RefreshLoreBook()
+{
+    RefreshLoreBookPopup();
+}
