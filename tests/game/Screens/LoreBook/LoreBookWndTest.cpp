@@ -8,6 +8,8 @@
 #include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/StringTableManager.h"
+#include "game/Defs/ImprovementType.h"
+#include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Objects/Unit.h"
 #include "game/Screens/LoreBook/LoreBookIndexEntryWnd.h"
 #include "game/Screens/LoreBook/LoreBookPopupWnd.h"
@@ -342,4 +344,38 @@ TEST_F(LoreBookWndTest, ASubjectGoneFromTheMapLeavesAnEmptyPage)
     EXPECT_EQ(book->GetShownGameObject(), nullptr);
     EXPECT_EQ(book->GetLeftGrid()->GetEntryCount(), 0u);
     EXPECT_EQ(log.Count("WARNING: CLoreBookWnd: 'Old Hut' is no longer on the map"), 1u) << log.Read();
+}
+
+// The improvement list leaves out city hubs and what the build list hides;
+// what is left is sorted by name, capitals first.
+TEST_F(LoreBookWndTest, TheImprovementListLeavesOutHubsAndHiddenTypes)
+{
+    struct SType { const char* name; const char* display; const char* field; const char* value; };
+    // Names that sort before any other type a test may have registered.
+    const SType types[] = {
+        {"LoreTest_Well", "!well", nullptr, nullptr},
+        {"LoreTest_Hub", "!Hub", "IsCityHub", "1"},
+        {"LoreTest_Hidden", "!Hidden", "HideInBuildList", "1"},
+        {"LoreTest_Mill", "!Mill", nullptr, nullptr},
+    };
+    for (const SType& t : types) {
+        SmartPtr<CImprovementType> type;
+        type.Attach(FindOrCreateImprovementType(t.name));
+        ASSERT_TRUE(type);
+        type->SetField("DisplayName", t.display);
+        if (t.field != nullptr) {
+            type->SetField(t.field, t.value);
+        }
+    }
+    CLoreBookWnd* book = Open(Index(7).Get());
+    ASSERT_NE(book, nullptr);
+    const std::vector<std::string> titles = Titles(book->GetLeftGrid());
+    ASSERT_GE(titles.size(), 2u);
+    EXPECT_EQ(titles[0], "!Mill");
+    EXPECT_EQ(titles[1], "!well");
+    for (const std::string& title : titles) {
+        EXPECT_NE(title, "!Hub");
+        EXPECT_NE(title, "!Hidden");
+    }
+    DestroyImprovementTypes();
 }
