@@ -63,6 +63,8 @@ const SCommandShape COMMANDS[] = {
     {"cards", 0, 1},
     // The message boxes' commands (ShellMessageBoxes.h); quoted words may hold spaces.
     {"autoturn", 1, 1},     {"turnlimit", 1, 1},  {"events", 0, 1},     {"raise", 1, 64},
+    // The narrative popups skipped or shown (ShellNarrativeSkip.h).
+    {"narrative", 1, 1},
 };
 
 const SCommandShape* FindShape(const std::string& name)

@@ -241,6 +241,7 @@ void CShellScriptRunner::OnPass(CBasicGameShell& shell)
     RunFrontEndPass(shell);
     // What the last pass showed, before the commands of this one.
     m_Cards.Poll();
+    m_Narrative.Poll(shell.GetWindow(), m_Input);
     if (m_Script.title) {
         // A game the screens started (again, after the main menu or a load)
         // is announced by the first command that reads it.
@@ -942,6 +943,16 @@ bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand
     }
     if (CShellMessageBoxes::IsMessageBoxCommand(command)) {
         return RunMessageBoxCommand(command);
+    }
+    if (CShellNarrativeSkip::IsNarrativeCommand(name)) {
+        std::string line;
+        std::string error;
+        if (!m_Narrative.Run(command.words.empty() ? std::string() : command.words[0], line, error)) {
+            Fail("line %d: %s", command.line, error.c_str());
+            return false;
+        }
+        PrintRawLine("%s", line.c_str());
+        return true;
     }
     if (CShellFrontEnd::IsFrontEndCommand(name)) {
         return RunFrontEndCommand(command);

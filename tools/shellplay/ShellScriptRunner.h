@@ -3,6 +3,7 @@
 #include "ShellCardWatch.h"
 #include "ShellFrontEnd.h"
 #include "ShellMessageBoxes.h"
+#include "ShellNarrativeSkip.h"
 #include "ShellPortraits.h"
 #include "ShellProcessWatch.h"
 #include "ShellScript.h"
@@ -272,6 +273,8 @@ private:
     CShellSoundWatch m_Sounds;
     CShellCardWatch m_Cards;
     CShellMessageBoxes m_Boxes;
+    // Skips the narrative popups the game opens unasked (ShellNarrativeSkip.h).
+    CShellNarrativeSkip m_Narrative;
     CShellTactical m_Tactical;
     CShellPortraits m_Portraits;
     std::unique_ptr<CShellMultiplayer> m_Online;   // online scripts only

@@ -208,6 +208,11 @@ TEST_F(CutSceneViewWindowTest, ExactlyOneEffectRunsAndBothTakeTheSettingsEitherW
             EXPECT_NEAR(Parameter(file, "Contrast"), c.contrastValue, 1e-6f) << file;
         }
     }
+    // Both effects take the border blend a figure framed on its own sets.
+    view.SetBorderBlendWeight(0.0f);
+    for (const char* file : {CCutSceneViewWindow::HDR_EFFECT_FILE, CCutSceneViewWindow::BLOOM_EFFECT_FILE}) {
+        EXPECT_FLOAT_EQ(Parameter(file, "BorderBlendWeight"), 0.0f) << file;
+    }
     // The effect scripts switch the node's passes through the view's command.
     ASSERT_EQ(view.GetDXSASEngine()->GetUserDefinedCommandCount(), 1u);
     EXPECT_STREQ(view.GetDXSASEngine()->GetUserDefinedCommandNameByIndex(0), "SetRenderMode");
