@@ -78,6 +78,7 @@
 #include "game/Screens/NoticeToolTip.h"
 #include "game/Screens/PasswordDialogWnd.h"
 #include "game/Screens/LoreBook/HelpWnd.h"
+#include "game/Screens/LoreBook/LoreBookPopupWnd.h"
 #include "game/Screens/Popups/BattleInitiationWnd.h"
 #include "game/Screens/Popups/BattleResolutionWnd.h"
 #include "game/Screens/Popups/CutSceneWnd.h"
@@ -1657,6 +1658,10 @@ void COrvaneShell::GameUninitialize()
     // The help window's list and article hold the definitions they show.
     if (CHelpWnd* help = GetHelpWnd()) {
         help->ReleaseSubjects();
+    }
+    // The lore book's history and rows hold the subjects it showed.
+    if (CLoreBookPopupWnd* lore = GetLoreBookPopupWnd()) {
+        lore->ReleaseSubjects();
     }
     // The rows the screens closed hold their objects until they are deleted.
     RunDeferredDeletion(1);

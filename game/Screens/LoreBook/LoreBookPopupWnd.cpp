@@ -163,6 +163,13 @@ bool CLoreBookPopupWnd::HasPageForObjectKind(int32_t kind) const
     return m_Book != nullptr && CLoreBookWnd::HasPageForObjectKind(kind);
 }
 
+void CLoreBookPopupWnd::ReleaseSubjects()
+{
+    if (m_Book != nullptr) {
+        m_Book->ReleaseSubjects();
+    }
+}
+
 void CLoreBookPopupWnd::BuildControlMap()
 {
     for (uint32_t index = 0; index < CONTROL_COUNT; ++index) {

@@ -58,6 +58,8 @@ public:
     void PerformEntryAction(int32_t action);
     void RefreshPage();
     bool HasPageForObjectKind(int32_t kind) const;
+    // The book's ReleaseSubjects (the game shuts down).
+    void ReleaseSubjects();
 
     // Borrowed; null without them.
     CLoreBookWnd* GetBook() const { return m_Book; }

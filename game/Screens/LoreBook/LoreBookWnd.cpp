@@ -620,6 +620,13 @@ void CLoreBookWnd::ShowBookImage()
     }
 }
 
+void CLoreBookWnd::ReleaseSubjects()
+{
+    ResetPage();
+    m_ShownDefinition.Reset();
+    ReleaseHistory();
+}
+
 void CLoreBookWnd::SetContextPicture(const char* image)
 {
     if (GetControl(CONTROL_CONTEXT_IMAGE) != nullptr && image != nullptr && image[0] != '\0') {

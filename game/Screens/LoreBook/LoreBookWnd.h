@@ -138,6 +138,9 @@ public:
     void SetContextImageHidden(int32_t hidden);
     // Initialised: "Spell_Book_Image.png" into control 0.
     void ShowBookImage();
+    // Every row, history request and shown subject let go (definitions
+    // among them), as the game shuts down before its definitions go.
+    void ReleaseSubjects();
 
     // ---- For the page builders ----
     // Layer 1 of the subject's picture, white; nothing for an empty name.

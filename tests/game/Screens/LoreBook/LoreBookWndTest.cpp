@@ -379,3 +379,26 @@ TEST_F(LoreBookWndTest, TheImprovementListLeavesOutHubsAndHiddenTypes)
     }
     DestroyImprovementTypes();
 }
+
+// As the game shuts down the book lets go of every definition it holds
+// (history, shown subject, rows), before the definitions are unloaded.
+TEST_F(LoreBookWndTest, ReleasingSubjectsLetsGoOfEveryDefinition)
+{
+    SmartPtr<CImprovementType> type(new CImprovementType());
+    type->SetKeepAlive(0);
+    type->SetInternalName("LoreTest_Tower", 1);
+    type->SetField("DisplayName", "Tower");
+    const int32_t before = type->GetRefCount();
+    CLoreBookWnd* book = Open(SmartPtr<CLoreBookMessages>(new CLoreBookWndMessageData_DataDefObject(type.Get())).Get());
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->GetShownDefinition(), type.Get());
+    EXPECT_GT(type->GetRefCount(), before);
+    // Closed: the queue lets go of its request; the book keeps its history.
+    m_Popup->Hide(true);
+    m_Manager.Update();
+    EXPECT_EQ(book->GetHistorySize(), 1u);
+    m_Popup->ReleaseSubjects();
+    RunDeferredDeletion(1);
+    EXPECT_EQ(book->GetHistorySize(), 0u);
+    EXPECT_EQ(type->GetRefCount(), before);
+}
