@@ -344,7 +344,7 @@ bool CShellScriptRunner::NeedsPlayingGame(const SScriptCommand& command)
     // "print view" tells of no view, "report settings" of the screens' choices.
     if (command.name == "print") {
         return word == "unit" || word == "selection" || word == "battles" || word == "hover" || word == "city" || word == "tactical" ||
-               word == "lighting" || word == "questlocations";
+               word == "lighting" || word == "questlocations" || word == "gold";
     }
     if (command.name == "report") {
         return word == "cities" || word == "units" || word == "players" || word == "diplomacy";
@@ -1090,6 +1090,19 @@ bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand
         }
         if (command.words.size() == 1 && command.words[0] == "questlocations") {
             PrintQuestLocations(*world);
+            return true;
+        }
+        if (command.words.size() == 1 && command.words[0] == "gold") {
+            // Whole gildar, as the resource bar shows them.
+            std::string line = "gold:";
+            for (int32_t i = 0; i < world->PlayerCount; ++i) {
+                const CPlayer* player = world->GetPlayer(i);
+                if (player != nullptr && world->IsWildCreaturesPlayer(i) == 0 && world->IsWildlandsPlayer(i) == 0 &&
+                    world->IsChampNPCPlayer(i) == 0) {
+                    line += " player " + std::to_string(i) + " " + std::to_string(int64_t(player->GetGold()));
+                }
+            }
+            PrintLine("%s", line.c_str());
             return true;
         }
         return PrintUnit(command);

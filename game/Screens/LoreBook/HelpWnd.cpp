@@ -154,6 +154,7 @@ CHelpWnd::CHelpWnd(MWin* parent) : COrvaneFullscreenBackgroundWnd(parent, BACKGR
     SetName(WINDOW_NAME);
     SetLayoutFile(LAYOUT_FILE);
     m_InfoCard = new (std::nothrow) CInfoCardWnd(this);
+    m_InfoCardHandle.Reset(m_InfoCard);
     Hide();
     RegisterPopupWindow(CLASS_NAME, this);
     if (g_HelpWnd == nullptr) {
@@ -169,8 +170,12 @@ CHelpWnd::~CHelpWnd()
     }
     StopTutorialMovie();
     ForgetDeletedControls();
-    if (m_InfoCard != nullptr && m_InfoCard->GetParent() == nullptr) {
-        delete m_InfoCard;
+    // The card may have gone with the window tree already (the shell's
+    // shutdown deletes the card windows it knows); only a card still alive
+    // and left without a parent is this window's to delete.
+    MWin* card = m_InfoCardHandle.Get();
+    if (card != nullptr && card->GetParent() == nullptr) {
+        delete card;
     }
     m_InfoCard = nullptr;
 }

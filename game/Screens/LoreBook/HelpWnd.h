@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Core/SmartPtr.h"
+#include "engine/GUI/MWinHandle.h"
 #include "game/Screens/FullscreenBackgroundWnd.h"
 
 #include <cstdint>
@@ -214,6 +215,7 @@ private:
     MWin* m_VideoContainer = nullptr;
     MWin* m_VideoButton = nullptr;
     CInfoCardWnd* m_InfoCard = nullptr;
+    CMWinHandle m_InfoCardHandle;   // reads null once the card is deleted
     CCustomListBox* m_ArticleList = nullptr;
     CCustomListGrid* m_StatGrid = nullptr;
     CCustomListGrid* m_DetailsGrid = nullptr;
