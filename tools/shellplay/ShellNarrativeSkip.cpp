@@ -1,15 +1,15 @@
 #include "ShellNarrativeSkip.h"
 
-#include "../common/ToolInputPlayer.h"
+#include "engine/GUI/EditFieldWin.h"
 #include "engine/GUI/MWin.h"
 #include "game/OrvanePopupManager.h"
 
 namespace
 {
 constexpr int32_t NARRATIVE_SKIP_KINDS[] = {43, 44, 45, 68, 73};
-// About a second of passes at the scripts' 20 ms step: an Esc the window
-// did not take is pushed again after it.
-constexpr uint32_t NARRATIVE_SKIP_RETRY_PASSES = 50;
+// A popup is sent away once it has shown this many passes in a row, as a
+// player sees it before pressing Esc.
+constexpr uint32_t NARRATIVE_SKIP_SHOWN_PASSES = 2;
 
 bool IsSkippedNarrativeKind(int32_t kind)
 {
@@ -33,31 +33,31 @@ bool CShellNarrativeSkip::Run(const std::string& word, std::string& lineOut, std
     return true;
 }
 
-bool CShellNarrativeSkip::Poll(platform::SWindow* window, CToolInputPlayer& input)
+bool CShellNarrativeSkip::Poll()
 {
-    ++m_PassesSincePush;
-    const COrvanePopupManager* manager = m_Skip ? GetOrvanePopupManager() : nullptr;
-    const MWin* current = manager != nullptr ? manager->GetCurrentWindow() : nullptr;
+    COrvanePopupManager* manager = m_Skip ? GetOrvanePopupManager() : nullptr;
+    MWin* current = manager != nullptr ? manager->GetCurrentWindow() : nullptr;
     if (current == nullptr || !IsSkippedNarrativeKind(manager->GetCurrentPopupId()) ||
         MWin::IsHidden(current, true)) {
         m_LastWindow = nullptr;
-        return false;
-    }
-    if (current == m_LastWindow && m_PassesSincePush < NARRATIVE_SKIP_RETRY_PASSES) {
-        return false;
-    }
-    SToolInputCommand escape;
-    escape.kind = EToolInputCommand::Key;
-    escape.word = "Escape";
-    escape.text = "key Escape";
-    const auto none = [](const std::string&) -> MWin* { return nullptr; };
-    if (input.Push(window, escape, none) != CToolInputPlayer::EResult::Pushed) {
+        m_ShownPasses = 0;
         return false;
     }
     if (current != m_LastWindow) {
-        ++m_Skipped;
+        m_LastWindow = current;
+        m_ShownPasses = 0;
     }
-    m_LastWindow = current;
-    m_PassesSincePush = 0;
+    if (++m_ShownPasses != NARRATIVE_SKIP_SHOWN_PASSES) {
+        return false;
+    }
+    // What Esc runs through the popup's key map, handed to the popup itself:
+    // a key pushed into the queue could reach the screen below once the
+    // popup has gone by itself.
+    auto* popup = dynamic_cast<classEditFieldWin*>(current);
+    if (popup == nullptr) {
+        return false;
+    }
+    popup->OnCancel(popup, 0, 0);
+    ++m_Skipped;
     return true;
 }

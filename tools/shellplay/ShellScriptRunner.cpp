@@ -241,7 +241,7 @@ void CShellScriptRunner::OnPass(CBasicGameShell& shell)
     RunFrontEndPass(shell);
     // What the last pass showed, before the commands of this one.
     m_Cards.Poll();
-    m_Narrative.Poll(shell.GetWindow(), m_Input);
+    m_Narrative.Poll();
     if (m_Script.title) {
         // A game the screens started (again, after the main menu or a load)
         // is announced by the first command that reads it.
