@@ -67,6 +67,8 @@ instant=$(grep -o "digest [0-9a-f]*" "$work/instant.out")
 
 grep -E '^(> |  |box: |popup: |text |state |unit [0-9]+ |line [0-9]+: |turn [0-9]+: )' "$work/battles.out" \
     >"$work/transcript.txt"
+# A cheat's relations follow the computer players' turns: left out.
+sed -i 's/^\(turn [0-9]*: cheat [0-9]*: .*\), relations .*$/\1/' "$work/transcript.txt"
 # The end-game screen's pages are the endgame_*.png pictures.
 for name in summary history category rank; do
     mv "$work/pictures/battle_endgame_$name.png" "$work/pictures/endgame_$name.png" ||
