@@ -185,7 +185,7 @@ CMainGameWnd::CMainGameWnd(MWin* parent) : classEditFieldWin(parent)
     // The train unit window too.
     new (std::nothrow) CTrainUnitWnd(this);
     // The quest popup, over the map beside the HUD it hides.
-    new (std::nothrow) CQuestPopupWnd(this);
+    m_QuestPopup.Reset(new (std::nothrow) CQuestPopupWnd(this));
     // The stack strip and the vitals panel, like the actions grid, go on
     // their host (control 32) when the controls are made.
     new (std::nothrow) CMainImageScrollSubWnd(nullptr);
@@ -240,6 +240,10 @@ CMainGameWnd::~CMainGameWnd()
     if (CTrainUnitWnd* train = GetTrainUnitWnd(); train != nullptr && train->GetParent() == this) {
         train->DeleteAllChildren();
         delete train;
+    }
+    if (MWin* quest = m_QuestPopup.Get(); quest != nullptr && quest->GetParent() == this) {
+        quest->DeleteAllChildren();
+        delete quest;
     }
     DeleteSidePanels();
     SetMiniMapWnd(nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/GUI/EditFieldWin.h"
+#include "engine/GUI/MWinHandle.h"
 
 #include <atomic>
 #include <cstdint>
@@ -501,6 +502,8 @@ public:
                                                    float seconds);
 
 private:
+    // The quest popup made as this window's child; null once deleted.
+    CMWinHandle m_QuestPopup;
     // ---- The window (MainGameWnd.cpp) ----
     void SetupControls();
     void FillTaxSpinner();

@@ -786,8 +786,10 @@ void CHelpWnd::AddEquipmentTechPrereqs(CGameItemType* item)
 {
     std::vector<CCustomListBoxEntry*> rows;
     for (int32_t index = 0, count = item->GetPrereqCount(); index < count; ++index) {
-        const CPrereqType* prereq = item->GetPrereq(index);
-        if (prereq == nullptr) {
+        // Handed out with a reference.
+        SmartPtr<CPrereqType> prereq;
+        prereq.Attach(item->GetPrereq(index));
+        if (!prereq) {
             continue;
         }
         SmartPtr<CTechData> tech;
