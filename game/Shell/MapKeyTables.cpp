@@ -98,6 +98,14 @@ constexpr SKeyBinding CITY_KEYS[] = {
 constexpr SKeyBinding IMPROVEMENT_KEYS[] = {Bind('X', NONE, 0), END};
 
 constexpr SKeyBinding CITY_BUILD_MODE_KEYS[] = {Bind(K_ESCAPE, NONE, 1), END};
+
+// The creator's switches are plain commands: nothing is held while down.
+constexpr SKeyBinding CREATE_SOVEREIGN_WND_KEYS[] = {
+    SKeyBinding{'I', CTRL, 1, 1, 0},
+    SKeyBinding{'U', CTRL, 0, 1, 0},
+    SKeyBinding{'P', CTRL, 2, 1, 0},
+    END,
+};
 } // namespace
 
 const SKeyBinding* GetMain3DMapKeys()
@@ -128,4 +136,9 @@ const SKeyBinding* GetImprovementKeys()
 const SKeyBinding* GetCityBuildModeKeys()
 {
     return CITY_BUILD_MODE_KEYS;
+}
+
+const SKeyBinding* GetCreateSovereignWndKeys()
+{
+    return CREATE_SOVEREIGN_WND_KEYS;
 }

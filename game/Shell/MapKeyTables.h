@@ -19,3 +19,7 @@ const SKeyBinding* GetUnitKeys();
 const SKeyBinding* GetCityKeys();
 const SKeyBinding* GetImprovementKeys();
 const SKeyBinding* GetCityBuildModeKeys();
+// "CreateSovereignWndKeys" (3): the sovereign creator's developer switches
+// Ctrl+I (1), Ctrl+U (0) and Ctrl+P (2), for OnCreateSovereignKey; unlike
+// the world map's rows these hold no state bits.
+const SKeyBinding* GetCreateSovereignWndKeys();
