@@ -6,6 +6,7 @@
 #include "engine/GUI/Slider.h"
 #include "game/PopupWindows.h"
 #include "game/Screens/FrontEnd/ColorPaletteWnd.h"
+#include "game/Screens/FrontEnd/CreateSovereignAppearanceSubWnd.h"
 #include "game/Shell/InterfaceSounds.h"
 
 #include <string>
@@ -284,9 +285,13 @@ void CColorPickerWnd::DeliverColor(bool useNew)
     // (while it is shown with its ancestors: its OnColorPicked with the
     // channel name and the colour's red, green, blue and alpha bytes, for
     // Apply and Cancel alike; then nothing else hears it.)
-    // Waits for: CCreateSovereignAppearanceSubWnd
-    // (Apply only, while the appearance page is shown: its OnColorPicked with
-    // the channel name and the bytes. Cancel hands the page nothing.)
+    // The creator's appearance page hears only what is applied: it stores
+    // the colour, so a cancelled pick must leave it untouched.
+    CCreateSovereignAppearanceSubWnd* page = g_pCreateSovereignAppearanceSubWnd;
+    if (useNew && page != nullptr && !page->IsHidden(true)) {
+        page->OnColorPicked(m_ChannelName.c_str(), ColorPickerChannel(colour, 16), ColorPickerChannel(colour, 8),
+                            ColorPickerChannel(colour, 0), ColorPickerChannel(colour, 24));
+    }
 }
 
 void CColorPickerWnd::SetSlidersFromColor()

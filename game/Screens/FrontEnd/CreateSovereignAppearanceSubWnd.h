@@ -2,7 +2,6 @@
 
 #include "engine/Core/SmartPtr.h"
 #include "engine/GUI/EditFieldWin.h"
-#include "engine/KeyMapManager.h"
 
 #include <cstdint>
 #include <vector>
@@ -87,9 +86,6 @@ public:
     static constexpr int32_t KEY_PARTICLE_PAGE = 2;
 
     static const char* const* GetControlNames();
-    // The key map's three bindings, ended by an empty one; shared with the
-    // particle editor page.
-    static const SKeyBinding* GetKeyBindings();
 
     // Hidden, without parent unless given; named "CreateSovereignAppearanceSubWnd",
     // on sub-page 3. Becomes g_pCreateSovereignAppearanceSubWnd.
@@ -195,46 +191,42 @@ public:
     CCreateSovereignItemEntryWnd* FindAnimationPackRow(const COrvaneAnimationPack* pack) const;
 
 private:
-    struct SItemRow
-    {
-        SmartPtr<CGameItemType> Item;
-        CCreateSovereignItemEntryWnd* Row = nullptr;
-    };
-    struct SSkinRow
-    {
-        const CUnitSkinTextureDef* Texture = nullptr;
-        CCreateSovereignItemEntryWnd* Row = nullptr;
-    };
-    struct SEyeRow
-    {
-        const CUnitEyeTextureDef* Texture = nullptr;
-        CCreateSovereignItemEntryWnd* Row = nullptr;
-    };
-    struct SPackRow
-    {
-        const COrvaneAnimationPack* Pack = nullptr;
-        CCreateSovereignItemEntryWnd* Row = nullptr;
-    };
-
     void CreateControls();
+    // The list pointers of controls the window tree deleted set to null.
+    void ForgetDeletedControls();
     void SelectSubPageButton(int32_t page, bool selected);
+    // The swatch tinted with the unit type's colour of the index (zeros
+    // without one).
     void ShowSwatch(uint32_t control, int32_t colorIndex);
     void OpenColorPicker(uint32_t button);
+    // Every row made for the item.
     void TickItemRow(const CGameItemType* item, bool ticked);
-    void TickWornRowsInSlots(const CGameItemType* item, bool ticked);
-    void PutBackLookItems(bool tickRows);
+    // The rows of what the type wears in any of the item's slots.
+    void UntickWornRowsInSlots(const CGameItemType* item);
+    // Each look item not worn whose slots are all free put on again, its
+    // rows ticked.
+    void PutBackLookItems();
     void NotifyUnitTypeChanged(int32_t animation);
+    // The header of the slot kind (made once); null outside 0..11.
+    CCreateSovereignCategoryEntryWnd* EnsureSlotHeader(int32_t slot);
+    CCreateSovereignCategoryEntryWnd* EnsureHeader(CCreateSovereignCategoryEntryWnd*& header, const char* key);
+    // The item rows in slot order, a slot's header before its first row.
+    void AddItemRowsWithHeaders(const std::vector<CCreateSovereignItemEntryWnd*>& rows);
+    // The main list ends with the spacers and is laid out again.
+    void FinishFill();
+    bool ItemFits(const CGameItemType* item) const;
+    bool IsItemOffered(const CGameItemType* item) const;
+    // Rows and headers deleted; the spacers too when asked.
     void DeleteAllRows(bool spacersToo);
-    const SItemRow* FindItemEntry(const CCreateSovereignItemEntryWnd* row) const;
 
     CCustomListBox* m_MainList = nullptr;      // control 18
     CCustomListBox* m_EffectsList = nullptr;   // control 11
-    std::vector<SSkinRow> m_SkinTextureRows;
-    std::vector<SEyeRow> m_EyeTextureRows;
-    std::vector<SPackRow> m_AnimationPackRows;
-    std::vector<SItemRow> m_HeadItemRows;
-    std::vector<SItemRow> m_ClothesRows;
-    std::vector<SItemRow> m_EquipmentRows;
+    std::vector<CCreateSovereignItemEntryWnd*> m_SkinTextureRows;
+    std::vector<CCreateSovereignItemEntryWnd*> m_EyeTextureRows;
+    std::vector<CCreateSovereignItemEntryWnd*> m_AnimationPackRows;
+    std::vector<CCreateSovereignItemEntryWnd*> m_HeadItemRows;
+    std::vector<CCreateSovereignItemEntryWnd*> m_ClothesRows;
+    std::vector<CCreateSovereignItemEntryWnd*> m_EquipmentRows;
     // Index = slot kind 0..11; made once, shared by sub-pages 2-4.
     std::vector<CCreateSovereignCategoryEntryWnd*> m_SlotHeaders;
     CCreateSovereignCategoryEntryWnd* m_AccessoryHeader = nullptr;
@@ -251,6 +243,7 @@ private:
     int32_t m_ShowAll = 0;
     int32_t m_IgnoreModelType = 0;
     bool m_ControlsCreated = false;
+    bool m_KeyMapSet = false;
     bool m_RowLayoutsQueued = false;
 };
 
