@@ -47,7 +47,7 @@ public:
     explicit CCreateSovereignCategoryEntryWnd(CCustomListBox* list);
 
     // Into the title; null leaves it as it is.
-    void SetText(const char* text);
+    void SetText(const char* text) override;
     // The base disabling; the line under the title hides while disabled.
     void SetDisabled(bool disabled, bool grey) override;
 };
