@@ -438,6 +438,15 @@ void CCreateSovereignAppearanceSubWnd::ShowSwatch(uint32_t control, int32_t colo
     SetControlTintColor(control, ColorToSwatch(rgba[0], rgba[1], rgba[2], rgba[3]), false);
 }
 
+void CCreateSovereignAppearanceSubWnd::ShowSecondColor(bool show)
+{
+    // The title and swatch go with their button: a sub-page with one colour
+    // shows no stale second one.
+    for (uint32_t control : {CONTROL_COLOR_TITLE_2, CONTROL_COLOR_SWATCH_2, CONTROL_COLOR_BUTTON_2}) {
+        HideControl(control, !show, false);
+    }
+}
+
 void CCreateSovereignAppearanceSubWnd::SetSubPage(int32_t page)
 {
     SelectSubPageButton(m_SubPage, false);
@@ -462,7 +471,7 @@ void CCreateSovereignAppearanceSubWnd::SetSubPage(int32_t page)
         cutScene("CreateSovereignScene_Skin", 0);
         HideControl(CONTROL_COLOR_BUTTON_1, false, false);
         ShowSwatch(CONTROL_COLOR_SWATCH_1, COLOR_SKIN);
-        HideControl(CONTROL_COLOR_BUTTON_2, true, false);
+        ShowSecondColor(false);
         text(CONTROL_DETAILS_TITLE, "SkinDefaultTooltip");
         text(CONTROL_COLOR_TITLE_1, "Color1SkinLabel");
         break;
@@ -472,7 +481,7 @@ void CCreateSovereignAppearanceSubWnd::SetSubPage(int32_t page)
         cutScene("CreateSovereignScene_Head", APPEARANCE_HEAD_ANIMATION);
         HideControl(CONTROL_COLOR_BUTTON_1, false, false);
         ShowSwatch(CONTROL_COLOR_SWATCH_1, COLOR_SKIN);
-        HideControl(CONTROL_COLOR_BUTTON_2, false, false);
+        ShowSecondColor(true);
         ShowSwatch(CONTROL_COLOR_SWATCH_2, COLOR_HAIR);
         text(CONTROL_DETAILS_TITLE, "HairDefaultTooltip");
         text(CONTROL_COLOR_TITLE_1, "Color1SkinLabel");
@@ -484,7 +493,7 @@ void CCreateSovereignAppearanceSubWnd::SetSubPage(int32_t page)
         cutScene("CreateSovereignScene_Clothes", GetWeaponAnimation(m_UnitType.Get()));
         HideControl(CONTROL_COLOR_BUTTON_1, false, false);
         ShowSwatch(CONTROL_COLOR_SWATCH_1, COLOR_CLOTHING_1);
-        HideControl(CONTROL_COLOR_BUTTON_2, false, false);
+        ShowSecondColor(true);
         ShowSwatch(CONTROL_COLOR_SWATCH_2, COLOR_CLOTHING_2);
         text(CONTROL_DETAILS_TITLE, "ClothesDefaultTooltip");
         text(CONTROL_COLOR_TITLE_1, "Color1ClothingLabel");
@@ -496,7 +505,7 @@ void CCreateSovereignAppearanceSubWnd::SetSubPage(int32_t page)
         cutScene("CreateSovereignScene_Equipment", GetWeaponAnimation(m_UnitType.Get()));
         HideControl(CONTROL_COLOR_BUTTON_1, false, false);
         ShowSwatch(CONTROL_COLOR_SWATCH_1, COLOR_METAL);
-        HideControl(CONTROL_COLOR_BUTTON_2, true, false);
+        ShowSecondColor(false);
         text(CONTROL_DETAILS_TITLE, "EquipmentDefaultTooltip");
         text(CONTROL_COLOR_TITLE_1, "Color1MetalLabel");
         break;

@@ -199,6 +199,8 @@ private:
     // without one).
     void ShowSwatch(uint32_t control, int32_t colorIndex);
     void OpenColorPicker(uint32_t button);
+    // The second colour's title, swatch and button shown or hidden together.
+    void ShowSecondColor(bool show);
     // Every row made for the item.
     void TickItemRow(const CGameItemType* item, bool ticked);
     // The rows of what the type wears in any of the item's slots.
