@@ -367,6 +367,8 @@ public:
                                      int32_t unitAction) const;
     // Appends unless null or already held.
     void AddAutoCreateEquipment(CGameItemType* item);
+    // Nothing for null or an item not held.
+    void RemoveAutoCreateEquipment(CGameItemType* item);
     int32_t GetAutoCreateEquipmentCount() const { return int32_t(m_AutoCreateEquipment.size()); }
     CGameItemType* GetAutoCreateEquipmentByIndex(int32_t index) const;
 

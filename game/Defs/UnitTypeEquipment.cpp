@@ -236,6 +236,16 @@ void CUnitType::AddAutoCreateEquipment(CGameItemType* item)
     m_AutoCreateEquipment.push_back(item);
 }
 
+void CUnitType::RemoveAutoCreateEquipment(CGameItemType* item)
+{
+    const auto found = std::find(m_AutoCreateEquipment.begin(), m_AutoCreateEquipment.end(), item);
+    if (item == nullptr || found == m_AutoCreateEquipment.end()) {
+        return;
+    }
+    m_AutoCreateEquipment.erase(found);
+    item->Release();
+}
+
 CGameItemType* CUnitType::GetAutoCreateEquipmentByIndex(int32_t index) const
 {
     if (index < 0 || size_t(index) >= m_AutoCreateEquipment.size()) {

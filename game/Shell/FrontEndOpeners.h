@@ -21,6 +21,7 @@ constexpr int32_t POPUP_KIND_CHOOSE_OPPONENTS = 8;
 constexpr int32_t POPUP_KIND_COLOR_PICKER = 9;
 constexpr int32_t POPUP_KIND_OPTIONS = 11;
 constexpr int32_t POPUP_KIND_WORKSHOP = 12;
+constexpr int32_t POPUP_KIND_CUSTOMIZE_FACTION = 17;
 constexpr int32_t POPUP_KIND_LOAD_WND = 19;
 constexpr int32_t POPUP_KIND_CAMPAIGN = 20;
 constexpr int32_t POPUP_KIND_TITLE_MOVIE = 21;
@@ -42,6 +43,15 @@ int OpenLoadWnd(classEditFieldWin* caller, int32_t kind, int32_t mode, int32_t r
 // The sovereign choice (kind 6), every other top-level window but the title
 // movie hidden. name: carried in the request, not read by the screen.
 void OpenChooseSovereign(const char* name);
+
+// The sovereign creator (kind 7), a new sovereign of the faction of that
+// internal name (null or empty, or a name it does not list: a playable
+// faction drawn at random).
+void OpenSovereignCreator(const char* factionName);
+
+// The faction customisation (kind 17) with a message-box record whose
+// integer word (m_Word) is value.
+void OpenCustomizeFaction(int32_t value);
 
 // The choice of the computer opponents (kind 8). maxOpponents: -1 for no
 // limit; difficulty: the internal name of the opponents' default computer

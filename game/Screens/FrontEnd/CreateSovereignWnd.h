@@ -137,7 +137,9 @@ public:
 
     // ---- IGenericInfoCardSubject: the faction spinner's tooltip ----
     void SetupGenericInfoCard(CInfoCardWnd* window, CCustomListGrid* listGrid) override;
-    void FillFactionInfoCard(CCustomListGrid* listGrid);
+    // The selected faction's chosen ability options: a title, then each
+    // option's name and description between dividers.
+    void FillFactionInfoCard(CInfoCardWnd* window, CCustomListGrid* listGrid);
 
     // ---- The pages' operations ----
     int32_t GetPointsRemaining() const { return m_PointsRemaining; }
@@ -235,6 +237,9 @@ private:
     void SetTypeColorsFromFaction(CUnitType& type, const CFactionConfig& faction);
     void SelectTab(uint32_t tab, bool selected);
     int NextRandom();
+    // The player told, in a message box, that the file at path (or in that
+    // folder) could not be written.
+    void ShowSaveFailure(const char* path);
 
     CUnitSceneViewWindow* m_SceneView = nullptr;   // control 19
     CSpinner* m_FactionSpinner = nullptr;          // control 14
@@ -251,6 +256,7 @@ private:
     std::string m_DescriptionTemplate;
     int32_t m_FreeCamera = 0;
     std::function<int()> m_Random;
+    SmartPtr<CGenericInfoCard> m_FactionCard;   // the spinner's tooltip; its subject is this window
     bool m_ControlsCreated = false;
     bool m_PagesInTree = false;
     bool m_PageResourcesAsked = false;
