@@ -163,6 +163,38 @@ void CCreateSovereignAppearanceSubWnd::AddItemRowsWithHeaders(const std::vector<
     }
 }
 
+void CCreateSovereignAppearanceSubWnd::EmptyMainList()
+{
+    m_DraggedRow = nullptr;
+    if (m_MainList == nullptr) {
+        return;
+    }
+    m_MainList->RemoveAllEntries();
+    // The list leaves the rows it lets go as they were: a row of another
+    // sub-page would stay shown (and take clicks) over this one's.
+    for (const std::vector<CCreateSovereignItemEntryWnd*>* rows :
+         {&m_SkinTextureRows, &m_EyeTextureRows, &m_AnimationPackRows, &m_HeadItemRows, &m_ClothesRows,
+          &m_EquipmentRows}) {
+        for (CCreateSovereignItemEntryWnd* row : *rows) {
+            row->Hide();
+        }
+    }
+    for (CCreateSovereignCategoryEntryWnd* header : m_SlotHeaders) {
+        if (header != nullptr) {
+            header->Hide();
+        }
+    }
+    for (CCreateSovereignCategoryEntryWnd* header :
+         {m_AccessoryHeader, m_SkinTextureHeader, m_AnimationPackHeader, m_EyeTextureHeader}) {
+        if (header != nullptr) {
+            header->Hide();
+        }
+    }
+    for (CCreateSovereignCategoryEntryWnd* spacer : m_SpacerRows) {
+        spacer->Hide();
+    }
+}
+
 void CCreateSovereignAppearanceSubWnd::FinishFill()
 {
     for (CCreateSovereignCategoryEntryWnd* spacer : m_SpacerRows) {
@@ -176,8 +208,7 @@ void CCreateSovereignAppearanceSubWnd::FillBodyList()
     if (m_MainList == nullptr || !m_UnitType) {
         return;
     }
-    m_MainList->RemoveAllEntries();
-    m_DraggedRow = nullptr;
+    EmptyMainList();
     if (m_AnimationPackRows.empty()) {
         for (int32_t index = 0; index < GetNumAnimationPacks(); ++index) {
             SmartPtr<COrvaneAnimationPack> pack;
@@ -209,8 +240,7 @@ void CCreateSovereignAppearanceSubWnd::FillHeadList()
     if (m_MainList == nullptr || !m_UnitType) {
         return;
     }
-    m_MainList->RemoveAllEntries();
-    m_DraggedRow = nullptr;
+    EmptyMainList();
     if (m_SkinTextureRows.empty()) {
         for (int32_t index = 0; index < GetUnitSkinTextureDefCount(); ++index) {
             SmartPtr<CUnitSkinTextureDef> texture;
@@ -282,8 +312,7 @@ void CCreateSovereignAppearanceSubWnd::FillClothesList()
     if (m_MainList == nullptr || !m_UnitType) {
         return;
     }
-    m_MainList->RemoveAllEntries();
-    m_DraggedRow = nullptr;
+    EmptyMainList();
     if (m_ClothesRows.empty()) {
         for (int32_t slot = 0; slot < APPEARANCE_SLOT_KINDS; ++slot) {
             for (const SmartPtr<CGameItemType>& item : AppearanceItemsForSlot(slot)) {
@@ -304,8 +333,7 @@ void CCreateSovereignAppearanceSubWnd::FillEquipmentList()
     if (m_MainList == nullptr || !m_UnitType) {
         return;
     }
-    m_MainList->RemoveAllEntries();
-    m_DraggedRow = nullptr;
+    EmptyMainList();
     if (m_EquipmentRows.empty()) {
         const auto isGear = [this](const CGameItemType* item) {
             return item != nullptr && !item->IsClothes() && !item->IsHair() && !item->IsFaceItem() &&
@@ -343,9 +371,7 @@ void CCreateSovereignAppearanceSubWnd::FillEquipmentList()
 void CCreateSovereignAppearanceSubWnd::ClearRows()
 {
     ForgetDeletedControls();
-    if (m_MainList != nullptr) {
-        m_MainList->RemoveAllEntries();
-    }
+    EmptyMainList();
     DeleteAllRows(false);
 }
 

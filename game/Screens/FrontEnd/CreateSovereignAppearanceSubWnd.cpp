@@ -450,9 +450,7 @@ void CCreateSovereignAppearanceSubWnd::ShowSecondColor(bool show)
 void CCreateSovereignAppearanceSubWnd::SetSubPage(int32_t page)
 {
     SelectSubPageButton(m_SubPage, false);
-    if (m_MainList != nullptr) {
-        m_MainList->RemoveAllEntries();
-    }
+    EmptyMainList();
     CCreateSovereignWnd* creator = g_pCreateSovereignWnd;
     const auto text = [this](uint32_t control, const char* key) {
         if (GetControl(control) != nullptr) {

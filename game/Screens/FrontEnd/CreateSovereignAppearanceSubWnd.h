@@ -214,6 +214,8 @@ private:
     CCreateSovereignCategoryEntryWnd* EnsureHeader(CCreateSovereignCategoryEntryWnd*& header, const char* key);
     // The item rows in slot order, a slot's header before its first row.
     void AddItemRowsWithHeaders(const std::vector<CCreateSovereignItemEntryWnd*>& rows);
+    // The main list emptied, every row and header hidden, the drag forgotten.
+    void EmptyMainList();
     // The main list ends with the spacers and is laid out again.
     void FinishFill();
     bool ItemFits(const CGameItemType* item) const;

@@ -242,7 +242,9 @@ TEST_F(CreateSovereignAppearanceSubWndTest, GearCoveringALookItemGivesItBackWhen
     m_Page->SetSubPage(CCreateSovereignAppearanceSubWnd::SUBPAGE_HEAD);
     ASSERT_NE(Row("Test_Hair_Long"), nullptr);
     EXPECT_EQ(Row("Test_Hair_Long")->IsTicked(), 1);
+    EXPECT_FALSE(Row("Test_Hair_Long")->IsHidden(false));
     m_Page->SetSubPage(CCreateSovereignAppearanceSubWnd::SUBPAGE_EQUIPMENT);
+    EXPECT_TRUE(Row("Test_Hair_Long")->IsHidden(false)) << "another sub-page's row stays out of sight";
     m_Page->ApplyRow(Row("Test_Helm_Iron"));   // affordability aside: the rule of the slots alone
     EXPECT_TRUE(Wears("Test_Helm_Iron"));
     EXPECT_FALSE(Wears("Test_Hair_Long"));
