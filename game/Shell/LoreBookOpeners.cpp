@@ -1,6 +1,8 @@
 #include "game/Shell/LoreBookOpeners.h"
 
 #include "engine/Core/SmartPtr.h"
+#include "game/City/City.h"
+#include "game/Objects/Improvement.h"
 #include "game/OrvanePopupManager.h"
 #include "game/Screens/LoreBook/LoreBookPopupWnd.h"
 #include "game/Screens/LoreBookWndMessageData.h"
@@ -28,6 +30,22 @@ void OpenLoreBookForObject(CBasicGameObject* object)
         return;
     }
     QueueLoreBookRequest(new (std::nothrow) CLoreBookWndMessageData_BasicGameObject(object), false);
+}
+
+void OpenLoreBookForMapObject(CBasicGameObject* object)
+{
+    auto* hub = dynamic_cast<CImprovement*>(object);
+    if (hub == nullptr || !hub->IsCityHub()) {
+        OpenLoreBookForObject(object);
+        return;
+    }
+    SmartPtr<CCity> city;
+    city.Attach(hub->GetOwnerCity());
+    if (!city || GetOrvanePopupManager() == nullptr) {
+        OpenLoreBookForObject(object);
+        return;
+    }
+    QueueLoreBookRequest(new (std::nothrow) CLoreBookWndMessageData_City(city.Get()), false);
 }
 
 void OpenLoreBookForDef(CDataDefObject* definition, int32_t next)

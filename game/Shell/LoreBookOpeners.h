@@ -15,6 +15,9 @@ class CDataDefObject;
 
 // The page of a map object (a hoard, a goodie hut, a unit, ...).
 void OpenLoreBookForObject(CBasicGameObject* object);
+// What the world map view shows for a map object: a city's hub opens its
+// city's page, anything else the object's own page.
+void OpenLoreBookForMapObject(CBasicGameObject* object);
 // The page of a definition.
 void OpenLoreBookForDef(CDataDefObject* definition, int32_t next);
 // A chapter of the book's index (0 the chapter index itself).

@@ -61,6 +61,12 @@ public:
     void OpenLoreBookEntry(CBasicGameObject* subject) override;
     // RefreshLoreBookPopup.
     void RefreshLoreBook() override;
+    // The help window's article on the local player's technology, the
+    // improvement type or the spell, right behind the screen asking
+    // (OpenHelpOnTech and its kin, ShellPresentationLoreBook.cpp).
+    void OpenLoreBookForTech(const char* techName) override;
+    void OpenLoreBookForImprovementType(const char* typeName) override;
+    void OpenLoreBookForSpell(const char* spellName) override;
     // The sound system's Play with the loop count flagA and the cross-fade
     // flag flagB; from another thread it is queued for the game thread's
     // frame. Nothing without a sound system.

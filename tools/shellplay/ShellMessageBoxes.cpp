@@ -290,7 +290,8 @@ bool CShellMessageBoxes::Raise(const SScriptCommand& command, std::string& lineO
         lineOut = prefix + "unit " + std::to_string(unit->GetObjectID());
         return true;
     }
-    for (auto raiseFamily : {RaiseConversationNotice, RaiseQuestNotice, RaiseStoryNotice, RaiseCampaignNotice}) {
+    for (auto raiseFamily : {RaiseConversationNotice, RaiseQuestNotice, RaiseStoryNotice, RaiseCampaignNotice,
+                             RaiseLoreBookNotice}) {
         const SShellRaiseResult result = raiseFamily(words, lineOut, errorOut);
         if (result.known) {
             return result.ok;
@@ -298,7 +299,9 @@ bool CShellMessageBoxes::Raise(const SScriptCommand& command, std::string& lineO
     }
     errorOut = "raise knows ShowSetResearchPathMessage [PLAYER], ShowConqueredCityMessage CITY [OWNER], "
                "ShowNameChildPopup [MEMBER], ShowMarriageProposalPopup [\"TEXT\"], ShowReceivedItemPopup UNIT "
-               "ITEMTYPE, ShowUnitNotice UNIT \"TITLE\" \"TEXT\" [INJURY], AskDisbandUnit UNIT" +
+               "ITEMTYPE, ShowUnitNotice UNIT \"TITLE\" \"TEXT\" [INJURY], AskDisbandUnit UNIT, "
+               "OpenLoreBookChapter N, OpenLoreBookForTech NAME, OpenLoreBookForImprovementType NAME, "
+               "OpenLoreBookForSpell NAME" +
                DescribeNarrativeRaiseNames() + ", not '" +
                name + "' with " + std::to_string(count > 0 ? count - 1 : 0) + " words";
     return false;

@@ -22,5 +22,9 @@ SShellRaiseResult RaiseStoryNotice(const std::vector<std::string>& words, std::s
 SShellRaiseResult RaiseCampaignNotice(const std::vector<std::string>& words, std::string& lineOut,
                                       std::string& errorOut);
 
+// The lore book's chapters and the help window's articles (ShellRaiseLoreBook.cpp).
+SShellRaiseResult RaiseLoreBookNotice(const std::vector<std::string>& words, std::string& lineOut,
+                                      std::string& errorOut);
+
 // The names the four families know, for the command's error line: each name led by ", ".
 std::string DescribeNarrativeRaiseNames();

@@ -1,6 +1,7 @@
 #include "ShellScriptRunner.h"
 #include "ShellBattles.h"
 #include "ShellDesigns.h"
+#include "ShellLoreBook.h"
 #include "ShellMultiplayer.h"
 #include "ShellResearchNode.h"
 #include "ShellWindowPath.h"
@@ -344,7 +345,8 @@ bool CShellScriptRunner::NeedsPlayingGame(const SScriptCommand& command)
     // "print view" tells of no view, "report settings" of the screens' choices.
     if (command.name == "print") {
         return word == "unit" || word == "selection" || word == "battles" || word == "hover" || word == "city" || word == "tactical" ||
-               word == "lighting" || word == "questlocations" || word == "gold";
+               word == "lighting" || word == "questlocations" || word == "gold" || word == "lorebook" ||
+               word == "help";
     }
     if (command.name == "report") {
         return word == "cities" || word == "units" || word == "players" || word == "diplomacy";
@@ -895,6 +897,18 @@ bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand
     }
     if (CShellLighting::IsLightingCommand(command)) {
         return RunLightingCommand(command);
+    }
+    if (CShellLoreBook::IsLoreBookCommand(command)) {
+        std::vector<std::string> lines;
+        std::string error;
+        const bool done = CShellLoreBook::Run(command, lines, error);
+        for (const std::string& line : lines) {
+            PrintRawLine("%s", line.c_str());
+        }
+        if (!done) {
+            Fail("line %d: %s", command.line, error.c_str());
+        }
+        return done;
     }
     if (CShellTactical::IsTacticalCommand(command)) {
         return RunTacticalCommand(command);

@@ -1,0 +1,48 @@
+// The lore book and help requests that `raise` asks for as the screens ask
+// for them: a chapter of the book's index (the chapter index itself is 0),
+// and the help window's article on a technology, an improvement type or a
+// spell by internal name, through the game presentation as the research
+// screens ask.
+#include "ShellRaiseNarrative.h"
+
+#include "game/Shell/IGamePresentation.h"
+#include "game/Shell/LoreBookOpeners.h"
+#include "game/World/World.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+SShellRaiseResult RaiseLoreBookNotice(const std::vector<std::string>& words, std::string& lineOut,
+                                      std::string& errorOut)
+{
+    const std::string& name = words.empty() ? std::string() : words[0];
+    const size_t count = words.size();
+    const std::string prefix = "raise " + name + ": ";
+    if (GetWorld() == nullptr) {
+        return {};
+    }
+    if (name == "OpenLoreBookChapter" && count == 2) {
+        char* end = nullptr;
+        const long chapter = std::strtol(words[1].c_str(), &end, 10);
+        if (end == words[1].c_str() || *end != '\0' || chapter < 0) {
+            errorOut = prefix + "no chapter " + words[1];
+            return {true, false};
+        }
+        OpenLoreBookChapter(int32_t(chapter), 0);
+        lineOut = prefix + "chapter " + std::to_string(chapter);
+        return {true, true};
+    }
+    IGamePresentation& presentation = GetGamePresentation();
+    if (name == "OpenLoreBookForTech" && count == 2) {
+        presentation.OpenLoreBookForTech(words[1].c_str());
+    } else if (name == "OpenLoreBookForImprovementType" && count == 2) {
+        presentation.OpenLoreBookForImprovementType(words[1].c_str());
+    } else if (name == "OpenLoreBookForSpell" && count == 2) {
+        presentation.OpenLoreBookForSpell(words[1].c_str());
+    } else {
+        return {};
+    }
+    lineOut = prefix + words[1];
+    return {true, true};
+}
