@@ -25,6 +25,7 @@
 #include "game/OrvanePopupManager.h"
 #include "game/Screens/FrontEnd/ColorPickerWnd.h"
 #include "game/Screens/FrontEnd/CreateSovereignRows.h"
+#include "game/Screens/FrontEnd/CreateSovereignWnd.h"
 #include "game/Shell/HeadlessGame.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/Shell/InGameScreens.h"
@@ -462,6 +463,45 @@ TEST_F(CreateSovereignAppearanceSubWndTest, NetCostCountsTheGearItReplacesAndCos
     // Quest items, clothes, hair and faces never are gear.
     EXPECT_FALSE(IsListed("Test_Clothes_Tunic"));
     EXPECT_FALSE(IsListed("Test_Face_Scar"));
+}
+
+TEST_F(CreateSovereignAppearanceSubWndTest, GearOnOffAndReplacedMovesTheCreatorsPoints)
+{
+    // The creator holds the account (its own pages stay unused here).
+    auto* creator = new CCreateSovereignWnd(&m_Root);
+    ASSERT_EQ(g_pCreateSovereignWnd, creator);
+    // Made hidden, the creator let every page, this one too, go of its type.
+    m_Page->SetUnitType(m_Type.Get());
+    creator->SetPointsRemaining(5);
+    m_Type->AddEquipment(AppearanceItem("Test_Armor_Mail").Get());
+    m_Page->SetSubPage(CCreateSovereignAppearanceSubWnd::SUBPAGE_EQUIPMENT);
+    ASSERT_NE(Row("Test_Armor_Plate"), nullptr);
+    EXPECT_EQ(Row("Test_Armor_Plate")->IsMarkedDisabled(), 0) << "plate over mail costs 3 of the 5";
+
+    Click("Test_Armor_Plate");
+    EXPECT_TRUE(Wears("Test_Armor_Plate"));
+    EXPECT_FALSE(Wears("Test_Armor_Mail"));
+    EXPECT_EQ(creator->GetPointsRemaining(), 2);
+    EXPECT_EQ(Row("Test_Armor_Mail")->IsTicked(), 0);
+    EXPECT_EQ(Row("Test_Helm_Iron")->IsMarkedDisabled(), 1);
+    EXPECT_EQ(Row("Test_Shield_Round")->IsMarkedDisabled(), 0);
+    Click("Test_Helm_Iron");
+    EXPECT_FALSE(Wears("Test_Helm_Iron")) << "refused: 4 points, 2 left";
+    EXPECT_EQ(creator->GetPointsRemaining(), 2);
+
+    Click("Test_Armor_Plate");
+    EXPECT_FALSE(Wears("Test_Armor_Plate"));
+    EXPECT_TRUE(Wears("Test_Clothes_Tunic"));
+    EXPECT_EQ(creator->GetPointsRemaining(), 12);
+
+    // Below zero (a rebuild can do that): what costs nothing stays open.
+    creator->SetPointsRemaining(-3);
+    m_Page->UpdateAffordability();
+    EXPECT_EQ(Row("Test_Weapon_Stick")->IsMarkedDisabled(), 0);
+    EXPECT_EQ(Row("Test_Shield_Round")->IsMarkedDisabled(), 1);
+    Click("Test_Weapon_Stick");
+    EXPECT_TRUE(Wears("Test_Weapon_Stick"));
+    EXPECT_EQ(creator->GetPointsRemaining(), -3);
 }
 
 TEST_F(CreateSovereignAppearanceSubWndTest, ADraggedRowAppliesOnTheItemSubPagesOnly)
