@@ -5,6 +5,7 @@
 #include "ShellRaiseNarrative.h"
 
 #include "ShellBattles.h"
+#include "ShellRaiseCall.h"
 #include "../common/ToolArguments.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/Objects/Unit.h"
@@ -58,11 +59,7 @@ bool ParseConversationGold(const std::string& word, int32_t& goldOut)
 SShellRaiseResult RaiseConversationNotice(const std::vector<std::string>& words, std::string& lineOut,
                                           std::string& errorOut)
 {
-    CWorld* world = GetWorld();
-    const std::string& name = words.empty() ? std::string() : words[0];
-    const size_t count = words.size();
-    const std::string prefix = "raise " + name + ": ";
-    IGamePresentation& presentation = GetGamePresentation();
+    const auto [world, presentation, name, count, prefix] = ReadShellRaiseCall(words);
     if (world == nullptr) {
         return {};
     }
@@ -116,12 +113,8 @@ SShellRaiseResult RaiseConversationNotice(const std::vector<std::string>& words,
     // ShowSimpleConversation "TEXT" "ANSWER" [UNIT]
     if (name == "ShowSimpleConversation" && (count == 3 || count == 4)) {
         SmartPtr<CUnit> unit;
-        if (count == 4) {
-            unit = FindScriptUnit(words[3]);
-            if (!unit) {
-                errorOut = prefix + "no unit " + words[3];
-                return {true, false};
-            }
+        if (!FindOptionalRaiseUnit(words, 3, prefix, unit, errorOut)) {
+            return {true, false};
         }
         presentation.ShowSimpleConversation(world->LocalPlayerIndex, words[1].c_str(), words[2].c_str(), "",
                                             unit.Get(), "");

@@ -5,6 +5,7 @@
 #include "ShellRaiseNarrative.h"
 
 #include "ShellBattles.h"
+#include "ShellRaiseCall.h"
 #include "../common/ToolArguments.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/Defs/CutScene/MiniCutSceneData.h"
@@ -70,23 +71,15 @@ SmartPtr<CGameTriggerResult_OpenCampaignBook> MakeStoryRaiseSampleBook(int32_t p
 SShellRaiseResult RaiseStoryNotice(const std::vector<std::string>& words, std::string& lineOut,
                                   std::string& errorOut)
 {
-    CWorld* world = GetWorld();
-    const std::string& name = words.empty() ? std::string() : words[0];
-    const size_t count = words.size();
-    const std::string prefix = "raise " + name + ": ";
-    IGamePresentation& presentation = GetGamePresentation();
+    const auto [world, presentation, name, count, prefix] = ReadShellRaiseCall(words);
     if (world == nullptr) {
         return {};
     }
     // ShowMiniCutScene MOVIE TITLE_TEXT_NAME TEXT_NAME [UNIT]
     if (name == "ShowMiniCutScene" && (count == 4 || count == 5)) {
         SmartPtr<CUnit> unit;
-        if (count == 5) {
-            unit = FindScriptUnit(words[4]);
-            if (!unit) {
-                errorOut = prefix + "no unit " + words[4];
-                return {true, false};
-            }
+        if (!FindOptionalRaiseUnit(words, 4, prefix, unit, errorOut)) {
+            return {true, false};
         }
         SmartPtr<CMiniCutSceneData> scene(new CMiniCutSceneData());
         scene->SetKeepAlive(0);

@@ -19,7 +19,7 @@
 
 namespace
 {
-constexpr const char* BREAKDOWN_CARD_NAME = "CPlayerAbilityBreakdownInfoCard";
+constexpr const char* ABILITY_CARD_NAME = "CPlayerAbilityBreakdownInfoCard";
 constexpr const char* BREAKDOWN_CARD_TABLE = "PlayerAbilityBreakdownInfoCard";
 
 const char* BreakdownCardText(const char* key)
@@ -105,7 +105,7 @@ void CPlayerAbilityBreakdownInfoCard::SetupInfoCard(CInfoCardWnd* window)
     m_LastTotal = player->GetAbilityValue(name);
 
     if (CInfoCardEntryWnd* head = window->AcquireEntryWnd(LargeSingleStat)) {
-        SetInfoCardRowTexts(head, ResolveScreenPicture(BREAKDOWN_CARD_NAME, ability->GetIcon()).c_str(),
+        SetInfoCardRowTexts(head, ResolveScreenPicture(ABILITY_CARD_NAME, ability->GetIcon()).c_str(),
                             ability->GetDisplayName().c_str(), BreakdownValueText(m_LastTotal).c_str());
         grid->AddEntry(head, 0, false);
     }
@@ -118,7 +118,7 @@ void CPlayerAbilityBreakdownInfoCard::SetupInfoCard(CInfoCardWnd* window)
         const std::string label =
             FormatScreenTextOrBare("CPlayerAbilityBreakdownInfoCard: BaseFaction", BreakdownCardText("BaseFaction"),
                                    {SFormatArg::Text(player->GetFactionShortName().c_str())});
-        AddBreakdownSource(*window, *grid, ResolveScreenPicture(BREAKDOWN_CARD_NAME, crest != nullptr ? crest : ""),
+        AddBreakdownSource(*window, *grid, ResolveScreenPicture(ABILITY_CARD_NAME, crest != nullptr ? crest : ""),
                            label.c_str(), base);
         noSourceYet = false;
     }

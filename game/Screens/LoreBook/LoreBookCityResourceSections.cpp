@@ -7,6 +7,8 @@
 #include "game/City/CityResourceBreakdown.h"
 #include "game/Defs/ResourceType.h"
 #include "game/Screens/LoreBook/LoreBookSections.h"
+#include "game/Screens/SpellBook/SpellBookCategoryEntry.h"
+#include "game/Screens/SpellBook/SpellBookEffectEntryTemplate.h"
 #include "game/World/GameText.h"
 
 #include <cstdio>

@@ -1,8 +1,8 @@
 #include "game/Screens/LoreBook/LoreBookPopupWnd.h"
 
-#include "engine/GUI/LayoutCache.h"
 #include "engine/GUI/MWinMessages.h"
 #include "game/PopupWindows.h"
+#include "game/Screens/BookFramePopup.h"
 #include "game/Screens/LoreBook/LoreBookWnd.h"
 #include "game/Screens/LoreBookWndMessageData.h"
 
@@ -42,10 +42,7 @@ CLoreBookPopupWnd::~CLoreBookPopupWnd()
     if (g_LoreBookPopupWnd == this) {
         g_LoreBookPopupWnd = nullptr;
     }
-    if (m_BookLife.Get() != nullptr && m_Book->GetParent() == nullptr) {
-        m_Book->DeleteAllChildren();
-        delete m_Book;
-    }
+    DeleteUnattachedBook(m_Book, m_BookLife);
     m_Book = nullptr;
 }
 
@@ -61,22 +58,13 @@ void CLoreBookPopupWnd::Initialize()
 
 void CLoreBookPopupWnd::LoadResources()
 {
-    if (!m_BookResourcesStarted && m_Book != nullptr) {
-        m_BookResourcesStarted = true;
-        m_Book->LoadResources();
-    }
+    StartBookFrameResources(m_Book, m_BookResourcesStarted);
     classEditFieldWin::LoadResources();
 }
 
 int CLoreBookPopupWnd::PollResources()
 {
-    if (!IsInitialized() && HasLayout()) {
-        Initialize();
-    }
-    if (m_Book != nullptr && m_Book->PollResources() == 0) {
-        return 0;
-    }
-    return classEditFieldWin::PollResources();
+    return PollBookFrameResources(*this, m_Book);
 }
 
 int CLoreBookPopupWnd::AreResourcesReady()
@@ -172,27 +160,9 @@ void CLoreBookPopupWnd::ReleaseSubjects()
 
 void CLoreBookPopupWnd::BuildControlMap()
 {
-    for (uint32_t index = 0; index < CONTROL_COUNT; ++index) {
-        SetControlName(LORE_BOOK_POPUP_CONTROL_NAMES[index], index);
+    m_Container =
+        SetUpBookFrame(*this, CLASS_NAME, LORE_BOOK_POPUP_CONTROL_NAMES, CONTROL_COUNT, CONTROL_CONTAINER, m_Book);
+    if (m_Container != nullptr && m_Book != nullptr) {
+        m_Book->Show();
     }
-    if (!HasLayout()) {
-        LoadCachedLayout(GetLayoutPath().c_str(), this);
-    }
-    SetControlsReady(true);
-    CreateControlsFromLayout();
-    WarnMissingControls(CLASS_NAME, LORE_BOOK_POPUP_CONTROL_NAMES, CONTROL_COUNT);
-    m_Container = GetControl(CONTROL_CONTAINER);
-    if (m_Container == nullptr) {
-        return;
-    }
-    m_Container->Show();
-    if (m_Book == nullptr) {
-        return;
-    }
-    if (m_Book->GetParent() != m_Container) {
-        MWin::AttachChildWindow(m_Container, m_Book, 0);
-    }
-    m_Book->SetPosition(0, 0);
-    m_Book->Initialize();
-    m_Book->Show();
 }

@@ -1,19 +1,11 @@
 #include "game/Screens/Popups/CampaignDetailsWnd.h"
 
-#include "engine/Core/DebugLog.h"
 #include "engine/GUI/CustomListBox.h"
-#include "engine/GUI/LayoutCache.h"
-#include "engine/GUI/MWinMessages.h"
 #include "game/PopupWindows.h"
 #include "game/Quests/ObjectiveDef.h"
-#include "game/Screens/ExtraLayoutResources.h"
-#include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 #include "game/Screens/Popups/CampaignBookRows.h"
-#include "game/Screens/Popups/StoryBookWndMessageData.h"
 #include "game/Screens/ScreenPictures.h"
-#include "game/Shell/InterfaceSounds.h"
 #include "game/Triggers/CampaignBookPage.h"
-#include "game/Triggers/TriggerResultCampaignBook.h"
 #include "game/World/World.h"
 
 #include <string>
@@ -27,22 +19,6 @@ constexpr const char* CAMPAIGN_DETAILS_CONTROL_NAMES[CCampaignDetailsWnd::CONTRO
     "Campaign_Note_Gridlist", "Campaign_Note_Scroll_Bottom", "Campaign_Note_Scroll_Top",
     "Campaign_Summery_Image", "Campaign_Summery_Gridlist",   "Campaign_Details_Done_Botton",
 };
-
-// Every row layout the window's lists use.
-bool AreCampaignDetailsRowsReady()
-{
-    for (const char* layout : CAMPAIGN_NOTE_ROW_LAYOUTS) {
-        if (!IsExtraLayoutReady(layout)) {
-            return false;
-        }
-    }
-    for (const char* layout : CAMPAIGN_OBJECTIVE_ROW_LAYOUTS) {
-        if (!IsExtraLayoutReady(layout)) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // At most SUMMARY_OBJECTIVES of the objectives under one header; a null
 // entry is skipped but counts. The references are released.
@@ -73,7 +49,11 @@ CCampaignDetailsWnd* GetCampaignDetailsWnd()
     return g_CampaignDetailsWnd;
 }
 
-CCampaignDetailsWnd::CCampaignDetailsWnd(MWin* parent) : classEditFieldWin(parent)
+CCampaignDetailsWnd::CCampaignDetailsWnd(MWin* parent)
+    : CCampaignBookWnd(parent, CLASS_NAME, {CONTROL_PREVIOUS, CONTROL_NEXT, CONTROL_DONE},
+                       {CAMPAIGN_NOTE_ROW_LAYOUTS[0], CAMPAIGN_NOTE_ROW_LAYOUTS[1], CAMPAIGN_NOTE_ROW_LAYOUTS[2],
+                        CAMPAIGN_NOTE_ROW_LAYOUTS[3], CAMPAIGN_OBJECTIVE_ROW_LAYOUTS[0],
+                        CAMPAIGN_OBJECTIVE_ROW_LAYOUTS[1]})
 {
     SetName(WINDOW_NAME);
     SetLayoutFile(LAYOUT_FILE);
@@ -94,38 +74,10 @@ CCampaignDetailsWnd::~CCampaignDetailsWnd()
     }
 }
 
-void CCampaignDetailsWnd::Initialize()
-{
-    if (IsInitialized()) {
-        return;
-    }
-    SetUpControls();
-    classEditFieldWin::Initialize();
-}
-
 void CCampaignDetailsWnd::SetUpControls()
 {
-    for (uint32_t index = 0; index < CONTROL_COUNT; ++index) {
-        SetControlName(CAMPAIGN_DETAILS_CONTROL_NAMES[index], index);
-    }
-    if (!HasLayout()) {
-        LoadCachedLayout(GetLayoutPath().c_str(), this);
-    }
-    SetControlsReady(true);
-    CreateControlsFromLayout();
-    WarnMissingControls(CLASS_NAME, CAMPAIGN_DETAILS_CONTROL_NAMES, CONTROL_COUNT);
-    RouteButtonMessagesToSelf();
-    HideControl(CONTROL_PREVIOUS, true, false);
-    HideControl(CONTROL_NEXT, true, false);
-    if (GetControl(CONTROL_PREVIOUS) != nullptr) {
-        SetControlToolTipText(CONTROL_PREVIOUS, GetString("PreviousPage", 0, 0), TOOLTIP_WINDOW_BASIC);
-    }
-    if (GetControl(CONTROL_NEXT) != nullptr) {
-        SetControlToolTipText(CONTROL_NEXT, GetString("NextPage", 0, 0), TOOLTIP_WINDOW_BASIC);
-    }
-    if (GetControl(CONTROL_DONE) != nullptr) {
-        SetButtonText(CONTROL_DONE, GetTableString("General", "Done", 0, 0));
-    }
+    SetUpBookControls(CAMPAIGN_DETAILS_CONTROL_NAMES, CONTROL_COUNT, GetString("PreviousPage", 0, 0),
+                      GetString("NextPage", 0, 0));
     if (GetControl(CONTROL_IMAGE) != nullptr) {
         SetMultilayerPictureFrameNumLayers(CONTROL_IMAGE, 1);
         const std::string picture = ResolveScreenPicture(CLASS_NAME, DEFAULT_PICTURE);
@@ -135,58 +87,7 @@ void CCampaignDetailsWnd::SetUpControls()
     m_ObjectiveList = dynamic_cast<CCustomListBox*>(GetControl(CONTROL_OBJECTIVE_LIST));
 }
 
-void CCampaignDetailsWnd::LoadResources()
-{
-    if (!m_RowLayoutsQueued) {
-        m_RowLayoutsQueued = true;
-        for (const char* layout : CAMPAIGN_NOTE_ROW_LAYOUTS) {
-            QueueExtraLayout(layout);
-        }
-        for (const char* layout : CAMPAIGN_OBJECTIVE_ROW_LAYOUTS) {
-            QueueExtraLayout(layout);
-        }
-    }
-    classEditFieldWin::LoadResources();
-}
-
-int CCampaignDetailsWnd::PollResources()
-{
-    if (!AreCampaignDetailsRowsReady()) {
-        return 0;
-    }
-    if (!IsInitialized() && HasLayout()) {
-        Initialize();
-    }
-    return classEditFieldWin::PollResources();
-}
-
-void CCampaignDetailsWnd::SetMessageData(CMessageData* data)
-{
-    const auto* request = dynamic_cast<const CStoryBookWndMessageData*>(data);
-    if (request == nullptr) {
-        return;
-    }
-    Initialize();
-    m_SoundName.clear();
-    m_Book.Reset(request->GetBook());
-    m_PageCount = m_Book ? int32_t(m_Book->GetPageCount()) : 0;
-    SmartPtr<COpenCampaignBookPage> first;
-    if (m_Book) {
-        first.Attach(m_Book->GetPage(0));
-    }
-    if (!first) {
-        EchoDebugMessage("WARNING: %s: the campaign book '%s' has no page; an empty page is shown", CLASS_NAME,
-                         m_Book ? m_Book->GetInternalName() : "");
-    } else {
-        m_SoundName = first->GetSound();
-    }
-    FillSummary(first.Get());
-    // A new book opens at its first page, whatever page the last one was at.
-    m_CurrentPage = 1;
-    ShowNotesPage(1);
-}
-
-void CCampaignDetailsWnd::FillSummary(const COpenCampaignBookPage* page)
+void CCampaignDetailsWnd::ShowBookSummary(const COpenCampaignBookPage* page)
 {
     if (GetControl(CONTROL_IMAGE) != nullptr) {
         const std::string picture =
@@ -208,33 +109,15 @@ void CCampaignDetailsWnd::FillSummary(const COpenCampaignBookPage* page)
     m_ObjectiveList->LayoutRows();
 }
 
-void CCampaignDetailsWnd::ShowNotesPage(int32_t page)
+void CCampaignDetailsWnd::ShowPageRows(const COpenCampaignBookPage* page)
 {
-    m_CurrentPage = ClampCampaignBookPage(page, m_PageCount);
-    // Without pages neither button has a page to turn to.
-    HideControl(CONTROL_PREVIOUS, m_CurrentPage <= 1, false);
-    HideControl(CONTROL_NEXT, m_CurrentPage >= m_PageCount, false);
     if (m_NoteList != nullptr) {
         m_NoteList->RemoveAllEntries();
     }
-    SmartPtr<COpenCampaignBookPage> shown;
-    if (m_Book && m_CurrentPage > 0) {
-        shown.Attach(m_Book->GetPage(size_t(m_CurrentPage - 1)));
-    }
-    AddCampaignNoteRows(m_NoteList, shown.Get(), true);
+    AddCampaignNoteRows(m_NoteList, page, true);
     if (m_NoteList != nullptr) {
         m_NoteList->LayoutRows();
     }
-}
-
-void CCampaignDetailsWnd::Show()
-{
-    if (!m_SoundName.empty()) {
-        PlayNamedSound(m_SoundName.c_str());
-    } else {
-        PlayTurnPageSound();
-    }
-    classEditFieldWin::Show();
 }
 
 void CCampaignDetailsWnd::Hide(bool notifyParent)
@@ -249,37 +132,5 @@ void CCampaignDetailsWnd::Hide(bool notifyParent)
             list->RemoveAllEntries();
         }
     }
-    m_Book.Reset();
-    classEditFieldWin::Hide(notifyParent);
-}
-
-intptr_t CCampaignDetailsWnd::HandleMessage(MWin* /*window*/, uint32_t message, uintptr_t /*param*/,
-                                            uintptr_t /*data*/)
-{
-    switch (GetMWinCode(message)) {
-    case MWIN_BUTTON_CLICKED:
-        switch (message & 0xFFFFu) {
-        case CONTROL_PREVIOUS:
-            ShowNotesPage(m_CurrentPage - 1);
-            PlayTurnPageSound();
-            break;
-        case CONTROL_NEXT:
-            ShowNotesPage(m_CurrentPage + 1);
-            PlayTurnPageSound();
-            break;
-        case CONTROL_DONE:
-            PlayButtonClickSound();
-            Hide(true);
-            break;
-        default:
-            break;
-        }
-        return 1;
-    case MWIN_MOUSE_MOVE:
-    case MWIN_LEFT_CLICK:
-    case MWIN_RIGHT_CLICK:
-        return 1;
-    default:
-        return 0;
-    }
+    CCampaignBookWnd::Hide(notifyParent);
 }

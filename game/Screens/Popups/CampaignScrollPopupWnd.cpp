@@ -1,17 +1,8 @@
 #include "game/Screens/Popups/CampaignScrollPopupWnd.h"
 
-#include "engine/Core/DebugLog.h"
 #include "engine/GUI/CustomListBox.h"
-#include "engine/GUI/LayoutCache.h"
-#include "engine/GUI/MWinMessages.h"
 #include "game/PopupWindows.h"
-#include "game/Screens/ExtraLayoutResources.h"
-#include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 #include "game/Screens/Popups/CampaignBookRows.h"
-#include "game/Screens/Popups/StoryBookWndMessageData.h"
-#include "game/Shell/InterfaceSounds.h"
-#include "game/Triggers/CampaignBookPage.h"
-#include "game/Triggers/TriggerResultCampaignBook.h"
 
 namespace
 {
@@ -39,7 +30,10 @@ CCampaignScrollPopupWnd* GetCampaignScrollPopupWnd()
     return g_CampaignScrollPopupWnd;
 }
 
-CCampaignScrollPopupWnd::CCampaignScrollPopupWnd(MWin* parent) : classEditFieldWin(parent)
+CCampaignScrollPopupWnd::CCampaignScrollPopupWnd(MWin* parent)
+    : CCampaignBookWnd(parent, CLASS_NAME, {CONTROL_PREVIOUS, CONTROL_NEXT, CONTROL_DONE},
+                       {CAMPAIGN_NOTE_ROW_LAYOUTS[0], CAMPAIGN_NOTE_ROW_LAYOUTS[1], CAMPAIGN_NOTE_ROW_LAYOUTS[2],
+                        CAMPAIGN_NOTE_ROW_LAYOUTS[3]})
 {
     SetName(WINDOW_NAME);
     SetLayoutFile(LAYOUT_FILE);
@@ -59,39 +53,10 @@ CCampaignScrollPopupWnd::~CCampaignScrollPopupWnd()
     }
 }
 
-void CCampaignScrollPopupWnd::Initialize()
-{
-    if (IsInitialized()) {
-        return;
-    }
-    SetUpControls();
-    classEditFieldWin::Initialize();
-}
-
 void CCampaignScrollPopupWnd::SetUpControls()
 {
-    for (uint32_t index = 0; index < CONTROL_COUNT; ++index) {
-        SetControlName(CAMPAIGN_SCROLL_CONTROL_NAMES[index], index);
-    }
-    if (!HasLayout()) {
-        LoadCachedLayout(GetLayoutPath().c_str(), this);
-    }
-    SetControlsReady(true);
-    CreateControlsFromLayout();
-    WarnMissingControls(CLASS_NAME, CAMPAIGN_SCROLL_CONTROL_NAMES, CONTROL_COUNT);
-    RouteButtonMessagesToSelf();
-    HideControl(CONTROL_PREVIOUS, true, false);
-    HideControl(CONTROL_NEXT, true, false);
-    if (GetControl(CONTROL_PREVIOUS) != nullptr) {
-        SetControlToolTipText(CONTROL_PREVIOUS, GetTableString(TOOLTIP_TABLE, "PreviousPage", 0, 0),
-                              TOOLTIP_WINDOW_BASIC);
-    }
-    if (GetControl(CONTROL_NEXT) != nullptr) {
-        SetControlToolTipText(CONTROL_NEXT, GetTableString(TOOLTIP_TABLE, "NextPage", 0, 0), TOOLTIP_WINDOW_BASIC);
-    }
-    if (GetControl(CONTROL_DONE) != nullptr) {
-        SetButtonText(CONTROL_DONE, GetTableString("General", "Done", 0, 0));
-    }
+    SetUpBookControls(CAMPAIGN_SCROLL_CONTROL_NAMES, CONTROL_COUNT, GetTableString(TOOLTIP_TABLE, "PreviousPage", 0, 0),
+                      GetTableString(TOOLTIP_TABLE, "NextPage", 0, 0));
     m_Back = GetControl(CONTROL_BACK);
     m_List = dynamic_cast<CCustomListBox*>(GetControl(CONTROL_LIST));
     if (m_List == nullptr || m_Back == nullptr) {
@@ -106,70 +71,14 @@ void CCampaignScrollPopupWnd::SetUpControls()
     }
 }
 
-void CCampaignScrollPopupWnd::LoadResources()
+void CCampaignScrollPopupWnd::ShowPageRows(const COpenCampaignBookPage* page)
 {
-    if (!m_RowLayoutsQueued) {
-        m_RowLayoutsQueued = true;
-        for (const char* layout : CAMPAIGN_NOTE_ROW_LAYOUTS) {
-            QueueExtraLayout(layout);
-        }
-    }
-    classEditFieldWin::LoadResources();
-}
-
-int CCampaignScrollPopupWnd::PollResources()
-{
-    for (const char* layout : CAMPAIGN_NOTE_ROW_LAYOUTS) {
-        if (!IsExtraLayoutReady(layout)) {
-            return 0;
-        }
-    }
-    if (!IsInitialized() && HasLayout()) {
-        Initialize();
-    }
-    return classEditFieldWin::PollResources();
-}
-
-void CCampaignScrollPopupWnd::SetMessageData(CMessageData* data)
-{
-    const auto* request = dynamic_cast<const CStoryBookWndMessageData*>(data);
-    if (request == nullptr) {
-        return;
-    }
-    Initialize();
-    m_SoundName.clear();
-    m_Book.Reset(request->GetBook());
-    m_PageCount = m_Book ? int32_t(m_Book->GetPageCount()) : 0;
-    SmartPtr<COpenCampaignBookPage> first;
-    if (m_Book) {
-        first.Attach(m_Book->GetPage(0));
-    }
-    if (!first) {
-        EchoDebugMessage("WARNING: %s: the campaign book '%s' has no page; an empty scroll is shown", CLASS_NAME,
-                         m_Book ? m_Book->GetInternalName() : "");
-    } else {
-        m_SoundName = first->GetSound();
-    }
-    // A new book opens at its first page, whatever page the last one was at.
-    m_CurrentPage = 1;
-    ShowScrollPage(1);
-}
-
-void CCampaignScrollPopupWnd::ShowScrollPage(int32_t page)
-{
-    m_CurrentPage = ClampCampaignBookPage(page, m_PageCount);
-    HideControl(CONTROL_PREVIOUS, m_CurrentPage <= 1, false);
-    HideControl(CONTROL_NEXT, m_CurrentPage >= m_PageCount, false);
     if (m_List == nullptr) {
         return;
     }
     SetCampaignScrollHeight(m_List, LIST_LAYOUT_HEIGHT);
     m_List->RemoveAllEntries();
-    SmartPtr<COpenCampaignBookPage> shown;
-    if (m_Book && m_CurrentPage > 0) {
-        shown.Attach(m_Book->GetPage(size_t(m_CurrentPage - 1)));
-    }
-    AddCampaignNoteRows(m_List, shown.Get(), false);
+    AddCampaignNoteRows(m_List, page, false);
     FitBackToList();
 }
 
@@ -193,52 +102,10 @@ void CCampaignScrollPopupWnd::FitBackToList()
     m_List->LayoutRows();
 }
 
-void CCampaignScrollPopupWnd::Show()
-{
-    if (!m_SoundName.empty()) {
-        PlayNamedSound(m_SoundName.c_str());
-    } else {
-        PlayTurnPageSound();
-    }
-    classEditFieldWin::Show();
-}
-
 void CCampaignScrollPopupWnd::Hide(bool notifyParent)
 {
     if (m_List != nullptr) {
         m_List->RemoveAllEntries();
     }
-    m_Book.Reset();
-    classEditFieldWin::Hide(notifyParent);
-}
-
-intptr_t CCampaignScrollPopupWnd::HandleMessage(MWin* /*window*/, uint32_t message, uintptr_t /*param*/,
-                                                uintptr_t /*data*/)
-{
-    switch (GetMWinCode(message)) {
-    case MWIN_BUTTON_CLICKED:
-        switch (message & 0xFFFFu) {
-        case CONTROL_PREVIOUS:
-            ShowScrollPage(m_CurrentPage - 1);
-            PlayTurnPageSound();
-            break;
-        case CONTROL_NEXT:
-            ShowScrollPage(m_CurrentPage + 1);
-            PlayTurnPageSound();
-            break;
-        case CONTROL_DONE:
-            PlayButtonClickSound();
-            Hide(true);
-            break;
-        default:
-            break;
-        }
-        return 1;
-    case MWIN_MOUSE_MOVE:
-    case MWIN_LEFT_CLICK:
-    case MWIN_RIGHT_CLICK:
-        return 1;
-    default:
-        return 0;
-    }
+    CCampaignBookWnd::Hide(notifyParent);
 }

@@ -14,13 +14,12 @@
 #include "game/Player/Player.h"
 #include "game/PopupWindows.h"
 #include "game/Screens/ExtraLayoutResources.h"
-#include "game/Screens/MainGameWnd.h"
 #include "game/Screens/Popups/ConversationAnswers.h"
 #include "game/Screens/Popups/ConversationPopupEntryWnd.h"
 #include "game/Screens/Popups/ConversationPopupWndMessageData.h"
+#include "game/Screens/Popups/SpeakerPopupScreen.h"
 #include "game/Screens/UnitSceneViewWindow.h"
 #include "game/Shell/DiplomacyOpeners.h"
-#include "game/Shell/GameContext.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/Shell/InterfaceSounds.h"
 #include "game/World/IGameContext.h"
@@ -509,16 +508,7 @@ void CConversationPopupWnd::PlayDialogScene()
 
 void CConversationPopupWnd::Show()
 {
-    const CWorld* world = GetWorld();
-    if (world != nullptr && world->IsAutoTurnEnabled() != 0) {
-        Hide(true);
-        return;
-    }
-    CMainGameWnd* main = GetMainGameWnd();
-    COrvaneFullscreenBackgroundWnd::Show();
-    if (main != nullptr && !main->IsHidden(false)) {
-        main->Hide();
-    }
+    ShowSpeakerPopup(*this);
 }
 
 void CConversationPopupWnd::Hide(bool notifyParent)
@@ -536,13 +526,7 @@ void CConversationPopupWnd::Hide(bool notifyParent)
         AnswerQuestChoice(m_QuestPlayer, m_QuestId, -1);
     }
     ClearContents();
-    if (CMainGameWnd* main = GetMainGameWnd(); main != nullptr && GetShellGameContext().IsGameInProgress()) {
-        main->Show();
-    }
-    COrvaneFullscreenBackgroundWnd::Hide(notifyParent);
-    if (CWorld* world = GetWorld(); world != nullptr && GetShellGameContext().IsGameInProgress()) {
-        world->PlayMusicArrangement();
-    }
+    HideSpeakerPopup(*this, notifyParent);
 }
 
 int CConversationPopupWnd::OnCancel(MWin* /*sender*/, int32_t /*command*/, int32_t /*phase*/)

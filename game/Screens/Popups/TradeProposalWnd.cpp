@@ -16,11 +16,10 @@
 #include "game/Player/PlayerRelationsType.h"
 #include "game/PopupWindows.h"
 #include "game/Screens/InfoCards/ToolTipWindowKinds.h"
-#include "game/Screens/MainGameWnd.h"
 #include "game/Screens/Popups/ConversationAnswers.h"
+#include "game/Screens/Popups/SpeakerPopupScreen.h"
 #include "game/Screens/Popups/TradeProposalWndMessageData.h"
 #include "game/Screens/UnitSceneViewWindow.h"
-#include "game/Shell/GameContext.h"
 #include "game/World/World.h"
 
 #include <cstdio>
@@ -124,16 +123,7 @@ int CTradeProposalWnd::PollResources()
 
 void CTradeProposalWnd::Show()
 {
-    const CWorld* world = GetWorld();
-    if (world != nullptr && world->IsAutoTurnEnabled() != 0) {
-        Hide(true);
-        return;
-    }
-    CMainGameWnd* main = GetMainGameWnd();
-    COrvaneFullscreenBackgroundWnd::Show();
-    if (main != nullptr && !main->IsHidden(false)) {
-        main->Hide();
-    }
+    ShowSpeakerPopup(*this);
 }
 
 void CTradeProposalWnd::Hide(bool notifyParent)
@@ -146,16 +136,7 @@ void CTradeProposalWnd::Hide(bool notifyParent)
     if (m_SceneView != nullptr) {
         m_SceneView->ResetScene();
     }
-    CMainGameWnd* main = GetMainGameWnd();
-    const bool running = GetShellGameContext().IsGameInProgress();
-    if (main != nullptr && running) {
-        main->Show();
-    }
-    COrvaneFullscreenBackgroundWnd::Hide(notifyParent);
-    CWorld* world = GetWorld();
-    if (world != nullptr && running) {
-        world->PlayMusicArrangement();
-    }
+    HideSpeakerPopup(*this, notifyParent);
 }
 
 void CTradeProposalWnd::ReleaseResources()

@@ -1,7 +1,7 @@
 #include "game/Screens/SpellBook/SpellBookPopupWnd.h"
 
-#include "engine/GUI/LayoutCache.h"
 #include "game/PopupWindows.h"
+#include "game/Screens/BookFramePopup.h"
 #include "game/Screens/SpellBook/SpellBookWnd.h"
 
 namespace
@@ -38,10 +38,7 @@ CSpellBookPopupWnd::~CSpellBookPopupWnd()
         g_SpellBookPopupWnd = nullptr;
     }
     // An attached book goes with the container's children.
-    if (m_BookLife.Get() != nullptr && m_Book->GetParent() == nullptr) {
-        m_Book->DeleteAllChildren();
-        delete m_Book;
-    }
+    DeleteUnattachedBook(m_Book, m_BookLife);
     m_Book = nullptr;
 }
 
@@ -75,10 +72,7 @@ void CSpellBookPopupWnd::Show()
 
 void CSpellBookPopupWnd::LoadResources()
 {
-    if (!m_BookResourcesStarted && m_Book != nullptr) {
-        m_BookResourcesStarted = true;
-        m_Book->LoadResources();
-    }
+    StartBookFrameResources(m_Book, m_BookResourcesStarted);
     classEditFieldWin::LoadResources();
 }
 
@@ -86,13 +80,7 @@ int CSpellBookPopupWnd::PollResources()
 {
     // The popup's controls first: setting them up initialises the book,
     // whose resources are ready only once its controls are made.
-    if (!IsInitialized() && HasLayout()) {
-        Initialize();
-    }
-    if (m_Book != nullptr && m_Book->PollResources() == 0) {
-        return 0;
-    }
-    return classEditFieldWin::PollResources();
+    return PollBookFrameResources(*this, m_Book);
 }
 
 void CSpellBookPopupWnd::SetMessageData(CMessageData* data)
@@ -138,28 +126,10 @@ void CSpellBookPopupWnd::ReleaseResources()
 
 void CSpellBookPopupWnd::SetupControls()
 {
-    for (uint32_t index = 0; index < CONTROL_COUNT; ++index) {
-        SetControlName(SPELL_BOOK_POPUP_CONTROL_NAMES[index], index);
+    m_Container =
+        SetUpBookFrame(*this, CLASS_NAME, SPELL_BOOK_POPUP_CONTROL_NAMES, CONTROL_COUNT, CONTROL_CONTAINER, m_Book);
+    if (m_Container != nullptr && m_Book != nullptr) {
+        m_Book->HideControl(BOOK_CLOSE_BUTTON, false, false);
+        m_Book->Show();
     }
-    if (!HasLayout()) {
-        LoadCachedLayout(GetLayoutPath().c_str(), this);
-    }
-    SetControlsReady(true);
-    CreateControlsFromLayout();
-    WarnMissingControls(CLASS_NAME, SPELL_BOOK_POPUP_CONTROL_NAMES, CONTROL_COUNT);
-    m_Container = GetControl(CONTROL_CONTAINER);
-    if (m_Container == nullptr) {
-        return;
-    }
-    m_Container->Show();
-    if (m_Book == nullptr) {
-        return;
-    }
-    if (m_Book->GetParent() != m_Container) {
-        MWin::AttachChildWindow(m_Container, m_Book, 0);
-    }
-    m_Book->SetPosition(0, 0);
-    m_Book->Initialize();
-    m_Book->HideControl(BOOK_CLOSE_BUTTON, false, false);
-    m_Book->Show();
 }
