@@ -7,9 +7,9 @@
 # the popups of a quick start (shellplay_narrative_quick.txt). The
 # transcripts (each command, the text, state and turn lines) must be
 # shellplay_narrative_expected.txt and shellplay_narrative_quick_expected.txt
-# exactly; the pictures match tests/tools/reference/shellplay/story_*.png and
-# quick_*.png at pngcompare's defaults, and
-# none passes for the one before it.
+# exactly; the pictures match tests/tools/reference/shellplay/story_*.png
+# (the quick start's story_quick_*.png) at pngcompare's defaults, and none
+# passes for the one before it.
 # With SUNDERMOOR_RECORD_PNG=1 the transcript and pictures become the
 # expected ones.
 # Usage: shellplay_narrative_test.sh SHELLPLAY PNGCOMPARE DATA SOURCE_TESTS
@@ -48,7 +48,7 @@ check_transcript_and_pictures story "campaign details details_page2 objectives s
 # the listener), a quest declined and one accepted, a quest choice closed
 # unchosen, a story book turned, the founding movie.
 "$shellplay" "$tests/tools/shellplay_narrative_quick.txt" --install "$data" --user "$work/quick-user" --seed 3 \
-    --png-prefix "$work/pictures/quick" --time-step 20 >"$work/quick.out" 2>&1
+    --png-prefix "$work/pictures/story_quick" --time-step 20 >"$work/quick.out" 2>&1
 status=$?
 cat "$work/quick.out"
 [ "$status" -eq 0 ] || fail "shellplay exited with $status on the quick start"
@@ -60,7 +60,7 @@ grep -qx 'turn 1: gold: player 0 855 player 1 432 player 2 150' "$work/quick.out
 grep -q "ConversationWnd: player 0 answers quest 3 with option -1" "$work/quick-user/debug.err" ||
     fail "the quest choice closed unchosen did not answer -1"
 grep -E '^(> |text |state |turn [0-9]+: )' "$work/quick.out" >"$work/transcript.txt"
-check_transcript_and_pictures quick \
+check_transcript_and_pictures story_quick \
     "intro greeting tribute proposal quest_offer quest_accepted choice story story_page2 minicut" " " \
     "$tests/tools/shellplay_narrative_quick_expected.txt"
 
