@@ -197,7 +197,9 @@ intptr_t CCreateSovereignCheckboxEntryWnd::HandleMessage(MWin* /*window*/, uint3
         }
         return 1;
     }
-    if (code == MWIN_HOVER) {
+    // The title takes the pointer's moves and tells the row: the pointer is
+    // over the row as much as with the hover the list hands on.
+    if (code == MWIN_HOVER || code == MWIN_MOUSE_MOVE) {
         if (m_HelpButton != nullptr) {
             m_HelpButton->SetImageState(fromHelp ? CREATE_SOVEREIGN_HELP_HOT : CREATE_SOVEREIGN_HELP_RESTING);
         }

@@ -88,8 +88,9 @@ public:
     void SetImageState(int32_t state) override;
     // A press or click on the row (not the help button) selects it, or in
     // a list with several selections toggles it; nothing while marked
-    // disabled. The pointer over the row makes it the hot row unless the
-    // row window itself is disabled.
+    // disabled. The pointer over the row (the hover, or a move its title
+    // reports) makes it the hot row unless the row window itself is
+    // disabled.
     intptr_t HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data) override;
 
 private:
