@@ -14,6 +14,7 @@
 #include "game/Shell/FrontEndOpeners.h"
 #include "game/Screens/FrontEnd/ChooseSovereignWnd.h"
 #include "game/Screens/FrontEnd/CreditsWnd.h"
+#include "game/Screens/FrontEnd/CreateSovereignWnd.h"
 #include "game/Screens/FrontEnd/TitleWnd.h"
 #include "game/Screens/FrontEnd/OpponentSetupWnd.h"
 #include "game/Screens/FrontEnd/OptionsWnd.h"
@@ -85,6 +86,9 @@ void CreateSetupScreens(MWin* root)
     // The sovereign choice (kind 6), registered as its popup window and as
     // the one screen the deletion question reaches.
     new CChooseSovereignWnd(root);
+    // The sovereign creator (kind 7), registered as its popup window; it
+    // makes its five pages, and loads nothing until it is first opened.
+    new CCreateSovereignWnd(root);
     // The opponents' choice (kind 8), registered as its popup window.
     new CChooseOpponentWnd(root);
     // The load and save dialog (kind 19), registered as its popup window.

@@ -487,9 +487,10 @@ int CMultiplayerClient::ShowMultiplayerScreen(int setUp)
         if (m_LocalRecord != nullptr) {
             bool usable = false;
             if (CUnitType* sovereign = FindUnitTypeByName(m_LocalRecord->GetSovereignName().c_str())) {
-                // Waits for: CCreateSovereignWnd (the mark it sets on the sovereign it edits)
+                // The sovereign creator marks what it makes as the player's
+                // design, which only this machine knows.
                 if (CFactionConfig* faction = FindFactionByName(m_LocalRecord->GetFactionName().c_str())) {
-                    usable = faction->IsCustom() == 0;
+                    usable = faction->IsCustom() == 0 && sovereign->IsUserDesigned() == 0;
                     faction->Release();
                 }
                 sovereign->Release();

@@ -446,8 +446,7 @@ void CChooseSovereignWnd::OnButton(uint32_t control)
         if (IsNetworkGame()) {
             return;
         }
-        // Waits for: CCreateSovereignWnd (the creator behind kind 7)
-        QueueGameScreen(POPUP_KIND_CREATE_SOVEREIGN, nullptr);
+        OpenSovereignCreator(nullptr);
         Hide(true);
         break;
     case CONTROL_BACK:

@@ -344,13 +344,12 @@ int CCreateSovereignWnd::PollResources()
     if (!m_PageResourcesAsked) {
         return 0;
     }
-    if (classEditFieldWin::PollResources() == 0) {
-        return 0;
-    }
+    // The pages are made ready by their own initialisation, which runs when
+    // the window's controls take them in: that comes first.
     if (!IsInitialized() && HasLayout()) {
         Initialize();
     }
-    return AreResourcesReady();
+    return classEditFieldWin::PollResources();
 }
 
 void CCreateSovereignWnd::SetMessageData(CMessageData* data)

@@ -119,9 +119,11 @@ public:
     // The preview unit destroyed, unit type and base options released and
     // taken from the pages, all pages hidden, the spinner's card removed.
     void Hide(bool notifyParent = false) override;
-    // The page resources asked for once; then 1 only when every page and the
-    // card editor exist and report ready, and the window's own are in.
+    // 0 until LoadResources ran; then the controls made (the pages taken
+    // in and initialised) once the layout is in, and the base's answer.
     int PollResources() override;
+    // 1 only when the five pages and the card editor exist and each reports
+    // its resources ready.
     int AreResourcesReady() override;
     void LoadResources() override;
     // A new sovereign (a CCreateSovereignWndMessageData names the faction to
@@ -210,9 +212,12 @@ public:
     // without a unit type.
     int32_t FinishNaming();
     void OpenCardEditor(const char* picture, CUnitType* type);
-    // The card editor's Save: the unique internal name, the file, the
-    // sovereign handed to the choose-sovereign screen. 1 when saved.
-    int32_t CompleteSave(CUnitType* type);
+    // The card editor's Save: the unique internal name, the file in
+    // userFolder's "Units", the sovereign chosen (game settings, preference
+    // "RaceSetup"/"LastSovereign") and handed to the choose-sovereign
+    // screen; the creator hides. 1 when saved; on 0 nothing is chosen and
+    // the creator stays open (the player has been told).
+    int32_t CompleteSave(CUnitType* type, const std::string& userFolder);
     // The type marked a sovereign, its gear moved to "AutoCreateEquipment",
     // made known (ShareNewUnitType) and written into userFolder's "Units"
     // under its safe file name, never over an existing file. 0 without a

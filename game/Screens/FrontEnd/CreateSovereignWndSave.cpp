@@ -8,7 +8,6 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/Prefs.h"
 #include "engine/Core/StringUtils.h"
-#include "engine/Shell/BasicGameShell.h"
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/ItemSlotType.h"
 #include "game/Defs/UnitType.h"
@@ -133,7 +132,7 @@ void CCreateSovereignWnd::OpenCardEditor(const char* /*picture*/, CUnitType* typ
     editor->Show();
 }
 
-int32_t CCreateSovereignWnd::CompleteSave(CUnitType* type)
+int32_t CCreateSovereignWnd::CompleteSave(CUnitType* type, const std::string& userFolder)
 {
     if (type == nullptr) {
         return 0;
@@ -147,9 +146,7 @@ int32_t CCreateSovereignWnd::CompleteSave(CUnitType* type)
         Hide();
         return 0;
     }
-    CBasicGameShell* shell = GetBasicGameShell();
-    const std::string folder = shell != nullptr ? shell->GetMyGamesDirectory() : std::string();
-    if (SaveSovereignUnitType(folder) == 0) {
+    if (SaveSovereignUnitType(userFolder) == 0) {
         return 0;
     }
     CGameContext& context = GetShellGameContext();

@@ -1,7 +1,10 @@
 #include "game/Screens/UnitScreens/InfoCardSaveWndMessageData_CreateSovereignWnd.h"
 
+#include "engine/Shell/BasicGameShell.h"
 #include "game/Defs/UnitType.h"
 #include "game/Screens/FrontEnd/CreateSovereignWnd.h"
+
+#include <string>
 
 CInfoCardSaveWndMessageData_CreateSovereignWnd::CInfoCardSaveWndMessageData_CreateSovereignWnd(CUnitType* sovereign)
     : CInfoCardSaveWndMessageData(nullptr, sovereign, nullptr)
@@ -21,5 +24,6 @@ void CInfoCardSaveWndMessageData_CreateSovereignWnd::OnResult(MWin* /*window*/, 
     if (creator == nullptr || GetUnitType() == nullptr) {
         return;
     }
-    creator->CompleteSave(GetUnitType());
+    CBasicGameShell* shell = GetBasicGameShell();
+    creator->CompleteSave(GetUnitType(), shell != nullptr ? shell->GetMyGamesDirectory() : std::string());
 }
