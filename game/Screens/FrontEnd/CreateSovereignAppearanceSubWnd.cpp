@@ -21,6 +21,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -401,15 +402,24 @@ void CCreateSovereignAppearanceSubWnd::OpenColorPicker(uint32_t button)
     if (picker == nullptr || !picker->IsHidden(false) || manager == nullptr || control == nullptr) {
         return;
     }
-    const platform::RECT& rect = control->GetLayoutRect();
-    picker->SetPosition(rect.right, rect.top - APPEARANCE_PICKER_RISE);
     // Kept windows: the picker floats over the creator, which stays in sight.
     CPopupRequest request(APPEARANCE_PICKER_POPUP);
     request.m_KeepWindows = 1;
     manager->QueueRequest(request);
+    // The size comes with the layout: load it now when start-up did not.
     if (!picker->IsInitialized()) {
         picker->LoadResources();
     }
+    // Beside the button and above it, but kept on the screen: a button near
+    // the screen's right edge would put the picker's Apply out of reach.
+    const platform::RECT& rect = control->GetLayoutRect();
+    int32_t x = rect.right;
+    int32_t y = rect.top - APPEARANCE_PICKER_RISE;
+    if (const MWin* screen = picker->GetParent()) {
+        x = std::max(0, std::min(x, screen->GetWidth() - picker->GetWidth()));
+        y = std::max(0, std::min(y, screen->GetHeight() - picker->GetHeight()));
+    }
+    picker->SetPosition(x, y);
     const bool first = button == CONTROL_COLOR_BUTTON_1;
     MWin* swatch = GetControl(first ? CONTROL_COLOR_SWATCH_1 : CONTROL_COLOR_SWATCH_2);
     const uint32_t colour = swatch != nullptr ? swatch->GetTintColor() : CColorPickerWnd::OPAQUE_WHITE;
