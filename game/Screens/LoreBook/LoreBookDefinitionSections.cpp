@@ -107,9 +107,9 @@ void AddPrereqSection(const CTechData* tech, CCustomListBox* list)
         return;
     }
     for (int32_t index = 0; index < tech->GetPrereqCount(); ++index) {
-        SmartPtr<CPrereqType> prereq;
-        prereq.Attach(tech->GetPrereq(index));
-        if (prereq.Get() == nullptr || prereq->GetKind() != CPrereqType::KIND_TECH) {
+        // Borrowed: the technology keeps its prerequisites.
+        const CPrereqType* prereq = tech->GetPrereq(index);
+        if (prereq == nullptr || prereq->GetKind() != CPrereqType::KIND_TECH) {
             continue;
         }
         SmartPtr<CTechData> required;

@@ -14,7 +14,10 @@
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Defs/TechData.h"
+#include "game/Defs/PrereqType.h"
 #include "game/Defs/TechDataList.h"
+#include "game/Player/Player.h"
+#include "game/Player/TechManager.h"
 #include "game/Screens/SpellBook/SpellBookCategoryEntry.h"
 #include "game/Screens/SpellBook/SpellBookEffectEntryTemplate.h"
 #include "game/Spells/SpellDef.h"
@@ -299,6 +302,44 @@ TEST_F(LoreBookSubjectSectionsTest, PrereqHeaderWithoutRows)
     ASSERT_EQ(lore->GetPrereqCount(), 0) << "the first technology of the tree";
     AddPrereqSection(lore.Get(), m_List);
     EXPECT_EQ(ListedRows(), Rows{});
+}
+
+// With the local player's tree the prerequisites are named, and reading
+// them leaves the technology's own references as they were: the page shown
+// again and again must not release what the technology keeps.
+TEST_F(LoreBookSubjectSectionsTest, PrereqRowsBorrowTheTechnologysPrerequisites)
+{
+    ReadXml(ReadDataFile("Techs.xml"), "Techs.xml");
+    ASSERT_NE(FinishLoadingAllDefinitions(), 0);
+    m_World->LocalPlayerIndex = 0;
+    CPlayer* local = m_World->GetPlayer(0);
+    ASSERT_NE(local, nullptr);
+    local->Initialize();
+    CTechManager* techs = local->GetTechManager();
+    ASSERT_NE(techs, nullptr);
+    SmartPtr<CTechData> carving;
+    carving.Attach(FindTechData("Tech_RuneCarving"));
+    ASSERT_NE(carving.Get(), nullptr);
+    std::vector<int32_t> counts;
+    for (int32_t index = 0; index < carving->GetPrereqCount(); ++index) {
+        const CPrereqType* prereq = carving->GetPrereq(index);
+        ASSERT_NE(prereq, nullptr);
+        counts.push_back(prereq->GetRefCount());
+        if (prereq->GetKind() == CPrereqType::KIND_TECH) {
+            SmartPtr<CTechData> required;
+            required.Attach(FindTechData(prereq->GetAttribute().c_str()));
+            ASSERT_NE(required.Get(), nullptr) << prereq->GetAttribute();
+            techs->AddTech(required.Get(), 1);
+        }
+    }
+    for (int shown = 0; shown < 3; ++shown) {
+        m_List->RemoveAllEntries();
+        AddPrereqSection(carving.Get(), m_List);
+    }
+    EXPECT_GT(ListedRows().size(), 1u) << "the header and a row per prerequisite technology";
+    for (int32_t index = 0; index < carving->GetPrereqCount(); ++index) {
+        EXPECT_EQ(carving->GetPrereq(index)->GetRefCount(), counts[size_t(index)]) << index;
+    }
 }
 
 // The unit's actions are offered only while no battle is on screen: with
