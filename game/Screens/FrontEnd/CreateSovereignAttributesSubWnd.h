@@ -34,6 +34,8 @@ public:
     static constexpr uint32_t CONTROL_HISTORY_TITLE = 3;
     static constexpr uint32_t CONTROL_HISTORY_DETAILS = 4;
     static constexpr uint32_t CONTROL_HISTORY_LIST = 5;
+    // The page's ground; it hands the lists' notices on to the page.
+    static constexpr uint32_t CONTROL_BACK = 6;
 
     static constexpr const char* LAYOUT = "CreateSovereignStatsSubWnd";
     static constexpr const char* TEXT_TABLE = "CreateSovereignAttributesSubWnd";
@@ -43,6 +45,10 @@ public:
 
     // Once: the controls from the layout, the titles, the lists' settings.
     void Initialize() override;
+    // The two row layouts queued once, then the base.
+    void LoadResources() override;
+    // 0 until the row layouts are ready; initializes once the layout is in.
+    int PollResources() override;
     // Initializes when data is given; the data is not read.
     void SetMessageData(CMessageData* data) override;
     // Both lists filled, the rows told the points remaining.
@@ -83,7 +89,11 @@ public:
 
 private:
     void DeleteRows();
+    // Each unticked history row marked disabled when the points remaining
+    // cannot pay what it costs beyond the history option it would replace.
+    void MarkHistoryAffordability(int32_t points);
 
+    bool m_RowLayoutsQueued = false;
     std::vector<CCreateSovereignSpellbookEntry*> m_SpellbookRows;   // owned
     std::vector<CCreateSovereignCheckboxEntryWnd*> m_HistoryRows;   // owned
     SmartPtr<CUnitType> m_UnitType;

@@ -24,6 +24,8 @@ class CCreateSovereignBackstorySubWnd : public classEditFieldWin
 {
 public:
     static constexpr uint32_t CONTROL_TEXT = 0;
+    // The page's ground.
+    static constexpr uint32_t CONTROL_BACK = 1;
 
     static constexpr const char* LAYOUT = "CreateSovereignBackstorySubWnd";
     static constexpr const char* TEXT_TABLE = "CreateSovereignBackstorySubWnd";

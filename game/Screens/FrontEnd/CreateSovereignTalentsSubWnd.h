@@ -33,6 +33,8 @@ public:
     static constexpr uint32_t CONTROL_WEAKNESSES_TITLE = 3;
     static constexpr uint32_t CONTROL_WEAKNESSES_DETAILS = 4;
     static constexpr uint32_t CONTROL_WEAKNESSES_LIST = 5;
+    // The page's ground; it hands the lists' notices on to the page.
+    static constexpr uint32_t CONTROL_BACK = 6;
 
     static constexpr const char* LAYOUT = "CreateSovereignTalentsSubWnd";
     static constexpr const char* TEXT_TABLE = "CreateSovereignTalentsSubWnd";
@@ -44,6 +46,10 @@ public:
 
     // Once: the controls from the layout, the titles, the lists' settings.
     void Initialize() override;
+    // The tick rows' layout queued once, then the base.
+    void LoadResources() override;
+    // 0 until the row layout is ready; initializes once the layout is in.
+    int PollResources() override;
     // Initializes when data is given; the data is not read.
     void SetMessageData(CMessageData* data) override;
     // FillLists.
@@ -73,6 +79,7 @@ public:
 private:
     void DeleteRows();
 
+    bool m_RowLayoutsQueued = false;
     std::vector<CCreateSovereignCheckboxEntryWnd*> m_Rows;   // owned
     SmartPtr<CUnitType> m_UnitType;
 };
