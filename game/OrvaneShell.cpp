@@ -61,6 +61,7 @@
 #include "game/PopupWindows.h"
 #include "game/Screens/ChatDialogWnd.h"
 #include "game/Screens/FacebookPopupWnd.h"
+#include "game/Screens/FrontEnd/CreateSovereignAppearanceSubWnd.h"
 #include "game/Screens/FrontEnd/OpponentSetupWnd.h"
 #include "game/Screens/GameLobbyWnd.h"
 #include "game/Screens/InfoCards/BasicToolTipWnd.h"
@@ -1689,6 +1690,11 @@ void COrvaneShell::GameUninitialize()
     // factions: they leave the registries before these are taken down.
     if (COpponentSetupWnd* opponentSetup = GetOpponentSetupWnd()) {
         opponentSetup->ClearOpponentLists();
+    }
+    // The creator's appearance page holds the items, textures and animation
+    // packs it offers, and packs are deleted whoever holds them.
+    if (g_pCreateSovereignAppearanceSubWnd != nullptr) {
+        g_pCreateSovereignAppearanceSubWnd->ReleaseChoices();
     }
     UnloadAllDefinitions();
     DestroyFlavorTextManager();

@@ -370,6 +370,18 @@ void CCreateSovereignAppearanceSubWnd::OnColorPicked(const char* channel, uint32
     }
 }
 
+void CCreateSovereignAppearanceSubWnd::ReleaseChoices()
+{
+    ForgetDeletedControls();
+    EmptyMainList();
+    if (m_EffectsList != nullptr) {
+        m_EffectsList->RemoveAllEntries();
+    }
+    DeleteAllRows(false);
+    m_LookItems.clear();
+    m_UnitType.Reset();
+}
+
 void CCreateSovereignAppearanceSubWnd::OnButton(uint32_t index)
 {
     switch (index) {

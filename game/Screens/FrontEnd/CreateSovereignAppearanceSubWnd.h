@@ -129,6 +129,12 @@ public:
     // 1 body, 2 head, 3 clothes, 4 equipment.
     int32_t GetSubPage() const { return m_SubPage; }
 
+    // Every row and header (the spacers aside), the look items and the unit
+    // type let go: what holds definitions goes before they are unloaded
+    // (animation packs are deleted whoever holds them). The rows are made
+    // again by the next fill.
+    void ReleaseChoices();
+
     // ---- Sub-pages and buttons ----
     void OnButton(uint32_t index);
     // The button, list, cut-scene, swatches and titles of page 1-4; the
