@@ -287,6 +287,20 @@ intptr_t CCreateSovereignParticleEditorSubWnd::HandleMessage(MWin* /*window*/, u
 void CCreateSovereignParticleEditorSubWnd::SetUnitType(CUnitType* type)
 {
     m_UnitType.Reset(type);
+    if (type != nullptr) {
+        return;
+    }
+    // The creator is done with its sovereign: an effect tried on an item's
+    // model would otherwise stay on every unit that wears the item in the
+    // game that follows, and the models would outlive their definitions.
+    RemoveCurrentAttachment();
+    m_Objects.clear();
+    m_AttachmentNames.clear();
+    for (ListBox* list : {m_ObjectList, m_AttachmentList}) {
+        if (list != nullptr) {
+            list->RemoveAllItems();
+        }
+    }
 }
 
 CUnitType* CCreateSovereignParticleEditorSubWnd::GetUnitType() const

@@ -92,8 +92,10 @@ public:
     intptr_t HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data) override;
 
     // ---- The creator's operations ----
-    // Held with a reference; null lets go. The page works on the creator's
-    // unit type when a creator exists, else on this one.
+    // Held with a reference. The page works on the creator's unit type when
+    // a creator exists, else on this one. Null lets go of it and ends the
+    // experiment: the current attachment is taken off, the objects and
+    // attachment points are dropped (until the next Refresh).
     void SetUnitType(CUnitType* type);
     // Borrowed: the creator's type, else the held one; null without either.
     CUnitType* GetUnitType() const;

@@ -399,6 +399,22 @@ TEST_F(CreateSovereignParticleEditorTest, ApplyTwiceReplacesTheAttachment)
     EXPECT_EQ(owner->GetEffectAttachmentCount(), onModel - 1);
 }
 
+TEST_F(CreateSovereignParticleEditorTest, ClosingTheCreatorTakesTheTriedEffectOffTheItem)
+{
+    SelectEffect("Fx_Test_Sparks");
+    SelectLine(m_Page->GetObjectList(), 2);
+    ASSERT_EQ(m_Page->ApplyAttachment(), 1);
+    SmartPtr<CGameItemTypeModel> owner(m_Page->GetAttachmentOwner());
+    ASSERT_TRUE(owner);
+    const int32_t withEffect = owner->GetEffectAttachmentCount();
+    // The creator's hiding takes the unit type from its pages.
+    m_Page->SetUnitType(nullptr);
+    EXPECT_EQ(owner->GetEffectAttachmentCount(), withEffect - 1);
+    EXPECT_EQ(m_Page->GetCurrentAttachment(), nullptr);
+    EXPECT_EQ(m_Page->GetObjectCount(), 0u);
+    EXPECT_EQ(m_Page->GetObjectList()->GetItemCount(), 0u);
+}
+
 TEST_F(CreateSovereignParticleEditorTest, ApplyWithoutUnitTypeDoesNothing)
 {
     m_Page->SetUnitType(nullptr);
