@@ -576,6 +576,30 @@ TEST_F(CreateSovereignAppearanceSubWndTest, ThePickerHandsAnAppliedColourToTheSh
               0xFF20A040u);
 }
 
+TEST_F(CreateSovereignAppearanceSubWndTest, ReleasingTheChoicesLetsGoOfEveryDefinition)
+{
+    // Packs are deleted at shutdown whoever holds them: the page must hold
+    // none by then.
+    SmartPtr<COrvaneAnimationPack> pack;
+    pack.Attach(FindAnimationPack("Test_Pack_Fits"));
+    ASSERT_TRUE(pack);
+    for (int32_t page = 1; page <= 4; ++page) {
+        m_Page->SetSubPage(page);
+    }
+    ASSERT_NE(m_Page->FindAnimationPackRow(pack.Get()), nullptr);
+    ASSERT_NE(Row("Test_Hair_Long"), nullptr);
+    m_Page->ReleaseChoices();
+    EXPECT_EQ(m_Page->FindAnimationPackRow(pack.Get()), nullptr);
+    EXPECT_EQ(Row("Test_Hair_Long"), nullptr);
+    EXPECT_EQ(m_Page->GetUnitType(), nullptr);
+    EXPECT_TRUE(m_Page->GetLookItems().empty());
+    EXPECT_EQ(m_Page->GetMainList()->GetEntryCount(), 0u);
+    // A later fill makes them again.
+    m_Page->SetUnitType(m_Type.Get());
+    m_Page->SetSubPage(CCreateSovereignAppearanceSubWnd::SUBPAGE_BODY);
+    EXPECT_TRUE(IsListed("Test_Pack_Fits"));
+}
+
 TEST_F(CreateSovereignAppearanceSubWndTest, DeveloperKeysNeedTheCheatSwitch)
 {
     // No shell, so no cheat switch: the keys do nothing.
