@@ -236,6 +236,27 @@ TEST_F(CreateSovereignWndTest, OpensANewSovereignOfTheFactionAndGenderDrawn)
     }
 }
 
+// Reopened, the creator starts a new sovereign on the page it was left on;
+// once the GUI freed its resources it opens on page 1 again.
+TEST_F(CreateSovereignWndTest, ReopeningKeepsThePageUntilTheResourcesGo)
+{
+    Open("");
+    CUnitType* first = Type();
+    m_Creator->OnButton(CCreateSovereignWnd::CONTROL_TAB_2);
+    EXPECT_EQ(m_Creator->GetCurrentPage(), CCreateSovereignWnd::PAGE_TALENTS);
+    EXPECT_TRUE(m_Creator->IsControlChecked(CCreateSovereignWnd::CONTROL_TAB_2));
+    m_Creator->Hide();
+    Open("");
+    EXPECT_NE(Type(), nullptr);
+    EXPECT_NE(Type(), first);
+    EXPECT_EQ(m_Creator->GetCurrentPage(), CCreateSovereignWnd::PAGE_TALENTS);
+    m_Creator->Hide();
+    m_Creator->ReleaseResources();
+    EXPECT_EQ(m_Creator->GetCurrentPage(), CCreateSovereignWnd::PAGE_NONE);
+    Open("");
+    EXPECT_EQ(m_Creator->GetCurrentPage(), CCreateSovereignWnd::PAGE_ATTRIBUTES);
+}
+
 // The other gender: a new base type, the player's choices and the points
 // spent kept, the points corrected by the gear's change of cost; the same
 // gender again changes nothing.
