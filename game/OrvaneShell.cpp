@@ -62,6 +62,7 @@
 #include "game/Screens/ChatDialogWnd.h"
 #include "game/Screens/FacebookPopupWnd.h"
 #include "game/Screens/FrontEnd/CreateSovereignAppearanceSubWnd.h"
+#include "game/Screens/FrontEnd/CreateSovereignParticleEditorSubWnd.h"
 #include "game/Screens/FrontEnd/OpponentSetupWnd.h"
 #include "game/Screens/GameLobbyWnd.h"
 #include "game/Screens/InfoCards/BasicToolTipWnd.h"
@@ -1695,6 +1696,11 @@ void COrvaneShell::GameUninitialize()
     // packs it offers, and packs are deleted whoever holds them.
     if (g_pCreateSovereignAppearanceSubWnd != nullptr) {
         g_pCreateSovereignAppearanceSubWnd->ReleaseChoices();
+    }
+    // The particle editor page holds the item models it offers and the
+    // effect it tried on one of them.
+    if (g_pCreateSovereignParticleEditorSubWnd != nullptr) {
+        g_pCreateSovereignParticleEditorSubWnd->SetUnitType(nullptr);
     }
     UnloadAllDefinitions();
     DestroyFlavorTextManager();
