@@ -197,6 +197,8 @@ void CCreateSovereignAppearanceSubWnd::EmptyMainList()
 
 void CCreateSovereignAppearanceSubWnd::FinishFill()
 {
+    // Released resources took the spacers too: they come back with the rows.
+    EnsureSpacerRows();
     for (CCreateSovereignCategoryEntryWnd* spacer : m_SpacerRows) {
         m_MainList->AddEntry(spacer, 0, false);
     }

@@ -200,15 +200,21 @@ void CCreateSovereignAppearanceSubWnd::CreateControls()
     HideControl(CONTROL_COLOR_BUTTON_1, true, false);
     HideControl(CONTROL_COLOR_BUTTON_2, true, false);
 
-    if (m_MainList != nullptr && m_SpacerRows.empty()) {
-        for (int32_t index = 0; index < APPEARANCE_SPACER_COUNT; ++index) {
-            auto* spacer = new (std::nothrow) CCreateSovereignCategoryEntryWnd(m_MainList);
-            if (spacer == nullptr) {
-                break;
-            }
-            spacer->SetDisabled(true, false);
-            m_SpacerRows.push_back(spacer);
+    EnsureSpacerRows();
+}
+
+void CCreateSovereignAppearanceSubWnd::EnsureSpacerRows()
+{
+    if (m_MainList == nullptr || !m_SpacerRows.empty()) {
+        return;
+    }
+    for (int32_t index = 0; index < APPEARANCE_SPACER_COUNT; ++index) {
+        auto* spacer = new (std::nothrow) CCreateSovereignCategoryEntryWnd(m_MainList);
+        if (spacer == nullptr) {
+            break;
         }
+        spacer->SetDisabled(true, false);
+        m_SpacerRows.push_back(spacer);
     }
 }
 

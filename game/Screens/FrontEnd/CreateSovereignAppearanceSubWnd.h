@@ -220,6 +220,9 @@ private:
     CCreateSovereignCategoryEntryWnd* EnsureHeader(CCreateSovereignCategoryEntryWnd*& header, const char* key);
     // The item rows in slot order, a slot's header before its first row.
     void AddItemRowsWithHeaders(const std::vector<CCreateSovereignItemEntryWnd*>& rows);
+    // The four empty, disabled rows that end every fill (made once more after
+    // the resources were released).
+    void EnsureSpacerRows();
     // The main list emptied, every row and header hidden, the drag forgotten.
     void EmptyMainList();
     // The main list ends with the spacers and is laid out again.

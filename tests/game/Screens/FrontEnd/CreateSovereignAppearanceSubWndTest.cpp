@@ -594,10 +594,19 @@ TEST_F(CreateSovereignAppearanceSubWndTest, ReleasingTheChoicesLetsGoOfEveryDefi
     EXPECT_EQ(m_Page->GetUnitType(), nullptr);
     EXPECT_TRUE(m_Page->GetLookItems().empty());
     EXPECT_EQ(m_Page->GetMainList()->GetEntryCount(), 0u);
-    // A later fill makes them again.
+    // A later fill makes them again, after released resources the spacers
+    // that end the list too.
+    m_Page->ReleaseResources();
     m_Page->SetUnitType(m_Type.Get());
     m_Page->SetSubPage(CCreateSovereignAppearanceSubWnd::SUBPAGE_BODY);
     EXPECT_TRUE(IsListed("Test_Pack_Fits"));
+    const CCustomListBox* list = m_Page->GetMainList();
+    ASSERT_GE(list->GetEntryCount(), 4u);
+    for (uint32_t i = list->GetEntryCount() - 4; i < list->GetEntryCount(); ++i) {
+        const auto* spacer = dynamic_cast<const CCreateSovereignCategoryEntryWnd*>(list->GetEntry(i));
+        ASSERT_NE(spacer, nullptr);
+        EXPECT_TRUE(spacer->IsDisabled());
+    }
 }
 
 TEST_F(CreateSovereignAppearanceSubWndTest, DeveloperKeysNeedTheCheatSwitch)
