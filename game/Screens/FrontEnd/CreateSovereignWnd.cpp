@@ -30,6 +30,7 @@
 #include "game/Screens/FrontEnd/CreateSovereignTalentsSubWnd.h"
 #include "game/Screens/FrontEnd/CreateSovereignWndMessageData.h"
 #include "game/Screens/InfoCards/InfoCardEntryWnd.h"
+#include "game/Screens/InfoCards/InfoCardLineRows.h"
 #include "game/Screens/InfoCards/InfoCardStatRows.h"
 #include "game/Screens/InfoCards/InfoCardWnd.h"
 #include "game/Screens/KingdomPages.h"
@@ -479,10 +480,12 @@ void CCreateSovereignWnd::FillFactionInfoCard(CInfoCardWnd* window, CCustomListG
     if (!faction || faction->GetAbilityBonusOptionNames().empty()) {
         return;
     }
-    if (CInfoCardEntryWnd* title = window->AcquireEntryWnd(Title)) {
-        title->SetText(GetString("FactionInfoCardTitle", 0, 0));
-        title->SetTextFormatFlags(1);
-        listGrid->AddEntry(title, 0, false);
+    if (CInfoCardEntryWnd* row = window->AcquireEntryWnd(Title)) {
+        if (auto* title = dynamic_cast<CInfoCardTitleEntryWnd*>(row)) {
+            title->SetFittedText(GetString("FactionInfoCardTitle", 0, 0), -1, INFO_CARD_DEFAULT_COLOUR);
+        }
+        row->SetTextFormatFlags(1);
+        listGrid->AddEntry(row, 0, false);
     }
     if (CInfoCardEntryWnd* divider = window->AcquireEntryWnd(DividerLine)) {
         listGrid->AddEntry(divider, 0, false);

@@ -19,6 +19,8 @@
 #include "game/Defs/AbilityBonus.h"
 #include "game/Defs/AbilityBonusList.h"
 #include "game/Defs/AbilityBonusOption.h"
+#include "game/Defs/FactionConfig.h"
+#include "game/Defs/FactionConfigList.h"
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeDifferences.h"
@@ -27,6 +29,8 @@
 #include "game/OrvanePopupManager.h"
 #include "game/PopupWindows.h"
 #include "game/Screens/FrontEnd/CreateSovereignBackstorySubWnd.h"
+#include "game/Screens/InfoCards/InfoCardEntryWnd.h"
+#include "game/Screens/InfoCards/InfoCardWnd.h"
 #include "game/Screens/KingdomPages.h"
 #include "game/Screens/MessageBoxData.h"
 #include "game/Screens/UnitScreens/InfoCardSaveWnd.h"
@@ -38,6 +42,7 @@
 #include "game/Shell/RecordingPresentation.h"
 #include "tests/TestPaths.h"
 #include "tests/engine/Core/TestLog.h"
+#include "tests/game/Screens/InfoCards/InfoCardRowReading.h"
 #include "tests/platform/os/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +50,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -255,6 +261,41 @@ TEST_F(CreateSovereignWndTest, ReopeningKeepsThePageUntilTheResourcesGo)
     EXPECT_EQ(m_Creator->GetCurrentPage(), CCreateSovereignWnd::PAGE_NONE);
     Open("");
     EXPECT_EQ(m_Creator->GetCurrentPage(), CCreateSovereignWnd::PAGE_ATTRIBUTES);
+}
+
+// The faction spinner's card: a title, then each of the selected faction's
+// chosen options with its name and description, a divider between them; an
+// option the definitions lack is left out, its divider kept.
+TEST_F(CreateSovereignWndTest, TheFactionCardListsTheFactionsOptions)
+{
+    Open("");
+    SmartPtr<CFactionConfig> faction;
+    faction.Attach(FindFactionByName(SelectedFaction().c_str()));
+    ASSERT_TRUE(faction);
+    SmartPtr<CAbilityBonusOption> adventurer;
+    {
+        SmartPtr<CAbilityBonus> bonus;
+        bonus.Attach(GetAbilityBonusByIndex(0));
+        ASSERT_TRUE(bonus);
+        adventurer.Attach(bonus->GetOption(0));
+    }
+    ASSERT_TRUE(adventurer);
+    faction->AddAbilityBonusOption(adventurer->GetInternalName());
+    faction->AddAbilityBonusOption("Test_NoSuchOption");
+    auto window = std::make_unique<CInfoCardWnd>(&m_Root);
+    window->Initialize();
+    ASSERT_NE(window->GetListGrid(), nullptr);
+    m_Creator->FillFactionInfoCard(window.get(), window->GetListGrid());
+    const std::vector<SCardRow> rows = ReadCardRows(window->GetListGrid());
+    const std::vector<int32_t> expected = {Title, DividerLine, LargeSingleStat, Text, DividerLine};
+    EXPECT_EQ(CardRowTypes(rows), expected);
+    if (rows.size() == expected.size()) {
+        EXPECT_EQ(rows[0].first, m_Creator->GetString("FactionInfoCardTitle", 0, 0));
+        EXPECT_EQ(rows[2].first, adventurer->GetDisplayName());
+        EXPECT_EQ(rows[3].first, adventurer->GetDescription());
+    }
+    m_Root.RemoveChild(window.get());
+    window->DeleteAllChildren();
 }
 
 // The other gender: a new base type, the player's choices and the points
