@@ -43,6 +43,7 @@ void CCreateSovereignBackstorySubWnd::Initialize()
     }
     SetControlName("Sovereign_Backstory_Text", CONTROL_TEXT);
     SetControlName("Sovereign_Backstory_Page_Back", CONTROL_BACK);
+    SetControlName("Sovereign_Backstory_Preview", CONTROL_PREVIEW);
     if (!HasLayout()) {
         LoadCachedLayout(GetLayoutPath().c_str(), this);
     }
@@ -52,6 +53,10 @@ void CCreateSovereignBackstorySubWnd::Initialize()
     if (auto* field = dynamic_cast<EntryField*>(GetControl(CONTROL_TEXT))) {
         field->SetFixedLength(false);
         field->SetOwner(this);
+    }
+    // The preview grows with its text from the top, up to its own height.
+    if (const MWin* preview = GetControl(CONTROL_PREVIEW)) {
+        SetFormattedTextSizetoFit(CONTROL_PREVIEW, true, preview->GetHeight());
     }
     classEditFieldWin::Initialize();
 }
@@ -90,6 +95,7 @@ intptr_t CCreateSovereignBackstorySubWnd::HandleMessage(MWin* window, uint32_t m
     switch (code) {
     case EntryField::MSG_TEXT_CHANGED:
         m_Edited = 1;
+        ShowPreview();
         return 0;
     case MWIN_MOUSE_MOVE:
     case MWIN_LEFT_CLICK:
@@ -126,6 +132,7 @@ void CCreateSovereignBackstorySubWnd::LoadText()
     } else {
         SetEntryField(CONTROL_TEXT, placeholder != nullptr ? placeholder : PLACEHOLDER_KEY, 0);
     }
+    ShowPreview();
 }
 
 int CCreateSovereignBackstorySubWnd::CommitText()
@@ -150,4 +157,13 @@ int CCreateSovereignBackstorySubWnd::CommitText()
     }
     type->SetField("Backstory", text);
     return 1;
+}
+
+void CCreateSovereignBackstorySubWnd::ShowPreview()
+{
+    if (GetControl(CONTROL_PREVIEW) == nullptr || GetControl(CONTROL_TEXT) == nullptr) {
+        return;
+    }
+    const char* text = GetEntryFieldText(CONTROL_TEXT);
+    SetFormattedText(CONTROL_PREVIEW, text != nullptr ? text : "");
 }

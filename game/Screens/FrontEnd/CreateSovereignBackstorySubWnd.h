@@ -26,6 +26,8 @@ public:
     static constexpr uint32_t CONTROL_TEXT = 0;
     // The page's ground.
     static constexpr uint32_t CONTROL_BACK = 1;
+    // The field's text wrapped over the page: the field shows one line.
+    static constexpr uint32_t CONTROL_PREVIEW = 2;
 
     static constexpr const char* LAYOUT = "CreateSovereignBackstorySubWnd";
     static constexpr const char* TEXT_TABLE = "CreateSovereignBackstorySubWnd";
@@ -45,7 +47,7 @@ public:
     // On the first show the held type is let go before the base (the
     // creator hands it over again after showing the page).
     void OnFirstShow() override;
-    // A text change marks the page edited.
+    // A text change marks the page edited (and shows in the preview).
     intptr_t HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data) override;
 
     // Held with a reference (then LoadText); null lets go.
@@ -65,6 +67,8 @@ public:
     void SetEdited(int32_t edited) { m_Edited = edited != 0 ? 1 : 0; }
 
 private:
+    void ShowPreview();
+
     SmartPtr<CUnitType> m_UnitType;
     int32_t m_Edited = 0;
 };

@@ -86,6 +86,10 @@ TEST_F(CreateSovereignBackstorySubWndTest, TheFieldFollowsTheCreatorUntilThePlay
     m_Type->SetField("Backstory", "Cato rose from the marsh.");
     m_Page->Refresh();
     EXPECT_EQ(FieldText(), "Bren was a miller.");
+    // The one-line field's text reads whole, wrapped, under it.
+    const MWin* preview = m_Page->GetControl(CCreateSovereignBackstorySubWnd::CONTROL_PREVIEW);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_STREQ(preview->GetText(), "Bren was a miller.");
 
     // Leaving the page stores the player's text.
     m_Page->Hide();
