@@ -62,6 +62,7 @@
 #include "game/Screens/ChatDialogWnd.h"
 #include "game/Screens/FacebookPopupWnd.h"
 #include "game/Screens/FrontEnd/CreateSovereignAppearanceSubWnd.h"
+#include "game/Screens/FrontEnd/CreateSovereignWnd.h"
 #include "game/Screens/FrontEnd/CreateSovereignParticleEditorSubWnd.h"
 #include "game/Screens/FrontEnd/OpponentSetupWnd.h"
 #include "game/Screens/GameLobbyWnd.h"
@@ -1691,6 +1692,11 @@ void COrvaneShell::GameUninitialize()
     // factions: they leave the registries before these are taken down.
     if (COpponentSetupWnd* opponentSetup = GetOpponentSetupWnd()) {
         opponentSetup->ClearOpponentLists();
+    }
+    // The sovereign creator holds the sovereign it builds, its free options
+    // and its preview unit while it is open.
+    if (g_pCreateSovereignWnd != nullptr) {
+        g_pCreateSovereignWnd->Clear();
     }
     // The creator's appearance page holds the items, textures and animation
     // packs it offers, and packs are deleted whoever holds them.

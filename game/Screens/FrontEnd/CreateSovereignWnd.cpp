@@ -313,6 +313,11 @@ void CCreateSovereignWnd::Hide(bool notifyParent)
     classEditFieldWin::Hide(notifyParent);
 }
 
+void CCreateSovereignWnd::Clear()
+{
+    Hide(false);
+}
+
 void CCreateSovereignWnd::LoadResources()
 {
     if (!m_PageResourcesAsked) {

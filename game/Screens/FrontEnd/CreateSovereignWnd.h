@@ -136,6 +136,9 @@ public:
     // destroyed: the world may be gone) and base options dropped.
     void ReleaseResources() override;
     intptr_t HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data) override;
+    // The program's end, before the definitions go: hidden as Hide hides it,
+    // so that it holds no unit type, option or unit.
+    void Clear();
 
     // ---- IGenericInfoCardSubject: the faction spinner's tooltip ----
     void SetupGenericInfoCard(CInfoCardWnd* window, CCustomListGrid* listGrid) override;
