@@ -182,18 +182,40 @@ void AnnounceGameInitializationComplete(const CWorld& world)
     centre->PostTo(uint32_t(world.GetListenerID()), CEvent("Event_GameInitializationComplete", nullptr));
 }
 
+// The player's choice of the first-turn message: [Display] "FirstTurnMsg".
+bool IsFirstTurnMessageWanted()
+{
+    CPrefs* prefs = GetPrefs();
+    return (prefs != nullptr ? prefs->GetInt("Display", "FirstTurnMsg", 1) : 1) == 1;
+}
+
 // Step 9: the first-turn message of a game that is not a campaign.
 void QueueFirstTurnMessage(const CWorld& world)
 {
     if (world.TurnNumber != 1 || GetGameContext().GetGameType() == IGameContext::GAME_CAMPAIGN) {
         return;
     }
-    CPrefs* prefs = GetPrefs();
-    const int32_t show = prefs != nullptr ? prefs->GetInt("Display", "FirstTurnMsg", 1) : 1;
-    if (show == 1) {
+    if (IsFirstTurnMessageWanted()) {
         GetGameStartScreens().QueuePopup(POPUP_FIRST_TURN_MESSAGE);
     }
 }
+
+// A campaign begun anew (its starting scenario, not a saved game) opens on
+// the intro book, as the same choice of the player allows: right behind
+// the loading screen, before the scenario's own opening books. A later
+// scenario continues the story of a faction the player knows already.
+void QueueCampaignIntroBook(const CWorld& world, bool fromSavedGame)
+{
+    const CCampaignDef* campaign = GetShellGameContext().GetCampaign();
+    if (fromSavedGame || world.TurnNumber != 1 || !GetGameContext().IsCampaign() || campaign == nullptr ||
+        campaign->GetIsStartingCampaignScenario() == 0) {
+        return;
+    }
+    if (IsFirstTurnMessageWanted()) {
+        GetGameStartScreens().OpenIntroBook();
+    }
+}
+
 // Step 10: the local player's units take the stats and the sight their
 // modifiers give now (CPlayer::RefreshUnits).
 void RefreshLocalPlayerUnits(const CWorld& world)
@@ -217,6 +239,7 @@ int StartNewGame()
         return 0;
     }
     CSaveArchive* pending = GetPendingSavedGame();
+    const bool fromSavedGame = pending != nullptr;
     CMapSettings* mapSettings = pending != nullptr && world->MapSettings != nullptr ? world->MapSettings
                                                                                     : GetShellGameContext().GetMapSettings();
     if (mapSettings == nullptr) {
@@ -292,6 +315,7 @@ int StartNewGame()
     ApplyCampaignProgression(*world);
     screens.AdvanceLoadingScreen(1);
     QueueFirstTurnMessage(*world);
+    QueueCampaignIntroBook(*world, fromSavedGame);
     RefreshLocalPlayerUnits(*world);
     screens.AdvanceLoadingScreen(1);
     // A loaded game draws on from the saved state, whatever its set-up drew.

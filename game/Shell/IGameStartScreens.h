@@ -16,6 +16,9 @@ public:
 
     // A popup by id without data.
     virtual void QueuePopup(int32_t /*popupId*/) {}
+    // The intro book of the local player's faction, next behind the popup
+    // showing now (the loading screen), before the first turn's popups.
+    virtual void OpenIntroBook() {}
     // A message box whose title and text are strings of a string table.
     virtual void QueueMessageBox(int32_t /*popupId*/, const char* /*stringTable*/, const char* /*titleString*/,
                                  const char* /*textString*/, const char* /*picture*/)

@@ -26,6 +26,7 @@
 #include "game/Shell/GameStartWorldServices.h"
 #include "game/Shell/GameTurnFlowServices.h"
 #include "game/Shell/SceneGraphicsCleanups.h"
+#include "game/Shell/StoryOpeners.h"
 #include "game/Shell/HeadlessGame.h"
 #include "game/Shell/IGameStartScreens.h"
 #include "game/World/World.h"
@@ -41,6 +42,7 @@ class CWindowGameStartScreens : public IGameStartScreens
 {
 public:
     void QueuePopup(int32_t popupId) override { QueueGamePopup(popupId, nullptr, false); }
+    void OpenIntroBook() override { ::OpenIntroBook(); }
     void QueueMessageBox(int32_t popupId, const char* stringTable, const char* titleString, const char* textString,
                          const char* picture) override
     {

@@ -1,11 +1,12 @@
 #!/bin/bash
 # The campaigns' popups where the game shows them, from the title menu
 # (shellplay_narrative.txt): the campaign screen with Continue greyed, The
-# Exile started anew, its opening book as the campaign details turned to
-# its second page, a quest's objective popup, the journal scroll of turn 2,
-# and back at the title Continue enabled, loading the automatic save; then
-# the popups of a quick start (shellplay_narrative_quick.txt). The
-# transcripts (each command, the text, state and turn lines) must be
+# Exile started anew on the intro book, its opening book as the campaign
+# details turned to its second page, a quest's objective popup, the journal
+# scroll of turn 2, and back at the title Continue enabled, loading the
+# automatic save; then the popups of a quick start
+# (shellplay_narrative_quick.txt). The transcripts (each command, the text,
+# state and turn lines) must be
 # shellplay_narrative_expected.txt and shellplay_narrative_quick_expected.txt
 # exactly; the pictures match tests/tools/reference/shellplay/story_*.png
 # (the quick start's story_quick_*.png) at pngcompare's defaults, and none
@@ -39,8 +40,8 @@ grep -qx 'state Load_Campaign_Button_4: shown, enabled' "$work/narrative.out" ||
     fail "Continue was not offered once the campaign had saved"
 
 grep -E '^(> |text |state |turn [0-9]+: )' "$work/narrative.out" >"$work/transcript.txt"
-check_transcript_and_pictures story "campaign details details_page2 objectives scroll campaign_continue loaded" \
-    " " "$expected"
+check_transcript_and_pictures story \
+    "campaign intro details details_page2 objectives scroll campaign_continue loaded" " " "$expected"
 
 # The quick start's popups (shellplay_narrative_quick.txt): the intro book,
 # the opponent's greeting, its threat for 120 gold accepted (the gold moves

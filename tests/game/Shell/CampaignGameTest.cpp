@@ -1,5 +1,6 @@
 #include "game/Shell/CampaignStart.h"
 
+#include "engine/Core/Prefs.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/Data/GenericXMLLoader.h"
@@ -12,7 +13,9 @@
 #include "game/Shell/CampaignSaveGame.h"
 #include "game/Shell/CarriedPlayer.h"
 #include "game/Shell/GameContext.h"
+#include "game/Shell/GameStart.h"
 #include "game/Shell/HeadlessGame.h"
+#include "game/Shell/IGameStartScreens.h"
 #include "game/Triggers/CampaignDef.h"
 #include "game/World/IGameEndShell.h"
 #include "game/World/World.h"
@@ -23,13 +26,27 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
 constexpr uint32_t CAMPAIGN_SEED = 5;
 constexpr int32_t CAMPAIGN_MAX_TURNS = 12;
+
+// The popups the game's start asked for: the intro book as kind 55.
+class CCampaignStartScreens : public IGameStartScreens
+{
+public:
+    void QueuePopup(int32_t popupId) override { popups.push_back(popupId); }
+    void OpenIntroBook() override { popups.push_back(POPUP_FIRST_TURN_MESSAGE); }
+    bool Queued(int32_t popupId) const { return std::find(popups.begin(), popups.end(), popupId) != popups.end(); }
+
+    std::vector<int32_t> popups;
+};
 
 // The sample data's definitions once for the suite; each test plays in a
 // user folder of its own.
@@ -43,6 +60,9 @@ protected:
     void TearDown() override
     {
         EndHeadlessGame();
+        // A test that changed them leaves the defaults, whatever failed.
+        SetGameStartScreens(nullptr);
+        SetPrefs(nullptr);
         unsetenv("SUNDERMOOR_USER_DIR");
     }
 
@@ -115,7 +135,10 @@ TEST_F(CampaignGameTest, VictoryChainsToTheNextScenarioCarryingThePlayer)
     EXPECT_FALSE(carried.resources.empty());
     EXPECT_FALSE(carried.sovereignTypeName.empty());
 
+    CCampaignStartScreens screens;
+    SetGameStartScreens(&screens);
     ASSERT_EQ(ContinueHeadlessCampaign(CAMPAIGN_SEED, false), 1);
+    EXPECT_FALSE(screens.Queued(POPUP_FIRST_TURN_MESSAGE)) << "the intro book opens the campaign only";
     world = GetWorld();
     EXPECT_STREQ(context.GetCampaign()->GetInternalName(), "Highmoor_Campaign2");
     EXPECT_TRUE(GetGameContext().IsNotStartingCampaignScenario());
@@ -134,6 +157,34 @@ TEST_F(CampaignGameTest, VictoryChainsToTheNextScenarioCarryingThePlayer)
     EXPECT_EQ(now.spells, carried.spells);
     // The second scenario plays on.
     EXPECT_EQ(RunHeadlessTurn(20000), 1);
+}
+
+// The intro book opens a campaign begun anew, as the player's first-turn
+// message choice allows; a saved campaign loaded and the scenario that
+// follows another go on without it.
+TEST_F(CampaignGameTest, ACampaignBegunAnewOpensOnTheIntroBook)
+{
+    CCampaignStartScreens screens;
+    SetGameStartScreens(&screens);
+    ASSERT_EQ(StartHeadlessCampaign("Highmoor_Campaign1", CAMPAIGN_SEED, false), 1);
+    EXPECT_EQ(std::count(screens.popups.begin(), screens.popups.end(), POPUP_FIRST_TURN_MESSAGE), 1);
+    ASSERT_EQ(SaveCampaignGame("Opening"), 1);
+    const std::string saved = GetCampaignSaveFolder() + "/Opening.OrvSav";
+    EndHeadlessGame();
+
+    screens.popups.clear();
+    SetGameStartScreens(&screens);
+    ASSERT_EQ(LoadHeadlessGame(saved.c_str(), false), 1);
+    EXPECT_EQ(GetWorld()->TurnNumber, 1);
+    EXPECT_FALSE(screens.Queued(POPUP_FIRST_TURN_MESSAGE)) << "a loaded campaign";
+    EndHeadlessGame();
+
+    SetPrefs(std::make_unique<CPrefs>(m_User.File("Prefs.ini"), 0));
+    GetPrefs()->SetInt("Display", "FirstTurnMsg", 0);
+    screens.popups.clear();
+    SetGameStartScreens(&screens);
+    ASSERT_EQ(StartHeadlessCampaign("Highmoor_Campaign1", CAMPAIGN_SEED, false), 1);
+    EXPECT_FALSE(screens.Queued(POPUP_FIRST_TURN_MESSAGE)) << "the first-turn message turned off";
 }
 
 TEST_F(CampaignGameTest, ASavedScenarioLoadsBackAsTheSameCampaign)
