@@ -409,7 +409,9 @@ public:
 
     // ---- Ability options, modifiers, attachments (UnitTypeAbilities.cpp) ----
     // 0 for null. An option of a bonus already chosen replaces it in place
-    // and the old option's cost is returned; else appended, 0.
+    // and the old option's cost is returned; else appended, 0. A champion
+    // spellbook's rank is the exception: ranks are cumulative, so it is
+    // appended once beside the other ranks of its bonus (0).
     int32_t AddAbilityBonusOption(CAbilityBonusOption* option);
     void AddAbilityBonusOptionByName(const char* name);
     // A design's perk: appended once, beside the options of its bonus

@@ -38,6 +38,13 @@ int32_t CUnitType::AddAbilityBonusOption(CAbilityBonusOption* option)
     if (option == nullptr) {
         return 0;
     }
+    // A champion's spellbook ranks are cumulative: rank n means ranks 1 to
+    // n are all held, so a rank joins the other ranks of its bonus (a read
+    // design, a saved game, a rebuilt sovereign keep every rank paid for).
+    if (option->IsOfAbilityBonusType(UNIT_TYPE_SPELLBOOK_BONUS_TYPE)) {
+        AddSelectedPerk(option);
+        return 0;
+    }
     option->AddRef();
     for (CAbilityBonusOption*& held : m_SelectedAbilityBonusOptions) {
         if (IsSameAbilityBonus(held, option)) {

@@ -266,11 +266,9 @@ void CCreateSovereignAttributesSubWnd::ApplySpellbookRank(CCreateSovereignSpellb
     for (int32_t rank = held; rank > wanted; --rank) {
         type->RemoveAbilityBonusOption(row.GetRankOption(rank));
     }
-    // The ranks are cumulative: each is held beside the lower ones, even
-    // where one bonus holds them all (a plain selection would replace the
-    // lower rank of the same bonus).
+    // The unit type keeps each rank beside the lower ones of its bonus.
     for (int32_t rank = wanted; rank > held; --rank) {
-        type->AddSelectedPerk(row.GetRankOption(rank));
+        type->AddAbilityBonusOption(row.GetRankOption(rank));
     }
     if (g_pCreateSovereignWnd != nullptr) {
         g_pCreateSovereignWnd->SetPointsRemaining(points + row.GetRankCost(held) - row.GetRankCost(wanted));

@@ -10,6 +10,7 @@
 #include "game/Screens/FrontEnd/CreateSovereignSpellbookEntry.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Screens/FrontEnd/CreateSovereignPageFixture.h"
+#include "tests/platform/os/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,31 @@ TEST_F(CreateSovereignAttributesSubWndTest, RanksAreBoughtTogetherRefusedWhenSho
     EXPECT_EQ(m_Creator->GetPointsRemaining(), 9);
     EXPECT_FALSE(Holds("Test_Frost_1"));
     EXPECT_FALSE(Holds("Test_Frost_2"));
+}
+
+TEST_F(CreateSovereignAttributesSubWndTest, RanksBoughtTogetherReadBackFromTheDesignFile)
+{
+    Refill(9);
+    CCreateSovereignSpellbookEntry* frost = ListedSpellbook("Test Frost");
+    ASSERT_NE(frost, nullptr);
+    Spin(*frost, 3);
+    ASSERT_EQ(frost->GetSelectedRank(), 3);
+    CScratchFolder user;
+    ASSERT_EQ(m_Type->WriteDesignFile(user.Path().c_str(), "Frost Reader", 1), S_OK);
+    SmartPtr<CUnitType> read;
+    read.Attach(CUnitType::ReadDesignFile(CUnitType::MakeDesignFilePath(user.Path().c_str(), "Frost Reader").c_str()));
+    ASSERT_TRUE(read);
+    read->SetKeepAlive(0);
+    // Ranks 1 and 2 of one bonus both come back: the sovereign keeps what
+    // he paid for.
+    for (const char* rank : {"Test_Frost_1", "Test_Frost_2", "Test_Frost_3"}) {
+        SCOPED_TRACE(rank);
+        EXPECT_TRUE(read->HasAbilityBonusOptionNamed(rank));
+    }
+    m_Page->SetUnitType(read.Get());
+    m_Page->Refresh();
+    EXPECT_EQ(ListedSpellbook("Test Frost")->GetSelectedRank(), 3);
+    m_Page->SetUnitType(nullptr);
 }
 
 TEST_F(CreateSovereignAttributesSubWndTest, ASpellbookOfAnotherAllegianceIsHiddenAndItsRanksRefunded)
