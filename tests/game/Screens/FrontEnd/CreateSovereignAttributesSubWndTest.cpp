@@ -1,7 +1,8 @@
 // The sovereign creator's attributes page: spellbook rows (one per
 // spellbook name in any case, ranks in rank order, cumulative ranks charged
 // and refunded, a rank the points cannot pay turned back, the allegiance
-// filter removing and refunding ranks) and the history (the difference of
+// filter removing and refunding ranks, every rank bought read back from the
+// design file) and the history (the difference of
 // two options charged, an option the points cannot pay refused, the ticked
 // option left alone).
 #include "game/Screens/FrontEnd/CreateSovereignAttributesSubWnd.h"
