@@ -2,9 +2,8 @@
 // spellbook name in any case, ranks in rank order, cumulative ranks charged
 // and refunded, a rank the points cannot pay turned back, the allegiance
 // filter removing and refunding ranks, every rank bought read back from the
-// design file) and the history (the difference of
-// two options charged, an option the points cannot pay refused, the ticked
-// option left alone).
+// design file) and the history (the difference of two options charged, an
+// option the points cannot pay refused, the ticked option left alone).
 #include "game/Screens/FrontEnd/CreateSovereignAttributesSubWnd.h"
 
 #include "engine/GUI/Spinner.h"
