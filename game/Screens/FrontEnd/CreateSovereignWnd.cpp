@@ -844,6 +844,9 @@ void CCreateSovereignWnd::GenerateRandomName()
     std::string name;
     generator->GenerateName("WorldNameRuleset", name, -1, 1);
     SetNameText(name.c_str());
+    // Setting the field's text sends no change notice, as the player's
+    // typing does: the default backstory takes the new name here.
+    ApplyDescriptionTags(1);
 }
 
 void CCreateSovereignWnd::FillFactionSpinner(const char* keep)

@@ -225,6 +225,8 @@ TEST_F(CreateSovereignWndTest, OpensANewSovereignOfTheFactionAndGenderDrawn)
         EXPECT_EQ(m_Creator->IsFemale(), c.gender & 1);
         EXPECT_EQ(m_Creator->IsControlChecked(CCreateSovereignWnd::CONTROL_FEMALE), (c.gender & 1) != 0);
         EXPECT_FALSE(m_Creator->GetNameText().empty());
+        EXPECT_NE(type->GetBackstory().find(m_Creator->GetNameText()), std::string::npos)
+            << "the default backstory names the sovereign drawn: " << type->GetBackstory();
         bool history = false;
         for (const CAbilityBonusOption* option : type->PeekAbilityBonusOptions()) {
             history = history || option->IsChampionHistoryOption();
