@@ -73,13 +73,23 @@ void DescribeShellLoreGrid(const char* name, const CCustomListBox* grid, std::ve
         return;
     }
     const uint32_t count = grid->GetEntryCount();
-    linesOut.push_back(std::string("  ") + name + ": " + std::to_string(count) + " rows" +
-                       (grid->IsHidden(true) ? ", hidden" : ""));
+    std::vector<std::string> rows;
+    uint32_t silent = 0;
     for (uint32_t index = 0; index < count; ++index) {
         std::string texts;
         CollectShellLoreTexts(grid->GetEntry(index), texts);
-        linesOut.push_back("    " + ShellLoreCut(texts.empty() ? std::string("(no text)") : texts));
+        if (texts.empty()) {
+            ++silent;
+        } else {
+            rows.push_back("    " + ShellLoreCut(texts));
+        }
     }
+    // Rows that show no text (pictures, spacers, rows hidden for a later
+    // page) are counted, not listed.
+    linesOut.push_back(std::string("  ") + name + ": " + std::to_string(count) + " rows" +
+                       (silent != 0 ? ", " + std::to_string(silent) + " without text" : std::string()) +
+                       (grid->IsHidden(true) ? ", hidden" : ""));
+    linesOut.insert(linesOut.end(), rows.begin(), rows.end());
 }
 
 std::string DescribeShellLoreRequest(CLoreBookMessages* request)
@@ -193,6 +203,10 @@ bool PrintShellHelp(std::vector<std::string>& linesOut, std::string& errorOut)
         const auto* chosen = dynamic_cast<const CHelpListEntryWnd*>(list->GetSelectedEntry());
         linesOut.push_back("  list: " + std::to_string(list->GetEntryCount()) + " rows, chosen " +
                            (chosen != nullptr ? chosen->GetInternalName() : std::string("none")));
+    }
+    const MWin* lesson = help->GetControl(CHelpWnd::CONTROL_TUTORIAL_TEXT);
+    if (lesson != nullptr && !lesson->IsHidden(true)) {
+        linesOut.push_back("  lesson \"" + ShellLoreControlText(*help, CHelpWnd::CONTROL_TUTORIAL_TEXT) + "\"");
     }
     DescribeShellLoreGrid("stats", help->GetStatGrid(), linesOut);
     DescribeShellLoreGrid("details", help->GetDetailsGrid(), linesOut);

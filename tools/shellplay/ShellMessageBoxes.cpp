@@ -300,7 +300,7 @@ bool CShellMessageBoxes::Raise(const SScriptCommand& command, std::string& lineO
     errorOut = "raise knows ShowSetResearchPathMessage [PLAYER], ShowConqueredCityMessage CITY [OWNER], "
                "ShowNameChildPopup [MEMBER], ShowMarriageProposalPopup [\"TEXT\"], ShowReceivedItemPopup UNIT "
                "ITEMTYPE, ShowUnitNotice UNIT \"TITLE\" \"TEXT\" [INJURY], AskDisbandUnit UNIT, "
-               "OpenLoreBookChapter N, OpenLoreBookForTech NAME, OpenLoreBookForImprovementType NAME, "
+               "OpenLoreBookChapter N, OpenLoreBookForDef ITEMTYPE|FACTION, OpenLoreBookForTech NAME, OpenLoreBookForImprovementType NAME, "
                "OpenLoreBookForSpell NAME" +
                DescribeNarrativeRaiseNames() + ", not '" +
                name + "' with " + std::to_string(count > 0 ? count - 1 : 0) + " words";
