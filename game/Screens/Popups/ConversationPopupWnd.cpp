@@ -176,13 +176,7 @@ void CConversationPopupWnd::Initialize()
     CreateControlsFromLayout();
     WarnMissingControls(CLASS_NAME, CONVERSATION_CONTROL_NAMES, CONTROL_COUNT);
     m_SceneView = dynamic_cast<CUnitSceneViewWindow*>(GetControl(CONTROL_SCENE));
-    if (m_SceneView != nullptr) {
-        m_SceneView->SetOwner(this);
-        m_SceneView->SetRenderTargetSize(1, 8);
-        m_SceneView->Show();
-        m_SceneView->SetSingleFigure(true);
-        m_SceneView->SetKeepBackground(true);
-    }
+    CSovereignDialogScene::SetUpView(m_SceneView, this);
     m_Responses = dynamic_cast<CCustomListBox*>(GetControl(CONTROL_ANSWERS));
     UseDefaultKeyMap(1);
     classEditFieldWin::Initialize();

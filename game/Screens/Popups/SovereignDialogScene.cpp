@@ -55,6 +55,18 @@ void CSovereignDialogScene::Release()
     m_DisplayBefore = 0;
 }
 
+void CSovereignDialogScene::SetUpView(CUnitSceneViewWindow* view, MWin* owner)
+{
+    if (view == nullptr) {
+        return;
+    }
+    view->SetOwner(owner);
+    view->SetRenderTargetSize(1, 8);
+    view->Show();
+    view->SetSingleFigure(true);
+    view->SetKeepBackground(true);
+}
+
 void CSovereignDialogScene::Play(CUnitSceneViewWindow* view, CUnit* unit, int32_t animation)
 {
     if (view == nullptr || unit == nullptr) {

@@ -7,6 +7,7 @@
 class CPlayer;
 class CUnit;
 class CUnitSceneViewWindow;
+class MWin;
 
 // The speaking player's sovereign (or a unit) in a popup's scene view, as
 // the conversation and trade proposal popups show it: in the cut-scene
@@ -50,6 +51,10 @@ public:
     // Borrowed; null while none is held.
     CUnit* GetSovereign() const { return m_Sovereign.Get(); }
 
+    // A popup's scene view made ready for the scene once its controls are
+    // made: the popup owns it, it renders one figure over the background
+    // it is given and shows. Nothing for a null view.
+    static void SetUpView(CUnitSceneViewWindow* view, MWin* owner);
     // The unit in the view with the dialog cut-scene and the animation;
     // nothing for a null view or unit.
     static void Play(CUnitSceneViewWindow* view, CUnit* unit, int32_t animation);

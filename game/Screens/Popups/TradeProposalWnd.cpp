@@ -201,6 +201,8 @@ void CTradeProposalWnd::SetUpControls()
     RouteButtonMessagesToSelf();
     WarnMissingControls(CLASS_NAME, TRADE_PROPOSAL_CONTROL_NAMES, CONTROL_COUNT);
     m_SceneView = dynamic_cast<CUnitSceneViewWindow*>(GetControl(CONTROL_SCENE));
+    // The proposer's sovereign stands in the view as in a conversation.
+    CSovereignDialogScene::SetUpView(m_SceneView, this);
     if (MWin* gauge = GetControl(CONTROL_GAUGE)) {
         SetControlValueAndRange(CONTROL_GAUGE, 0, RELATION_GAUGE_RANGE, 0);
         // A gauge, not a control: clicks and the wheel leave it alone.

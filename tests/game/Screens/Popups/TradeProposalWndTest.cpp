@@ -6,7 +6,10 @@
 #include "game/Defs/TreatyTypeList.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Player/Player.h"
+#include "game/Objects/Unit.h"
+#include "game/Screens/Popups/SovereignDialogScene.h"
 #include "game/Screens/Popups/TradeProposalWndMessageData.h"
+#include "game/Screens/UnitSceneViewWindow.h"
 #include "tests/game/Screens/MainGameWndFixture.h"
 
 #include <gtest/gtest.h>
@@ -193,4 +196,20 @@ TEST_F(TradeProposalWndTest, TheGaugeShowsTheProposersAttitude)
     const auto* gauge = dynamic_cast<const Slider*>(m_Popup->GetControl(CTradeProposalWnd::CONTROL_GAUGE));
     ASSERT_NE(gauge, nullptr);
     EXPECT_EQ(gauge->GetValue(), 8);
+}
+
+// The proposer's sovereign stands in the popup's own scene view, shown, as
+// in a conversation: a view left unset draws nothing.
+TEST_F(TradeProposalWndTest, TheProposersSovereignStandsInTheShownSceneView)
+{
+    SmartPtr<CUnit> sovereign;
+    sovereign.Attach(m_World->GetPlayer(m_Rival)->GetSovereign());
+    ASSERT_TRUE(sovereign);
+    Open("Talk_RequestGenericTreaty", TradeProposalTreatyIndex("Non-Aggression Pact"), 100.0f, 300.0f);
+    CUnitSceneViewWindow* view = m_Popup->GetSceneView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetOwner(), m_Popup);
+    EXPECT_FALSE(view->IsHidden(false));
+    EXPECT_EQ(view->GetUnit(), sovereign.Get());
+    EXPECT_EQ(view->GetCutSceneName(), CSovereignDialogScene::CUT_SCENE_NAME);
 }
