@@ -329,6 +329,10 @@ bool CShellScriptRunner::NeedsPlayingGame(const SScriptCommand& command)
     if (command.input) {
         return false;
     }
+    // A list's row is found on whatever screen shows it, a set-up screen too.
+    if (command.name == "at" && !command.words.empty() && command.words[0] == "row") {
+        return false;
+    }
     static const char* const PLAYING_GAME_COMMANDS[] = {
         "turn",   "endturn", "quicksave",   "save",        "select",   "cheat", "digest",
         "mappng", "battle",  "attack", "treasure", "joinarmy", "waitbattles", "digest-again", "waitview", "at", "look",
@@ -990,6 +994,9 @@ bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand
             PrintLine("%s", line.c_str());
         }
         return true;
+    }
+    if (name == "at" && word == "row") {
+        return AimAtRow(shell, command);
     }
     if (world == nullptr && name != "quit") {
         Fail("line %d: %s without a game", command.line, name.c_str());
