@@ -4,6 +4,7 @@
 #include "ShellLoreBook.h"
 #include "ShellMultiplayer.h"
 #include "ShellResearchNode.h"
+#include "ShellSoundStates.h"
 #include "ShellWindowPath.h"
 #include "../common/ToolArguments.h"
 
@@ -349,7 +350,7 @@ bool CShellScriptRunner::NeedsPlayingGame(const SScriptCommand& command)
     // "print view" tells of no view, "report settings" of the screens' choices.
     if (command.name == "print") {
         return word == "unit" || word == "selection" || word == "battles" || word == "hover" || word == "city" || word == "tactical" ||
-               word == "lighting" || word == "questlocations" || word == "gold" || word == "lorebook" ||
+               word == "lighting" || word == "questlocations" || word == "gold" || word == "sound" || word == "lorebook" ||
                word == "help";
     }
     if (command.name == "report") {
@@ -1111,6 +1112,10 @@ bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand
         }
         if (command.words.size() == 1 && command.words[0] == "questlocations") {
             PrintQuestLocations(*world);
+            return true;
+        }
+        if (command.words.size() == 1 && command.words[0] == "sound") {
+            PrintLine("%s", DescribeShellSoundStates().c_str());
             return true;
         }
         if (command.words.size() == 1 && command.words[0] == "gold") {
