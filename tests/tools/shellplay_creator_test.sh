@@ -34,7 +34,7 @@ status=$?
 cat "$work/creator.out"
 [ "$status" -eq 0 ] || fail "shellplay exited with $status"
 grep -q "^PASS: 0 failed" "$work/creator.out" || fail "the script did not pass"
-grep -E '^(> |  |text |windows |pref |screen |title: |box: |unit |(turn [0-9]+: )?(sovereigns|settings|game|digest))' \
+grep -E '^(> |  |text |windows |designs? |pref |screen |title: |box: |unit |(turn [0-9]+: )?(sovereigns|settings|game|digest))' \
     "$work/creator.out" |
     sed -E 's/(Aldra Vey)_[0-9]+-[0-9]+/\1_N-N/g; s/digest [0-9a-f]{8}/digest DIGEST/' >"$work/transcript.txt"
 grep -F "ERROR: " "$user/debug.err" && fail "the program logged an ERROR line"
