@@ -299,9 +299,13 @@ void CCreateSovereignItemEntryWnd::BuildRow()
     if (LoadCreateSovereignRow(*this, CREATE_SOVEREIGN_ITEM_ENTRY_LAYOUT) == 0) {
         return;
     }
+    // The pictures carry the item's card: they must take the pointer. The
+    // tick only shows; the row under it takes the clicks.
     for (uint32_t picture : {CONTROL_IMAGE, CONTROL_IMAGE2}) {
         SetMultilayerPictureFrameNumLayers(picture, 2);
+        SetControlMouseTransparent(picture, false, true);
     }
+    SetControlMouseTransparent(CONTROL_CHECKBOX, true, true);
     HideControl(CONTROL_CHECKBOX, true, false);
 }
 

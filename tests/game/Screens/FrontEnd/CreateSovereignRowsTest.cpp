@@ -426,7 +426,9 @@ TEST_F(CreateSovereignRowsTest, ADragStartOnAnItemRowIsRememberedByTheAppearance
     const uint32_t drag = MakeMWinMessage(MWIN_DRAG_START, 0);
     EXPECT_EQ(row->HandleMessage(row, drag, 0, 0), 1);
     auto* page = new CCreateSovereignAppearanceSubWnd();
-    EXPECT_EQ(row->HandleMessage(row, drag, 0, 0), 1);
+    // As the list routes it: the button down over the row's picture.
+    m_List->CallMessageCallback(MakeMWinMessage(MWIN_DRAG_START, m_List->GetId()), 0,
+                                PackGuiPoint(row->GetX() + 20, row->GetY() + 20));
     EXPECT_EQ(page->GetDraggedRow(), row);
     page->SetDraggedRow(nullptr);
     page->DeleteAllChildren();
