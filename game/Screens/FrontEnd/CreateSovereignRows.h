@@ -73,7 +73,7 @@ public:
     // Borrowed; null when empty.
     CAbilityBonusOption* GetOption() const { return m_Option.Get(); }
     // The definition the help button opens in the lore book (reference
-    // kept; null hides nothing: the button stays hidden either way).
+    // kept; null for none). No page of the creator shows the button.
     void SetHelpDef(CDataDefObject* def);
 
     // The tick box shows image state 2 when ticked, else 1.
