@@ -309,13 +309,15 @@ TEST_F(UnitInstanceDefs, SampleDataNamesUnitTypesThatExistAndDressRandomUnits)
     }
     EXPECT_EQ(encounter->GetUnitInstances()[1]->GetTreasureCount(), 1);
 
-    ASSERT_EQ(GetUnitSkinTextureDefCount(), 4);
-    ASSERT_EQ(GetUnitEyeTextureDefCount(), 3);
+    // The people's skins and eyes, and the sovereign creator's own (an
+    // olive skin, violet eyes).
+    ASSERT_EQ(GetUnitSkinTextureDefCount(), 5);
+    ASSERT_EQ(GetUnitEyeTextureDefCount(), 4);
     // Every def's tags were known: each shows its name, icon and file.
-    for (int32_t i = 0; i < 7; ++i) {
+    for (int32_t i = 0; i < 9; ++i) {
         SmartPtr<CUnitTextureDef> def;
-        def.Attach(i < 4 ? static_cast<CUnitTextureDef*>(GetUnitSkinTextureDefByIndex(i))
-                         : GetUnitEyeTextureDefByIndex(i - 4));
+        def.Attach(i < 5 ? static_cast<CUnitTextureDef*>(GetUnitSkinTextureDefByIndex(i))
+                         : GetUnitEyeTextureDefByIndex(i - 5));
         ASSERT_TRUE(def);
         SCOPED_TRACE(def->GetInternalName());
         EXPECT_FALSE(def->GetDisplayName().empty());
