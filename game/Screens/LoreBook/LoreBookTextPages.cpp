@@ -32,11 +32,10 @@ void CollectLoreBookQuests(const CPlayer& player, std::vector<SmartPtr<CQuestDat
     if (quests == nullptr) {
         return;
     }
+    // The manager lends its quests: the book takes a reference of its own.
     auto take = [&out](CQuestData* quest) {
         if (quest != nullptr) {
-            SmartPtr<CQuestData> held;
-            held.Attach(quest);
-            out.push_back(held);
+            out.push_back(SmartPtr<CQuestData>(quest));
         }
     };
     for (int32_t index = 0; index < quests->GetNumActiveQuests(); ++index) {

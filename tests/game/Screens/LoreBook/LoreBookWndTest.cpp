@@ -11,6 +11,11 @@
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Objects/Unit.h"
+#include "game/Player/Player.h"
+#include "game/Quests/QuestData.h"
+#include "game/Quests/QuestDef.h"
+#include "game/Quests/QuestDefRegistry.h"
+#include "game/Quests/QuestManager.h"
 #include "game/Screens/LoreBook/LoreBookIndexEntryWnd.h"
 #include "game/Screens/LoreBook/LoreBookPopupWnd.h"
 #include "game/Screens/LoreBook/LoreBookTextEntryWnd.h"
@@ -401,4 +406,45 @@ TEST_F(LoreBookWndTest, ReleasingSubjectsLetsGoOfEveryDefinition)
     RunDeferredDeletion(1);
     EXPECT_EQ(book->GetHistorySize(), 0u);
     EXPECT_EQ(type->GetRefCount(), before);
+}
+
+// The quest pages hold a reference of their own to each of the player's
+// quests, which the manager only lends: showing the pages again and again
+// and letting them go leaves the manager's quest as it was (the book let go
+// of one reference too many, and the quest's memory went while the manager
+// still listed it).
+TEST_F(LoreBookWndTest, TheQuestPagesHoldTheirOwnReferences)
+{
+    ReadXml("<QuestDefs><QuestDef InternalName='Test_BookQuest'><DisplayName>Book Quest</DisplayName>"
+            "<QuestObjectiveDef InternalName='A'><ObjectiveID>0</ObjectiveID></QuestObjectiveDef></QuestDef>"
+            "</QuestDefs>",
+            "quests.xml");
+    FinalizeQuestDefs();
+    m_World->LocalPlayerIndex = 0;
+    CPlayer& player = Player(0);
+    player.SetPlayerIndex(0);
+    player.Initialize();
+    CQuestManager* quests = player.GetQuestManager();
+    ASSERT_NE(quests, nullptr);
+    SmartPtr<CQuestDef> def;
+    def.Attach(FindQuestDef("Test_BookQuest"));
+    ASSERT_TRUE(def);
+    const int32_t instance = quests->OfferQuest(def.Get(), &player, 0, 0, 9, -1, -1);
+    ASSERT_GE(instance, 0);
+    quests->RespondToOffer(instance, 1);
+    // Without conditions to wait for, the quest taken up is done at once.
+    ASSERT_EQ(quests->GetNumActiveQuests() + quests->GetNumCompletedQuests(), 1);
+    CQuestData* quest = quests->GetNumActiveQuests() == 1 ? quests->GetActiveQuest(0) : quests->GetCompletedQuest(0);
+    const int32_t lent = quest->GetRefCount();
+
+    CLoreBookWnd* book = Open(Index(0).Get());
+    ASSERT_NE(book, nullptr);
+    for (int shown = 0; shown < 3; ++shown) {
+        book->OpenQuests(&player);
+    }
+    EXPECT_EQ(book->GetQuestCount(), 1u);
+    EXPECT_EQ(quest->GetRefCount(), lent + 1);
+    book->ReleaseSubjects();
+    EXPECT_EQ(quest->GetRefCount(), lent);
+    quests->Clear();
 }
