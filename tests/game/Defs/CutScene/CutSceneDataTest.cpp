@@ -81,9 +81,9 @@ TEST_F(CutSceneDataTest, SampleFileBuildsItsCutScenes)
     // The unit window's, the walker's, the sovereign choice's, the unit
     // views', the design page's and the designs list's, the level-up
     // window's, the message window's, the diplomacy screen's two halls, the
-    // research popup's study, the dynasty page's table and member view and
-    // the trade window's shop.
-    ASSERT_EQ(CountOf("CutScene"), 14u);
+    // research popup's study, the dynasty page's table and member view, the
+    // trade window's shop and the sovereign creator's four stages.
+    ASSERT_EQ(CountOf("CutScene"), 18u);
     ASSERT_EQ(CountOf("CutSceneDataPack"), 2u);
     SmartPtr<CCutSceneData> data;
     data.Attach(FindCutSceneDataByName("cutscene_unitstage"));
