@@ -204,10 +204,6 @@ bool PrintShellHelp(std::vector<std::string>& linesOut, std::string& errorOut)
         linesOut.push_back("  list: " + std::to_string(list->GetEntryCount()) + " rows, chosen " +
                            (chosen != nullptr ? chosen->GetInternalName() : std::string("none")));
     }
-    const MWin* lesson = help->GetControl(CHelpWnd::CONTROL_TUTORIAL_TEXT);
-    if (lesson != nullptr && !lesson->IsHidden(true)) {
-        linesOut.push_back("  lesson \"" + ShellLoreControlText(*help, CHelpWnd::CONTROL_TUTORIAL_TEXT) + "\"");
-    }
     DescribeShellLoreGrid("stats", help->GetStatGrid(), linesOut);
     DescribeShellLoreGrid("details", help->GetDetailsGrid(), linesOut);
     return true;

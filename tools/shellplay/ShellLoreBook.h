@@ -18,9 +18,8 @@
 //   print help       the help window as it shows: "help: shown, tab T,
 //                    video small|enlarged|none, music suspended|playing" (or
 //                    "help: hidden, pending tab T NAME"), the article's title,
-//                    the list's row count and the chosen row, a game
-//                    concept's lesson text, the rows of the two article
-//                    grids
+//                    the list's row count and the chosen row, the rows of
+//                    the two article grids
 //
 // Threads: the game thread.
 class CShellLoreBook
