@@ -61,6 +61,7 @@
 #include "game/PopupWindows.h"
 #include "game/Screens/ChatDialogWnd.h"
 #include "game/Screens/FacebookPopupWnd.h"
+#include "game/Screens/FrontEnd/ChooseSovereignWnd.h"
 #include "game/Screens/FrontEnd/CreateSovereignAppearanceSubWnd.h"
 #include "game/Screens/FrontEnd/CreateSovereignWnd.h"
 #include "game/Screens/FrontEnd/CreateSovereignParticleEditorSubWnd.h"
@@ -1692,6 +1693,11 @@ void COrvaneShell::GameUninitialize()
     // factions: they leave the registries before these are taken down.
     if (COpponentSetupWnd* opponentSetup = GetOpponentSetupWnd()) {
         opponentSetup->ClearOpponentLists();
+    }
+    // The choose-sovereign screen's rows, selection and figure hold the
+    // sovereigns it listed, the faction shown and their items.
+    if (CChooseSovereignWnd* choose = GetChooseSovereignWnd()) {
+        choose->ReleaseResources();
     }
     // The sovereign creator holds the sovereign it builds, its free options
     // and its preview unit while it is open.
