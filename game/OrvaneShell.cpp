@@ -83,6 +83,7 @@
 #include "game/Screens/PasswordDialogWnd.h"
 #include "game/Screens/LoreBook/HelpWnd.h"
 #include "game/Screens/LoreBook/LoreBookPopupWnd.h"
+#include "game/Screens/TutorialPopupWnd.h"
 #include "game/Screens/Popups/BattleInitiationWnd.h"
 #include "game/Screens/Popups/BattleResolutionWnd.h"
 #include "game/Screens/Popups/CutSceneWnd.h"
@@ -1666,6 +1667,10 @@ void COrvaneShell::GameUninitialize()
     // The lore book's history and rows hold the subjects it showed.
     if (CLoreBookPopupWnd* lore = GetLoreBookPopupWnd()) {
         lore->ReleaseSubjects();
+    }
+    // The tutorial hint holds the tutorial it shows and those waiting.
+    if (CTutorialPopupWnd* tutorial = GetTutorialPopupWnd()) {
+        tutorial->ReleaseTutorials();
     }
     // The rows the screens closed hold their objects until they are deleted.
     RunDeferredDeletion(1);

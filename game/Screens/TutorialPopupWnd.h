@@ -97,6 +97,10 @@ public:
     // 0x8042): 0 and nothing moved at 20 frames per second or less, else 1.
     int32_t AnimateHop(float framesPerSecond);
 
+    // The current and the waiting tutorials let go, and the page name
+    // emptied (also as the game shuts down, before its definitions go).
+    void ReleaseTutorials();
+
     // Borrowed; null while none shows.
     CTutorialDef* GetCurrentTutorial() const { return m_Current.Get(); }
     // The tutorials waiting, in showing order; null out of range.
@@ -118,7 +122,6 @@ private:
     void StartHop();
     void OpenWatchPage();
     void ToggleTutorialOption();
-    void ReleaseTutorials();
 
     std::string m_PageName;
     int32_t m_Docked = 1;
