@@ -46,6 +46,9 @@ grep -q '^help: shown, tab 8, video enlarged Tutorial_BuildMode.mkv' "$work/lore
 
 grep -E '^(> |  |box: |popup: |text |state |lorebook: |help: |sound: |turn [0-9]+: )' "$work/lorebook.out" \
     >"$work/transcript.txt"
+# A sound of several variants is drawn from the generator the computer
+# players' threads share: its line keeps the sound, not the variant.
+sed -i -E 's/^(sound: .*)_[0-9]+$/\1 (a variant)/' "$work/transcript.txt"
 # The help window's pictures are the help_*.png ones.
 for name in technology factions sovereigns spells buildings equipment resources monsters concepts; do
     mv "$work/pictures/lore_help_$name.png" "$work/pictures/help_$name.png" ||
