@@ -137,7 +137,10 @@ void FinishSubjectPage(CLoreBookWnd& book)
 void ShowGoodieHutPage(CLoreBookWnd& book, CGoodieHut& hut)
 {
     EmptySubjectPageGrids(book);
-    SetSubjectPageTitles(book, "GoodieHutTitle", hut.GetName());
+    // The hut's own name is the world's default name of the kind ("GoodieHut
+    // 1"); the player knows it by the name drawn for it.
+    const std::string& name = hut.GetDisplayName().empty() ? hut.GetName() : hut.GetDisplayName();
+    SetSubjectPageTitles(book, "GoodieHutTitle", name);
     book.SetContextPicture(hut.GetMedallionImage());
     book.AddDescriptionBlock(book.GetLeftGrid(), SubjectPageText(book, "Description"), hut.GetDescription().c_str());
     AddAdventureRows(book, "Adventure", hut.GetLevel(), "A_GoodieRating");

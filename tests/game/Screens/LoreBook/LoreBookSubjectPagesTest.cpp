@@ -108,13 +108,21 @@ TEST_F(LoreBookSubjectPagesTest, HoardShowsItsResourceOrItself)
     }
 }
 
-// A negative hut level is asked as 0.
+// A negative hut level is asked as 0; the hut is titled by the name the
+// player knows it by, its object name only without one.
 TEST_F(LoreBookSubjectPagesTest, NegativeHutLevelShowsZero)
 {
     SmartPtr<CGoodieHut> hut(new CGoodieHut(nullptr));
     hut->SetKeepAlive(0);
     hut->SetLevelOverride(-5);
+    hut->SetName("GoodieHut 1");
     ShowLoreBookGameObjectPage(*m_Book, *hut);
+    const char* title = m_Book->GetStaticText(CLoreBookWnd::CONTROL_OBJECT_TITLE);
+    EXPECT_STREQ(title != nullptr ? title : "", "GoodieHut 1");
+    hut->SetDisplayName("The Broken Watchtower");
+    ShowLoreBookGameObjectPage(*m_Book, *hut);
+    title = m_Book->GetStaticText(CLoreBookWnd::CONTROL_OBJECT_TITLE);
+    EXPECT_STREQ(title != nullptr ? title : "", "The Broken Watchtower");
     EXPECT_EQ(BookTitle(), "TheZarididorur GoodieHutTitle");
     const Rows rows = ListedRows(m_Book->GetRightGrid());
     ASSERT_EQ(rows.size(), 3u);
