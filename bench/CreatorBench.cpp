@@ -32,6 +32,7 @@
 //   cmake --build --preset default --target CreatorBench
 //   xvfb-run -a build/default/bench/CreatorBench
 
+#include "BenchFrontEndScreen.h"
 #include "BenchGameFonts.h"
 #include "BenchGameProgram.h"
 
@@ -46,8 +47,6 @@
 #include "engine/GUI/MWinDeletionList.h"
 #include "engine/GUI/MovieWindow.h"
 #include "engine/GUI/StringTableManager.h"
-#include "engine/Renderer/Direct3D9/D3D9RendererDriver.h"
-#include "engine/ResourceManager.h"
 #include "engine/Shell/BasicGameShell.h"
 #include "game/Defs/AllDefinitions.h"
 #include "game/Defs/GameItemType.h"
@@ -64,13 +63,10 @@
 #include "game/Screens/UnitSceneViewWindow.h"
 #include "game/Shell/HeadlessGame.h"
 #include "game/Shell/InGameScreens.h"
-#include "platform/gfx/NullGfxAdapter.h"
 #include "platform/os/Clock.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -83,30 +79,6 @@
 namespace
 {
 // ---- Figures ----
-
-double CreatorBenchMs(int64_t ticks)
-{
-    return 1000.0 * double(ticks) / double(platform::GetPerformanceFrequency());
-}
-
-double CreatorBenchMean(const std::vector<double>& samples)
-{
-    double sum = 0.0;
-    for (double sample : samples) {
-        sum += sample;
-    }
-    return samples.empty() ? 0.0 : sum / double(samples.size());
-}
-
-double CreatorBenchP99(std::vector<double> samples)
-{
-    if (samples.empty()) {
-        return 0.0;
-    }
-    std::sort(samples.begin(), samples.end());
-    const size_t index = std::min(samples.size() - 1, size_t(std::ceil(0.99 * double(samples.size()))) - 1);
-    return samples[index];
-}
 
 // ---- The equipment list's first fill on the null device ----
 
@@ -156,7 +128,8 @@ public:
         if (const char* log = std::getenv("SUNDERMOOR_BENCH_LOG")) {
             SetDebugLogFile(log);
         }
-        if (!StartNullDevice()) {
+        m_Failure = benchfrontend::StartNullDevice(CREATOR_BENCH_NULL_WIDTH, CREATOR_BENCH_NULL_HEIGHT, m_DrawManager);
+        if (!m_Failure.empty()) {
             return;
         }
         if (LoadHeadlessDefinitions(SUNDERMOOR_DATA_DIR) == 0) {
@@ -210,50 +183,13 @@ public:
         if (m_Loaded) {
             UnloadHeadlessDefinitions();
         }
-        if (m_DrawManager != nullptr) {
-            m_DrawManager->Uninitialize();
-            SetDrawManager(nullptr);
-            delete m_DrawManager;
-        }
-        CD3D9RendererDriver::SetAdapterFactory(nullptr);
-        // The program's shell makes its own.
-        CResourceManager::ReleaseGlobal();
+        benchfrontend::EndNullDevice(m_DrawManager);
     }
 
     const std::string& Failure() const { return m_Failure; }
     CCreateSovereignAppearanceSubWnd& Page() { return *m_Page; }
 
 private:
-    static platform::IGfxAdapter* MakeNullAdapter() { return new platform::CNullGfxAdapter(); }
-
-    // As the developer programs start the null device: the resource
-    // folders, the draw manager made global over a null adapter, no
-    // graphics thread, the game's fonts.
-    bool StartNullDevice()
-    {
-        CD3D9RendererDriver::SetAdapterFactory(&MakeNullAdapter);
-        const std::string gfx = std::string(SUNDERMOOR_DATA_DIR) + "/Gfx";
-        if (FAILED(CResourceManager::CreateGlobal()) || FAILED(SetResourceBaseDirectory(nullptr)) ||
-            FAILED(AddGraphicsResourceFolder(gfx.c_str()))) {
-            m_Failure = "the resource folders could not be set";
-            return false;
-        }
-        m_DrawManager = new CDrawManager();
-        SetDrawManager(m_DrawManager);
-        bool windowed = true;
-        uint32_t samples = 0;
-        if (FAILED(m_DrawManager->Initialize(nullptr, CREATOR_BENCH_NULL_WIDTH, CREATOR_BENCH_NULL_HEIGHT, windowed,
-                                             samples))) {
-            m_Failure = "the null device did not start";
-            return false;
-        }
-        m_DrawManager->SetGraphicsThreadEnabled(false);
-        SToolGraphics fonts;
-        fonts.drawManager = m_DrawManager;
-        LoadGameFonts(fonts);
-        return true;
-    }
-
     CDrawManager* m_DrawManager = nullptr;   // owned; the global one while it runs
     MWin m_Root;
     CCreateSovereignAppearanceSubWnd* m_Page = nullptr;   // the root's tree deletes it
@@ -423,7 +359,7 @@ void BM_AppearanceClickFrame(benchmark::State& state)
     for (int64_t frame = 0; frame < CREATOR_BENCH_CLICKS; ++frame) {
         const int64_t start = platform::GetPerformanceCounter();
         RunCreatorBenchFrame(*shell);
-        idle.push_back(CreatorBenchMs(platform::GetPerformanceCounter() - start));
+        idle.push_back(benchfrontend::TicksToMs(platform::GetPerformanceCounter() - start));
     }
     const CUnitSceneViewWindow* view = g_pCreateSovereignWnd->GetSceneView();
     const CUnitSceneViewWindow::SRebuildCounts before =
@@ -437,7 +373,7 @@ void BM_AppearanceClickFrame(benchmark::State& state)
         RunCreatorBenchFrame(*shell);
         const int64_t ticks = platform::GetPerformanceCounter() - start;
         state.SetIterationTime(double(ticks) / double(platform::GetPerformanceFrequency()));
-        clicks.push_back(CreatorBenchMs(ticks));
+        clicks.push_back(benchfrontend::TicksToMs(ticks));
         missed += row->IsTicked() == worn ? 1 : 0;
     }
     const CUnitSceneViewWindow::SRebuildCounts after =
@@ -455,8 +391,8 @@ void BM_AppearanceClickFrame(benchmark::State& state)
         return;
     }
     const double count = clicks.empty() ? 1.0 : double(clicks.size());
-    state.counters["p99_ms"] = CreatorBenchP99(clicks);
-    state.counters["frame_ms"] = CreatorBenchMean(idle);
+    state.counters["p99_ms"] = benchfrontend::P99Of(clicks);
+    state.counters["frame_ms"] = benchfrontend::MeanOf(idle);
     state.counters["stages"] = double(after.stages - before.stages) / count;
     state.counters["figures"] = double(after.figures - before.figures) / count;
     state.counters["equipment"] = double(after.equipment - before.equipment) / count;

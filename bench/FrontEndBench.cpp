@@ -80,6 +80,7 @@
 //   cmake --build build/bench --target FrontEndBench
 //   xvfb-run -a build/bench/bench/FrontEndBench
 
+#include "BenchFrontEndScreen.h"
 #include "BenchGameFonts.h"
 #include "BenchGameProgram.h"
 
@@ -96,7 +97,6 @@
 #include "engine/GUI/MovieWindow.h"
 #include "engine/GUI/Slider.h"
 #include "engine/GUI/StringTableManager.h"
-#include "engine/Renderer/Direct3D9/D3D9RendererDriver.h"
 #include "engine/ResourceManager.h"
 #include "engine/SceneNode.h"
 #include "engine/Shell/BasicGameShell.h"
@@ -125,13 +125,10 @@
 #include "game/Shell/SaveGameFileManager.h"
 #include "game/TileDesigns/TileDesign.h"
 #include "game/TileDesigns/TileDesignManager.h"
-#include "platform/gfx/NullGfxAdapter.h"
 #include "platform/os/Clock.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -380,7 +377,8 @@ public:
         if (const char* log = std::getenv("SUNDERMOOR_BENCH_LOG")) {
             SetDebugLogFile(log);
         }
-        if (!StartNullDevice()) {
+        m_Failure = benchfrontend::StartNullDevice(FRONT_END_BENCH_NULL_WIDTH, FRONT_END_BENCH_NULL_HEIGHT, m_DrawManager);
+        if (!m_Failure.empty()) {
             return;
         }
         if (LoadHeadlessDefinitions(SUNDERMOOR_DATA_DIR) == 0) {
@@ -426,14 +424,7 @@ public:
         if (m_Loaded) {
             UnloadHeadlessDefinitions();
         }
-        if (m_DrawManager != nullptr) {
-            m_DrawManager->Uninitialize();
-            SetDrawManager(nullptr);
-            delete m_DrawManager;
-        }
-        CD3D9RendererDriver::SetAdapterFactory(nullptr);
-        // The program's shell makes its own.
-        CResourceManager::ReleaseGlobal();
+        benchfrontend::EndNullDevice(m_DrawManager);
     }
 
     const std::string& Failure() const { return m_Failure; }
@@ -441,36 +432,6 @@ public:
     uint32_t CopiesMade() const { return uint32_t(m_Copies.size()); }
 
 private:
-    static platform::IGfxAdapter* MakeNullAdapter() { return new platform::CNullGfxAdapter(); }
-
-    // As the developer programs start the null device: the resource
-    // folders, the draw manager made global over a null adapter, no
-    // graphics thread, the game's fonts.
-    bool StartNullDevice()
-    {
-        CD3D9RendererDriver::SetAdapterFactory(&MakeNullAdapter);
-        const std::string gfx = std::string(SUNDERMOOR_DATA_DIR) + "/Gfx";
-        if (FAILED(CResourceManager::CreateGlobal()) || FAILED(SetResourceBaseDirectory(nullptr)) ||
-            FAILED(AddGraphicsResourceFolder(gfx.c_str()))) {
-            m_Failure = "the resource folders could not be set";
-            return false;
-        }
-        m_DrawManager = new CDrawManager();
-        SetDrawManager(m_DrawManager);
-        bool windowed = true;
-        uint32_t samples = 0;
-        if (FAILED(m_DrawManager->Initialize(nullptr, FRONT_END_BENCH_NULL_WIDTH, FRONT_END_BENCH_NULL_HEIGHT, windowed,
-                                             samples))) {
-            m_Failure = "the null device did not start";
-            return false;
-        }
-        m_DrawManager->SetGraphicsThreadEnabled(false);
-        SToolGraphics fonts;
-        fonts.drawManager = m_DrawManager;
-        LoadGameFonts(fonts);
-        return true;
-    }
-
     // Copies of the data's offered sovereigns, each with an internal and a
     // display name of its own, taken in turn until the screen would offer
     // FRONT_END_BENCH_SOVEREIGNS (the data's and the copies).
@@ -689,30 +650,6 @@ struct SFrontEndBenchRun
 };
 SFrontEndBenchRun g_FrontEndRun;
 
-double FrontEndBenchMs(int64_t ticks)
-{
-    return 1000.0 * double(ticks) / double(platform::GetPerformanceFrequency());
-}
-
-double FrontEndBenchMean(const std::vector<double>& samples)
-{
-    double sum = 0.0;
-    for (double sample : samples) {
-        sum += sample;
-    }
-    return samples.empty() ? 0.0 : sum / double(samples.size());
-}
-
-double FrontEndBenchP99(std::vector<double> samples)
-{
-    if (samples.empty()) {
-        return 0.0;
-    }
-    std::sort(samples.begin(), samples.end());
-    const size_t index = std::min(samples.size() - 1, size_t(std::ceil(0.99 * double(samples.size()))) - 1);
-    return samples[index];
-}
-
 // The title movie shows, its movie open.
 bool IsFrontEndBenchTitleMovieShown()
 {
@@ -750,7 +687,7 @@ void BM_LoadingScreenFrame(benchmark::State& state)
         CLoadingWnd::AdvanceProgress(1);
         const int64_t ticks = platform::GetPerformanceCounter() - start;
         state.SetIterationTime(double(ticks) / double(platform::GetPerformanceFrequency()));
-        shown.push_back(FrontEndBenchMs(ticks));
+        shown.push_back(benchfrontend::TicksToMs(ticks));
         drawCalls += drawManager->GetLastFrameDrawCalls();
     }
     const bool stillShown = IsFrontEndBenchLoadingShown();
@@ -763,16 +700,16 @@ void BM_LoadingScreenFrame(benchmark::State& state)
         drawManager->RunTaskPass();
         drawManager->RenderFrame();
         drawManager->ReleaseQueuedObjects();
-        empty.push_back(FrontEndBenchMs(platform::GetPerformanceCounter() - start));
+        empty.push_back(benchfrontend::TicksToMs(platform::GetPerformanceCounter() - start));
     }
     if (!stillShown) {
         state.SkipWithError("the loading screen went during the frames");
         return;
     }
-    const double shownMs = FrontEndBenchMean(shown);
-    const double emptyMs = FrontEndBenchMean(empty);
+    const double shownMs = benchfrontend::MeanOf(shown);
+    const double emptyMs = benchfrontend::MeanOf(empty);
     const double frames = shown.empty() ? 1.0 : double(shown.size());
-    state.counters["p99_ms"] = FrontEndBenchP99(shown);
+    state.counters["p99_ms"] = benchfrontend::P99Of(shown);
     state.counters["empty_ms"] = emptyMs;
     state.counters["x_empty"] = emptyMs > 0.0 ? shownMs / emptyMs : 0.0;
     state.counters["draw_calls"] = double(drawCalls) / frames;
@@ -845,7 +782,7 @@ bool RunFrontEndBenchScreenRow(benchmark::State& state, MWin* screen, int32_t ki
         RunFrontEndBenchFrame(*shell);
         const int64_t ticks = platform::GetPerformanceCounter() - start;
         state.SetIterationTime(double(ticks) / double(platform::GetPerformanceFrequency()));
-        shown.push_back(FrontEndBenchMs(ticks));
+        shown.push_back(benchfrontend::TicksToMs(ticks));
         drawCalls += drawManager->GetLastFrameDrawCalls();
     }
     const bool stillShown = IsFrontEndBenchScreenShown(screen);
@@ -856,17 +793,17 @@ bool RunFrontEndBenchScreenRow(benchmark::State& state, MWin* screen, int32_t ki
         drawManager->RunTaskPass();
         drawManager->RenderFrame();
         drawManager->ReleaseQueuedObjects();
-        empty.push_back(FrontEndBenchMs(platform::GetPerformanceCounter() - start));
+        empty.push_back(benchfrontend::TicksToMs(platform::GetPerformanceCounter() - start));
     }
     screen->Hide(true);
     if (!stillShown) {
         state.SkipWithError((std::string("the ") + what + " went during the frames").c_str());
         return false;
     }
-    const double shownMs = FrontEndBenchMean(shown);
-    const double emptyMs = FrontEndBenchMean(empty);
+    const double shownMs = benchfrontend::MeanOf(shown);
+    const double emptyMs = benchfrontend::MeanOf(empty);
     const double frames = shown.empty() ? 1.0 : double(shown.size());
-    state.counters["p99_ms"] = FrontEndBenchP99(shown);
+    state.counters["p99_ms"] = benchfrontend::P99Of(shown);
     state.counters["empty_ms"] = emptyMs;
     state.counters["x_empty"] = emptyMs > 0.0 ? shownMs / emptyMs : 0.0;
     state.counters["draw_calls"] = double(drawCalls) / frames;
