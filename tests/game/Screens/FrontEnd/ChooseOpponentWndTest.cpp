@@ -7,7 +7,6 @@
 #include "engine/GUI/MessageData.h"
 #include "engine/GUI/MWinDeletionList.h"
 #include "engine/GUI/MWinMessages.h"
-#include "engine/ResourceManager.h"
 #include "game/Defs/UnitType.h"
 #include "game/OrvanePopupManager.h"
 #include "game/PopupWindows.h"
@@ -20,6 +19,7 @@
 #include "game/Shell/InGameScreens.h"
 #include "game/Shell/PlayerSettings.h"
 #include "tests/TestPaths.h"
+#include "tests/game/Screens/FrontEnd/FrontEndScreenFixture.h"
 #include "tests/game/Screens/FrontEnd/RoutedClicks.h"
 
 #include <gtest/gtest.h>
@@ -40,22 +40,9 @@ struct SOpponent
 // The install's definitions, layouts and tables; a game being set up whose
 // player leads OWN_SOVEREIGN; the game's popup manager over a plain root with
 // the screen registered; the screen opened as the opponent set-up opens it.
-class ChooseOpponentWndTest : public ::testing::Test
+class ChooseOpponentWndTest : public CFrontEndScreenTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_MadeResourceManager = CResourceManager::GetGlobal() == nullptr;
-        ASSERT_EQ(LoadHeadlessDefinitions(GetTestDataDir()), 1);
-    }
-    static void TearDownTestSuite()
-    {
-        UnloadHeadlessDefinitions();
-        if (s_MadeResourceManager) {
-            CResourceManager::ReleaseGlobal();
-        }
-    }
-
     ChooseOpponentWndTest() : m_Manager(&m_Root)
     {
         ScanLayoutFolder((std::string(GetTestDataDir()) + "/Screens").c_str(), 0);
@@ -164,7 +151,6 @@ protected:
                                 reinterpret_cast<uintptr_t>(row));
     }
 
-    static inline bool s_MadeResourceManager = false;
     MWin m_Root;
     COrvanePopupManager m_Manager;
     SmartPtr<CGameSettings> m_Settings;

@@ -8,7 +8,6 @@
 #include "engine/GUI/LayoutFileIndex.h"
 #include "engine/GUI/MWinDeletionList.h"
 #include "engine/GUI/MWinMessages.h"
-#include "engine/ResourceManager.h"
 #include "game/Defs/AbilityBonusList.h"
 #include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/FactionConfig.h"
@@ -32,6 +31,7 @@
 #include "tests/TestPaths.h"
 #include "tests/game/Screens/FrontEnd/RoutedClicks.h"
 #include "tests/engine/Core/TestLog.h"
+#include "tests/game/Screens/FrontEnd/FrontEndScreenFixture.h"
 #include "tests/platform/os/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -105,22 +105,9 @@ bool Contains(const std::vector<std::string>& names, const char* name)
 // The sample data's definitions with the user folder's fixtures, the
 // install's layouts and tables, the game's popup manager over a plain root
 // and the screen opened through its popup kind, in a standard game.
-class ChooseSovereignWndTest : public ::testing::Test
+class ChooseSovereignWndTest : public CFrontEndScreenTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_MadeResourceManager = CResourceManager::GetGlobal() == nullptr;
-        ASSERT_EQ(LoadHeadlessDefinitions(GetTestDataDir()), 1);
-    }
-    static void TearDownTestSuite()
-    {
-        UnloadHeadlessDefinitions();
-        if (s_MadeResourceManager) {
-            CResourceManager::ReleaseGlobal();
-        }
-    }
-
     ChooseSovereignWndTest() : m_Manager(&m_Root) {}
 
     void SetUp() override
@@ -236,7 +223,6 @@ protected:
                                 0);
     }
 
-    static inline bool s_MadeResourceManager = false;
     CScratchFolder m_User;
     MWin m_Root;
     COrvanePopupManager m_Manager;

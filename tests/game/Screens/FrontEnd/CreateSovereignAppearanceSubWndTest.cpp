@@ -14,7 +14,6 @@
 #include "engine/GUI/LayoutFileIndex.h"
 #include "engine/GUI/MWinDeletionList.h"
 #include "engine/GUI/MWinMessages.h"
-#include "engine/ResourceManager.h"
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/GameItemTypeRegistry.h"
 #include "game/Defs/ItemSlotType.h"
@@ -31,6 +30,7 @@
 #include "game/Shell/InGameScreens.h"
 #include "game/Shell/RecordingPresentation.h"
 #include "tests/TestPaths.h"
+#include "tests/game/Screens/FrontEnd/FrontEndScreenFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -146,23 +146,18 @@ std::string DescribeAppearanceRow(const CCustomListBoxEntry* entry)
 }
 } // namespace
 
-class CreateSovereignAppearanceSubWndTest : public ::testing::Test
+class CreateSovereignAppearanceSubWndTest : public CFrontEndScreenTest
 {
 protected:
     static void SetUpTestSuite()
     {
-        s_MadeResourceManager = CResourceManager::GetGlobal() == nullptr;
-        ASSERT_EQ(LoadHeadlessDefinitions(GetTestDataDir()), 1);
+        CFrontEndScreenTest::SetUpTestSuite();
+        if (HasFatalFailure()) {
+            return;
+        }
         const std::string fixture = APPEARANCE_FIXTURE;
         ASSERT_EQ(GenericLoadXMLBuffer(fixture.data(), fixture.size(), "appearance_fixture.xml", nullptr, nullptr, 0),
                   S_OK);
-    }
-    static void TearDownTestSuite()
-    {
-        UnloadHeadlessDefinitions();
-        if (s_MadeResourceManager) {
-            CResourceManager::ReleaseGlobal();
-        }
     }
 
     void SetUp() override
@@ -231,7 +226,6 @@ protected:
 
     bool Wears(const char* item) const { return m_Type->HasEquipment(AppearanceItem(item).Get()); }
 
-    static inline bool s_MadeResourceManager = false;
     MWin m_Root;
     CRecordingPresentation m_Presentation;
     SmartPtr<CUnitType> m_Type;

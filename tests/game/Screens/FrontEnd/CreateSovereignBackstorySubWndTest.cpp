@@ -13,6 +13,7 @@
 #include "game/Shell/IGamePresentation.h"
 #include "game/Shell/RecordingPresentation.h"
 #include "tests/game/Screens/FrontEnd/CreateSovereignPageFixture.h"
+#include "tests/game/Screens/FrontEnd/FrontEndScreenFixture.h"
 #include "tests/platform/os/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -128,22 +129,9 @@ namespace
 {
 // The whole creator opened through its popup kind, as the choose-sovereign
 // screen opens it, with the card editor beside it.
-class CreateSovereignBackstoryInCreatorTest : public ::testing::Test
+class CreateSovereignBackstoryInCreatorTest : public CFrontEndScreenTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_MadeResourceManager = CResourceManager::GetGlobal() == nullptr;
-        ASSERT_EQ(LoadHeadlessDefinitions(GetTestDataDir()), 1);
-    }
-    static void TearDownTestSuite()
-    {
-        UnloadHeadlessDefinitions();
-        if (s_MadeResourceManager) {
-            CResourceManager::ReleaseGlobal();
-        }
-    }
-
     CreateSovereignBackstoryInCreatorTest() : m_Manager(&m_Root) {}
 
     void SetUp() override
@@ -196,7 +184,6 @@ protected:
         return type ? type->GetBackstory() : std::string("(no type)");
     }
 
-    static inline bool s_MadeResourceManager = false;
     CScratchFolder m_User;
     MWin m_Root;
     COrvanePopupManager m_Manager;

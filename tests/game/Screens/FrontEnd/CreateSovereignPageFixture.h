@@ -12,7 +12,6 @@
 #include "engine/GUI/LayoutCache.h"
 #include "engine/GUI/LayoutFileIndex.h"
 #include "engine/GUI/MWinDeletionList.h"
-#include "engine/ResourceManager.h"
 #include "game/Defs/AbilityBonusList.h"
 #include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/UnitType.h"
@@ -23,6 +22,7 @@
 #include "game/Shell/HeadlessGame.h"
 #include "game/Shell/InGameScreens.h"
 #include "tests/TestPaths.h"
+#include "tests/game/Screens/FrontEnd/FrontEndScreenFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -75,24 +75,19 @@ inline const char* const CREATE_SOVEREIGN_PAGE_BONUSES = R"(<AbilityBonuses>
 </AbilityBonus>
 </AbilityBonuses>)";
 
-class CCreateSovereignPageTest : public ::testing::Test
+class CCreateSovereignPageTest : public CFrontEndScreenTest
 {
 protected:
     static void SetUpTestSuite()
     {
-        s_MadeResourceManager = CResourceManager::GetGlobal() == nullptr;
-        ASSERT_EQ(LoadHeadlessDefinitions(GetTestDataDir()), 1);
+        CFrontEndScreenTest::SetUpTestSuite();
+        if (HasFatalFailure()) {
+            return;
+        }
         const std::string bonuses = CREATE_SOVEREIGN_PAGE_BONUSES;
         ASSERT_EQ(GenericLoadXMLBuffer(bonuses.data(), bonuses.size(), "creator_pages.xml", nullptr, nullptr, 0),
                   S_OK);
         NoteAbilityBonusOptionsChanged();
-    }
-    static void TearDownTestSuite()
-    {
-        UnloadHeadlessDefinitions();
-        if (s_MadeResourceManager) {
-            CResourceManager::ReleaseGlobal();
-        }
     }
 
     void SetUp() override
@@ -173,7 +168,4 @@ protected:
     MWin m_Root;
     CCreateSovereignWnd* m_Creator = nullptr;   // a child of m_Root
     SmartPtr<CUnitType> m_Type;
-
-private:
-    static inline bool s_MadeResourceManager = false;
 };

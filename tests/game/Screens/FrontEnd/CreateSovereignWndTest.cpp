@@ -15,7 +15,6 @@
 #include "engine/GUI/MWinDeletionList.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/Spinner.h"
-#include "engine/ResourceManager.h"
 #include "game/Defs/AbilityBonus.h"
 #include "game/Defs/AbilityBonusList.h"
 #include "game/Defs/AbilityBonusOption.h"
@@ -42,6 +41,7 @@
 #include "game/Shell/RecordingPresentation.h"
 #include "tests/TestPaths.h"
 #include "tests/engine/Core/TestLog.h"
+#include "tests/game/Screens/FrontEnd/FrontEndScreenFixture.h"
 #include "tests/game/Screens/InfoCards/InfoCardRowReading.h"
 #include "tests/platform/os/ScratchFolder.h"
 
@@ -78,22 +78,9 @@ std::vector<std::string> CreatorFilesUnder(const std::string& folder)
 }
 } // namespace
 
-class CreateSovereignWndTest : public ::testing::Test
+class CreateSovereignWndTest : public CFrontEndScreenTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_MadeResourceManager = CResourceManager::GetGlobal() == nullptr;
-        ASSERT_EQ(LoadHeadlessDefinitions(GetTestDataDir()), 1);
-    }
-    static void TearDownTestSuite()
-    {
-        UnloadHeadlessDefinitions();
-        if (s_MadeResourceManager) {
-            CResourceManager::ReleaseGlobal();
-        }
-    }
-
     CreateSovereignWndTest() : m_Manager(&m_Root) {}
 
     void SetUp() override
@@ -178,7 +165,6 @@ protected:
         return name != nullptr ? name : "";
     }
 
-    static inline bool s_MadeResourceManager = false;
     CScratchFolder m_User;
     MWin m_Root;
     COrvanePopupManager m_Manager;

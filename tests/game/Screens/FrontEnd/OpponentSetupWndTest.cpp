@@ -7,7 +7,6 @@
 #include "engine/GUI/MWinDeletionList.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/Spinner.h"
-#include "engine/ResourceManager.h"
 #include "game/AI/AIDifficultyLevel.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/FactionConfigList.h"
@@ -29,6 +28,7 @@
 #include "game/Shell/PlayerSettings.h"
 #include "tests/TestPaths.h"
 #include "tests/engine/Core/TestLog.h"
+#include "tests/game/Screens/FrontEnd/FrontEndScreenFixture.h"
 #include "tests/platform/os/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -59,22 +59,9 @@ std::string SetupTestAllegianceLetter(const CPlayerSettings& opponent)
 // player leads SETUP_TEST_OWN_SOVEREIGN, on map settings of their own and preferences
 // of their own; the game's popup manager over a plain root with the screen
 // made as the shell makes it, its extra faction data read from the install.
-class OpponentSetupWndTest : public ::testing::Test
+class OpponentSetupWndTest : public CFrontEndScreenTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_MadeResourceManager = CResourceManager::GetGlobal() == nullptr;
-        ASSERT_EQ(LoadHeadlessDefinitions(GetTestDataDir()), 1);
-    }
-    static void TearDownTestSuite()
-    {
-        UnloadHeadlessDefinitions();
-        if (s_MadeResourceManager) {
-            CResourceManager::ReleaseGlobal();
-        }
-    }
-
     OpponentSetupWndTest() : m_Manager(&m_Root)
     {
         UsePrefs("");
@@ -207,7 +194,6 @@ protected:
         return found;
     }
 
-    static inline bool s_MadeResourceManager = false;
     CScratchFolder m_Folder;
     std::string m_PrefsPath;
     MWin m_Root;

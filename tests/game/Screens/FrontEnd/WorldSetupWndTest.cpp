@@ -7,7 +7,6 @@
 #include "engine/GUI/MWinDeletionList.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/Spinner.h"
-#include "engine/ResourceManager.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/RandomPlacementReqDef.h"
@@ -30,6 +29,7 @@
 #include "platform/os/CrtRandom.h"
 #include "tests/TestPaths.h"
 #include "tests/engine/Core/TestLog.h"
+#include "tests/game/Screens/FrontEnd/FrontEndScreenFixture.h"
 #include "tests/platform/os/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -99,22 +99,9 @@ SmartPtr<CMultiplayerMapData> RegisterMap(const char* name, const char* mapType,
 // the game's popup manager over a plain root, a world whose game started at
 // WORLD_START_TIME and a fresh standard game in the context; each test
 // opens the screen through its popup kind with preferences of its own.
-class WorldSetupWndTest : public ::testing::Test
+class WorldSetupWndTest : public CFrontEndScreenTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_MadeResourceManager = CResourceManager::GetGlobal() == nullptr;
-        ASSERT_EQ(LoadHeadlessDefinitions(GetTestDataDir()), 1);
-    }
-    static void TearDownTestSuite()
-    {
-        UnloadHeadlessDefinitions();
-        if (s_MadeResourceManager) {
-            CResourceManager::ReleaseGlobal();
-        }
-    }
-
     WorldSetupWndTest() : m_Manager(&m_Root) {}
 
     void SetUp() override
@@ -219,7 +206,6 @@ protected:
     CMapSettings& MapSettings() const { return *GetShellGameContext().GetMapSettings(); }
     CGameSettings& GameSettings() const { return *GetShellGameContext().GetGameSettings(); }
 
-    static inline bool s_MadeResourceManager = false;
     CScratchFolder m_User;
     MWin m_Root;
     COrvanePopupManager m_Manager;
