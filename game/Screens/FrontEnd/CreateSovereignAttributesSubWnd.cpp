@@ -23,26 +23,11 @@ namespace
 {
 constexpr const char* ATTRIBUTES_LAYOUT_FILE = "screens/CreateSovereignStatsSubWnd.zudedo";
 constexpr const char* ATTRIBUTES_SPINNER_ROW_LAYOUT = "screens/CreateSovereignSpinnerEntryWnd.zudedo";
-constexpr uint32_t ATTRIBUTES_MSG_LIST_DOUBLE_CLICK = 0x8401;
-
-int32_t AttributesPointsRemaining()
-{
-    return g_pCreateSovereignWnd != nullptr ? g_pCreateSovereignWnd->GetPointsRemaining() : 0;
-}
-
-// The option of the same bonus the type holds; its cost, 0 for none.
-int32_t AttributesReplacedCost(const CUnitType& type, const CAbilityBonusOption& option)
-{
-    SmartPtr<CAbilityBonusOption> held;
-    held.Attach(type.FindAbilityBonusOptionOfSameBonus(&option));
-    return held ? held->GetCost() : 0;
-}
 } // namespace
 
-CCreateSovereignAttributesSubWnd::CCreateSovereignAttributesSubWnd(MWin* parent) : classEditFieldWin(parent)
+CCreateSovereignAttributesSubWnd::CCreateSovereignAttributesSubWnd(MWin* parent)
+    : CCreateSovereignOptionPageWnd(parent, TEXT_TABLE, ATTRIBUTES_LAYOUT_FILE)
 {
-    SetName(TEXT_TABLE);
-    SetLayoutFile(ATTRIBUTES_LAYOUT_FILE);
     g_pCreateSovereignAttributesSubWnd = this;
 }
 
@@ -52,69 +37,30 @@ CCreateSovereignAttributesSubWnd::~CCreateSovereignAttributesSubWnd()
         g_pCreateSovereignAttributesSubWnd = nullptr;
     }
     DeleteRows();
-    m_UnitType.Reset();
-    // A page its owner deletes outside the tree takes its controls along.
-    DeleteAllChildren();
 }
 
 void CCreateSovereignAttributesSubWnd::Initialize()
 {
-    if (IsInitialized()) {
-        return;
-    }
-    SetControlName("Sovereign_Spellbook_Title", CONTROL_SPELLBOOK_TITLE);
-    SetControlName("Sovereign_Spellbook_Details_Title", CONTROL_SPELLBOOK_DETAILS);
-    SetControlName("Sovereign_Spellbook_ListGrid", CONTROL_SPELLBOOK_LIST);
-    SetControlName("Sovereign_History_Title", CONTROL_HISTORY_TITLE);
-    SetControlName("Sovereign_History_Details_Title", CONTROL_HISTORY_DETAILS);
-    SetControlName("Sovereign_History_ListGrid", CONTROL_HISTORY_LIST);
-    SetControlName("Sovereign_Attributes_Page_Back", CONTROL_BACK);
-    if (!HasLayout()) {
-        LoadCachedLayout(GetLayoutPath().c_str(), this);
-    }
-    SetControlsReady(true);
-    CreateControlsFromLayout();
-    // The lists tell their parent, the back, of their rows.
-    if (MWin* back = GetControl(CONTROL_BACK)) {
-        back->SetMessageCallback(&NotifyParent);
-    }
-    SetStaticText(CONTROL_SPELLBOOK_TITLE, GetString("SpellbookTitle", 0, 0));
-    SetStaticText(CONTROL_HISTORY_TITLE, GetString("HistoryTitle", 0, 0));
-    for (CCustomListBox* list : {GetSpellbookList(), GetHistoryList()}) {
-        if (list == nullptr) {
-            continue;
-        }
-        // The page keeps its rows for its whole life; the lists only show them.
-        list->SetOwnsEntries(false);
-        list->SetOwner(this);
-        list->SetForwardMouseLeave(true);
-    }
-    classEditFieldWin::Initialize();
+    static constexpr const char* CONTROL_NAMES[CONTROL_COUNT] = {
+        "Sovereign_Spellbook_Title",
+        "Sovereign_Spellbook_Details_Title",
+        "Sovereign_Spellbook_ListGrid",
+        "Sovereign_History_Title",
+        "Sovereign_History_Details_Title",
+        "Sovereign_History_ListGrid",
+        "Sovereign_Attributes_Page_Back",
+    };
+    InitializePage(CONTROL_NAMES, "SpellbookTitle", "HistoryTitle");
 }
 
 void CCreateSovereignAttributesSubWnd::LoadResources()
 {
-    QueueExtraLayouts(m_RowLayoutsQueued, {ATTRIBUTES_SPINNER_ROW_LAYOUT, CREATE_SOVEREIGN_CHECKBOX_ENTRY_LAYOUT});
-    classEditFieldWin::LoadResources();
+    LoadPageResources({ATTRIBUTES_SPINNER_ROW_LAYOUT, CREATE_SOVEREIGN_CHECKBOX_ENTRY_LAYOUT});
 }
 
 int CCreateSovereignAttributesSubWnd::PollResources()
 {
-    if (!AreExtraLayoutsReady({ATTRIBUTES_SPINNER_ROW_LAYOUT, CREATE_SOVEREIGN_CHECKBOX_ENTRY_LAYOUT})) {
-        return 0;
-    }
-    if (!IsInitialized() && HasLayout()) {
-        Initialize();
-    }
-    return classEditFieldWin::PollResources();
-}
-
-void CCreateSovereignAttributesSubWnd::SetMessageData(CMessageData* data)
-{
-    classEditFieldWin::SetMessageData(data);
-    if (data != nullptr) {
-        Initialize();
-    }
+    return PollPageResources({ATTRIBUTES_SPINNER_ROW_LAYOUT, CREATE_SOVEREIGN_CHECKBOX_ENTRY_LAYOUT});
 }
 
 void CCreateSovereignAttributesSubWnd::Refresh()
@@ -122,11 +68,6 @@ void CCreateSovereignAttributesSubWnd::Refresh()
     FillSpellbooks();
     FillHistory();
     UpdateEntryPoints();
-}
-
-void CCreateSovereignAttributesSubWnd::SetUnitType(CUnitType* type)
-{
-    m_UnitType.Reset(type);
 }
 
 CCustomListBox* CCreateSovereignAttributesSubWnd::GetSpellbookList() const
@@ -223,14 +164,14 @@ void CCreateSovereignAttributesSubWnd::FillHistory()
         row->SetTicked(type != nullptr && type->HasAbilityBonusOption(row->GetOption()) ? 1 : 0);
         list->AddEntry(row, 0, false);
     }
-    MarkHistoryAffordability(AttributesPointsRemaining());
+    MarkHistoryAffordability(PointsRemaining());
     list->SetScrollIndex(firstShown);
     list->LayoutRows();
 }
 
 void CCreateSovereignAttributesSubWnd::UpdateEntryPoints()
 {
-    const int32_t points = AttributesPointsRemaining();
+    const int32_t points = PointsRemaining();
     for (CCreateSovereignSpellbookEntry* row : m_SpellbookRows) {
         row->SetPointsAvailable(points);
     }
@@ -244,7 +185,7 @@ void CCreateSovereignAttributesSubWnd::MarkHistoryAffordability(int32_t points)
         const CAbilityBonusOption* option = row->GetOption();
         bool unaffordable = false;
         if (type != nullptr && option != nullptr && !type->HasAbilityBonusOption(option)) {
-            const int32_t net = option->GetCost() - AttributesReplacedCost(*type, *option);
+            const int32_t net = option->GetCost() - HeldCostOfBonus(*type, *option);
             unaffordable = net > 0 && points < net;
         }
         row->SetDisabled(unaffordable, false);
@@ -262,7 +203,7 @@ void CCreateSovereignAttributesSubWnd::ApplySpellbookRank(CCreateSovereignSpellb
     if (held == wanted) {
         return;
     }
-    const int32_t points = AttributesPointsRemaining();
+    const int32_t points = PointsRemaining();
     for (int32_t rank = held; rank > wanted; --rank) {
         type->RemoveAbilityBonusOption(row.GetRankOption(rank));
     }
@@ -290,11 +231,11 @@ int CCreateSovereignAttributesSubWnd::ApplyHistoryRow(CCreateSovereignCheckboxEn
     if (type->HasAbilityBonusOption(option)) {
         return 1;
     }
-    int32_t points = AttributesPointsRemaining();
+    int32_t points = PointsRemaining();
     // Only what the option costs beyond the one it replaces is charged, and
     // a history the points cannot pay for is refused: the account never
     // goes below zero through a change of history.
-    const int32_t net = option->GetCost() - AttributesReplacedCost(*type, *option);
+    const int32_t net = option->GetCost() - HeldCostOfBonus(*type, *option);
     if (net > 0 && points < net) {
         return 0;
     }
@@ -330,56 +271,6 @@ void CCreateSovereignAttributesSubWnd::ShowRowDetails(MWin* row)
         }
         const CAbilityBonusOption* option = history->GetOption();
         SetFormattedText(CONTROL_HISTORY_DETAILS, option != nullptr ? option->GetDescription().c_str() : "");
-    }
-}
-
-void CCreateSovereignAttributesSubWnd::ReleaseRowSelection(CCustomListBoxEntry* row)
-{
-    auto* tick = dynamic_cast<CCreateSovereignCheckboxEntryWnd*>(row);
-    CCustomListBox* list = tick != nullptr ? tick->GetOwnerList() : nullptr;
-    if (list == nullptr) {
-        return;
-    }
-    list->DeselectEntry(tick);
-    list->SetHotEntry(tick, true);
-}
-
-intptr_t CCreateSovereignAttributesSubWnd::HandleMessage(MWin* window, uint32_t message, uintptr_t param,
-                                                         uintptr_t data)
-{
-    (void)window;
-    (void)param;
-    const uint32_t index = message & 0xFFFFu;
-    auto* row = reinterpret_cast<MWin*>(data);
-    switch (GetMWinCode(message)) {
-    case CCustomListBoxEntry::MSG_SELECTED: {
-        auto* history = dynamic_cast<CCreateSovereignCheckboxEntryWnd*>(row);
-        if (history != nullptr) {
-            if (history->IsMarkedDisabled() == 0) {
-                ApplyHistoryRow(*history);
-            }
-            ReleaseRowSelection(history);
-        }
-        return 1;
-    }
-    case CCustomListBoxEntry::MSG_HOT:
-        ShowRowDetails(row);
-        return 1;
-    case ATTRIBUTES_MSG_LIST_DOUBLE_CLICK:
-    case MWIN_BUTTON_CLICKED:
-    case MWIN_MOUSE_MOVE:
-    case MWIN_LEFT_CLICK:
-    case MWIN_RIGHT_CLICK:
-        return 1;
-    case MWIN_MOUSE_LEAVE:
-        if (index == CONTROL_SPELLBOOK_LIST) {
-            SetFormattedText(CONTROL_SPELLBOOK_DETAILS, "");
-        } else if (index == CONTROL_HISTORY_LIST) {
-            SetFormattedText(CONTROL_HISTORY_DETAILS, "");
-        }
-        return 0;
-    default:
-        return 0;
     }
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "engine/Core/SmartPtr.h"
-#include "engine/GUI/EditFieldWin.h"
+#include "game/Screens/FrontEnd/CreateSovereignOptionPage.h"
 
 #include <cstdint>
 #include <vector>
@@ -9,7 +8,6 @@
 class CCreateSovereignCheckboxEntryWnd;
 class CCreateSovereignSpellbookEntry;
 class CCustomListBox;
-class CCustomListBoxEntry;
 class CUnitType;
 
 // Page 1 of the sovereign creator: the spellbooks the sovereign starts
@@ -22,20 +20,18 @@ class CUnitType;
 // kept in g_pCreateSovereignAttributesSubWnd.
 //
 // Ownership: the rows are made on the first fill and owned here (the lists
-// do not own them); the unit type is held with a reference.
+// do not own them).
 //
 // Threads: main thread.
-class CCreateSovereignAttributesSubWnd : public classEditFieldWin
+class CCreateSovereignAttributesSubWnd : public CCreateSovereignOptionPageWnd
 {
 public:
-    static constexpr uint32_t CONTROL_SPELLBOOK_TITLE = 0;
-    static constexpr uint32_t CONTROL_SPELLBOOK_DETAILS = 1;
-    static constexpr uint32_t CONTROL_SPELLBOOK_LIST = 2;
-    static constexpr uint32_t CONTROL_HISTORY_TITLE = 3;
-    static constexpr uint32_t CONTROL_HISTORY_DETAILS = 4;
-    static constexpr uint32_t CONTROL_HISTORY_LIST = 5;
-    // The page's ground; it hands the lists' notices on to the page.
-    static constexpr uint32_t CONTROL_BACK = 6;
+    static constexpr uint32_t CONTROL_SPELLBOOK_TITLE = CONTROL_FIRST_TITLE;
+    static constexpr uint32_t CONTROL_SPELLBOOK_DETAILS = CONTROL_FIRST_DETAILS;
+    static constexpr uint32_t CONTROL_SPELLBOOK_LIST = CONTROL_FIRST_LIST;
+    static constexpr uint32_t CONTROL_HISTORY_TITLE = CONTROL_SECOND_TITLE;
+    static constexpr uint32_t CONTROL_HISTORY_DETAILS = CONTROL_SECOND_DETAILS;
+    static constexpr uint32_t CONTROL_HISTORY_LIST = CONTROL_SECOND_LIST;
 
     static constexpr const char* LAYOUT = "CreateSovereignStatsSubWnd";
     static constexpr const char* TEXT_TABLE = "CreateSovereignAttributesSubWnd";
@@ -49,16 +45,8 @@ public:
     void LoadResources() override;
     // 0 until the row layouts are ready; initializes once the layout is in.
     int PollResources() override;
-    // Initializes when data is given; the data is not read.
-    void SetMessageData(CMessageData* data) override;
     // Both lists filled, the rows told the points remaining.
     void Refresh() override;
-    intptr_t HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data) override;
-
-    // Held with a reference; null lets go.
-    void SetUnitType(CUnitType* type);
-    // Borrowed; null without one.
-    CUnitType* GetUnitType() const { return m_UnitType.Get(); }
 
     // The spellbook rows of the type's faction shown with the ranks taken;
     // ranks of a spellbook the faction may not have are removed and refunded.
@@ -75,11 +63,7 @@ public:
     // already held.
     int ApplyHistoryRow(CCreateSovereignCheckboxEntryWnd& row);
     // Control 1 or 4 shows the description of what the row offers.
-    void ShowRowDetails(MWin* row);
-    // A tick row of any list is deselected and made the hot row, so that
-    // the tick, not the selection, shows the choice. The talents page uses
-    // it too. Nothing for other rows.
-    static void ReleaseRowSelection(CCustomListBoxEntry* row);
+    void ShowRowDetails(MWin* row) override;
 
     // Null before the controls are made.
     CCustomListBox* GetSpellbookList() const;
@@ -88,15 +72,14 @@ public:
     const std::vector<CCreateSovereignCheckboxEntryWnd*>& GetHistoryRows() const { return m_HistoryRows; }
 
 private:
+    int ApplyTickRow(CCreateSovereignCheckboxEntryWnd& row) override { return ApplyHistoryRow(row); }
     void DeleteRows();
     // Each unticked history row marked disabled when the points remaining
     // cannot pay what it costs beyond the history option it would replace.
     void MarkHistoryAffordability(int32_t points);
 
-    bool m_RowLayoutsQueued = false;
     std::vector<CCreateSovereignSpellbookEntry*> m_SpellbookRows;   // owned
     std::vector<CCreateSovereignCheckboxEntryWnd*> m_HistoryRows;   // owned
-    SmartPtr<CUnitType> m_UnitType;
 };
 
 // The one page; null before the creator made it and once it is deleted.

@@ -8,7 +8,6 @@
 #include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/UnitType.h"
 #include "game/Screens/ExtraLayoutResources.h"
-#include "game/Screens/FrontEnd/CreateSovereignAttributesSubWnd.h"
 #include "game/Screens/FrontEnd/CreateSovereignRows.h"
 #include "game/Screens/FrontEnd/CreateSovereignWnd.h"
 
@@ -17,26 +16,11 @@ CCreateSovereignTalentsSubWnd* g_pCreateSovereignTalentsSubWnd = nullptr;
 namespace
 {
 constexpr const char* TALENTS_LAYOUT_FILE = "screens/CreateSovereignTalentsSubWnd.zudedo";
-constexpr uint32_t TALENTS_MSG_LIST_DOUBLE_CLICK = 0x8401;
-
-int32_t TalentsPointsRemaining()
-{
-    return g_pCreateSovereignWnd != nullptr ? g_pCreateSovereignWnd->GetPointsRemaining() : 0;
-}
-
-// The cost of the option of the same bonus the type holds; 0 for none.
-int32_t TalentsHeldCostOfBonus(const CUnitType& type, const CAbilityBonusOption& option)
-{
-    SmartPtr<CAbilityBonusOption> held;
-    held.Attach(type.FindAbilityBonusOptionOfSameBonus(&option));
-    return held ? held->GetCost() : 0;
-}
 } // namespace
 
-CCreateSovereignTalentsSubWnd::CCreateSovereignTalentsSubWnd(MWin* parent) : classEditFieldWin(parent)
+CCreateSovereignTalentsSubWnd::CCreateSovereignTalentsSubWnd(MWin* parent)
+    : CCreateSovereignOptionPageWnd(parent, TEXT_TABLE, TALENTS_LAYOUT_FILE)
 {
-    SetName(TEXT_TABLE);
-    SetLayoutFile(TALENTS_LAYOUT_FILE);
     g_pCreateSovereignTalentsSubWnd = this;
 }
 
@@ -46,79 +30,35 @@ CCreateSovereignTalentsSubWnd::~CCreateSovereignTalentsSubWnd()
         g_pCreateSovereignTalentsSubWnd = nullptr;
     }
     DeleteRows();
-    m_UnitType.Reset();
-    // A page its owner deletes outside the tree takes its controls along.
-    DeleteAllChildren();
 }
 
 void CCreateSovereignTalentsSubWnd::Initialize()
 {
-    if (IsInitialized()) {
-        return;
-    }
-    SetControlName("Sovereign_Talents_Title", CONTROL_TALENTS_TITLE);
-    SetControlName("Sovereign_Talents_Details_Title", CONTROL_TALENTS_DETAILS);
-    SetControlName("Sovereign_Talents_ListGrid", CONTROL_TALENTS_LIST);
-    SetControlName("Sovereign_Weaknesses_Title", CONTROL_WEAKNESSES_TITLE);
-    SetControlName("Sovereign_Weaknesses_Details_Title", CONTROL_WEAKNESSES_DETAILS);
-    SetControlName("Sovereign_Weaknesses_ListGrid", CONTROL_WEAKNESSES_LIST);
-    SetControlName("Sovereign_Talents_Page_Back", CONTROL_BACK);
-    if (!HasLayout()) {
-        LoadCachedLayout(GetLayoutPath().c_str(), this);
-    }
-    SetControlsReady(true);
-    CreateControlsFromLayout();
-    // The lists tell their parent, the back, of their rows.
-    if (MWin* back = GetControl(CONTROL_BACK)) {
-        back->SetMessageCallback(&NotifyParent);
-    }
-    SetStaticText(CONTROL_TALENTS_TITLE, GetString("TalentsTitle", 0, 0));
-    SetStaticText(CONTROL_WEAKNESSES_TITLE, GetString("WeaknessesTitle", 0, 0));
-    for (CCustomListBox* list : {GetTalentsList(), GetWeaknessesList()}) {
-        if (list == nullptr) {
-            continue;
-        }
-        // The page keeps its rows for its whole life; the lists only show them.
-        list->SetOwnsEntries(false);
-        list->SetOwner(this);
-        list->SetForwardMouseLeave(true);
-    }
-    classEditFieldWin::Initialize();
+    static constexpr const char* CONTROL_NAMES[CONTROL_COUNT] = {
+        "Sovereign_Talents_Title",
+        "Sovereign_Talents_Details_Title",
+        "Sovereign_Talents_ListGrid",
+        "Sovereign_Weaknesses_Title",
+        "Sovereign_Weaknesses_Details_Title",
+        "Sovereign_Weaknesses_ListGrid",
+        "Sovereign_Talents_Page_Back",
+    };
+    InitializePage(CONTROL_NAMES, "TalentsTitle", "WeaknessesTitle");
 }
 
 void CCreateSovereignTalentsSubWnd::LoadResources()
 {
-    QueueExtraLayouts(m_RowLayoutsQueued, {CREATE_SOVEREIGN_CHECKBOX_ENTRY_LAYOUT});
-    classEditFieldWin::LoadResources();
+    LoadPageResources({CREATE_SOVEREIGN_CHECKBOX_ENTRY_LAYOUT});
 }
 
 int CCreateSovereignTalentsSubWnd::PollResources()
 {
-    if (!AreExtraLayoutsReady({CREATE_SOVEREIGN_CHECKBOX_ENTRY_LAYOUT})) {
-        return 0;
-    }
-    if (!IsInitialized() && HasLayout()) {
-        Initialize();
-    }
-    return classEditFieldWin::PollResources();
-}
-
-void CCreateSovereignTalentsSubWnd::SetMessageData(CMessageData* data)
-{
-    classEditFieldWin::SetMessageData(data);
-    if (data != nullptr) {
-        Initialize();
-    }
+    return PollPageResources({CREATE_SOVEREIGN_CHECKBOX_ENTRY_LAYOUT});
 }
 
 void CCreateSovereignTalentsSubWnd::Refresh()
 {
     FillLists();
-}
-
-void CCreateSovereignTalentsSubWnd::SetUnitType(CUnitType* type)
-{
-    m_UnitType.Reset(type);
 }
 
 CCustomListBox* CCreateSovereignTalentsSubWnd::GetTalentsList() const
@@ -143,7 +83,7 @@ void CCreateSovereignTalentsSubWnd::FillLists()
     const uint32_t weaknessesShown = weaknesses->GetScrollIndex();
     talents->RemoveAllEntries();
     weaknesses->RemoveAllEntries();
-    const int32_t points = TalentsPointsRemaining();
+    const int32_t points = PointsRemaining();
     if (m_Rows.empty()) {
         for (int32_t index = 0; index < GetAbilityBonusCount(); ++index) {
             SmartPtr<CAbilityBonus> bonus;
@@ -173,7 +113,7 @@ void CCreateSovereignTalentsSubWnd::FillLists()
             // always be dropped while the account is not overdrawn.
             disabled = points < -cost;
         } else {
-            const int32_t net = cost - TalentsHeldCostOfBonus(*type, *option);
+            const int32_t net = cost - HeldCostOfBonus(*type, *option);
             disabled = net >= 0 && points < net;
         }
         row->SetDisabled(disabled, false);
@@ -191,14 +131,14 @@ int CCreateSovereignTalentsSubWnd::ApplyRow(CCreateSovereignCheckboxEntryWnd& ro
     if (type == nullptr || option == nullptr || row.IsMarkedDisabled() != 0) {
         return 0;
     }
-    int32_t points = TalentsPointsRemaining();
+    int32_t points = PointsRemaining();
     if (type->HasAbilityBonusOption(option)) {
         row.SetTicked(0);
         type->RemoveAbilityBonusOption(option);
         points += option->GetCost();
     } else {
         // The option of the same bonus it replaces is refunded.
-        points += TalentsHeldCostOfBonus(*type, *option);
+        points += HeldCostOfBonus(*type, *option);
         row.SetTicked(1);
         type->AddAbilityBonusOption(option);
         points -= option->GetCost();
@@ -223,45 +163,6 @@ void CCreateSovereignTalentsSubWnd::ShowRowDetails(MWin* row)
         SetFormattedText(CONTROL_TALENTS_DETAILS, text);
     } else if (list == GetWeaknessesList()) {
         SetFormattedText(CONTROL_WEAKNESSES_DETAILS, text);
-    }
-}
-
-intptr_t CCreateSovereignTalentsSubWnd::HandleMessage(MWin* window, uint32_t message, uintptr_t param,
-                                                      uintptr_t data)
-{
-    (void)window;
-    (void)param;
-    const uint32_t index = message & 0xFFFFu;
-    auto* row = reinterpret_cast<MWin*>(data);
-    switch (GetMWinCode(message)) {
-    case CCustomListBoxEntry::MSG_SELECTED: {
-        auto* tick = dynamic_cast<CCreateSovereignCheckboxEntryWnd*>(row);
-        if (tick != nullptr) {
-            if (tick->IsMarkedDisabled() == 0) {
-                ApplyRow(*tick);
-            }
-            CCreateSovereignAttributesSubWnd::ReleaseRowSelection(tick);
-        }
-        return 1;
-    }
-    case CCustomListBoxEntry::MSG_HOT:
-        ShowRowDetails(row);
-        return 1;
-    case TALENTS_MSG_LIST_DOUBLE_CLICK:
-    case MWIN_BUTTON_CLICKED:
-    case MWIN_MOUSE_MOVE:
-    case MWIN_LEFT_CLICK:
-    case MWIN_RIGHT_CLICK:
-        return 1;
-    case MWIN_MOUSE_LEAVE:
-        if (index == CONTROL_TALENTS_LIST) {
-            SetFormattedText(CONTROL_TALENTS_DETAILS, "");
-        } else if (index == CONTROL_WEAKNESSES_LIST) {
-            SetFormattedText(CONTROL_WEAKNESSES_DETAILS, "");
-        }
-        return 0;
-    default:
-        return 0;
     }
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "engine/Core/SmartPtr.h"
-#include "engine/GUI/EditFieldWin.h"
+#include "game/Screens/FrontEnd/CreateSovereignOptionPage.h"
 
 #include <cstdint>
 #include <vector>
@@ -21,20 +20,18 @@ class CUnitType;
 // kept in g_pCreateSovereignTalentsSubWnd.
 //
 // Ownership: the rows are made on the first fill and owned here (the lists
-// do not own them); the unit type is held with a reference.
+// do not own them).
 //
 // Threads: main thread.
-class CCreateSovereignTalentsSubWnd : public classEditFieldWin
+class CCreateSovereignTalentsSubWnd : public CCreateSovereignOptionPageWnd
 {
 public:
-    static constexpr uint32_t CONTROL_TALENTS_TITLE = 0;
-    static constexpr uint32_t CONTROL_TALENTS_DETAILS = 1;
-    static constexpr uint32_t CONTROL_TALENTS_LIST = 2;
-    static constexpr uint32_t CONTROL_WEAKNESSES_TITLE = 3;
-    static constexpr uint32_t CONTROL_WEAKNESSES_DETAILS = 4;
-    static constexpr uint32_t CONTROL_WEAKNESSES_LIST = 5;
-    // The page's ground; it hands the lists' notices on to the page.
-    static constexpr uint32_t CONTROL_BACK = 6;
+    static constexpr uint32_t CONTROL_TALENTS_TITLE = CONTROL_FIRST_TITLE;
+    static constexpr uint32_t CONTROL_TALENTS_DETAILS = CONTROL_FIRST_DETAILS;
+    static constexpr uint32_t CONTROL_TALENTS_LIST = CONTROL_FIRST_LIST;
+    static constexpr uint32_t CONTROL_WEAKNESSES_TITLE = CONTROL_SECOND_TITLE;
+    static constexpr uint32_t CONTROL_WEAKNESSES_DETAILS = CONTROL_SECOND_DETAILS;
+    static constexpr uint32_t CONTROL_WEAKNESSES_LIST = CONTROL_SECOND_LIST;
 
     static constexpr const char* LAYOUT = "CreateSovereignTalentsSubWnd";
     static constexpr const char* TEXT_TABLE = "CreateSovereignTalentsSubWnd";
@@ -50,16 +47,8 @@ public:
     void LoadResources() override;
     // 0 until the row layout is ready; initializes once the layout is in.
     int PollResources() override;
-    // Initializes when data is given; the data is not read.
-    void SetMessageData(CMessageData* data) override;
     // FillLists.
     void Refresh() override;
-    intptr_t HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data) override;
-
-    // Held with a reference; null lets go.
-    void SetUnitType(CUnitType* type);
-    // Borrowed; null without one.
-    CUnitType* GetUnitType() const { return m_UnitType.Get(); }
 
     // Both lists filled, ticked as the type has the options, each row
     // enabled or disabled by what the points remaining allow. Nothing
@@ -69,7 +58,7 @@ public:
     // disabled row or without type, else 1.
     int ApplyRow(CCreateSovereignCheckboxEntryWnd& row);
     // Control 1 or 4 shows the description of the row's option.
-    void ShowRowDetails(MWin* row);
+    void ShowRowDetails(MWin* row) override;
 
     // Null before the controls are made.
     CCustomListBox* GetTalentsList() const;
@@ -77,11 +66,10 @@ public:
     const std::vector<CCreateSovereignCheckboxEntryWnd*>& GetRows() const { return m_Rows; }
 
 private:
+    int ApplyTickRow(CCreateSovereignCheckboxEntryWnd& row) override { return ApplyRow(row); }
     void DeleteRows();
 
-    bool m_RowLayoutsQueued = false;
     std::vector<CCreateSovereignCheckboxEntryWnd*> m_Rows;   // owned
-    SmartPtr<CUnitType> m_UnitType;
 };
 
 // The one page; null before the creator made it and once it is deleted.
