@@ -49,6 +49,11 @@ grep -E '^(> |  |box: |popup: |text |state |lorebook: |help: |sound: |turn [0-9]
 # A sound of several variants is drawn from the generator the computer
 # players' threads share: its line keeps the sound, not the variant.
 sed -i -E 's/^(sound: .*)_[0-9]+$/\1 (a variant)/' "$work/transcript.txt"
+# The computer players' threads make objects and raise their popups at their
+# own times: the wild creatures' default names carry object ids that vary
+# from run to run, and what the pointer hovers depends on which popup was up.
+# The transcript keeps the rows and the requests, not those.
+sed -i -E 's/^(    )Unit [0-9]+$/\1Unit N/; /^  hover /d' "$work/transcript.txt"
 # The help window's pictures are the help_*.png ones.
 for name in technology factions sovereigns spells buildings equipment resources monsters concepts; do
     mv "$work/pictures/lore_help_$name.png" "$work/pictures/help_$name.png" ||

@@ -110,7 +110,7 @@ public:
     // made without parent into their globals. Becomes g_pCreateSovereignWnd.
     explicit CCreateSovereignWnd(MWin* parent = nullptr);
     // The preview unit destroyed; unit type, base options released; pages
-    // not yet in the tree deleted.
+    // never attached to the window deleted.
     ~CCreateSovereignWnd() override;
 
     // ---- Window slots ----
