@@ -9,7 +9,7 @@
 // plain root from the install's layouts and tables, its row layouts' textures
 // loaded by the draw manager's task passes, a copy of a bundled sovereign as
 // its unit type. Each iteration is a first fill of the equipment list
-// (FillEquipmentList with no rows made yet: every row built from its
+// (FillEquipmentList on an empty list: every row built from its
 // layout, the headers, the affordability of each row); the rows are deleted
 // between iterations, untimed. ms a fill; rows the list's rows, gear those
 // of the bench's own.
@@ -224,7 +224,7 @@ void BM_EquipmentListFirstFill(benchmark::State& state)
     uint32_t rows = 0;
     uint32_t gear = 0;
     for (auto _ : state) {
-        // No row made yet: the fill builds every one.
+        // An empty list: the fill builds every row.
         state.PauseTiming();
         page.ClearRows();
         RunDeferredDeletion(1);

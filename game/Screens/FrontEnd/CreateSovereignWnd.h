@@ -203,8 +203,8 @@ public:
     void RebuildAsFemale();
     void RebuildForGender();
     void EquipDefaultWeapon();
-    // The random numbers of gender, faction and colour shifts; rand() unless
-    // a test injects its own.
+    // The random numbers of gender, faction and colour shifts: the
+    // C-runtime-compatible platform::CrtRand unless a test injects its own.
     void SetRandomGenerator(std::function<int()> generator);
     // The sum of the "CustomizationPointCost" of the type's equipment.
     static int32_t GetEquipmentCost(const CUnitType* type);
