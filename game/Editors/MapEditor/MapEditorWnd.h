@@ -1,0 +1,105 @@
+#pragma once
+
+#include "engine/Core/SmartPtr.h"
+#include "engine/GUI/EditFieldWin.h"
+
+#include <cstdint>
+#include <string>
+
+class CMapEditorViewWindow;
+class CMapSaver;
+
+// The map editor's full screen (popup kind 23, "MapEditorWnd"): the 3D view
+// (control 13), the title bar's Close and the loading text, the info lines.
+// It builds the editor world, a new one from the new-map parameters or one
+// from a loaded map file, and tears it down when it hides. Made hidden by
+// the shell with the other screens; reached through g_pMapEditorWnd.
+//
+// While the game type is the map editor's the shell's frame calls Update
+// in place of the main game screen's.
+//
+// Threads: main thread.
+class CMapEditorWnd : public classEditFieldWin
+{
+public:
+    static constexpr uint32_t CONTROL_TITLE = 0;
+    static constexpr uint32_t CONTROL_CLOSE = 9;
+    static constexpr uint32_t CONTROL_INFO = 10;
+    static constexpr uint32_t CONTROL_LOADING_TEXT = 11;
+    static constexpr uint32_t CONTROL_FRAME_TOP = 12;
+    static constexpr uint32_t CONTROL_VIEW = 13;
+    static constexpr uint32_t CONTROL_MAP_INFO = 16;
+    static constexpr uint32_t CONTROL_LIST_CONTAINER = 17;
+    static constexpr uint32_t CONTROL_MAP_TOOLBAR = 37;
+    static constexpr uint32_t CONTROL_OBJECT_TOOLBAR = 52;
+    static constexpr uint32_t CONTROL_TOOL_OPTIONS = 67;
+    static constexpr uint32_t DEFAULT_SEED = 1339085923u;
+
+    explicit CMapEditorWnd(MWin* parent);
+    ~CMapEditorWnd() override;
+
+    void Initialize() override;
+    void Hide(bool notifyParent = false) override;
+    void Show() override;
+    int PollResources() override;
+    intptr_t HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data) override;
+
+    // Builds the editor world once (from the map image when a map was
+    // loaded); the view starts its map graphics.
+    void InitMap();
+    // 1 when a load was pending (the map file read into the map image).
+    int32_t LoadRequestedMap();
+    // The map image's placed items into the view's lists.
+    void ApplyMapImageMarkers();
+    void ReleaseEditorWorld();
+    // Out-of-range indices fall back to the first type and style.
+    void SetNewMapParameters(int32_t typeIndex, int32_t styleIndex, int32_t blankMap, int32_t noObjects);
+    // The next InitMap builds the named map file (a saved map's name as the
+    // world set-up lists it).
+    void RequestMapLoad(const char* mapName);
+    void SetSeed(uint32_t seed) { m_Seed = seed; }
+    uint32_t GetSeed() const { return m_Seed; }
+    void SetKeepSeed(int32_t keep);
+    void Update(float seconds);
+
+    void SetInfoText(const char* text);
+    void ShowLoadingText();
+    void HidePanelsForScreenshot(bool hide);
+    void SelectToolKind(int32_t kind);
+    int32_t GetToolKind() const { return m_ToolKind; }
+    void SetMapReady(int32_t ready) { m_MapReady = ready; }
+    int32_t IsMapReady() const { return m_MapReady; }
+    int32_t IsCampaignMap() const { return m_CampaignMap; }
+    int32_t IsTacticalMap() const { return m_TacticalMap; }
+    int32_t GetMapTypeIndex() const { return m_MapTypeIndex; }
+    int32_t GetMapStyleIndex() const { return m_MapStyleIndex; }
+    // The map type's name ("" when there is none).
+    std::string GetMapTypeName() const;
+    // Borrowed; null before the layout made it.
+    CMapEditorViewWindow* GetView() const { return m_View; }
+
+private:
+    void SetupControls();
+
+    CMapEditorViewWindow* m_View = nullptr;   // a child of the layout
+    int32_t m_ToolKind = 0;
+    int32_t m_MapReady = 0;
+    int32_t m_BuildFromImage = 0;
+    int32_t m_MapTypeIndex = 0;
+    int32_t m_MapStyleIndex = 2;
+    int32_t m_ForestQuantity = 3;
+    int32_t m_MountainQuantity = 1;
+    int32_t m_BlankMap = 0;
+    int32_t m_NoObjects = 0;
+    int32_t m_TacticalMap = 0;
+    int32_t m_CampaignMap = 0;
+    int32_t m_LoadRequested = 0;
+    std::string m_MapName;
+    SmartPtr<CMapSaver> m_MapImage;
+    uint32_t m_Seed = DEFAULT_SEED;
+    int32_t m_KeepSeed = 0;
+    bool m_ControlsMade = false;
+};
+
+// The program's map editor window; null while none exists.
+extern CMapEditorWnd* g_pMapEditorWnd;
