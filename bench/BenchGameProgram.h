@@ -121,4 +121,27 @@ inline int RunProgram(const std::string& user, MessageLoopPassHook hook)
     SetMessageLoopPassHook(nullptr);
     return status;
 }
+// The benchmarks registered for the program run in it: a fresh user folder
+// (as PrepareUserFolder, the bench's name for both), the program until it
+// closes, the library shut down. started is the bench's flag that its pass
+// hook ran; when it never did, the failure is printed with the row's
+// description. The exit status: 1 without a user folder or a started pass,
+// else the program's.
+inline int RunBenchInProgram(const char* bench, int32_t width, int32_t height, MessageLoopPassHook hook,
+                             const bool& started, const char* rowDescription)
+{
+    const std::string user = PrepareUserFolder(bench, bench, width, height);
+    if (user.empty()) {
+        benchmark::Shutdown();
+        return 1;
+    }
+    const int status = RunProgram(user, hook);
+    benchmark::Shutdown();
+    if (!started) {
+        std::fprintf(stderr, "ERROR: %s: %s never ran (the program's status %d, its log %s)\n", bench, rowDescription,
+                     status, (std::filesystem::path(user) / "debug.err").c_str());
+        return 1;
+    }
+    return status;
+}
 } // namespace benchprogram

@@ -70,7 +70,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -466,18 +465,6 @@ int main(int argc, char** argv)
         ->Iterations(CREATOR_BENCH_CLICKS)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
-    const std::string user =
-        benchprogram::PrepareUserFolder("CreatorBench", "CreatorBench", CREATOR_BENCH_WIDTH, CREATOR_BENCH_HEIGHT);
-    if (user.empty()) {
-        benchmark::Shutdown();
-        return 1;
-    }
-    const int status = benchprogram::RunProgram(user, &RunCreatorBenchPass);
-    benchmark::Shutdown();
-    if (!g_CreatorRun.started) {
-        std::fprintf(stderr, "ERROR: CreatorBench: the program's row never ran (the program's status %d, its log %s)\n",
-                     status, (std::filesystem::path(user) / "debug.err").c_str());
-        return 1;
-    }
-    return status;
+    return benchprogram::RunBenchInProgram("CreatorBench", CREATOR_BENCH_WIDTH, CREATOR_BENCH_HEIGHT, &RunCreatorBenchPass,
+                                           g_CreatorRun.started, "the program's row");
 }

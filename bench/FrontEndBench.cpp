@@ -921,18 +921,6 @@ int main(int argc, char** argv)
         ->Iterations(FRONT_END_BENCH_FRAMES)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
-    const std::string user =
-        benchprogram::PrepareUserFolder("FrontEndBench", "FrontEndBench", FRONT_END_BENCH_WIDTH, FRONT_END_BENCH_HEIGHT);
-    if (user.empty()) {
-        benchmark::Shutdown();
-        return 1;
-    }
-    const int status = benchprogram::RunProgram(user, &RunFrontEndBenchPass);
-    benchmark::Shutdown();
-    if (!g_FrontEndRun.started) {
-        std::fprintf(stderr, "ERROR: FrontEndBench: the frame's row never ran (the program's status %d, its log %s)\n",
-                     status, (std::filesystem::path(user) / "debug.err").c_str());
-        return 1;
-    }
-    return status;
+    return benchprogram::RunBenchInProgram("FrontEndBench", FRONT_END_BENCH_WIDTH, FRONT_END_BENCH_HEIGHT, &RunFrontEndBenchPass,
+                                           g_FrontEndRun.started, "the frame's row");
 }
