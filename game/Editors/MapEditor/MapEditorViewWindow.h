@@ -356,6 +356,10 @@ public:
     static uint32_t GetModifierState();
     static bool IsShiftHeld();
     static bool IsCtrlHeld();
+    // The last hovered tile, one for the program; (-1, -1) before the first
+    // hover and after a reset (a new editor world).
+    static void GetLastHoveredTile(int32_t* column, int32_t* row);
+    static void ResetLastHoveredTile();
 
     // ---- Tile information and object selection (MapEditorViewInfo.cpp) ----
     void UpdateToolInfo();
@@ -456,6 +460,18 @@ protected:
     void AddOverlayDrawNodes(CDrawManagerNode* windowNode) override;
 
 private:
+    // I:
+    void ApplyToolAt(int32_t kind, int32_t x, int32_t y, int32_t column, int32_t row, bool ctrl, bool quarter);
+    void ApplyObjectToolAt(int32_t kind, int32_t column, int32_t row);
+    void BrushFromHover(int32_t column, int32_t row, bool quarter);
+    void GrowWandRegion(int32_t column, int32_t row);
+    bool PickPlacedItemAt(int32_t column, int32_t row);
+    bool PickTriggerOrRestrictionAt(int32_t column, int32_t row);
+    bool PickObjectAt(int32_t column, int32_t row);
+    // Through the editor window when it hosts this view, so its buttons
+    // and list follow.
+    void SelectToolFromView(int32_t kind);
+
     enum EGrid
     {
         GRID_TERRAIN,
