@@ -56,6 +56,7 @@
 #include "engine/KeyMapManager.h"
 #include "engine/Services/CommandLineParser.h"
 #include "game/DrawNodeOptions.h"
+#include "game/Editors/MapEditor/MapEditorTool.h"
 #include "game/Graphics/TileDesignCharacters.h"
 #include "game/OrvanePopupManager.h"
 #include "game/PopupWindows.h"
@@ -1719,6 +1720,8 @@ void COrvaneShell::GameUninitialize()
     if (g_pCreateSovereignParticleEditorSubWnd != nullptr) {
         g_pCreateSovereignParticleEditorSubWnd->SetUnitType(nullptr);
     }
+    // The map editor's tool holds the definition it places and its preview.
+    ReleaseMapEditorTool();
     UnloadAllDefinitions();
     DestroyFlavorTextManager();
     CMapFileFinderSource::ClearMapFolders();

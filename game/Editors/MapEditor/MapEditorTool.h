@@ -99,6 +99,11 @@ public:
     void SetObjectScale(float scale);
     float GetObjectScale() const;
 
+    // The scale an object of the brush size is drawn and placed at: a brush
+    // of n tiles spans 2n - 1; with Shift (the tile's corner) half that
+    // plus one half.
+    static float GetBrushScale(int32_t brushSize, bool shift);
+
     // Each answers whether a preview exists afterwards.
     bool CreateResourcePreview(CScene* scene);
     bool CreateGoodieHutPreview(CScene* scene);

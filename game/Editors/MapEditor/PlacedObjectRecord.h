@@ -56,8 +56,9 @@ public:
     int32_t GetFlags() const { return m_Flags; }
     void SetFlags(int32_t flags) { m_Flags = flags; }
 
-    // A goodie hut, dungeon, resource hoard or unit is kept (a reference
-    // added); any other object is refused.
+    // A goodie hut, dungeon, resource hoard (shards too), unit, world prop
+    // or improvement is kept (a reference added) in place of the one held;
+    // any other object, and null, is refused and the held one stays.
     bool AttachObject(CSelectableObject* object);
     // Borrowed; null for none.
     CSelectableObject* GetObject() const { return m_Object.Get(); }

@@ -1,0 +1,6 @@
+#include "game/Editors/MapEditor/MapEditorMarkers.h"
+
+void InitMarkerRecord(SMapEditorMarkerRecord& record)
+{
+    record = SMapEditorMarkerRecord();
+}
