@@ -655,7 +655,8 @@ bool MakeRiverIconArt(const SArtGenFolders& folders)
 // The cloth map's mountain icons: inked peaks with snow on their tops on a
 // clear ground, one peak for a small range, two for a medium one and three
 // for a large one; each look has its rock colour and each of the four
-// variants moves and sizes the peaks a little.
+// variants moves and sizes the peaks a little. The plain look (no name)
+// is the map editor's, whose cloth map knows no environment.
 constexpr uint32_t MOUNTAIN_ICON_SIDE = 128;
 constexpr uint32_t MOUNTAIN_ICON_INK = 0xFF2E241Au;
 constexpr uint32_t MOUNTAIN_ICON_SNOW = 0xFFF0F0EAu;
@@ -703,6 +704,7 @@ bool MakeMountainIconArt(const SArtGenFolders& folders)
         {"Barren", 0xFFA8957Au, 0xFF7A6A56u},
         {"Dead", 0xFF8A8290u, 0xFF5E5866u},
         {"Grassland", 0xFF8E9A70u, 0xFF626E4Cu},
+        {"", 0xFF9A8E80u, 0xFF6A6054u},
     };
     const char* const sizes[] = {"Small", "Med", "Large"};
     bool ok = true;
