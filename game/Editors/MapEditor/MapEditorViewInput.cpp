@@ -889,6 +889,8 @@ bool CMapEditorViewWindow::PickObjectAt(int32_t column, int32_t row)
         case GAME_OBJECT_KIND_GOODIE_HUT:
             SelectToolFromView(MapEditorToolKind::GOODIE_HUT);
             if (const auto* hut = dynamic_cast<const CGoodieHut*>(object.Get())) {
+                // A hut on the map stands from the game's start.
+                m_SpawnTime = 0;
                 m_RatingOverride = hut->GetLevelOverride();
             }
             break;
