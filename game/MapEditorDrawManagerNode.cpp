@@ -63,6 +63,7 @@ void CMapEditorDrawManagerNode::OnTakeFromPool()
     m_Scene = nullptr;
     // As after construction (see CMapDrawManagerNode::OnTakeFromPool).
     m_RenderMode = 0;
+    m_ClothMapShown = 0;
 }
 
 void CMapEditorDrawManagerNode::SetRenderMode(int32_t mode)
@@ -137,9 +138,8 @@ HRESULT CMapEditorDrawManagerNode::RenderPasses(IScene* scene)
     if (Passes::IsModeIn(m, {0, 1})) {
         Passes::DrawList(scene, m_Lists.editorTiles, RENDER_MODE_UNCHANGED);
     }
-    // Waits for: CMapEditorViewWindow (the view's cloth-map flag; 0 stands in)
     if (sceneMode) {
-        Passes::DrawEffects(scene, 0);
+        Passes::DrawEffects(scene, m_ClothMapShown);
     }
     Passes::EndPasses(scene);
     return S_OK;

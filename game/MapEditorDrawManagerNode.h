@@ -51,10 +51,15 @@ public:
 
     SLists& GetLists() { return m_Lists; }
     void ClearLists();
+    // The view's cloth-map mode as the node was built: the effects draw
+    // with it.
+    void SetClothMapShown(int32_t shown) { m_ClothMapShown = shown; }
+    int32_t GetClothMapShown() const { return m_ClothMapShown; }
 
 private:
     SLists m_Lists;
     int32_t m_RenderMode = 0;
+    int32_t m_ClothMapShown = 0;
     IScene* m_Scene = nullptr;   // borrowed
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/Scene.h"
 #include "game/City/City.h"
+#include "game/Editors/MapEditor/MapEditorViewWindow.h"
 #include "game/Screens/MainMapViewWindow.h"
 #include "game/Screens/TacticalMapViewWindow.h"
 #include "game/Shell/DisplayGamma.h"
@@ -56,7 +57,9 @@ void ApplyMapViewBrightness()
     if (CTacticalMapViewWindow* view = CurrentTacticalMapView) {
         view->ApplyBrightness();
     }
-    // Waits for: CMapEditorViewWindow
+    if (CMapEditorViewWindow* view = CurrentMapEditorView) {
+        view->ApplyBrightness();
+    }
 }
 
 void ApplyMapViewContrast()
@@ -68,12 +71,16 @@ void ApplyMapViewContrast()
     if (CTacticalMapViewWindow* view = CurrentTacticalMapView) {
         view->ApplyContrast();
     }
-    // Waits for: CMapEditorViewWindow
+    if (CMapEditorViewWindow* view = CurrentMapEditorView) {
+        view->ApplyContrast();
+    }
 }
 
 void ApplyEditorZoom()
 {
-    // Waits for: CMapEditorViewWindow
+    if (CMapEditorViewWindow* view = CurrentMapEditorView) {
+        view->UpdateSceneLevels();
+    }
 }
 
 void SetZoomLimitOff(int32_t off)

@@ -14,6 +14,7 @@
 #include "game/Battle/TacticalBattleStart.h"
 #include "game/Battle/TacticalUnit.h"
 #include "game/City/City.h"
+#include "game/Editors/MapEditor/MapEditorViewWindow.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
 #include "game/OrvanePopupManager.h"
@@ -331,8 +332,11 @@ int32_t CShellPresentation::FinishInitMapGfx(int32_t view)
         CTacticalMapViewWindow* tactical = CurrentTacticalMapView;
         return tactical != nullptr ? int32_t(tactical->FinishInitMapGfx()) : MAP_VIEW_MISSING;
     }
+    if (view == MAP_VIEW_EDITOR) {
+        CMapEditorViewWindow* editor = CurrentMapEditorView;
+        return editor != nullptr ? int32_t(editor->FinishInitMapGfx()) : MAP_VIEW_MISSING;
+    }
     if (view != MAP_VIEW_WORLD) {
-        // Waits for: CMapEditorViewWindow
         return MAP_VIEW_MISSING;
     }
     CMainMapViewWindow* world = CurrentMainMapView;

@@ -1,5 +1,6 @@
 #include "game/Tasks/MapViewEffectTasks.h"
 
+#include "game/Editors/MapEditor/MapEditorViewWindow.h"
 #include "game/Screens/MainMapViewWindow.h"
 #include "game/Screens/TacticalMapViewWindow.h"
 #include "game/Shell/GameThreadRequests.h"
@@ -39,8 +40,17 @@ bool CMainMapUpdateClothMapModeTask::PerformTask()
 
 bool CMapEditorInitDXSASEffectsTask::PerformTask()
 {
-    // Waits for: CMapEditorViewWindow
-    return false;
+    // Until the editor's layout has made its view there is nothing to set
+    // up: asked again at the next pass.
+    if (CurrentMapEditorView == nullptr) {
+        return false;
+    }
+    RunOnGameThread([] {
+        if (CMapEditorViewWindow* view = CurrentMapEditorView) {
+            view->InitDXSASEffects();
+        }
+    });
+    return true;
 }
 
 bool CTileEditorInitDXSASEffectsTask::PerformTask()
@@ -58,6 +68,13 @@ bool CTileEditorInitDXSASEffectsTask::PerformTask()
 
 bool CMapEditorUpdateClothMapModeTask::PerformTask()
 {
-    // Waits for: CMapEditorViewWindow
-    return false;
+    // The view's grid belongs to the game thread; a view gone meanwhile has
+    // no terrain left to switch.
+    const int32_t mode = m_Mode;
+    RunOnGameThread([mode] {
+        if (CMapEditorViewWindow* view = CurrentMapEditorView) {
+            view->ApplyClothMapModeToTerrain(mode);
+        }
+    });
+    return true;
 }

@@ -49,7 +49,8 @@ CFinishMapEditorInitMapGfxProcess::CFinishMapEditorInitMapGfxProcess() : CProces
 void CFinishMapEditorInitMapGfxProcess::OnUpdate(uint32_t elapsedMs)
 {
     CProcess::OnUpdate(elapsedMs);
-    // Waits for: CMapEditorViewWindow
+    // The editor's view answers E_FAIL while a terrain of its grid is not
+    // ready; then the process tries again next frame.
     if (IsMapViewFinishedOrMissing(IGamePresentation::MAP_VIEW_EDITOR)) {
         Kill();
     }

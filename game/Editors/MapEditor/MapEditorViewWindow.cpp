@@ -1,137 +1,825 @@
+// The map editor view as a window: its making and end, the map graphics'
+// start, finish and release, the frame's draw node, the mouse messages, the
+// per-frame update (keyboard scrolling, pending saves, housekeeping) and the
+// thumbnails of the map.
+
 #include "game/Editors/MapEditor/MapEditorViewWindow.h"
 
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/SmartPtr.h"
+#include "engine/DrawManager.h"
+#include "engine/DrawManagerNode.h"
+#include "engine/GUI/ControlFactory.h"
+#include "engine/GUI/ListBox.h"
+#include "engine/GUI/MWinMessages.h"
+#include "engine/ICamera.h"
+#include "engine/Renderer/GFXResourceTypes.h"
+#include "engine/Renderer/IGFXLine.h"
+#include "engine/ResourceManager.h"
+#include "engine/Scene.h"
+#include "engine/SceneNodeRegistry.h"
+#include "engine/ScreenShotTask.h"
+#include "engine/SectorMapper.h"
+#include "engine/Shell/BasicGameShell.h"
+#include "engine/TileVisibilityGrid.h"
+#include "game/DrawNodeRenderModes.h"
+#include "game/Editors/MapEditor/MapEditorTool.h"
+#include "game/Editors/MapEditor/MapEditorWnd.h"
 #include "game/Editors/MapEditor/PlacedObjectRecord.h"
+#include "game/Map/MapData.h"
 #include "game/Map/MapStamp.h"
-#include "game/SceneNodes/EditorTileGraphic.h"
+#include "game/MapEditorDrawManagerNode.h"
+#include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/SelectableObject.h"
+#include "game/Objects/WorldSectorMapper.h"
+#include "game/SceneNodes/ClothMapIcons.h"
+#include "game/SceneNodes/EditorTileGraphic.h"
+#include "game/Shell/GameGlobals.h"
+#include "game/Shell/IGamePresentation.h"
+#include "game/Shell/RootWindows.h"
+#include "game/Tasks/MapViewEffectTasks.h"
+#include "game/World/World.h"
+#include "game/processes/FinishInitMapGfxProcesses.h"
+#include "game/processes/FinishTerrainInitProcess.h"
+#include "game/processes/MapGraphicInitializationProcess.h"
 
-// Skeleton: filled by its slice.
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <string>
+#include <system_error>
+
+CMapEditorViewWindow* CurrentMapEditorView = nullptr;
+
+namespace
+{
+constexpr uint32_t MAP_EDITOR_VIEW_CTRL = 0x4000;
+constexpr uint32_t MAP_EDITOR_VIEW_SHIFT = 0x8000;
+constexpr int32_t MAP_EDITOR_VIEW_WHEEL_NOTCH = 120;
+constexpr float MAP_EDITOR_VIEW_WHEEL_ZOOM_SHARE = 0.1f;
+constexpr float MAP_EDITOR_VIEW_SCALE_PER_NOTCH = 0.075f;
+constexpr float MAP_EDITOR_VIEW_HEIGHT_DRAG_SCALE = 1.25f;
+constexpr float MAP_EDITOR_VIEW_SCROLL_SPEED = 1500.0f;   // world units a second
+constexpr float MAP_EDITOR_VIEW_SCROLL_CAP = 400.0f;      // world units a frame
+constexpr float MAP_EDITOR_VIEW_HOUSEKEEPING_SECONDS = 60.0f;
+constexpr float MAP_EDITOR_VIEW_THUMBNAIL_DELAY = 0.01f;
+constexpr float MAP_EDITOR_VIEW_START_DISTANCE = 25400.0f;
+constexpr float MAP_EDITOR_VIEW_PI = 3.1415927f;
+constexpr int32_t MAP_EDITOR_VIEW_THUMBNAIL_PIXELS = 128;
+constexpr int32_t MAP_EDITOR_VIEW_SECTOR_PIXELS = 128;
+constexpr const char* MAP_EDITOR_VIEW_SELECTION_TEXTURE = "gfx/MapEditorTileSelectionTexture.png";
+constexpr const char* MAP_EDITOR_VIEW_OUTLINE_LINE = "MapEditorViewWindow_RectangleLine";
+constexpr float MAP_EDITOR_VIEW_OUTLINE_WIDTH = 2.0f;
+constexpr float MAP_EDITOR_VIEW_SELECTION_TINT[4] = {0.784f, 0.784f, 0.784f, 0.125f};
+constexpr float MAP_EDITOR_VIEW_HIGHLIGHT_TINT[4] = {0.784f, 0.784f, 0.784f, 0.0627f};
+constexpr float MAP_EDITOR_VIEW_OUTLINE_COLOUR[4] = {0.494f, 0.125f, 0.145f, 1.0f};
+constexpr float MAP_EDITOR_VIEW_THUMBNAIL_INK[4] = {0.172f, 0.125f, 0.117f, 0.8f};
+constexpr const char* MAP_EDITOR_VIEW_INK_EFFECT = "clothmap_postprocessor";
+
+uint32_t MapEditorViewColourByte(float value)
+{
+    const float scaled = std::round(value * 255.0f);
+    return uint32_t(std::clamp(scaled, 0.0f, 255.0f));
+}
+
+// The rectangle being dragged, in screen pixels, drawn with the named line
+// object where the frame is drawn.
+class CMapEditorViewRectangleLineNode : public CDrawManagerNode
+{
+public:
+    CMapEditorViewRectangleLineNode(const float (&points)[5][2], uint32_t colour) : m_Colour(colour)
+    {
+        SetName("MapEditorViewRectangleLine");
+        for (int32_t i = 0; i < 5; ++i) {
+            m_Points[i] = GFXVector2{points[i][0], points[i][1]};
+        }
+    }
+
+    HRESULT Render(IRenderContext* context) override
+    {
+        CResourceManager* resources = CResourceManager::GetGlobal();
+        IGFXLine* line = nullptr;
+        if (resources != nullptr && SUCCEEDED(resources->GetD3DXLine(MAP_EDITOR_VIEW_OUTLINE_LINE, &line)) &&
+            line != nullptr) {
+            line->SetWidth(MAP_EDITOR_VIEW_OUTLINE_WIDTH);
+            line->Draw(m_Points, 5, m_Colour);
+            line->Release();
+        }
+        return CDrawManagerNode::Render(context);
+    }
+
+private:
+    GFXVector2 m_Points[5];
+    uint32_t m_Colour;
+};
+
+void MapEditorViewReleaseCapture(MWin* window)
+{
+    if (MWin::GetMouseCaptureWindow() == window) {
+        MWin::ReleaseMouseCapture();
+    }
+}
+
+// A tile graphic of the editor's kind in the scene, named and tinted; null
+// (logged by its maker) when it cannot be made.
+SmartPtr<CEditorTileGraphic> MakeMapEditorViewTileGraphic(CScene* scene, const CSectorMapper& mapper, const char* name,
+                                                     const float (&tint)[4])
+{
+    SmartPtr<CEditorTileGraphic> graphic;
+    graphic.Attach(CreateEditorTileGraphic(scene, float(mapper.GetTileWidth()), float(mapper.GetTileHeight()),
+                                           MAP_EDITOR_VIEW_SELECTION_TEXTURE));
+    if (!graphic) {
+        return graphic;
+    }
+    graphic->SetName(name);
+    scene->AddNode(graphic.Get());
+    graphic->SetSelectionColor(tint[0], tint[1], tint[2], tint[3]);
+    return graphic;
+}
+
+void RemoveMapEditorViewTileGraphic(SmartPtr<CEditorTileGraphic>& graphic)
+{
+    if (graphic) {
+        if (CSceneNode* parent = graphic->GetParent()) {
+            parent->RemoveChild(graphic.Get());
+        }
+        graphic.Reset();
+    }
+}
+} // namespace
+
+// ---- Making and ending ----
+
+CMapEditorViewWindow::CMapEditorViewWindow(MWin* parent) : CMapViewWindow(parent)
+{
+    SetName(USER_TYPE_NAME);
+    ClearFlags(MWin::FLAG_SELF_CHANGING);
+    // The wheel reaches a window only while its user value is set.
+    SetUserValue(1);
+    RegisterForUpdates();
+    // Without the tool every tool operation does nothing.
+    m_Tool = GetMapEditorTool();
+    for (SMapEditorTilePoint& start : m_PlayerStarts) {
+        start = SMapEditorTilePoint{};
+    }
+}
+
+CMapEditorViewWindow::~CMapEditorViewWindow()
+{
+    m_WorkingStamp.Reset();
+    ReleaseDXSASEngine();
+    ReleaseMapGfx();
+    m_SelectedObjects.clear();
+    ReleaseMarkerGraphics();
+    if (m_OutlineLine != nullptr) {
+        m_OutlineLine->Release();
+        m_OutlineLine = nullptr;
+    }
+    if (CurrentMapEditorView == this) {
+        CurrentMapEditorView = nullptr;
+    }
+}
+
+MWin* CMapEditorViewWindow::Create(MWin* parent, MemManager* /*pool*/, uint16_t id)
+{
+    auto* view = new (std::nothrow) CMapEditorViewWindow(parent);
+    CurrentMapEditorView = view;
+    if (view == nullptr) {
+        return nullptr;
+    }
+    view->SetId(id);
+    return view;
+}
+
+void RegisterMapEditorViewWindowType()
+{
+    // A second registration (a second start in one run) keeps the first.
+    RegisterEFUserType(CMapEditorViewWindow::USER_TYPE_NAME, &CMapEditorViewWindow::Create);
+}
+
+// ---- The window, messages, frame update, thumbnails ----
 
 void CMapEditorViewWindow::Initialize()
 {
+    if (IsInitialized()) {
+        return;
+    }
+    // The render passes' hashes are the base's (GetRenderPassIds), filled by
+    // its Initialize; the key set "MapEditorKeys" is the editor window's
+    // key map's concern.
+    CMapViewWindow::Initialize();
 }
 
-intptr_t CMapEditorViewWindow::HandleMessage(MWin* /*window*/, uint32_t /*message*/, uintptr_t /*param*/, uintptr_t /*data*/)
+intptr_t CMapEditorViewWindow::HandleMessage(MWin* /*window*/, uint32_t message, uintptr_t param, uintptr_t data)
 {
-    return 0;
-}
-
-void CMapEditorViewWindow::OnUpdateTick(uint32_t /*elapsedMs*/)
-{
-}
-
-void CMapEditorViewWindow::OnMouseMoveMessage(int32_t /*x*/, int32_t /*y*/, uint32_t /*modifiers*/)
-{
-}
-
-void CMapEditorViewWindow::OnMouseWheel(int32_t /*x*/, int32_t /*y*/, int32_t /*delta*/, uint32_t /*modifiers*/)
-{
+    const uint32_t code = GetMWinCode(message);
+    const int32_t x = GetGuiPointX(data);
+    const int32_t y = GetGuiPointY(data);
+    const uint32_t modifiers = uint32_t(param) & 0xFFFFu;
+    if (!m_SeenFirstMessage && IsMouseCode(code)) {
+        m_SeenFirstMessage = true;
+        m_LastCursorX = int16_t(x);
+        m_LastCursorY = int16_t(y);
+        SetLastMousePosition(int16_t(x), int16_t(y));
+    }
+    switch (code) {
+    case MWIN_MOUSE_MOVE:
+        OnMouseMoveMessage(x, y, modifiers);
+        return 1;
+    case MWIN_LEFT_CLICK:
+        return OnLeftClick(x, y, modifiers);
+    case MWIN_LEFT_DOUBLE_CLICK:
+        OnLeftDoubleClick(x, y);
+        EndAllDrags();
+        SetLastMousePosition(int16_t(x), int16_t(y));
+        MapEditorViewReleaseCapture(this);
+        return 1;
+    case MWIN_RIGHT_CLICK:
+        return OnRightClick(x, y, modifiers);
+    case MWIN_LEFT_UP:
+        if (m_RectangleActive != 0) {
+            SelectTilesInRectangle();
+        }
+        MapEditorViewReleaseCapture(this);
+        EndAllDrags();
+        return 1;
+    case MWIN_RIGHT_UP:
+    case MWIN_MIDDLE_UP:
+        if (IsHeightDragActive()) {
+            FinishHeightDrag();
+        }
+        MapEditorViewReleaseCapture(this);
+        EndAllDrags();
+        return 1;
+    case MWIN_LEFT_DOWN:
+        MWin::SetMouseCaptureWindow(this);
+        OnLeftPress(x, y, modifiers);
+        SetLastMousePosition(int16_t(x), int16_t(y));
+        return 1;
+    case MWIN_RIGHT_DOWN:
+        MWin::SetMouseCaptureWindow(this);
+        OnRightPress(x, y, modifiers);
+        SetLastMousePosition(int16_t(x), int16_t(y));
+        return 1;
+    case MWIN_WHEEL:
+        OnMouseWheel(x, y, int32_t(int16_t(uint16_t((uint32_t(param) >> 16) & 0xFFFFu))), modifiers);
+        return 1;
+    case MWIN_MIDDLE_DOWN: {
+        MWin::SetMouseCaptureWindow(this);
+        m_Rotating = 0;
+        m_RectangleActive = 0;
+        m_DragPanning = 1;
+        // Turning by the upper half of the view runs the other way, as a
+        // table turned by its far edge.
+        const GFXRect rect = GetWindowRect();
+        m_RotationReversed = y < (int32_t(rect.top) + int32_t(rect.bottom)) / 2 ? 1 : 0;
+        SetLastMousePosition(int16_t(x), int16_t(y));
+        return 1;
+    }
+    case MWIN_BUTTON_CLICKED:
+        return 1;
+    case MWIN_TICK:
+        OnUpdateTick(uint32_t(param));
+        return 0;
+    default:
+        return 0;
+    }
 }
 
 void CMapEditorViewWindow::EndAllDrags()
 {
+    m_Rotating = 0;
+    m_DragPanning = 0;
+    m_RectangleActive = 0;
+}
+
+void CMapEditorViewWindow::OnMouseMoveMessage(int32_t x, int32_t y, uint32_t /*modifiers*/)
+{
+    m_LastCursorX = int16_t(x);
+    m_LastCursorY = int16_t(y);
+    if (GetSectorMapper() == nullptr || m_ThumbnailPending != 0) {
+        return;
+    }
+    const bool heightDrag = IsHeightDragActive();
+    if (!heightDrag) {
+        UpdateHoverTile(x, y);
+    }
+    const int16_t previousX = m_LastMouseX;
+    const int16_t previousY = m_LastMouseY;
+    if (MWin::GetMouseCaptureWindow() == this) {
+        if (heightDrag) {
+            if (m_Tool != nullptr) {
+                RaiseBrushedTiles(m_Tool->GetHoveredColumn(), m_Tool->GetHoveredRow(),
+                                  float(y - previousY) * MAP_EDITOR_VIEW_HEIGHT_DRAG_SCALE);
+            }
+        } else {
+            // The left or right drag moves the ground with the cursor; the
+            // middle drag turns the camera.
+            if (m_Rotating != 0) {
+                DragPan(previousX, previousY, int16_t(x), int16_t(y));
+            }
+            if (m_DragPanning != 0) {
+                int16_t horizontal = int16_t(previousX - x);
+                if (m_RotationReversed != 0) {
+                    horizontal = int16_t(-horizontal);
+                }
+                RotateByMouse(horizontal, int16_t(previousY - y));
+            }
+            if (m_RectangleActive != 0) {
+                SetRectangleCorner(float(x), float(y));
+            }
+        }
+    }
+    SetLastMousePosition(int16_t(x), int16_t(y));
+    UpdateToolInfo();
+    if (m_Tool != nullptr && m_Tool->GetPreview() != nullptr) {
+        float point[3] = {0.0f, 0.0f, 0.0f};
+        PickMapPoint(x, y, point);
+        const float scenePoint[3] = {point[0], point[2], point[1]};
+        m_Tool->UpdatePreview(scenePoint);
+    }
+}
+
+int CMapEditorViewWindow::OnMouseMove(int32_t /*code*/, MWin* /*source*/, int32_t x, int32_t y)
+{
+    OnMouseMoveMessage(x, y, GetModifierState());
+    return 1;
+}
+
+void CMapEditorViewWindow::OnMouseWheel(int32_t x, int32_t y, int32_t delta, uint32_t modifiers)
+{
+    const int32_t notches = delta / MAP_EDITOR_VIEW_WHEEL_NOTCH;
+    ICamera* camera = GetCamera();
+    if ((modifiers & MAP_EDITOR_VIEW_SHIFT) != 0) {
+        const int32_t kind = m_Tool != nullptr ? m_Tool->GetKind() : -1;
+        const bool placing = (kind >= MapEditorToolKind::SHARD && kind <= MapEditorToolKind::IMPROVEMENT) ||
+                             kind == MapEditorToolKind::PROP;
+        // One step an event however many notches it carries.
+        if (placing && notches != 0) {
+            SetPlacementDirection(m_PlacementDirection + (notches > 0 ? 1 : 7));
+            m_Tool->SetRotation(m_PlacementDirection);
+            m_Tool->UpdatePreview(m_Tool->GetLastPreviewPosition());
+        }
+    } else if ((modifiers & MAP_EDITOR_VIEW_CTRL) != 0) {
+        if (m_Tool != nullptr) {
+            m_Tool->SetObjectScale(m_Tool->GetObjectScale() + float(notches) * MAP_EDITOR_VIEW_SCALE_PER_NOTCH);
+            float point[3] = {0.0f, 0.0f, 0.0f};
+            PickMapPoint(x, y, point);
+            const float scenePoint[3] = {point[0], point[2], point[1]};
+            m_Tool->UpdatePreview(scenePoint);
+        }
+    } else if (camera != nullptr) {
+        const float distance = camera->GetZoom();
+        const float step = -distance * float(notches) * MAP_EDITOR_VIEW_WHEEL_ZOOM_SHARE;
+        if (notches > 0 && distance + step > camera->GetZoomMin()) {
+            // Zooming in also moves a quarter of the way toward the cursor.
+            float ground[3] = {0.0f, 0.0f, 0.0f};
+            ScreenToGround(ground, int16_t(x), int16_t(y), nullptr, nullptr);
+            GFXVector3 target;
+            camera->GetTarget(&target);
+            camera->SetTarget(target.x + (ground[0] - target.x) * 0.25f, target.z + (ground[1] - target.z) * 0.25f);
+        }
+        camera->SetZoom(distance + step, true);
+        UpdateVisibleArea();
+    }
+    UpdateToolInfo();
+}
+
+void CMapEditorViewWindow::OnUpdateTick(uint32_t elapsedMs)
+{
+    const float seconds = float(elapsedMs) / 1000.0f;
+    AdvanceScene(elapsedMs);
+    if (m_Grids[GRID_TERRAIN] != nullptr) {
+        RefreshClothMapState(m_ThumbnailMode != 0);
+    }
+    ApplyPendingTerrainUpdates();
+    RebuildClothMapIconBatches(1);
+    if (m_ThumbnailPending != 0) {
+        m_ThumbnailDelay += seconds;
+        if (m_ThumbnailDelay >= MAP_EDITOR_VIEW_THUMBNAIL_DELAY) {
+            TakeThumbnail();
+        }
+    }
+    if (m_SaveRequested != 0) {
+        m_SaveRequested = 0;
+        SaveEditedMap();
+    }
+    ScrollByKeys(seconds);
+    m_HousekeepingSeconds += seconds;
+    if (m_HousekeepingSeconds >= MAP_EDITOR_VIEW_HOUSEKEEPING_SECONDS) {
+        if (CWorld* world = GetWorld()) {
+            world->PurgeDestroyedObjects();
+        }
+        m_HousekeepingSeconds = 0.0f;
+        PruneClothMapIconSets();
+        CollectUnusedSceneNodes(0);
+    }
+}
+
+void CMapEditorViewWindow::ScrollByKeys(float seconds)
+{
+    ICamera* camera = GetCamera();
+    if (camera == nullptr || m_ThumbnailPending != 0) {
+        return;
+    }
+    if (m_ScrollHeld[0] == 0 && m_ScrollHeld[1] == 0 && m_ScrollHeld[2] == 0 && m_ScrollHeld[3] == 0) {
+        return;
+    }
+    // However long the frame took, at most this far.
+    const float speed = std::min(seconds * MAP_EDITOR_VIEW_SCROLL_SPEED, MAP_EDITOR_VIEW_SCROLL_CAP);
+    GFXVector3 forward;
+    camera->GetForward(&forward);
+    float alongX = forward.x;
+    float alongZ = forward.z;
+    const float length = std::sqrt(alongX * alongX + alongZ * alongZ);
+    if (length > 0.0001f) {
+        alongX /= length;
+        alongZ /= length;
+    } else {
+        // Looking straight down: the camera's up is its facing on the ground.
+        GFXVector3 up;
+        camera->GetUp(&up);
+        const float upLength = std::sqrt(up.x * up.x + up.z * up.z);
+        alongX = upLength > 0.0001f ? up.x / upLength : 0.0f;
+        alongZ = upLength > 0.0001f ? up.z / upLength : 1.0f;
+    }
+    // The perpendicular on the ground, to the right of the facing.
+    const float acrossX = alongZ;
+    const float acrossZ = -alongX;
+    float moveX = 0.0f;
+    float moveZ = 0.0f;
+    const float signs[4][2] = {{1.0f, 0.0f}, {-1.0f, 0.0f}, {0.0f, -1.0f}, {0.0f, 1.0f}};
+    for (int32_t key = 0; key < 4; ++key) {
+        if (m_ScrollHeld[key] != 0) {
+            moveX += speed * (signs[key][0] * alongX + signs[key][1] * acrossX);
+            moveZ += speed * (signs[key][0] * alongZ + signs[key][1] * acrossZ);
+        }
+    }
+    GFXVector3 target;
+    camera->GetTarget(&target);
+    float point[2] = {target.x + moveX, target.z + moveZ};
+    if (const CSectorMapper* mapper = GetSectorMapper()) {
+        const float width = float(mapper->GetMapWorldWidth());
+        ClampPointToRange(point, -width, width);
+    }
+    camera->SetTarget(point[0], point[1]);
+    UpdateVisibleArea();
 }
 
 HRESULT CMapEditorViewWindow::InitMapGfx()
 {
+    EchoDebugMessage("InitMapGfx Started...");
+    // The old map's graphics go first, with the grids at their old size.
+    if (m_MapGfxReady != 0) {
+        ReleaseMapGfx();
+    } else {
+        FreeSectorGrids();
+    }
+    CSectorMapper* mapper = GetSectorMapper();
+    if (mapper != nullptr) {
+        m_SectorColumns = mapper->GetSectorsAcross();
+        m_SectorRows = mapper->GetSectorsDown();
+    }
+    AllocateSectorGrids();
+    // A released map cleared the scene, markers included.
+    if (m_TerrainReleasePending != 0 && GetScene() != nullptr) {
+        CreateMarkerGraphics();
+        m_TerrainReleasePending = 0;
+    }
+    ClearClothMapIcons();
+    m_TerrainsFinishing = false;
+    StartMapGraphicInitialization();
+    if (CBasicGameShell* shell = GetBasicGameShell()) {
+        SmartPtr<CProcess> finish(new (std::nothrow) CFinishMapEditorInitMapGfxProcess());
+        if (finish) {
+            shell->AddProcess(finish.Get());
+        }
+    }
+    ICamera* camera = GetCamera();
+    if (camera != nullptr && mapper != nullptr) {
+        camera->SetTarget(float(mapper->GetMapWorldWidth()) * 0.5f, float(mapper->GetMapWorldHeight()) * 0.5f);
+        camera->SetZoom(MAP_EDITOR_VIEW_START_DISTANCE, true);
+    }
+    EchoDebugMessage("InitMapGfx finished.");
     return 0;
+}
+
+void CMapEditorViewWindow::StartMapGraphicInitialization()
+{
+    CBasicGameShell* shell = GetBasicGameShell();
+    CWorld* world = GetWorld();
+    if (shell == nullptr || world == nullptr || m_Grids[GRID_TERRAIN] == nullptr) {
+        return;
+    }
+    auto record = std::unique_ptr<SMapGraphicInitData>(new (std::nothrow) SMapGraphicInitData());
+    if (!record) {
+        return;
+    }
+    record->scene = GetScene();
+    record->mapData.Attach(world->GetMapData());
+    record->terrainGrid = m_Grids[GRID_TERRAIN];
+    record->waterGrid = m_Grids[GRID_WATER];
+    record->cliffGrid = m_Grids[GRID_CLIFF];
+    record->chasmEdgeGrid = m_Grids[GRID_CHASM_EDGE];
+    record->fifthGrid = m_Grids[GRID_ZOC];
+    SmartPtr<CProcess> process(
+        new (std::nothrow) CMapGraphicInitializationProcess(IGamePresentation::MAP_VIEW_EDITOR, std::move(record)));
+    if (process) {
+        shell->AddProcess(process.Get());
+    }
 }
 
 HRESULT CMapEditorViewWindow::FinishInitMapGfx()
 {
+    CSectorMapper* mapper = GetSectorMapper();
+    if (mapper == nullptr) {
+        return 1;
+    }
+    if (m_MapGfxReady != 0) {
+        return 0;
+    }
+    if (m_Grids[GRID_TERRAIN] != nullptr &&
+        !AreGridTerrainsReady(m_Grids[GRID_TERRAIN], m_SectorColumns, m_SectorRows, GetScene(), m_TerrainsFinishing)) {
+        return E_FAIL;
+    }
+    EchoDebugMessage("FinishInitMapGfx started.");
+    m_MapGfxReady = 1;
+    SetMapGfxInitialized(1);
+    BuildClothMapIcons();
+    if (CScene* scene = GetScene()) {
+        RemoveMapEditorViewTileGraphic(m_TileSelection);
+        RemoveMapEditorViewTileGraphic(m_TileHighlightQuads);
+        m_TileSelection = MakeMapEditorViewTileGraphic(scene, *mapper, "TileSelectionGraphics", MAP_EDITOR_VIEW_SELECTION_TINT);
+        m_TileHighlightQuads =
+            MakeMapEditorViewTileGraphic(scene, *mapper, "TileHighlightGraphics", MAP_EDITOR_VIEW_HIGHLIGHT_TINT);
+    }
+    SmartPtr<CMapEditorInitDXSASEffectsTask> task(new (std::nothrow) CMapEditorInitDXSASEffectsTask());
+    if (!task) {
+        EchoDebugMessage("ERROR: InitMapGfx FAILEd to create DXSAS Task - out of memory");
+        return E_OUTOFMEMORY;
+    }
+    if (CDrawManager* drawManager = GetDrawManager()) {
+        drawManager->AddTask(task.Get());
+    }
+    // The editor sees the whole map.
+    if (CTileVisibilityGrid* visibility = mapper->GetVisibilityGrid()) {
+        visibility->SetRevealAll(true);
+    }
+    SectorIndexSet sectors;
+    if (mapper->CollectSectorsInRect(sectors, 0, 0, mapper->GetMapWidth() - 1, mapper->GetMapHeight() - 1)) {
+        mapper->RefreshHiddenFlags(sectors, GetLocalPlayerIndex());
+    }
+    RebuildClothMapIcons();
+    EchoDebugMessage("FinishInitMapGfx finished.");
     return 0;
 }
 
 HRESULT CMapEditorViewWindow::ReleaseMapGfx()
 {
+    m_MapGfxReady = 0;
+    SetMapGfxInitialized(0);
+    m_ClothMapMode = 0;
+    m_BrushedTiles.clear();
+    m_BrushedIndex.clear();
+    m_PlacedObjects.clear();
+    FreeSectorGrids();
+    m_SectorColumns = 0;
+    m_SectorRows = 0;
+    m_TerrainReleasePending = 1;
+    RemoveMapEditorViewTileGraphic(m_TileSelection);
+    RemoveMapEditorViewTileGraphic(m_TileHighlightQuads);
+    if (CScene* scene = GetScene()) {
+        scene->RemoveAllNodes();
+    }
+    ShutdownClothMapIcons();
     return 0;
 }
 
-void CMapEditorViewWindow::BeginMapThumbnail(bool /*small*/, const char* /*name*/)
+void CMapEditorViewWindow::BeginMapThumbnail(bool small, const char* name)
 {
+    const CSectorMapper* mapper = GetSectorMapper();
+    if (mapper != nullptr && m_SectorColumns > 0 && m_SectorRows > 0) {
+        const float worldWidth = float(mapper->GetMapWorldWidth());
+        const float worldHeight = float(mapper->GetMapWorldHeight());
+        const float distance = (worldHeight * 0.5f) / std::tan(MAP_EDITOR_VIEW_PI / 8.0f);
+        m_MapAspect = float(m_SectorColumns) / float(m_SectorRows);
+        if (name != nullptr && name[0] != '\0') {
+            m_ThumbnailName = name;
+        }
+        if (small) {
+            m_ScreenshotWidth = MAP_EDITOR_VIEW_THUMBNAIL_PIXELS;
+            m_ScreenshotHeight = MAP_EDITOR_VIEW_THUMBNAIL_PIXELS;
+            m_NamedThumbnail = 1;
+        } else {
+            m_ScreenshotWidth = m_SectorColumns * MAP_EDITOR_VIEW_SECTOR_PIXELS;
+            m_ScreenshotHeight = m_SectorRows * MAP_EDITOR_VIEW_SECTOR_PIXELS;
+            m_NamedThumbnail = 0;
+        }
+        if (ICamera* camera = GetCamera()) {
+            m_SavedFieldOfView = camera->GetFieldOfView();
+            m_SavedAspect = camera->GetAspectRatio();
+            camera->SetPerspective(MAP_EDITOR_VIEW_PI / 4.0f, m_MapAspect, camera->GetNearPlane(), camera->GetFarPlane());
+            camera->SetTarget(worldWidth * 0.5f, worldHeight * 0.5f);
+            camera->SetRotation(MAP_EDITOR_VIEW_PI * 0.5f, camera->GetYaw());
+            camera->SetZoom(distance, true);
+            camera->Update(0.0f);
+            camera->StopMotion();
+        }
+        if (CMapEditorWnd* editor = g_pMapEditorWnd) {
+            editor->HidePanelsForScreenshot(true);
+        }
+    }
+    ClearBrushedTiles();
+    m_ThumbnailPending = 1;
+    m_ThumbnailMode = 1;
+    m_ThumbnailDelay = 0.0f;
+    UpdateSceneLevels();
+    if (GetScene() != nullptr && GetDXSASEngine() != nullptr) {
+        SetDXSASParameterColor(MAP_EDITOR_VIEW_INK_EFFECT, "Ink Color", MAP_EDITOR_VIEW_THUMBNAIL_INK);
+    }
 }
 
 void CMapEditorViewWindow::TakeThumbnail()
 {
+    const std::string folder = GetMapFolder();
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    std::string file;
+    if (m_NamedThumbnail != 0 && !m_ThumbnailName.empty()) {
+        file = folder + m_ThumbnailName + "Thumb.png";
+    } else {
+        file = folder + "OrvaneMap_" + std::to_string(int64_t(std::time(nullptr))) + ".png";
+    }
+    if (FAILED(CreateDrawManagerScreenShot(file.c_str(), GFXIFF_PNG, true, uint32_t(m_ScreenshotWidth),
+                                           uint32_t(m_ScreenshotHeight)))) {
+        EchoDebugMessage("WARNING: the map editor's picture %s could not be taken", file.c_str());
+    }
+    if (ICamera* camera = GetCamera(); camera != nullptr && m_SavedFieldOfView > 0.0f) {
+        camera->SetPerspective(m_SavedFieldOfView, m_SavedAspect, camera->GetNearPlane(), camera->GetFarPlane());
+    }
+    if (CMapEditorWnd* editor = g_pMapEditorWnd) {
+        editor->HidePanelsForScreenshot(false);
+    }
+    m_ThumbnailDelay = 0.0f;
+    m_ThumbnailPending = 0;
+    m_ThumbnailMode = 0;
+    UpdateSceneLevels();
 }
 
-void CMapEditorViewWindow::RequestMapSave(const char* /*name*/)
+void CMapEditorViewWindow::RequestMapSave(const char* name)
 {
+    m_MapName = name != nullptr && name[0] != '\0' ? name : "Default";
+    m_SaveRequested = 1;
 }
 
 std::string CMapEditorViewWindow::GetMapInfoLine() const
 {
-    return {};
+    const CSectorMapper* mapper = GetSectorMapper();
+    if (m_ToolInfoShown == 0 || mapper == nullptr) {
+        return {};
+    }
+    return "Mapname: Work In Progress\nTiles: " + std::to_string(mapper->GetMapWidth()) + "x" +
+           std::to_string(mapper->GetMapHeight());
 }
 
-void CMapEditorViewWindow::RefreshClothMapState(bool /*force*/)
+void CMapEditorViewWindow::RefreshClothMapState(bool force)
 {
+    ICamera* camera = GetCamera();
+    if (GetScene() == nullptr || m_MapGfxReady == 0) {
+        return;
+    }
+    // The threshold is 1.0 while "ClothMapOnly" forces the cloth map.
+    const float threshold = GetEditorMapZoom();
+    const float zoom = camera != nullptr ? camera->GetZoomFraction() : 0.0f;
+    const int32_t wanted = force || threshold >= zoom ? 1 : 0;
+    const int32_t before = m_ClothMapMode;
+    SetClothMapMode(wanted);
+    if (m_ClothMapMode != before) {
+        RedrawAllMarkers();
+    }
 }
 
-void CMapEditorViewWindow::SetSpawnCount(int32_t /*count*/)
+void CMapEditorViewWindow::SetSpawnCount(int32_t count)
 {
+    m_SpawnCount = count > 0 ? count : 1;
 }
 
-void CMapEditorViewWindow::SetSpawnLevel(int32_t /*level*/)
+void CMapEditorViewWindow::SetSpawnLevel(int32_t level)
 {
+    m_SpawnLevel = level > 0 ? level : 1;
 }
 
-int32_t CMapEditorViewWindow::GetListEntryValue(MWin* /*listBox*/)
+int32_t CMapEditorViewWindow::GetListEntryValue(MWin* listBox)
 {
-    return 0;
+    const auto* list = dynamic_cast<const ListBox*>(listBox);
+    return list != nullptr ? list->GetSelectedValue() : -1;
 }
 
 std::string CMapEditorViewWindow::GetMapFolder() const
 {
-    return {};
+    CBasicGameShell* shell = GetBasicGameShell();
+    if (shell == nullptr) {
+        return {};
+    }
+    const CMapEditorWnd* editor = g_pMapEditorWnd;
+    if (editor != nullptr && editor->IsCampaignMap() != 0 && IsMapEditorCampaignOverride() != 0) {
+        return shell->GetDataDirectory() + "/Maps/Campaigns/";
+    }
+    if (m_TacticalMap != 0) {
+        return shell->GetMyGamesDirectory() + "/Maps/TacticalMaps/";
+    }
+    return shell->GetMyGamesDirectory() + "/Maps/";
 }
 
-void CMapEditorViewWindow::ScreenToGround(float* /*out*/, int16_t /*x*/, int16_t /*y*/, GFXVector3* /*rayOrigin*/, GFXVector3* /*rayDirection*/)
+void CMapEditorViewWindow::SetScrollKeyHeld(int32_t index, int32_t held)
 {
+    if (index >= 0 && index < 4) {
+        m_ScrollHeld[index] = held != 0 ? 1 : 0;
+    }
 }
 
-int CMapEditorViewWindow::OnMouseMove(int32_t /*code*/, MWin* /*source*/, int32_t /*x*/, int32_t /*y*/)
-{
-    return 0;
-}
+// ---- What the map view base asks ----
 
-CMapEditorViewWindow* CurrentMapEditorView = nullptr;
-
-CMapEditorViewWindow::CMapEditorViewWindow(MWin* parent) : CMapViewWindow(parent)
+void CMapEditorViewWindow::ScreenToGround(float* out, int16_t x, int16_t y, GFXVector3* rayOrigin,
+                                          GFXVector3* rayDirection)
 {
-}
-
-CMapEditorViewWindow::~CMapEditorViewWindow()
-{
-}
-
-MWin* CMapEditorViewWindow::Create(MWin* /*parent*/, MemManager* /*pool*/, uint16_t /*id*/)
-{
-    return nullptr;
-}
-
-CDXSASDrawManagerNode* CMapEditorViewWindow::BuildSceneDrawNode()
-{
-    return CMapViewWindow::BuildSceneDrawNode();
-}
-
-void CMapEditorViewWindow::AddOverlayDrawNodes(CDrawManagerNode* /*windowNode*/)
-{
-}
-
-void CMapEditorViewWindow::SetScrollKeyHeld(int32_t /*index*/, int32_t /*held*/)
-{
-}
-
-void RegisterMapEditorViewWindowType()
-{
-}
-
-void SetMapEditorMapReady(int32_t /*ready*/)
-{
+    out[0] = 0.0f;
+    out[1] = 0.0f;
+    out[2] = 0.0f;
+    const ICamera* camera = GetCamera();
+    if (camera == nullptr) {
+        return;
+    }
+    const GFXViewport& viewport = GetViewport();
+    const int32_t localX = int32_t(x) - int32_t(viewport.x);
+    const int32_t localY = int32_t(y) - int32_t(viewport.y);
+    GFXVector3 origin;
+    GFXVector3 direction;
+    if (SUCCEEDED(camera->GetPickRay(localX, localY, &origin, &direction))) {
+        if (rayOrigin != nullptr) {
+            *rayOrigin = origin;
+        }
+        if (rayDirection != nullptr) {
+            *rayDirection = direction;
+        }
+    }
+    GFXVector2 ground;
+    if (SUCCEEDED(camera->PickGroundPoint2D(localX, localY, &ground))) {
+        out[0] = ground.x;
+        out[1] = ground.y;
+    }
 }
 
 CSectorMapper* CMapEditorViewWindow::GetSectorMapper() const
 {
-    return nullptr;
+    return GetWorldSectorMapper();
+}
+
+// ---- The frame's draw node ----
+
+CDXSASDrawManagerNode* CMapEditorViewWindow::BuildSceneDrawNode()
+{
+    CScene* scene = GetScene();
+    if (scene == nullptr) {
+        return nullptr;
+    }
+    CMapEditorDrawManagerNode* node = CreateMapEditorDrawManagerNode(nullptr, GetDXSASEngine(), RENDER_MODE_SCENE);
+    if (node == nullptr) {
+        EchoDebugMessage("ERROR: CMapEditorDrawManagerNode::UpdateMWinNode - Failed to get new map editor draw "
+                         "manager node - out of memory.");
+        return nullptr;
+    }
+    node->SetName("MapEditorViewDMNode");
+    node->SetScene(scene);
+    node->SetRenderContext(scene);
+    node->SetClothMapShown(m_ClothMapMode != 0 ? 1 : 0);
+    scene->UpdateFrustum();
+    FillMapEditorDrawManagerNode(node, scene, scene->GetFrustum());
+    return node;
+}
+
+void CMapEditorViewWindow::AddOverlayDrawNodes(CDrawManagerNode* windowNode)
+{
+    if (m_RectangleActive == 0 || windowNode == nullptr) {
+        return;
+    }
+    const float points[5][2] = {{m_RectStart[0], m_RectStart[1]},
+                                {m_RectOutline[0][0], m_RectOutline[0][1]},
+                                {m_RectOutline[1][0], m_RectOutline[1][1]},
+                                {m_RectOutline[2][0], m_RectOutline[2][1]},
+                                {m_RectStart[0], m_RectStart[1]}};
+    const uint32_t colour = (MapEditorViewColourByte(MAP_EDITOR_VIEW_OUTLINE_COLOUR[3]) << 24) |
+                            (MapEditorViewColourByte(MAP_EDITOR_VIEW_OUTLINE_COLOUR[0]) << 16) |
+                            (MapEditorViewColourByte(MAP_EDITOR_VIEW_OUTLINE_COLOUR[1]) << 8) |
+                            MapEditorViewColourByte(MAP_EDITOR_VIEW_OUTLINE_COLOUR[2]);
+    CDrawManagerNode* outline = new (std::nothrow) CMapEditorViewRectangleLineNode(points, colour);
+    if (outline == nullptr) {
+        return;
+    }
+    outline->AddRef();
+    windowNode->AddChild(outline);
+    outline->Release();
 }

@@ -147,6 +147,25 @@ public:
                                          CDrawManagerNode* node);
     SectorGraphicGrid GetTerrainGrid() const { return m_Grids[GRID_TERRAIN]; }
     CDXSASEngine* GetViewDXSASEngine() const;
+    // Which post effects show: off the cloth map bloom or HDR lighting by
+    // the shell's switch, on it only the ink.
+    struct SPostEffectSwitches
+    {
+        int32_t bloom = 0;
+        int32_t hdr = 0;
+        int32_t cloth = 0;
+    };
+    static SPostEffectSwitches ChoosePostEffects(int32_t clothMode, int32_t hdrOn);
+    // One of the five grids (0 terrain .. 4 zone of control); null out of
+    // range or while none is allocated.
+    SectorGraphicGrid GetSectorGrid(int32_t index) const;
+    int32_t GetSectorColumns() const { return m_SectorColumns; }
+    int32_t GetSectorRows() const { return m_SectorRows; }
+    // What makes each sector grid; null restores AllocateSectorGraphicGrid
+    // (tests make it fail).
+    using SectorGridAllocator = SectorGraphicGrid (*)(int32_t columns, int32_t rows);
+    static void SetSectorGridAllocator(SectorGridAllocator allocator);
+    int32_t IsThumbnailMode() const { return m_ThumbnailMode; }
 
     // ---- Tile markers (MapEditorViewMarkers.cpp) ----
     enum EMarkerKind
@@ -460,6 +479,12 @@ protected:
     void AddOverlayDrawNodes(CDrawManagerNode* windowNode) override;
 
 private:
+    // V:
+    void ScrollByKeys(float seconds);
+    void StartMapGraphicInitialization();
+    bool m_TerrainsFinishing = false;   // the grid's terrains were handed their finishing
+    bool m_SceneSetUp = false;
+
     // I:
     void ApplyToolAt(int32_t kind, int32_t x, int32_t y, int32_t column, int32_t row, bool ctrl, bool quarter);
     void ApplyObjectToolAt(int32_t kind, int32_t column, int32_t row);
