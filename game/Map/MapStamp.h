@@ -188,7 +188,9 @@ public:
                    std::vector<uint32_t>* sectors, int32_t tactical);
     // Copies the stamp onto the world's grid (the battle grid when tactical)
     // through the placement: tiles, rivers, starting locations and the
-    // objects, which go to that world; the placement learns the tiles placed
+    // objects, which go to that world (to the placement sink instead, with
+    // the starting locations, while one is installed: MapStampPlacementSink.h);
+    // the placement learns the tiles placed
     // and its anchor. With sectors, each sector touched is appended once
     // (column in the low 16 bits, row in the high 16). 1 when placed; 0 with
     // nothing changed for a missing world, grid or mapper, a target off the

@@ -12,6 +12,7 @@
 #include "game/Map/MapData.h"
 #include "game/Map/MapRiverData.h"
 #include "game/Map/MapStampPlacement.h"
+#include "game/Map/MapStampPlacementSink.h"
 #include "game/Map/MapTileInfo.h"
 #include "game/World/World.h"
 #include "game/World/WorldMapImage.h"
@@ -50,7 +51,18 @@ int32_t StampRiverCoordinate(float value)
     }
     return int32_t(value);
 }
+IMapStampPlacementSink* g_MapStampPlacementSink = nullptr;
 } // namespace
+
+void SetMapStampPlacementSink(IMapStampPlacementSink* sink)
+{
+    g_MapStampPlacementSink = sink;
+}
+
+IMapStampPlacementSink* GetMapStampPlacementSink()
+{
+    return g_MapStampPlacementSink;
+}
 
 CGridPoint CMapStamp::TransformTilePosition(int32_t localX, int32_t localY, const CMapStampPlacement& placement)
 {
@@ -214,6 +226,10 @@ void CMapStamp::PlaceStartLocations(CMapData& grid, const CMapStampPlacement& pl
                              uint32_t(start.x), uint32_t(start.y));
             continue;
         }
+        if (IMapStampPlacementSink* sink = GetMapStampPlacementSink()) {
+            sink->PlaceStampStart(at.m_X, at.m_Y, start.player);
+            continue;
+        }
         grid.AddStartLocation(uint32_t(at.m_X), uint32_t(at.m_Y), start.player, 1, 0, 0);
     }
 }
@@ -221,10 +237,17 @@ void CMapStamp::PlaceStartLocations(CMapData& grid, const CMapStampPlacement& pl
 void CMapStamp::PlaceObjects(CWorldMapImage& objects, const CSectorMapper& mapper,
                              const CMapStampPlacement& placement) const
 {
+    IMapStampPlacementSink* sink = GetMapStampPlacementSink();
     for (const SmartPtr<CGameObjectCreationParams>& object : m_Objects) {
         if (GetGameObjectKindByName(object->GetObjectType()) == GAME_OBJECT_KIND_WILDLANDS_TILE) {
             // A wildlands area is laid out from the stamp's target, not
             // from the object's own tile.
+            if (sink != nullptr) {
+                const float target[3] = {float(mapper.TileXToWorld(placement.GetTargetX(), false)),
+                                         float(mapper.TileYToWorld(placement.GetTargetY(), false)), 0.0f};
+                sink->PlaceStampObject(*object, target);
+                continue;
+            }
             objects.CreateWildlands(object->GetDataTypeName(), placement.GetTargetX(), placement.GetTargetY(),
                                     placement.GetRotation());
             continue;
@@ -236,6 +259,12 @@ void CMapStamp::PlaceObjects(CWorldMapImage& objects, const CSectorMapper& mappe
         const float offsetX = position.x - float(mapper.TileXToWorld(tileX, false));
         const float offsetY = position.y - float(mapper.TileYToWorld(tileY, false));
         const CGridPoint at = TransformTilePosition(tileX, tileY, placement);
+        if (sink != nullptr) {
+            const float point[3] = {float(mapper.TileXToWorld(at.m_X, false)) + offsetX,
+                                    float(mapper.TileYToWorld(at.m_Y, false)) + offsetY, position.z};
+            sink->PlaceStampObject(*object, point);
+            continue;
+        }
         objects.CreateObjectFromParams(*object, float(mapper.TileXToWorld(at.m_X, false)) + offsetX,
                                        float(mapper.TileYToWorld(at.m_Y, false)) + offsetY, position.z,
                                        placement.GetRotation());

@@ -348,6 +348,9 @@ public:
     float GetStampRotation() const { return m_StampRotation; }
     // The file the last save wrote ("" before one).
     const std::string& GetLastSavedMapPath() const { return m_LastSavedMapPath; }
+    // The saved map's file name: "Custom-<map type>-<map name>"
+    // ("Custom-<map name>" without a type).
+    static std::string MakeSavedMapFileName(const std::string& mapTypeName, const std::string& mapName);
 
     // ---- Mouse tools (MapEditorViewInput.cpp) ----
     int OnLeftClick(int32_t x, int32_t y, uint32_t modifiers) override;
@@ -496,6 +499,15 @@ private:
     // Through the editor window when it hosts this view, so its buttons
     // and list follow.
     void SelectToolFromView(int32_t kind);
+
+    // L:
+    // The next hover describes its tile anew (the lists were emptied).
+    void ForgetDescribedTile();
+    // The info line of the tile (MapEditorViewInfo.cpp).
+    std::string DescribeTile(int32_t column, int32_t row) const;
+    // The player is told in a message box (popup 61) that a file was not
+    // written; the text comes from the editor's table (MapEditorViewSaving.cpp).
+    static void ReportSaveFailure(const char* textKey, const char* fallback, const std::string& path);
 
     enum EGrid
     {
