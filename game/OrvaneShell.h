@@ -102,6 +102,9 @@ public:
     int IsQuickStart() const { return m_QuickStart; }
     // Set at start-up; the title greys its Campaign button without it.
     int AreCampaignsEnabled() const { return m_CampaignsEnabled; }
+    // [GameOptions] "MapEditorCampaign": the map editor edits campaign maps,
+    // so the campaign definitions load as it opens.
+    int IsMapEditorCampaignOn() const { return m_MapEditorCampaign; }
     int IsDataImageUsed() const;
     // Both game-data loader threads have finished (and were checked).
     int AreGameDataThreadsDone() const { return m_GameDataChecked; }

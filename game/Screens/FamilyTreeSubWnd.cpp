@@ -6,6 +6,7 @@
 #include "engine/BoundingBox.h"
 #include "engine/CutScene.h"
 #include "engine/GUI/CustomListBox.h"
+#include "engine/GUI/LayoutCache.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/ICamera.h"
 #include "engine/ISceneSink.h"

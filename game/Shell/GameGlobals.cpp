@@ -5,6 +5,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/SceneNode.h"
 #include "engine/SectorMapper.h"
+#include "game/Editors/MapEditor/MapEditorWnd.h"
 #include "game/GameInterfaceIds.h"
 #include "game/Battle/TacticalBattle.h"
 #include "game/Battle/TacticalBattleStart.h"
@@ -365,8 +366,14 @@ void GameUpdate(float dt)
     if (CTacticalBattle* battle = GetTacticalBattle(); battle != nullptr && battle->IsSetUp() != 0) {
         battle->Update(dt);
     }
-    // The main game screen's panels follow the world while it shows (the
-    // map editor's update comes with the editor).
+    // The map editor's screen takes the main game screen's part while the
+    // editor runs.
+    if (GetShellGameContext().GetGameType() == IGameContext::GAME_EDITOR) {
+        if (CMapEditorWnd* editor = g_pMapEditorWnd) {
+            editor->Update(dt);
+        }
+    }
+    // The main game screen's panels follow the world while it shows.
     if (CMainGameWnd* window = GetMainGameWnd()) {
         if (worldReady && !window->IsHidden(false) && !GetShellGameContext().IsEditorRunning()) {
             window->PerFrameUpdate(dt);

@@ -1,5 +1,6 @@
 #include "game/Shell/InGameScreens.h"
 
+#include "game/Editors/MapEditor/MapEditorWnd.h"
 #include "game/Screens/AIMessageWnd.h"
 #include "game/Screens/ArmyUnitListWnd.h"
 #include "game/Screens/BuyPopupWnd.h"
@@ -58,6 +59,11 @@ void CreateInGameScreens(MWin* root)
     }
     if (GetMainGameWnd() == nullptr) {
         new CMainGameWnd(root);
+    }
+    // The map editor (popup kind 23), hidden until the workshop menu opens
+    // it; its layout makes its view.
+    if (g_pMapEditorWnd == nullptr) {
+        new CMapEditorWnd(root);
     }
     // The battle screen (popup kind 70), hidden until a battle is fought on
     // the tactical map.

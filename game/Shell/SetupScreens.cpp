@@ -18,6 +18,7 @@
 #include "game/Screens/FrontEnd/TitleWnd.h"
 #include "game/Screens/FrontEnd/OpponentSetupWnd.h"
 #include "game/Screens/FrontEnd/OptionsWnd.h"
+#include "game/Screens/FrontEnd/WorkshopWnd.h"
 #include "game/Screens/FrontEnd/WorldSetupWnd.h"
 #include "game/Screens/Popups/CampaignManagementWnd.h"
 // [setup-includes]
@@ -110,6 +111,9 @@ void CreateSetupScreens(MWin* root)
     // The credits (kind 4), registered as its popup window; the text is
     // read when the window is first initialised.
     new CCreditsWnd(root);
+    // The workshop menu (kind 12), registered as its popup window; the
+    // title menu's Workshop and the closing editors queue it.
+    new CWorkshopWnd(root);
     // The campaign screen (kind 20), registered as its popup window; the
     // title menu's Campaign queues it.
     new CCampaignManagementWnd(root);

@@ -14,6 +14,7 @@
 #include "game/Battle/TacticalBattleStart.h"
 #include "game/Battle/TacticalUnit.h"
 #include "game/City/City.h"
+#include "game/Editors/MapEditor/MapEditorWnd.h"
 #include "game/Editors/MapEditor/MapEditorViewWindow.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
@@ -341,6 +342,47 @@ int32_t CShellPresentation::FinishInitMapGfx(int32_t view)
     }
     CMainMapViewWindow* world = CurrentMainMapView;
     return world != nullptr ? int32_t(world->FinishInitMapGfx()) : MAP_VIEW_MISSING;
+}
+
+void CShellPresentation::PrepareMapEditorWindow()
+{
+    if (CMapEditorWnd* editor = g_pMapEditorWnd) {
+        editor->ShowLoadingText();
+    }
+}
+
+void CShellPresentation::PrepareMapEditorNewMap()
+{
+    if (CMapEditorWnd* editor = g_pMapEditorWnd) {
+        editor->ReleaseEditorWorld();
+    }
+}
+
+bool CShellPresentation::IsMapEditorWorkPending() const
+{
+    CMapEditorWnd* editor = g_pMapEditorWnd;
+    return editor != nullptr && editor->LoadRequestedMap() != 0;
+}
+
+bool CShellPresentation::IsMapEditorWindowShown() const
+{
+    const CMapEditorWnd* editor = g_pMapEditorWnd;
+    return editor != nullptr && !editor->IsHidden(true);
+}
+
+void CShellPresentation::StartMapEditorMap()
+{
+    if (CMapEditorWnd* editor = g_pMapEditorWnd) {
+        editor->LoadRequestedMap();
+        editor->InitMap();
+    }
+}
+
+void CShellPresentation::SetMapEditorGraphicsReady(int32_t ready)
+{
+    if (CMapEditorWnd* editor = g_pMapEditorWnd) {
+        editor->SetMapReady(ready);
+    }
 }
 
 void CShellPresentation::SelectObjectOnMap(CBasicGameObject* object, int32_t centre, int32_t /*force*/,

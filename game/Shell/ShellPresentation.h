@@ -177,6 +177,16 @@ public:
     // Any thread: the view's ground as its last move left it.
     bool IsObjectOnScreen(const CBasicGameObject* object) const override;
     int32_t FinishInitMapGfx(int32_t view) override;
+    // ---- The map editor window (MapEditorWnd.h): its loading text, its
+    // world released, a map file it was asked for loaded (pending work, so
+    // the start waits a frame), shown, and its world built; the map-ready
+    // flag. Nothing (not shown) without the window.
+    void PrepareMapEditorWindow() override;
+    void PrepareMapEditorNewMap() override;
+    bool IsMapEditorWorkPending() const override;
+    bool IsMapEditorWindowShown() const override;
+    void StartMapEditorMap() override;
+    void SetMapEditorGraphicsReady(int32_t ready) override;
     // On the world map: the view's selection, with keepSelection as its
     // skip of the selection sound. While the tactical screen shows, the
     // tactical view's, once its graphics are built.

@@ -23,6 +23,8 @@ public:
     static constexpr int32_t GAME_NETWORKED = 1;
     static constexpr int32_t GAME_CAMPAIGN = 2;
     static constexpr int32_t GAME_EDITOR = 3;
+    static constexpr int32_t GAME_TILE_EDITOR = 4;
+    static constexpr int32_t GAME_PARTICLE_EDITOR = 5;
     // Tech pacing settings.
     static constexpr int32_t TECH_PACING_EPIC = 0;
     static constexpr int32_t TECH_PACING_NORMAL = 1;

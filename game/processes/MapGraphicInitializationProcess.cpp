@@ -115,7 +115,6 @@ void CMapGraphicInitializationProcess::OnUpdate(uint32_t elapsedMs)
         root->Release();
     }
     if (m_View == IGamePresentation::MAP_VIEW_EDITOR) {
-        // Waits for: CMapEditorWnd
         GetGamePresentation().SetMapEditorGraphicsReady(1);
     }
     Kill();

@@ -3,6 +3,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/GUI/EditFieldWin.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -30,6 +31,9 @@ public:
     static constexpr uint32_t CONTROL_VIEW = 13;
     static constexpr uint32_t CONTROL_MAP_INFO = 16;
     static constexpr uint32_t CONTROL_LIST_CONTAINER = 17;
+    static constexpr uint32_t CONTROL_POINTER = 22;
+    static constexpr uint32_t CONTROL_WAND = 23;
+    static constexpr uint32_t CONTROL_SCREENSHOT = 24;
     static constexpr uint32_t CONTROL_MAP_TOOLBAR = 37;
     static constexpr uint32_t CONTROL_OBJECT_TOOLBAR = 52;
     static constexpr uint32_t CONTROL_TOOL_OPTIONS = 67;
@@ -52,20 +56,33 @@ public:
     // The map image's placed items into the view's lists.
     void ApplyMapImageMarkers();
     void ReleaseEditorWorld();
-    // Out-of-range indices fall back to the first type and style.
+    // Out-of-range indices fall back to the first type and style (InitMap
+    // checks them again: the map types may have changed since).
     void SetNewMapParameters(int32_t typeIndex, int32_t styleIndex, int32_t blankMap, int32_t noObjects);
-    // The next InitMap builds the named map file (a saved map's name as the
-    // world set-up lists it).
+    // The named map file (a saved map's name as the world set-up lists it)
+    // is loaded and built by a new world-creation process; nothing for an
+    // empty name.
     void RequestMapLoad(const char* mapName);
     void SetSeed(uint32_t seed) { m_Seed = seed; }
     uint32_t GetSeed() const { return m_Seed; }
+    // Also starts a new world-creation process (a regeneration).
     void SetKeepSeed(int32_t keep);
+    // The frame's work while the game type is the map editor's: the tool
+    // options panel, the view's objects, the map-info line.
     void Update(float seconds);
+    // Close: the arrow cursor, the editor no longer running, the workshop
+    // menu queued (popup 12) and the window hidden (its world released).
+    void Close();
 
     void SetInfoText(const char* text);
     void ShowLoadingText();
     void HidePanelsForScreenshot(bool hide);
+    // The kind's button (the restriction list's for 28; the pointer for the
+    // wand and for kinds without one), then SelectToolButton.
     void SelectToolKind(int32_t kind);
+    // The tool of a tool button (control id); an id that is no tool button
+    // stops the view's tool and leaves the screen's kind as it was.
+    void SelectToolButton(uint32_t button);
     int32_t GetToolKind() const { return m_ToolKind; }
     void SetMapReady(int32_t ready) { m_MapReady = ready; }
     int32_t IsMapReady() const { return m_MapReady; }
@@ -73,16 +90,25 @@ public:
     int32_t IsTacticalMap() const { return m_TacticalMap; }
     int32_t GetMapTypeIndex() const { return m_MapTypeIndex; }
     int32_t GetMapStyleIndex() const { return m_MapStyleIndex; }
-    // The map type's name ("" when there is none).
+    // The map type's internal name ("" when there is none).
     std::string GetMapTypeName() const;
+    // Index of the map type (internal or display name, any case); -1 when
+    // none has it.
+    static int32_t FindMapTypeIndex(const char* name);
+    // Index of the style among the type's styles; -1 when none has it.
+    static int32_t FindMapStyleIndex(int32_t typeIndex, const char* name);
     // Borrowed; null before the layout made it.
     CMapEditorViewWindow* GetView() const { return m_View; }
 
 private:
+    static constexpr size_t PANEL_COUNT = 4;
+
     void SetupControls();
+    void OnButton(uint32_t control);
 
     CMapEditorViewWindow* m_View = nullptr;   // a child of the layout
     int32_t m_ToolKind = 0;
+    int32_t m_OptionsShown = 0;
     int32_t m_MapReady = 0;
     int32_t m_BuildFromImage = 0;
     int32_t m_MapTypeIndex = 0;
@@ -99,6 +125,9 @@ private:
     uint32_t m_Seed = DEFAULT_SEED;
     int32_t m_KeepSeed = 0;
     bool m_ControlsMade = false;
+    // Which of the list, options, object and map panels showed before a
+    // screenshot hid them.
+    bool m_PanelShown[PANEL_COUNT] = {false, false, false, false};
 };
 
 // The program's map editor window; null while none exists.
