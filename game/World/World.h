@@ -1161,10 +1161,11 @@ public:
     // and pieces whose tile has no river any more destroyed. The map's
     // changed-rivers mark is cleared. Nothing without MapData.
     void RebuildRiverObjects();
-    // The river of the tile goes off the map with every piece of it; its
-    // river tiles take back their underlying terrain. The river id, or -1
-    // when the tile has none.
-    int32_t RemoveRiverAtTile(int32_t x, int32_t y);
+    // The river of the tile goes off the map with every piece of it; with
+    // restoreTerrain its river tiles take back their underlying terrain
+    // (the map editor's river tool keeps the terrain it painted). The river
+    // id, or -1 when the tile has none.
+    int32_t RemoveRiverAtTile(int32_t x, int32_t y, bool restoreTerrain = true);
     // The river code of a side of the tile (0..3 as the map data numbers
     // them; 1 in, 2 out); 0 off the map or without MapData.
     int32_t GetTileRiverSideCode(int32_t x, int32_t y, int32_t side) const;
@@ -1189,6 +1190,10 @@ public:
     // -1), square blocks of up to 8 tiles sharing one master; tiles that
     // are no mountain terrain lose theirs. TerrainChanged is cleared.
     void RebuildMountains(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+    // The same work at any time (the map editor's world runs no game):
+    // the rectangle's right and bottom edges are exclusive, x0 of -1 means
+    // the whole map; TerrainChanged is left alone. Nothing without MapData.
+    void BuildMountains(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
     // Marks the tile's mountains destroyed and unregisters them.
     void DestroyMountainAtTile(int32_t x, int32_t y);
     // Every registered improvement, or dungeon, on the world map's tile is
@@ -1674,6 +1679,21 @@ public:
     void DestroyUnitAtTile(int32_t x, int32_t y);
     // Every mountain goes; TerrainChanged is set so they are rebuilt.
     void DestroyAllMountains();
+    // Each, under its list's lock, marks every object of the world map's
+    // list destroyed and unregistered and empties the list, giving back its
+    // references (the map editor's clearing; WorldDestroyAll.cpp). The
+    // improvements' also empties the outposts and the tile-effect list, and
+    // a city whose hub is among them leaves the world with it, so that no
+    // city stays behind without its hub. The river pieces' also takes the
+    // rivers off the map data, so that no rebuild brings them back; the
+    // tiles keep their terrain.
+    void DestroyAllGoodieHuts();
+    void DestroyAllShards();
+    void DestroyAllDungeons();
+    void DestroyAllImprovements();
+    void DestroyAllResourceHoards();
+    void DestroyAllWorldProps();
+    void DestroyAllRiverObjects();
     // Every river piece not destroyed rebuilds its graphic.
     void RebuildAllRiverGraphics();
     // Empty Units (under UnitLock) and Boats (the caller holds UnitLock):
@@ -2525,6 +2545,11 @@ public:
     // A new river on a tile of the world map with no river on or beside it,
     // with its river object. 1 when started, else 0.
     int32_t StartRiverAtTile(int32_t x, int32_t y);
+    // The tile joins a river beside it whose end it touches, or starts a
+    // river of its own (CMapData::AddRiverTile), and the river pieces follow
+    // the map. 1 when the tile became a river tile, else 0 (off the map, a
+    // tile with a river, or one beside a river's middle).
+    int32_t AddRiverAtTile(int32_t x, int32_t y);
     // Takes the tile out of its river; the part downstream becomes a river
     // of its own with the map's next river id, and the river objects follow
     // the map. 1 when the tile had a river, else 0.

@@ -21,6 +21,18 @@ int32_t CWorld::StartRiverAtTile(int32_t x, int32_t y)
     return 1;
 }
 
+int32_t CWorld::AddRiverAtTile(int32_t x, int32_t y)
+{
+    if (!IsRiverEditTile(MapData, x, y) || MapData->AddRiverTile(uint32_t(x), uint32_t(y)) == 0) {
+        return 0;
+    }
+    // The tile may have joined an existing course: its sides and the
+    // pieces of the whole river follow the map.
+    MapData->UpdateRivers();
+    RebuildRiverObjects();
+    return 1;
+}
+
 int32_t CWorld::CutRiverAtTile(int32_t x, int32_t y)
 {
     if (!IsRiverEditTile(MapData, x, y) || MapData->CutRiverAtTile(uint32_t(x), uint32_t(y)) == 0) {

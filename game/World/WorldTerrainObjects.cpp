@@ -378,7 +378,7 @@ void CWorld::RebuildRiverObjects()
     MapData->ClearRiversChanged();
 }
 
-int32_t CWorld::RemoveRiverAtTile(int32_t x, int32_t y)
+int32_t CWorld::RemoveRiverAtTile(int32_t x, int32_t y, bool restoreTerrain)
 {
     if (MapData == nullptr || x < 0 || y < 0 || MapData->TileHasRiver(uint32_t(x), uint32_t(y)) == 0) {
         return -1;
@@ -404,7 +404,7 @@ int32_t CWorld::RemoveRiverAtTile(int32_t x, int32_t y)
             const int32_t py = piece->GetTileY();
             // The tile keeps no record of what lay under the river: it
             // becomes land.
-            if (land != nullptr && riverIndex >= 0 && px >= 0 && py >= 0 &&
+            if (restoreTerrain && land != nullptr && riverIndex >= 0 && px >= 0 && py >= 0 &&
                 MapData->GetTileTerrainTypeIndex(uint32_t(px), uint32_t(py)) == riverIndex) {
                 MapData->ApplyTerrainTypeToTile(uint32_t(px), uint32_t(py), land, 0, nullptr);
             }
@@ -542,21 +542,34 @@ void CWorld::RebuildMountains(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
     if (TerrainChanged == 0 || IsGameRunning == 0 || MapData == nullptr) {
         return;
     }
+    if (x0 < 0) {
+        BuildMountains(-1, -1, -1, -1);
+    } else {
+        BuildMountains(x0, y0, x1 + 1, y1 + 1);
+    }
+    TerrainChanged = 0;
+}
+
+void CWorld::BuildMountains(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+{
+    if (MapData == nullptr) {
+        return;
+    }
     const int32_t width = int32_t(MapData->GetWidth());
     const int32_t height = int32_t(MapData->GetHeight());
     if (x0 < 0) {
         x0 = 0;
         y0 = 0;
-        x1 = width - 1;
-        y1 = height - 1;
+        x1 = width;
+        y1 = height;
     }
     x0 = std::max(x0, 0);
     y0 = std::max(y0, 0);
-    x1 = std::min(x1, width - 1);
-    y1 = std::min(y1, height - 1);
+    x1 = std::min(x1, width);
+    y1 = std::min(y1, height);
     std::vector<uint8_t> processed(size_t(width) * size_t(height), 0);
-    for (int32_t y = y0; y <= y1; ++y) {
-        for (int32_t x = x0; x <= x1; ++x) {
+    for (int32_t y = y0; y < y1; ++y) {
+        for (int32_t x = x0; x < x1; ++x) {
             if (MapData->GetTileTerrainCategory(x, y) != TERRAIN_CATEGORY_MOUNTAIN) {
                 DestroyMountainAtTile(x, y);
             } else if (processed[size_t(y) * size_t(width) + size_t(x)] == 0) {
@@ -564,7 +577,6 @@ void CWorld::RebuildMountains(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
             }
         }
     }
-    TerrainChanged = 0;
 }
 
 void CWorld::RebuildTerrainObjects(int32_t x0, int32_t y0, int32_t x1, int32_t y1)

@@ -523,6 +523,15 @@ private:
     void RedrawPointList(int32_t kind, const std::vector<SMapEditorTilePoint>& list, const float colour[4]);
     void RedrawTripleList(int32_t kind, const std::vector<SMapEditorTileTriple>& list, const float colour[4]);
     void RebuildBrushedIndex();
+    // E:
+    // The index entries of the brushed tiles from the vector's index on,
+    // after an erase there.
+    void ReindexBrushedTilesFrom(size_t index);
+    // While BrushAt lays a footprint, the tile the weights fall off from;
+    // a lone BrushTile call takes the tool's hovered tile.
+    int32_t m_BrushCentreColumn = 0;
+    int32_t m_BrushCentreRow = 0;
+    bool m_BrushCentreActive = false;
 
     // Map graphics.
     SectorGraphicGrid m_Grids[GRID_COUNT] = {};

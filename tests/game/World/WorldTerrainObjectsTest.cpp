@@ -191,11 +191,11 @@ TEST_F(WorldTerrainObjects, PaintingATileOffForestTerrainTakesItsForest)
 
 TEST_F(WorldTerrainObjects, ACategoryNamePaintsTheFirstTypeOfThatCategory)
 {
-    // The data names no type "Cliff": the first type of that category is
+    // The data names no type "Chasm": the first type of that category is
     // painted. Cities paint the type "City", which the data names.
-    ASSERT_EQ(FindTerrainType("Cliff"), nullptr);
-    EXPECT_EQ(m_World->PaintTileTerrainByName(2, 2, "Cliff", 1, false, true, true), 1);
-    EXPECT_EQ(m_World->MapData->GetTileTerrainCategory(2, 2), TERRAIN_CATEGORY_CLIFF);
+    ASSERT_EQ(FindTerrainType("Chasm"), nullptr);
+    EXPECT_EQ(m_World->PaintTileTerrainByName(2, 2, "Chasm", 1, false, true, true), 1);
+    EXPECT_EQ(m_World->MapData->GetTileTerrainCategory(2, 2), TERRAIN_CATEGORY_CHASM);
     EXPECT_EQ(m_World->PaintCityTerrain(3, 3), 1);
     EXPECT_EQ(m_World->MapData->GetTileTerrainCategory(3, 3), TERRAIN_CATEGORY_CITY);
 }
