@@ -427,6 +427,22 @@ int32_t RemoveClothMapIcon(const char* textureName, int32_t column, int32_t row)
     return S_OK;
 }
 
+int32_t ClearClothMapIconTexture(const char* textureName)
+{
+    SClothMapIconModule& module = ClothMapIconModule();
+    ClothMapIconHold hold(module.lock);
+    if (!IsClothMapIconModuleActive(module) || textureName == nullptr) {
+        return E_FAIL;
+    }
+    SClothMapIconSet* set = FindClothMapIconSet(module.clothMapSets, textureName);
+    if (set == nullptr) {
+        return E_FAIL;
+    }
+    set->icons.clear();
+    set->dirty = 1;
+    return S_OK;
+}
+
 int32_t SetTileYieldIcon(const char* textureName, int32_t column, int32_t row, float textureWidth,
                          float textureHeight, const float* colour, float groundHeight, float size)
 {

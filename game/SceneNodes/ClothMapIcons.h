@@ -84,6 +84,9 @@ int32_t SetClothMapIcon(const SClothMapIcon& icon, uint32_t drawOrder);
 // E_FAIL for a texture without a set; a tile without an icon still marks
 // the set dirty.
 int32_t RemoveClothMapIcon(const char* textureName, int32_t column, int32_t row);
+// Every icon of the texture goes (its set stays, marked dirty, until the
+// next rebuild empties its batch). E_FAIL for a texture without a set.
+int32_t ClearClothMapIconTexture(const char* textureName);
 // At most one tile-yield icon a tile: the icons of other textures there go.
 // An icon of the texture already there stays as it was. The size is
 // width x (width / aspect), or 40 x 20 scaled by the aspect for size 0; a

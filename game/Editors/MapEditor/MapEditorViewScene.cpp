@@ -347,6 +347,11 @@ void CMapEditorViewWindow::RebuildClothMapIcons()
     if (world == nullptr) {
         return;
     }
+    // The terrain pictures are set again from the world's objects: a tile
+    // no longer hilly loses its hills.
+    for (const char* texture : MAP_EDITOR_SCENE_TERRAIN_ICON_TEXTURES) {
+        ClearClothMapIconTexture(texture);
+    }
     const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     for (int32_t index = 0; index < world->GetNumTerrainClothObjects(); ++index) {
         SmartPtr<CTerrainClothMapObject> cloth;

@@ -310,3 +310,21 @@ TEST_F(ClothMapIconsTest, WhileInactiveOrInABattleEveryCallFailsAndNothingChange
     EXPECT_EQ(RebuildClothMapIconTexture(CLOTH_TEST_HILLS), E_FAIL);
     EXPECT_EQ(RemoveTileYieldIcon(1, 1), E_FAIL);
 }
+
+// A texture's icons all go at once; the other textures keep theirs, and a
+// texture without a set is refused.
+TEST_F(ClothMapIconsTest, ClearingATextureEmptiesOnlyItsSet)
+{
+    ASSERT_EQ(SetClothMapIcon(CLOTH_TEST_HILLS, 1, 1, 145.0f, 145.0f, CLOTH_TEST_WHITE, 0, 0, 0.0f, 0.0f, 17), S_OK);
+    ASSERT_EQ(SetClothMapIcon(CLOTH_TEST_HILLS, 2, 3, 145.0f, 145.0f, CLOTH_TEST_WHITE, 0, 0, 0.0f, 0.0f, 17), S_OK);
+    ASSERT_EQ(SetClothMapIcon(CLOTH_TEST_RIVER, 2, 3, 100.0f, 100.0f, CLOTH_TEST_WHITE, -1, -1, 0.0f, 0.0f, 17),
+              S_OK);
+    ASSERT_EQ(RebuildClothMapIconBatches(0), S_OK);
+    EXPECT_EQ(ClearClothMapIconTexture(CLOTH_TEST_HILLS), S_OK);
+    const SClothMapIconSetState hills = ClothTestSet(CLOTH_TEST_HILLS, 0);
+    EXPECT_TRUE(hills.icons.empty());
+    EXPECT_EQ(hills.dirty, 1);
+    EXPECT_EQ(ClothTestSet(CLOTH_TEST_RIVER, 0).icons.size(), 1u);
+    EXPECT_EQ(ClearClothMapIconTexture(CLOTH_TEST_SWAMPS), E_FAIL);
+    EXPECT_EQ(ClearClothMapIconTexture(nullptr), E_FAIL);
+}
