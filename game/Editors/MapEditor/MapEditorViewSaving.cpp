@@ -29,6 +29,7 @@
 #include "game/Shell/RootWindows.h"
 #include "game/World/World.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -361,6 +362,9 @@ int32_t CMapEditorViewWindow::CaptureTileObjects(int32_t column, int32_t row,
 
     std::vector<int32_t> kinds;
     CollectObjectKinds(kinds, false);
+    // The mapper reads kind 0 as every kind: forests and mountains belong
+    // to the land the stamp copies, not to its objects.
+    kinds.erase(std::remove(kinds.begin(), kinds.end(), int32_t(GAME_OBJECT_KIND_ANY)), kinds.end());
     kinds.push_back(GAME_OBJECT_KIND_WORLD_PROP);
     std::vector<CBasicGameObject*> objects;
     mapper->CollectObjectsOfKindsAtTile(column, row, kinds, objects, -1, true);
