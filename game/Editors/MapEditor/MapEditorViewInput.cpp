@@ -304,7 +304,9 @@ void CMapEditorViewWindow::SelectTilesInRectangle()
     const float bottom = std::max(m_RectStart[1], m_RectCorner[1]);
 
     // The tiles under all four corners bound the search: under a tilted or
-    // turned camera the far corners reach tiles the near ones do not.
+    // turned camera the far corners reach tiles the near ones do not. A
+    // tile more on every side: a tile's corner is tested at its own height,
+    // which lies apart from the ground the pick found.
     const float corners[4][2] = {{left, top}, {right, top}, {left, bottom}, {right, bottom}};
     int32_t firstColumn = mapper->GetMapWidth() - 1;
     int32_t firstRow = mapper->GetMapHeight() - 1;
@@ -322,6 +324,10 @@ void CMapEditorViewWindow::SelectTilesInRectangle()
         lastColumn = std::max(lastColumn, column);
         lastRow = std::max(lastRow, row);
     }
+    firstColumn = std::max(firstColumn - 1, 0);
+    firstRow = std::max(firstRow - 1, 0);
+    lastColumn = std::min(lastColumn + 1, mapper->GetMapWidth() - 1);
+    lastRow = std::min(lastRow + 1, mapper->GetMapHeight() - 1);
 
     CWorld* world = GetWorld();
     for (int32_t column = firstColumn; column <= lastColumn; ++column) {
