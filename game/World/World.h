@@ -2471,6 +2471,11 @@ public:
     int32_t GetNumMountainTiles(int32_t rebuild) const;
     // The map's shared empty entry out of range or without a map.
     const class CGridPoint& GetMountainTileAt(int32_t index) const;
+    // The map's water tiles (category 1) by column, and within a column by
+    // row, as the map last listed them; 0, or the shared empty entry, out of
+    // range or without a map.
+    int32_t GetNumWaterTiles() const;
+    const class CGridPoint& GetWaterTileAt(int32_t index) const;
     int32_t GetNumRandomStartingPoints() const;
 
     // Copies the selected tiles (their terrain, river ids, the editor's

@@ -439,6 +439,20 @@ const CGridPoint& CWorld::GetMountainTileAt(int32_t index) const
     return MapData->GetMountainTile(uint32_t(index));
 }
 
+int32_t CWorld::GetNumWaterTiles() const
+{
+    return MapData != nullptr ? int32_t(MapData->GetNumWaterTiles()) : 0;
+}
+
+const CGridPoint& CWorld::GetWaterTileAt(int32_t index) const
+{
+    static const CGridPoint none;
+    if (MapData == nullptr || index < 0) {
+        return none;
+    }
+    return MapData->GetWaterTile(uint32_t(index));
+}
+
 int32_t CWorld::GetNumRandomStartingPoints() const
 {
     return MapData != nullptr ? int32_t(MapData->GetNumRandomStartingPoints()) : 0;

@@ -134,6 +134,25 @@ TEST_F(WorldMapThinReadsTest, StartingPointsAndMountainTilesAreTheMapsTilesByInd
     EXPECT_TRUE(m_World->GetMountainTileAt(0).IsUnset());
 }
 
+TEST_F(WorldMapThinReadsTest, WaterTilesRunByColumnThenRow)
+{
+    UseGrid({"WLM", "WWL"});
+    const int32_t count = m_World->GetNumWaterTiles();
+    ASSERT_EQ(count, 3);
+    std::vector<CGridPoint> tiles;
+    for (int32_t index = 0; index < count; ++index) {
+        tiles.push_back(m_World->GetWaterTileAt(index));
+    }
+    EXPECT_EQ(tiles, (std::vector<CGridPoint>{{0, 0}, {0, 1}, {1, 1}}));
+    for (int32_t index : {-1, count}) {
+        EXPECT_TRUE(m_World->GetWaterTileAt(index).IsUnset()) << index;
+    }
+    m_World->MapData->Release();
+    m_World->MapData = nullptr;
+    EXPECT_EQ(m_World->GetNumWaterTiles(), 0);
+    EXPECT_TRUE(m_World->GetWaterTileAt(0).IsUnset());
+}
+
 TEST_F(WorldMapThinReadsTest, AnOccupancyRequestWaitsForTheSectorMapper)
 {
     ASSERT_EQ(GetWorldSectorMapper(), nullptr);
