@@ -236,3 +236,28 @@ TEST_F(MapEditorViewLists, ClearingAllLeavesTheListsOfANewMap)
     EXPECT_TRUE(m_View->GetBlockedTiles().empty());
     EXPECT_EQ(m_World->MapData->IsTileBlocked(13, 1, 0), 0);
 }
+
+TEST_F(MapEditorViewLists, APlacedObjectTakesItsTilesPlacements)
+{
+    m_View->GetTool()->SetKind(MapEditorToolKind::WILDLANDS);
+    m_View->AddNPCSpawn(4, 4, "Goblin", false, 0, -1, -1, -1, 1);
+    m_View->AddRandomResource(4, 4, false);
+    m_View->SetPlayerStart(2, 4, 4, false);
+    m_View->AddEscapeTile(4, 4, false);
+
+    m_View->PlaceObjectAtTile(4, 4, false);
+    m_View->PlaceObjectAtTile(4, 4, false);
+    EXPECT_EQ(m_View->GetPlacedObjectCount(), 1u) << "one record a tile";
+    EXPECT_TRUE(m_View->GetNPCSpawns().empty());
+    EXPECT_TRUE(m_View->GetRandomResources().empty());
+    EXPECT_TRUE(IsSlotFree(*m_View, 2));
+    EXPECT_EQ(m_View->GetEscapeTiles().size(), 1u) << "an escape tile is no placement an object replaces";
+    ASSERT_EQ(m_View->GetWildlands().size(), 1u);
+    EXPECT_EQ(m_View->GetWildlands()[0].column, 4);
+
+    // A tool that places nothing leaves the tile's placements.
+    m_View->GetTool()->SetKind(MapEditorToolKind::SHARD);
+    m_View->AddQuestSpawn(5, 4, "Rescue", false, 0, -1);
+    m_View->PlaceObjectAtTile(5, 4, false);
+    EXPECT_EQ(m_View->GetQuestSpawns().size(), 1u);
+}
