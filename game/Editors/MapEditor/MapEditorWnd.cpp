@@ -611,7 +611,8 @@ void CMapEditorWnd::HidePanelsForScreenshot(bool hide)
     if (hide) {
         HideControl(CONTROL_FRAME_TOP, true, false);
         for (size_t i = 0; i < PANEL_COUNT; ++i) {
-            m_PanelShown[i] = GetControl(PANELS[i]) != nullptr && !IsControlHidden(PANELS[i]);
+            const MWin* panel = GetControl(PANELS[i]);
+            m_PanelShown[i] = panel != nullptr && !panel->IsHidden(false);
             HideControl(PANELS[i], true, false);
         }
         return;
