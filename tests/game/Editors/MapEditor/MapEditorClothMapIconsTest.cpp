@@ -20,6 +20,7 @@ struct SClothTestIcon
 {
     std::string name;
     std::string texture;
+    bool pictureFound = false;
     float width = 0.0f;
     float height = 0.0f;
     float x = 0.0f;
@@ -65,6 +66,7 @@ protected:
                     seen.name = icon->GetName();
                     if (auto* batch = dynamic_cast<const CInstancedBatch*>(icon->GetIconBatch())) {
                         seen.texture = batch->GetTextureName();
+                        seen.pictureFound = batch->GetTexture() != nullptr;
                     }
                     seen.width = icon->GetIconWidth();
                     seen.height = icon->GetIconHeight();
@@ -159,6 +161,7 @@ TEST_F(MapEditorClothMapIconsTest, EachMountainBlockGetsOneIconSizedByItsSide)
             ASSERT_NE(icon, nullptr);
             EXPECT_EQ(icon->name, "MountainIcon");
             EXPECT_TRUE(std::regex_match(icon->texture, std::regex(c.texture))) << icon->texture;
+            EXPECT_TRUE(icon->pictureFound) << "the install lacks " << icon->texture;
             EXPECT_FLOAT_EQ(icon->y, 30.0f);
             EXPECT_EQ(icon->sectorColumn, c.sector);
             EXPECT_EQ(icon->sectorRow, c.sector);
@@ -242,6 +245,7 @@ TEST_F(MapEditorClothMapIconsTest, TheCompassLiesOverTheFirstSquareOfOpenWaterEl
         ASSERT_EQ(icons.size(), 1u);
         const SClothTestIcon& compass = icons[0];
         EXPECT_EQ(compass.texture, "gfx/tacticalicons/compass01.png");
+        EXPECT_TRUE(compass.pictureFound);
         EXPECT_EQ(compass.name, "") << "the compass has no name";
         EXPECT_FALSE(compass.captioned);
         EXPECT_FLOAT_EQ(compass.width, 1600.0f);
