@@ -379,7 +379,8 @@ public:
     static bool IsShiftHeld();
     static bool IsCtrlHeld();
     // The last hovered tile, one for the program; (-1, -1) before the first
-    // hover and after a reset (a new editor world).
+    // hover and after a reset (a new editor world); off the map it is
+    // ignored.
     static void GetLastHoveredTile(int32_t* column, int32_t* row);
     static void ResetLastHoveredTile();
 
