@@ -2,6 +2,8 @@
 
 #include "engine/Core/SmartPtr.h"
 #include "game/Defs/GameObjectCreationParams.h"
+#include "game/Defs/UnitType.h"
+#include "game/Defs/UnitTypeRegistry.h"
 #include "game/Map/MapData.h"
 #include "game/Map/MapFileLoader.h"
 #include "game/Map/MapFolders.h"
@@ -257,4 +259,50 @@ TEST_F(MapEditorViewSaving, APlacedStampsPlacementsComeBackIntoTheLists)
     EXPECT_EQ(m_World->MapData->GetNumStartLocations(), mapStarts) << "not the map's";
 
     m_View->PlaceStampAtHoveredTile(nullptr);
+}
+
+TEST_F(MapEditorViewSaving, StampedUnitsComeBackAsTheirSpawnsWithTheirNames)
+{
+    CUnitType* goblin = new CUnitType();
+    goblin->SetInternalName("Goblin", 1);
+    goblin->SetField("IsNPC", "1");
+    ASSERT_EQ(RegisterUnitType(goblin), 1);
+    CUnitType* wolf = new CUnitType();
+    wolf->SetInternalName("Wolf", 1);
+    ASSERT_EQ(RegisterUnitType(wolf), 1);
+
+    SmartPtr<CGameObjectCreationParams> named(new CGameObjectCreationParams());
+    named->SetObjectType("Unit");
+    named->SetDataTypeName("Goblin");
+    named->SetDisplayName("Grak");
+    named->SetLevel(3);
+    const float point[3] = {250.0f, 250.0f, 0.0f};
+    m_View->PlaceStampObject(named.Get(), point);
+    m_View->AddCreatureSpawn(3, 2, "Wolf", false, 0, 2, 4, -1, 5, 1, "Pack");
+    ASSERT_EQ(m_View->GetNPCSpawns().size(), 1u) << "an NPC type goes to the NPC spawns";
+    EXPECT_EQ(m_View->GetNPCSpawns()[0].objectName, "Grak");
+
+    std::vector<SmartPtr<CGameObjectCreationParams>> params;
+    ASSERT_EQ(m_View->CaptureTileObjects(2, 2, params), 1);
+    EXPECT_STREQ(params[0]->GetDisplayName(), "Grak") << "the spawn's object name is the display name";
+    EXPECT_EQ(params[0]->GetLevel(), 3);
+
+    Brush(2, 2);
+    Brush(3, 2);
+    m_View->CaptureStampFromSelection();
+    SmartPtr<CMapStamp> stamp;
+    stamp.Attach(m_View->GetWorkingStamp());
+    ASSERT_TRUE(stamp);
+    m_View->GetTool()->SetHoveredTile(10, 10);
+    m_View->PlaceStampAtHoveredTile(stamp.Get());
+    ASSERT_EQ(m_View->GetCreatureSpawns().size(), 2u);
+    const SMapEditorMarkerRecord& placed = m_View->GetCreatureSpawns()[1];
+    EXPECT_EQ(placed.name, "Wolf");
+    EXPECT_EQ(placed.extraText, "Pack") << "the battle identifier comes back";
+    EXPECT_EQ(placed.count, 5);
+    EXPECT_EQ(placed.value2, 2);
+    EXPECT_EQ(m_View->GetNPCSpawns().size(), 2u);
+
+    RemoveUnitType(goblin);
+    RemoveUnitType(wolf);
 }
