@@ -216,8 +216,12 @@ void CMapEditorViewWindow::Initialize()
 intptr_t CMapEditorViewWindow::HandleMessage(MWin* /*window*/, uint32_t message, uintptr_t param, uintptr_t data)
 {
     const uint32_t code = GetMWinCode(message);
-    const int32_t x = GetGuiPointX(data);
-    const int32_t y = GetGuiPointY(data);
+    // The GUI hands a window its own points; the view and its tools work in
+    // screen pixels, as its camera's viewport and the drawn outline have
+    // them (the view stands below the editor's title bar).
+    const GFXRect rect = GetWindowRect();
+    const int32_t x = GetGuiPointX(data) + int32_t(rect.left);
+    const int32_t y = GetGuiPointY(data) + int32_t(rect.top);
     const uint32_t modifiers = uint32_t(param) & 0xFFFFu;
     if (!m_SeenFirstMessage && IsMouseCode(code)) {
         m_SeenFirstMessage = true;
@@ -274,7 +278,6 @@ intptr_t CMapEditorViewWindow::HandleMessage(MWin* /*window*/, uint32_t message,
         m_DragPanning = 1;
         // Turning by the upper half of the view runs the other way, as a
         // table turned by its far edge.
-        const GFXRect rect = GetWindowRect();
         m_RotationReversed = y < (int32_t(rect.top) + int32_t(rect.bottom)) / 2 ? 1 : 0;
         SetLastMousePosition(int16_t(x), int16_t(y));
         return 1;

@@ -141,6 +141,28 @@ TEST_F(MapEditorViewTest, TheWheelZoomsByATenthOfTheDistanceANotch)
     EXPECT_NEAR(camera->GetZoom(), 12000.0f, 1.0f);
 }
 
+// The view below the editor's title bar gets its own points from the GUI;
+// zooming in moves toward the ground under that point on the screen.
+TEST_F(MapEditorViewTest, TheWheelZoomsTowardTheGroundUnderTheCursor)
+{
+    CMapEditorViewWindow& view = MakeView();
+    view.SetPosition(0, 40);
+    ICamera* camera = view.GetCamera();
+    camera->SetZoomRange(400.0f, 25000.0f);
+    camera->SetZoom(10000.0f, true);
+    camera->SetTarget(0.0f, 0.0f);
+    camera->Update(0.0f);
+    float ground[3] = {0.0f, 0.0f, 0.0f};
+    view.ScreenToGround(ground, 700, 540, nullptr, nullptr);
+    ASSERT_GT(std::fabs(ground[0]) + std::fabs(ground[1]), 1.0f);
+    const uintptr_t param = uintptr_t(120) << 16;
+    view.HandleMessage(&view, MakeMWinMessage(MWIN_WHEEL, 0), param, PackGuiPoint(700, 500));
+    const GFXVector3 target = TargetOf(view);
+    EXPECT_NEAR(target.x, ground[0] * 0.25f, 0.5f);
+    EXPECT_NEAR(target.z, ground[1] * 0.25f, 0.5f);
+    EXPECT_NEAR(camera->GetZoom(), 9000.0f, 1.0f);
+}
+
 // However long the frame took, a held scroll key moves the camera at most
 // 400 world units.
 TEST_F(MapEditorViewTest, KeyboardScrollingIsCappedPerFrame)
