@@ -7,6 +7,9 @@
 #include "game/Map/MapData.h"
 #include "game/Map/MapFileLoader.h"
 #include "game/Map/MapFolders.h"
+#include "game/Map/MapType.h"
+#include "game/Map/SavedMapRegistrar.h"
+#include "game/Editors/MapEditor/MapEditorWnd.h"
 #include "game/Map/MapSaver.h"
 #include "game/Map/MapStamp.h"
 #include "game/Map/MapStampList.h"
@@ -24,6 +27,13 @@
 
 namespace
 {
+std::vector<SSavedMapEntry> g_MapEditorSavedMaps;
+
+void RecordMapEditorSavedMap(const SSavedMapEntry& entry)
+{
+    g_MapEditorSavedMaps.push_back(entry);
+}
+
 class MapEditorViewSaving : public MapEditorViewTestWorld
 {
 protected:
@@ -305,4 +315,36 @@ TEST_F(MapEditorViewSaving, StampedUnitsComeBackAsTheirSpawnsWithTheirNames)
 
     RemoveUnitType(goblin);
     RemoveUnitType(wolf);
+}
+
+TEST_F(MapEditorViewSaving, AMapNamedIslesOnTheTypeLargeIsWrittenAsCustomLargeIsles)
+{
+    SmartPtr<CMapType> large;
+    large.Attach(FindOrCreateMapType("Large"));
+    ASSERT_TRUE(large);
+    int32_t index = -1;
+    for (size_t i = 0; i < GetNumMapTypes(); ++i) {
+        SmartPtr<CMapType> type;
+        type.Attach(GetMapTypeByIndex(i));
+        if (type.Get() == large.Get()) {
+            index = int32_t(i);
+        }
+    }
+    ASSERT_GE(index, 0);
+    ASSERT_EQ(g_pMapEditorWnd, nullptr);
+    auto* window = new CMapEditorWnd(nullptr);
+    window->SetNewMapParameters(index, 0, 0, 0);
+    g_MapEditorSavedMaps.clear();
+    SetSavedMapRegistrar(RecordMapEditorSavedMap);
+
+    m_View->RequestMapSave("Isles");
+    EXPECT_EQ(m_View->SaveEditedMap(), 1);
+    SetSavedMapRegistrar(nullptr);
+    window->DeleteAllChildren();
+    delete window;
+
+    EXPECT_EQ(m_View->GetLastSavedMapPath(), m_Scratch.File("user/Maps/Custom-Large-Isles.xml"));
+    ASSERT_EQ(g_MapEditorSavedMaps.size(), 1u);
+    EXPECT_EQ(g_MapEditorSavedMaps[0].displayName, "Isles") << "the image keeps the plain name";
+    EXPECT_EQ(g_MapEditorSavedMaps[0].thumbnailPath, m_Scratch.File("user/Maps/Custom-Large-IslesThumb.png"));
 }
