@@ -627,6 +627,11 @@ void CMapEditorViewWindow::BeginMapThumbnail(bool small, const char* name)
             camera->SetPerspective(MAP_EDITOR_VIEW_PI / 4.0f, m_MapAspect, camera->GetNearPlane(), camera->GetFarPlane());
             camera->SetTarget(worldWidth * 0.5f, worldHeight * 0.5f);
             camera->SetRotation(MAP_EDITOR_VIEW_PI * 0.5f, camera->GetYaw());
+            // A map too tall for the editor's farthest view is still taken
+            // whole.
+            if (distance > camera->GetZoomMax()) {
+                camera->SetZoomRange(camera->GetZoomMin(), distance);
+            }
             camera->SetZoom(distance, true);
             camera->Update(0.0f);
             camera->StopMotion();
@@ -662,6 +667,9 @@ void CMapEditorViewWindow::TakeThumbnail()
     }
     if (ICamera* camera = GetCamera(); camera != nullptr && m_SavedFieldOfView > 0.0f) {
         camera->SetPerspective(m_SavedFieldOfView, m_SavedAspect, camera->GetNearPlane(), camera->GetFarPlane());
+        if (camera->GetZoomMax() > m_FarValue) {
+            camera->SetZoomRange(camera->GetZoomMin(), m_FarValue);
+        }
     }
     if (CMapEditorWnd* editor = g_pMapEditorWnd) {
         editor->HidePanelsForScreenshot(false);

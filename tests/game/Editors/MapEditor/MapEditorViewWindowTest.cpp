@@ -86,6 +86,10 @@ TEST_F(MapEditorViewTest, TheThumbnailIsTakenOnTheNextTickAndTheViewComesBack)
     CTestLog log;
     view.BeginMapThumbnail(true, "Isles");
     EXPECT_FLOAT_EQ(view.GetCamera()->GetFieldOfView(), 3.1415927f / 4.0f);
+    // Straight down over the middle, the map's height filling the view.
+    EXPECT_NEAR(view.GetCamera()->GetZoom(), 400.0f / std::tan(3.1415927f / 8.0f), 0.5f);
+    EXPECT_NEAR(TargetOf(view).x, 400.0f, 0.01f);
+    EXPECT_NEAR(TargetOf(view).z, 400.0f, 0.01f);
     view.HandleMessage(&view, MakeMWinMessage(MWIN_TICK, 0), 0, 0);
     EXPECT_TRUE(view.IsThumbnailPending()) << "no time has passed";
     view.HandleMessage(&view, MakeMWinMessage(MWIN_TICK, 0), 20, 0);
