@@ -57,6 +57,7 @@
 #include "engine/Services/CommandLineParser.h"
 #include "game/DrawNodeOptions.h"
 #include "game/Editors/MapEditor/MapEditorTool.h"
+#include "game/Editors/MapEditor/MapEditorWnd.h"
 #include "game/Graphics/TileDesignCharacters.h"
 #include "game/OrvanePopupManager.h"
 #include "game/PopupWindows.h"
@@ -1672,6 +1673,11 @@ void COrvaneShell::GameUninitialize()
     // The tutorial hint holds the tutorial it shows and those waiting.
     if (CTutorialPopupWnd* tutorial = GetTutorialPopupWnd()) {
         tutorial->ReleaseTutorials();
+    }
+    // The map editor's view holds its map's graphics, and through them the
+    // map and its terrain types.
+    if (CMapEditorWnd* editor = g_pMapEditorWnd) {
+        editor->ReleaseForShutdown();
     }
     // The rows the screens closed hold their objects until they are deleted.
     RunDeferredDeletion(1);

@@ -47,6 +47,7 @@
 #include "game/Player/Player.h"
 #include "game/Screens/KingdomWnd.h"
 #include "game/Screens/KingdomWndMessageData.h"
+#include "game/Editors/MapEditor/MapEditorViewWindow.h"
 #include "game/Screens/MainMapViewWindow.h"
 #include "game/platform/SoundSystem.h"
 #include "engine/Core/PrefsOptionTable.h"
@@ -806,6 +807,22 @@ bool CShellScriptRunner::IsWaitOver(CBasicGameShell& shell)
         }
         break;
     }
+    case EWait::MapEditor: {
+        if (m_Passes == m_WaitPass) {
+            break;
+        }
+        std::vector<std::string> lines;
+        std::string error;
+        over = m_MapEditor.IsWaitOver(lines, error);
+        for (const std::string& line : lines) {
+            PrintRawLine("%s", line.c_str());
+        }
+        if (!error.empty()) {
+            Fail("line %d: %s", m_Current != nullptr ? m_Current->line : 0, error.c_str());
+            return true;
+        }
+        break;
+    }
     case EWait::WorldTools: {
         std::vector<std::string> lines;
         std::string error;
@@ -1193,7 +1210,28 @@ bool CShellScriptRunner::RunInputCommand(CBasicGameShell& shell, const SScriptCo
             Wait(EWait::Shown);
             return true;
         }
-        Fail("line %d: shellplay has no step '%s'; it knows 'do shown WINDOW'", input.line, input.text.c_str());
+        if (CShellMapEditor::IsStep(input.words)) {
+            std::vector<std::string> lines;
+            std::string error;
+            const bool done = m_MapEditor.Run(input.words, lines, error);
+            for (const std::string& line : lines) {
+                PrintRawLine("%s", line.c_str());
+            }
+            if (!done) {
+                Fail("line %d: %s", input.line, error.c_str());
+                return false;
+            }
+            if (m_MapEditor.IsWaiting()) {
+                Wait(EWait::MapEditor);
+            } else {
+                // A frame drawn with what the step changed.
+                m_FrameWait.WaitFrames(2);
+                Wait(EWait::Frames);
+            }
+            return true;
+        }
+        Fail("line %d: shellplay has no step '%s'; it knows 'do shown WINDOW' and the map editor's (docs/tools.md)",
+             input.line, input.text.c_str());
         return false;
     default:
         break;
@@ -1780,7 +1818,11 @@ bool CShellScriptRunner::AimAt(const SScriptCommand& command)
     if (CShellTactical::IsScreenShown()) {
         return AimAtTactical(command);
     }
-    CMainMapViewWindow* view = CurrentMainMapView;
+    // The map editor's view while it shows, else the world map's.
+    CMapViewWindow* view = CurrentMainMapView;
+    if (CurrentMapEditorView != nullptr && !CurrentMapEditorView->IsHidden(true)) {
+        view = CurrentMapEditorView;
+    }
     const COrvaneSectorMapper* mapper = GetWorldSectorMapper();
     if (view == nullptr || mapper == nullptr) {
         Fail("line %d: there is no world map view to aim at", command.line);

@@ -13,6 +13,7 @@
 #include "ShellTitleRoad.h"
 #include "ShellUnitAnimations.h"
 #include "ShellLighting.h"
+#include "ShellMapEditor.h"
 #include "ShellWorldTools.h"
 #include "../autoplay/TurnReport.h"
 #include "tools/common/ToolFrameWait.h"
@@ -107,6 +108,7 @@ private:
         ViewReady,   // "waitview": the world map view's graphics and effects set up
         FrontEnd,    // a front-end command's screen (ShellFrontEnd.h)
         TitleRoad,   // a title-road command's screen or the program's end (ShellTitleRoad.h)
+        MapEditor,   // a map editor step's wait (ShellMapEditor.h)
     };
 
     // What the cheat commands change, taken before and after one.
@@ -270,6 +272,7 @@ private:
     CShellWorldTools m_WorldTools;
     CShellUnitAnimations m_UnitAnimations;
     CShellLighting m_Lighting;
+    CShellMapEditor m_MapEditor;
     CShellSoundWatch m_Sounds;
     CShellCardWatch m_Cards;
     CShellMessageBoxes m_Boxes;

@@ -425,6 +425,7 @@ void CMapEditorWnd::InitMap()
     }
     m_MapImage = nullptr;
     m_MapReady = 1;
+    ++m_MapBuildCount;
     m_BuildFromImage = 0;
 }
 
@@ -544,6 +545,16 @@ void CMapEditorWnd::ReleaseEditorWorld()
     // The mapper has the old map's size; the next map makes its own.
     DestroySectorMapper();
     m_MapReady = 0;
+}
+
+void CMapEditorWnd::ReleaseForShutdown()
+{
+    m_MapImage = nullptr;
+    if (m_MapReady != 0 && m_View != nullptr && m_View == CurrentMapEditorView) {
+        m_View->ReleaseMapGfx();
+    }
+    m_MapReady = 0;
+    GetShellGameContext().SetEditorRunning(0);
 }
 
 void CMapEditorWnd::SetNewMapParameters(int32_t typeIndex, int32_t styleIndex, int32_t blankMap, int32_t noObjects)

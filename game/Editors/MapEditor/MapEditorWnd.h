@@ -56,6 +56,10 @@ public:
     // The map image's placed items into the view's lists.
     void ApplyMapImageMarkers();
     void ReleaseEditorWorld();
+    // The program's end: the map image and the view's map graphics go,
+    // before the definitions they hold; the game context is left to the
+    // shell's own end of the game.
+    void ReleaseForShutdown();
     // Out-of-range indices fall back to the first type and style (InitMap
     // checks them again: the map types may have changed since).
     void SetNewMapParameters(int32_t typeIndex, int32_t styleIndex, int32_t blankMap, int32_t noObjects);
@@ -86,6 +90,9 @@ public:
     int32_t GetToolKind() const { return m_ToolKind; }
     void SetMapReady(int32_t ready) { m_MapReady = ready; }
     int32_t IsMapReady() const { return m_MapReady; }
+    // How many editor worlds InitMap has built: a script waiting for the
+    // world it asked for tells it from the one before.
+    int32_t GetMapBuildCount() const { return m_MapBuildCount; }
     int32_t IsCampaignMap() const { return m_CampaignMap; }
     int32_t IsTacticalMap() const { return m_TacticalMap; }
     int32_t GetMapTypeIndex() const { return m_MapTypeIndex; }
@@ -110,6 +117,7 @@ private:
     int32_t m_ToolKind = 0;
     int32_t m_OptionsShown = 0;
     int32_t m_MapReady = 0;
+    int32_t m_MapBuildCount = 0;
     int32_t m_BuildFromImage = 0;
     int32_t m_MapTypeIndex = 0;
     int32_t m_MapStyleIndex = 2;
