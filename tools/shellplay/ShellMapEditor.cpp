@@ -30,6 +30,7 @@
 #include "game/Triggers/TriggerManager.h"
 #include "game/World/World.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -37,9 +38,9 @@
 
 namespace
 {
-// A step's wait gives up after this many frames (a minute at 50 frames a
-// second).
-constexpr int32_t SHELL_MAP_EDITOR_MAX_FRAMES = 3000;
+// A step's wait gives up after this long: the map's graphics are built as
+// fast as the machine goes, whatever the program's time step.
+constexpr int32_t SHELL_MAP_EDITOR_MAX_SECONDS = 300;
 // Frames drawn with the finished map before mapready ends.
 constexpr int32_t SHELL_MAP_EDITOR_SETTLE_FRAMES = 2;
 constexpr int32_t SHELL_MAP_EDITOR_WORLD_TILE_TRIGGER = 0;
@@ -170,7 +171,11 @@ CDataDefObject* FindShellMapEditorDefinition(int32_t kind, const std::string& na
 {
     switch (kind) {
     case MapEditorToolKind::SHARD:
+        return FindResourceShardType(name.c_str());
     case MapEditorToolKind::RESOURCE:
+        if (CResourceType* type = FindResourceTypeTimed(name.c_str())) {
+            return type;
+        }
         return FindResourceType(name.c_str());
     case MapEditorToolKind::GOODIE_HUT:
         return FindGoodieHutType(name.c_str());
@@ -264,6 +269,7 @@ bool CShellMapEditor::Run(const std::vector<std::string>& words, std::vector<std
     if (step == "mapready") {
         m_Wait = EWait::MapReady;
         m_WaitFrames = 0;
+        m_WaitStart = std::chrono::steady_clock::now();
         m_SettleFrames = 0;
         return true;
     }
@@ -321,6 +327,7 @@ bool CShellMapEditor::Run(const std::vector<std::string>& words, std::vector<std
         view->BeginMapThumbnail(false, nullptr);
         m_Wait = EWait::Picture;
         m_WaitFrames = 0;
+        m_WaitStart = std::chrono::steady_clock::now();
         return true;
     }
     PrintLists(*view, linesOut);
@@ -446,6 +453,13 @@ bool CShellMapEditor::Tool(CMapEditorWnd& editor, CMapEditorViewWindow& view, co
         view.SetToolDefinition(object.Get());
         chosen = object->GetInternalName();
     }
+    // The options panel's owner spinner starts at its first entry: player 0
+    // for an improvement (a city needs an owner), none for the spawns.
+    if (kind == MapEditorToolKind::IMPROVEMENT) {
+        view.SetSpawnOwner(0);
+    } else if (kind == MapEditorToolKind::NPC || kind == MapEditorToolKind::CREATURE) {
+        view.SetSpawnOwner(-1);
+    }
     linesOut.push_back("mapeditor: tool " + words[1] + " (" + std::to_string(view.GetToolKind()) + ") " + chosen);
     return true;
 }
@@ -546,6 +560,7 @@ bool CShellMapEditor::Save(CMapEditorViewWindow& view, const std::vector<std::st
     view.RequestMapSave(words[1].c_str());
     m_Wait = EWait::Save;
     m_WaitFrames = 0;
+    m_WaitStart = std::chrono::steady_clock::now();
     linesOut.push_back("mapeditor: saving " + words[1] + (noObjects != 0 ? " noobjects" : "") +
                        (randomStart != 0 ? " randomstart" : ""));
     return true;
@@ -563,9 +578,10 @@ bool CShellMapEditor::IsWaitOver(std::vector<std::string>& linesOut, std::string
         m_Wait = EWait::None;
         return true;
     }
-    if (++m_WaitFrames > SHELL_MAP_EDITOR_MAX_FRAMES) {
-        errorOut = "the map editor's step was not over within " + std::to_string(SHELL_MAP_EDITOR_MAX_FRAMES) +
-                   " frames (world " + std::to_string(editor->IsMapReady()) + ", builds " +
+    ++m_WaitFrames;
+    if (std::chrono::steady_clock::now() - m_WaitStart > std::chrono::seconds(SHELL_MAP_EDITOR_MAX_SECONDS)) {
+        errorOut = "the map editor's step was not over within " + std::to_string(SHELL_MAP_EDITOR_MAX_SECONDS) +
+                   " s, " + std::to_string(m_WaitFrames) + " frames (world " + std::to_string(editor->IsMapReady()) + ", builds " +
                    std::to_string(editor->GetMapBuildCount()) + ", map graphics " +
                    std::to_string(view->IsMapGfxReady() ? 1 : 0) + ")";
         m_Wait = EWait::None;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -92,6 +93,7 @@ private:
 
     EWait m_Wait = EWait::None;
     int32_t m_WaitFrames = 0;
+    std::chrono::steady_clock::time_point m_WaitStart;
     // mapready: the editor's build count a world asked for must pass (-1:
     // none asked for since the last wait; the world there counts).
     int32_t m_BuildsBefore = -1;
