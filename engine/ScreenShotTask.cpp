@@ -69,17 +69,6 @@ HRESULT CScreenShotTask::CreateScreenShotImage()
         DebugMessage("DrawManager::CreateScreenShotImage FAILED to get back buffer surface");
         return E_FAIL;
     }
-    CHeld<IGFXSurface> shot;
-    if (m_Resize) {
-        // A picture for the player: opaque, whatever alpha the frame's
-        // blending left in the back buffer.
-        const HRESULT hr = renderer.Get()->CreateRenderTarget(shot.Out(), m_Width, m_Height, GFXFMT_X8R8G8B8, 0, 0,
-                                                              true);
-        if (FAILED(hr) || shot.Get() == nullptr) {
-            DebugMessage("DrawManager::CreateScreenShotImage FAILED to create screen shot surface");
-            return FAILED(hr) ? hr : E_FAIL;
-        }
-    }
     // Every surface is let go before the task ends: a back buffer still
     // held would make the device refuse its next reset.
     CHeld<IGFXSurface> backBuffer;
@@ -88,31 +77,43 @@ HRESULT CScreenShotTask::CreateScreenShotImage()
         DebugMessage("DrawManager::CreateScreenShotImage FAILED to get back buffer surface");
         return FAILED(hr) ? hr : E_FAIL;
     }
-    // A multisampled back buffer cannot be read back as it is: it is
-    // resolved into a plain surface of its own size first.
+    // A multisampled back buffer cannot be read back nor stretched as it
+    // is (a scaled copy of it came out black): it is resolved into a plain
+    // surface of its own size first.
+    IGFXSurface* source = backBuffer.Get();
+    CHeld<IGFXSurface> resolved;
     GFXSurfaceDesc backDesc;
-    if (!m_Resize && SUCCEEDED(backBuffer.Get()->GetDesc(&backDesc)) && backDesc.multisampleType != 0) {
-        hr = renderer.Get()->CreateRenderTarget(shot.Out(), backDesc.width, backDesc.height, GFXFMT_A8R8G8B8, 0, 0,
+    if (SUCCEEDED(backBuffer.Get()->GetDesc(&backDesc)) && backDesc.multisampleType != 0) {
+        hr = renderer.Get()->CreateRenderTarget(resolved.Out(), backDesc.width, backDesc.height, GFXFMT_A8R8G8B8, 0, 0,
                                                 true);
-        if (FAILED(hr) || shot.Get() == nullptr) {
+        if (FAILED(hr) || resolved.Get() == nullptr) {
             DebugMessage("DrawManager::CreateScreenShotImage FAILED to create screen shot surface");
             return FAILED(hr) ? hr : E_FAIL;
         }
-        hr = renderer.Get()->StretchRect(backBuffer.Get(), nullptr, shot.Get(), nullptr, GFXTEXF_NONE);
+        hr = renderer.Get()->StretchRect(backBuffer.Get(), nullptr, resolved.Get(), nullptr, GFXTEXF_NONE);
         if (FAILED(hr)) {
             DebugMessage("DrawManager::CreateScreenShotImage FAILED to resolve the multisampled back buffer");
             return hr;
         }
+        source = resolved.Get();
     }
+    CHeld<IGFXSurface> shot;
     if (m_Resize) {
-        hr = renderer.Get()->StretchRect(backBuffer.Get(), nullptr, shot.Get(), nullptr, GFXTEXF_LINEAR);
+        // A picture for the player: opaque, whatever alpha the frame's
+        // blending left in the back buffer.
+        hr = renderer.Get()->CreateRenderTarget(shot.Out(), m_Width, m_Height, GFXFMT_X8R8G8B8, 0, 0, true);
+        if (FAILED(hr) || shot.Get() == nullptr) {
+            DebugMessage("DrawManager::CreateScreenShotImage FAILED to create screen shot surface");
+            return FAILED(hr) ? hr : E_FAIL;
+        }
+        hr = renderer.Get()->StretchRect(source, nullptr, shot.Get(), nullptr, GFXTEXF_LINEAR);
         if (FAILED(hr)) {
             DebugMessage("DrawManager::CreateScreenShotImage FAILED to copy back buffer to screen shot surface");
             return hr;
         }
+        source = shot.Get();
     }
-    IGFXSurface* saved = shot.Get() != nullptr ? shot.Get() : backBuffer.Get();
-    hr = renderer.Get()->SaveSurfaceToFile(m_FileName.c_str(), saved, m_ImageFileFormat);
+    hr = renderer.Get()->SaveSurfaceToFile(m_FileName.c_str(), source, m_ImageFileFormat);
     if (FAILED(hr)) {
         DebugMessage("DrawManager::CreateScreenShotImage FAILED to save surface to file");
         return hr;

@@ -116,6 +116,32 @@ private:
     uint32_t m_Colour;
 };
 
+// The picture of the map, taken at a task pass once a frame has been drawn
+// since it was queued: the frame being drawn as the view set itself up for
+// the picture was built before, with the camera as it was.
+class CMapEditorViewPictureTask : public CScreenShotTask
+{
+public:
+    CMapEditorViewPictureTask(const char* fileName, uint32_t width, uint32_t height, uint32_t framesDrawn)
+        : CScreenShotTask(fileName, GFXIFF_PNG, true), m_FramesDrawn(framesDrawn)
+    {
+        SetSize(width, height);
+    }
+
+    const char* GetTaskName() const override { return "MapEditorPictureTask"; }
+    bool PerformTask() override
+    {
+        const CDrawManager* drawManager = GetDrawManager();
+        if (drawManager != nullptr && drawManager->GetFramesRendered() == m_FramesDrawn) {
+            return false;
+        }
+        return CScreenShotTask::PerformTask();
+    }
+
+private:
+    uint32_t m_FramesDrawn;
+};
+
 void MapEditorViewReleaseCapture(MWin* window)
 {
     if (MWin::GetMouseCaptureWindow() == window) {
@@ -401,9 +427,15 @@ void CMapEditorViewWindow::OnUpdateTick(uint32_t elapsedMs)
     ApplyPendingTerrainUpdates();
     RebuildClothMapIconBatches(1);
     if (m_ThumbnailPending != 0) {
-        m_ThumbnailDelay += seconds;
-        if (m_ThumbnailDelay >= MAP_EDITOR_VIEW_THUMBNAIL_DELAY) {
-            TakeThumbnail();
+        if (m_ThumbnailShot) {
+            if (m_ThumbnailShot->IsCompleted()) {
+                FinishThumbnail();
+            }
+        } else {
+            m_ThumbnailDelay += seconds;
+            if (m_ThumbnailDelay >= MAP_EDITOR_VIEW_THUMBNAIL_DELAY) {
+                TakeThumbnail();
+            }
         }
     }
     if (m_SaveRequested != 0) {
@@ -661,10 +693,25 @@ void CMapEditorViewWindow::TakeThumbnail()
     } else {
         file = folder + "OrvaneMap_" + std::to_string(int64_t(std::time(nullptr))) + ".png";
     }
-    if (FAILED(CreateDrawManagerScreenShot(file.c_str(), GFXIFF_PNG, true, uint32_t(m_ScreenshotWidth),
-                                           uint32_t(m_ScreenshotHeight)))) {
-        EchoDebugMessage("WARNING: the map editor's picture %s could not be taken", file.c_str());
+    CDrawManager* drawManager = GetDrawManager();
+    SmartPtr<CMapEditorViewPictureTask> shot;
+    if (drawManager != nullptr) {
+        shot = SmartPtr<CMapEditorViewPictureTask>(new (std::nothrow) CMapEditorViewPictureTask(
+            file.c_str(), uint32_t(m_ScreenshotWidth), uint32_t(m_ScreenshotHeight), drawManager->GetFramesRendered()));
     }
+    if (!shot) {
+        EchoDebugMessage("WARNING: the map editor's picture %s could not be taken", file.c_str());
+        FinishThumbnail();
+        return;
+    }
+    // The view stays as it is for the picture until the task has taken it.
+    m_ThumbnailShot = SmartPtr<CDrawManagerTask>(shot.Get());
+    drawManager->AddTask(shot.Get());
+}
+
+void CMapEditorViewWindow::FinishThumbnail()
+{
+    m_ThumbnailShot.Reset();
     if (ICamera* camera = GetCamera(); camera != nullptr && m_SavedFieldOfView > 0.0f) {
         camera->SetPerspective(m_SavedFieldOfView, m_SavedAspect, camera->GetNearPlane(), camera->GetFarPlane());
         if (camera->GetZoomMax() > m_FarValue) {

@@ -486,6 +486,9 @@ private:
     // V:
     void ScrollByKeys(float seconds);
     void StartMapGraphicInitialization();
+    // The view back from the picture: camera, panels, levels.
+    void FinishThumbnail();
+    SmartPtr<class CDrawManagerTask> m_ThumbnailShot;   // the picture being taken
     bool m_TerrainsFinishing = false;   // the grid's terrains were handed their finishing
     bool m_SceneSetUp = false;
 
