@@ -27,6 +27,9 @@
 #include "game/Objects/WorldProp.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/Shell/RootWindows.h"
+#include "game/Triggers/GameRestriction.h"
+#include "game/Triggers/GameTrigger.h"
+#include "game/Triggers/TriggerManager.h"
 #include "game/World/World.h"
 
 #include <algorithm>
@@ -222,6 +225,30 @@ int32_t CMapEditorViewWindow::SaveEditedMap()
     }
     for (const SMapEditorMarkerRecord& wildlands : m_Wildlands) {
         saver->AddWildlandsPlacement(wildlands.column, wildlands.row, wildlands.name, wildlands.value3);
+    }
+
+    // The scenario's triggers and restrictions (their tiles with them) go
+    // into the map and its trigger file; left out, a save would lose every
+    // trigger the designer made.
+    if (const CTriggerManager* triggers = GetTriggerManager()) {
+        std::vector<CGameTrigger*> allTriggers;
+        triggers->GetAllTriggers(allTriggers);
+        for (CGameTrigger* trigger : allTriggers) {
+            // The tools toggle tiles in the manager's tile index; the map
+            // file takes them from the trigger.
+            std::vector<CTriggerManager::Tile> tiles;
+            triggers->GetTilesOfTrigger(trigger->GetTriggerID(), trigger->GetTriggerType(), tiles);
+            trigger->ClearWorldTiles();
+            for (const CTriggerManager::Tile& tile : tiles) {
+                trigger->AddWorldTile(tile.first, tile.second);
+            }
+            saver->AddChild(trigger);
+        }
+        std::vector<CGameRestriction*> allRestrictions;
+        triggers->GetAllRestrictions(allRestrictions);
+        for (CGameRestriction* restriction : allRestrictions) {
+            saver->AddChild(restriction);
+        }
     }
 
     saver->SetDisplayName(mapName);

@@ -15,6 +15,9 @@
 #include "game/Map/MapStampList.h"
 #include "game/Map/MapTileInfo.h"
 #include "game/Objects/WorldProp.h"
+#include "game/Triggers/GameRestriction.h"
+#include "game/Triggers/GameTrigger.h"
+#include "game/Triggers/TriggerManager.h"
 #include "game/World/World.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Editors/MapEditor/MapEditorViewTestWorld.h"
@@ -347,4 +350,41 @@ TEST_F(MapEditorViewSaving, AMapNamedIslesOnTheTypeLargeIsWrittenAsCustomLargeIs
     ASSERT_EQ(g_MapEditorSavedMaps.size(), 1u);
     EXPECT_EQ(g_MapEditorSavedMaps[0].displayName, "Isles") << "the image keeps the plain name";
     EXPECT_EQ(g_MapEditorSavedMaps[0].thumbnailPath, m_Scratch.File("user/Maps/Custom-Large-IslesThumb.png"));
+}
+
+TEST_F(MapEditorViewSaving, TheScenariosTriggersAndRestrictionsAreSavedWithTheirTiles)
+{
+    const bool madeManager = GetTriggerManager() == nullptr;
+    if (madeManager) {
+        CreateTriggerManager();
+    }
+    CTriggerManager* triggers = GetTriggerManager();
+    ASSERT_NE(triggers, nullptr);
+    triggers->SetMapSize(MAP_TILES, MAP_TILES);
+    SmartPtr<CGameTrigger> trigger;
+    trigger.Attach(triggers->CreateTrigger(CGameTrigger::KIND_WORLD_TILE, 1));
+    ASSERT_TRUE(trigger);
+    ASSERT_EQ(triggers->AddTrigger(trigger.Get()), 1);
+    ASSERT_EQ(triggers->ToggleTriggerTile(3, 4, trigger->GetTriggerID(), CGameTrigger::KIND_WORLD_TILE), 1);
+    SmartPtr<CGameRestriction> restriction;
+    restriction.Attach(triggers->CreateRestriction(CGameRestriction::KIND_BLOCK_TILES, 1));
+    ASSERT_TRUE(restriction);
+    ASSERT_EQ(triggers->AddRestriction(restriction.Get()), 1);
+
+    m_View->RequestMapSave("Gates");
+    ASSERT_EQ(m_View->SaveEditedMap(), 1);
+    SmartPtr<CMapSaver> image = LoadSaved("Custom-Gates");
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->GetTriggers().size(), 1u) << "a save without its triggers loses the designer's work";
+    EXPECT_EQ(image->GetTriggers()[0]->GetName(), trigger->GetName());
+    ASSERT_EQ(image->GetTriggers()[0]->GetWorldTiles().size(), 1u);
+    EXPECT_EQ(image->GetTriggers()[0]->GetWorldTiles()[0].first, 3);
+    EXPECT_EQ(image->GetTriggers()[0]->GetWorldTiles()[0].second, 4);
+    EXPECT_EQ(image->GetRestrictions().size(), 1u);
+
+    triggers->ClearTriggers();
+    triggers->ClearRestrictions();
+    if (madeManager) {
+        DestroyTriggerManager();
+    }
 }
