@@ -183,8 +183,6 @@ CMapEditorViewWindow::CMapEditorViewWindow(MWin* parent) : CMapViewWindow(parent
 {
     SetName(USER_TYPE_NAME);
     ClearFlags(MWin::FLAG_SELF_CHANGING);
-    // The wheel reaches a window only while its user value is set.
-    SetUserValue(1);
     RegisterForUpdates();
     // Without the tool every tool operation does nothing.
     m_Tool = GetMapEditorTool();
