@@ -596,8 +596,8 @@ bool CShellMapEditor::IsWaitOver(std::vector<std::string>& linesOut, std::string
         }
         m_BuildsBefore = -1;
         const CSectorMapper* mapper = GetWorldSectorMapper();
-        linesOut.push_back("mapeditor: map ready " + editor->GetMapTypeName() + " " +
-                           std::to_string(mapper != nullptr ? mapper->GetMapWidth() : 0) + " x " +
+        linesOut.push_back("mapeditor: map ready " + std::to_string(mapper != nullptr ? mapper->GetMapWidth() : 0) +
+                           " x " +
                            std::to_string(mapper != nullptr ? mapper->GetMapHeight() : 0));
         break;
     }

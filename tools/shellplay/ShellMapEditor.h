@@ -20,7 +20,7 @@ class CMapEditorWnd;
 //                               a new editor world: "mapeditor: load NAME"
 //   do mapready                 waits until the editor's world is made and
 //                               the view's map graphics are complete, then
-//                               two frames: "mapeditor: map ready TYPE W x H"
+//                               two frames: "mapeditor: map ready W x H"
 //   do tool KIND [DEFINITION]   the tool (pointer, wand, land, mountain,
 //                               cliff, beach, water, forest, river, road,
 //                               stamp, environment, shard, goodiehut, quest,
