@@ -618,6 +618,12 @@ HRESULT CMapEditorViewWindow::ReleaseMapGfx()
     m_BrushedTiles.clear();
     m_BrushedIndex.clear();
     m_PlacedObjects.clear();
+    // The selection and the stamp being made hold the map's objects and
+    // their definitions: they go with the map, before the world and the
+    // definitions do (kept to the window's end, they were released after
+    // the definitions were unloaded).
+    m_SelectedObjects.clear();
+    m_WorkingStamp.Reset();
     FreeSectorGrids();
     m_SectorColumns = 0;
     m_SectorRows = 0;

@@ -9,6 +9,7 @@
 #include "engine/ICamera.h"
 #include "engine/Scene.h"
 #include "game/Editors/MapEditor/MapEditorTool.h"
+#include "game/Objects/SelectableObject.h"
 #include "tests/engine/Core/TestLog.h"
 
 #include <cmath>
@@ -22,6 +23,12 @@ intptr_t SendWheel(CMapEditorViewWindow& view, int32_t delta, uint32_t modifiers
     const uintptr_t param = (uintptr_t(uint16_t(int16_t(delta))) << 16) | modifiers;
     return view.HandleMessage(&view, MakeMWinMessage(MWIN_WHEEL, 0), param, PackGuiPoint(400, 300));
 }
+
+class CMapEditorViewTestObject : public CSelectableObject
+{
+public:
+    CMapEditorViewTestObject() { SetKeepAlive(0); }
+};
 
 GFXVector3 TargetOf(const CMapEditorViewWindow& view)
 {
@@ -243,4 +250,18 @@ TEST_F(MapEditorViewTest, SpawnCountAndLevelAreAtLeastOne)
         EXPECT_EQ(view.GetSpawnCount(), value[1]);
         EXPECT_EQ(view.GetSpawnLevel(), value[1]);
     }
+}
+
+// The selection holds the map's objects: it goes with the map's graphics,
+// before the world and its definitions do at the program's end.
+TEST_F(MapEditorViewTest, ReleasingTheMapGraphicsLetsTheSelectionGo)
+{
+    CMapEditorViewWindow& view = MakeView();
+    SmartPtr<CMapEditorViewTestObject> object(new CMapEditorViewTestObject());
+    const int32_t held = object->GetRefCount();
+    view.SelectObject(object.Get());
+    ASSERT_EQ(view.GetSelectedObjectCount(), 1u);
+    view.ReleaseMapGfx();
+    EXPECT_EQ(view.GetSelectedObjectCount(), 0u);
+    EXPECT_EQ(object->GetRefCount(), held);
 }
