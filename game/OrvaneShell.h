@@ -105,6 +105,7 @@ public:
     // [GameOptions] "MapEditorCampaign": the map editor edits campaign maps,
     // so the campaign definitions load as it opens.
     int IsMapEditorCampaignOn() const { return m_MapEditorCampaign; }
+    void SetMapEditorCampaign(int on) { m_MapEditorCampaign = on != 0 ? 1 : 0; }
     int IsDataImageUsed() const;
     // Both game-data loader threads have finished (and were checked).
     int AreGameDataThreadsDone() const { return m_GameDataChecked; }

@@ -5,6 +5,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/SceneNode.h"
 #include "engine/SectorMapper.h"
+#include "game/Editors/MapEditor/MapEditorViewWindow.h"
 #include "game/Editors/MapEditor/MapEditorWnd.h"
 #include "game/GameInterfaceIds.h"
 #include "game/Battle/TacticalBattle.h"
@@ -246,8 +247,12 @@ CTextureWrapper* GetTileGroundTexture(int32_t x, int32_t y)
             node.Attach(window->FindSectorNode(column, row));
         }
         break;
+    case IGameContext::GAME_EDITOR:
+        if (const CMapEditorWnd* editor = g_pMapEditorWnd; editor != nullptr && editor->GetView() != nullptr) {
+            node.Attach(editor->GetView()->GetSectorNode(column, row));
+        }
+        break;
     default:
-        // The editor's sector nodes: Waits for: CMapEditorWnd
         break;
     }
     void* face = nullptr;

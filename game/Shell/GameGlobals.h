@@ -69,10 +69,10 @@ void SetTileRoadAt(int32_t x, int32_t y, bool road);
 // The ground texture that covers most of the tile's middle, as the
 // terrain graphic of its sector draws it: the sector's node comes from the
 // main game window in games of types 0 to 2 (CMainGameWnd::FindSectorNode)
-// and is asked for its terrain face. With a reference for the caller; null
-// without the game's sector mapper, off its sectors, for other game types
-// and while the sector has no graphic. The map editor's node:
-// Waits for: CMapEditorWnd
+// and from the map editor's view in the editor (type 3), and is asked for
+// its terrain face. With a reference for the caller; null without the
+// game's sector mapper, off its sectors, for other game types and while the
+// sector has no graphic.
 CTextureWrapper* GetTileGroundTexture(int32_t x, int32_t y);
 
 // ---- Action entries of the main game screen ----

@@ -8,6 +8,7 @@
 #include "engine/GUI/Spinner.h"
 #include "engine/GUI/ToolTipManager.h"
 #include "engine/Shell/BasicGameShell.h"
+#include "game/Editors/MapEditor/MapEditorWnd.h"
 #include "game/Game/ResourceHoard.h"
 #include "game/Objects/GoodieHut.h"
 #include "game/Objects/QuestLocation.h"
@@ -430,9 +431,10 @@ void COptionsWnd::ApplyOption(int32_t id, int32_t fromPlayer)
         m_LightingChanged = true;
         break;
     case 77:
-        // Waits for: CMapEditorWnd
-        // (its campaign switch takes "GameOptions"/"MapEditorCampaign" while
-        // the editor window and the preferences exist.)
+        // The workshop's Map editor loads the campaigns by the switch.
+        if (COrvaneShell* orvane = GetOrvaneShell(); orvane != nullptr && g_pMapEditorWnd != nullptr) {
+            orvane->SetMapEditorCampaign(ReadOptionPreference("GameOptions", "MapEditorCampaign"));
+        }
         break;
     case 78:
         ApplyEditorZoom();
