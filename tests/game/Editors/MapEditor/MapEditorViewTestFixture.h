@@ -3,6 +3,7 @@
 #include "engine/Core/Prefs.h"
 #include "engine/Core/PrefsOptionTable.h"
 #include "engine/ResourceManager.h"
+#include "engine/SceneNodeRegistry.h"
 #include "game/Editors/MapEditor/MapEditorTool.h"
 #include "game/Editors/MapEditor/MapEditorViewWindow.h"
 #include "game/Objects/WorldSectorMapper.h"
@@ -22,7 +23,13 @@ protected:
     static constexpr int32_t TILE_SIZE = 100;
     static constexpr int32_t SECTOR_TILES = 4;
 
-    void SetUp() override { m_MadeResourceManager = CResourceManager::GetGlobal() == nullptr; }
+    void SetUp() override
+    {
+        m_MadeResourceManager = CResourceManager::GetGlobal() == nullptr;
+        // The view's tile graphics are registered nodes, collected by the
+        // registry once nothing holds them.
+        InitializeSceneNodeRegistry();
+    }
 
     void TearDown() override
     {
@@ -35,6 +42,7 @@ protected:
         CMapEditorViewWindow::SetSectorGridAllocator(nullptr);
         SetPrefsOptionTable(nullptr);
         SetPrefs(nullptr);
+        ShutdownSceneNodeRegistry();
         if (m_MadeResourceManager) {
             CResourceManager::ReleaseGlobal();
         }
