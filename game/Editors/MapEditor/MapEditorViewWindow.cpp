@@ -1,34 +1,28 @@
 // The map editor view as a window: its making and end, the map graphics'
-// start, finish and release, the frame's draw node, the mouse messages, the
-// per-frame update (keyboard scrolling, pending saves, housekeeping) and the
-// thumbnails of the map.
+// start, finish and release, the mouse messages and the per-frame update
+// (keyboard scrolling, pending pictures and saves, housekeeping). The draw
+// tree's part is MapEditorViewDrawing.cpp, the pictures of the map
+// MapEditorViewThumbnail.cpp.
 
 #include "game/Editors/MapEditor/MapEditorViewWindow.h"
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/DrawManager.h"
-#include "engine/DrawManagerNode.h"
 #include "engine/GUI/ControlFactory.h"
 #include "engine/GUI/ListBox.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/ICamera.h"
-#include "engine/Renderer/GFXResourceTypes.h"
-#include "engine/Renderer/IGFXLine.h"
-#include "engine/ResourceManager.h"
 #include "engine/Scene.h"
 #include "engine/SceneNodeRegistry.h"
-#include "engine/ScreenShotTask.h"
 #include "engine/SectorMapper.h"
 #include "engine/Shell/BasicGameShell.h"
 #include "engine/TileVisibilityGrid.h"
-#include "game/DrawNodeRenderModes.h"
 #include "game/Editors/MapEditor/MapEditorTool.h"
 #include "game/Editors/MapEditor/MapEditorWnd.h"
 #include "game/Editors/MapEditor/PlacedObjectRecord.h"
 #include "game/Map/MapData.h"
 #include "game/Map/MapStamp.h"
-#include "game/MapEditorDrawManagerNode.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/SelectableObject.h"
 #include "game/Objects/WorldSectorMapper.h"
@@ -45,12 +39,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
-#include <filesystem>
 #include <memory>
 #include <new>
-#include <string>
-#include <system_error>
 
 CMapEditorViewWindow* CurrentMapEditorView = nullptr;
 
@@ -67,80 +57,9 @@ constexpr float MAP_EDITOR_VIEW_SCROLL_CAP = 400.0f;      // world units a frame
 constexpr float MAP_EDITOR_VIEW_HOUSEKEEPING_SECONDS = 60.0f;
 constexpr float MAP_EDITOR_VIEW_THUMBNAIL_DELAY = 0.01f;
 constexpr float MAP_EDITOR_VIEW_START_DISTANCE = 25400.0f;
-constexpr float MAP_EDITOR_VIEW_PI = 3.1415927f;
-constexpr int32_t MAP_EDITOR_VIEW_THUMBNAIL_PIXELS = 128;
-constexpr int32_t MAP_EDITOR_VIEW_SECTOR_PIXELS = 128;
 constexpr const char* MAP_EDITOR_VIEW_SELECTION_TEXTURE = "gfx/MapEditorTileSelectionTexture.png";
-constexpr const char* MAP_EDITOR_VIEW_OUTLINE_LINE = "MapEditorViewWindow_RectangleLine";
-constexpr float MAP_EDITOR_VIEW_OUTLINE_WIDTH = 2.0f;
 constexpr float MAP_EDITOR_VIEW_SELECTION_TINT[4] = {0.784f, 0.784f, 0.784f, 0.125f};
 constexpr float MAP_EDITOR_VIEW_HIGHLIGHT_TINT[4] = {0.784f, 0.784f, 0.784f, 0.0627f};
-constexpr float MAP_EDITOR_VIEW_OUTLINE_COLOUR[4] = {0.494f, 0.125f, 0.145f, 1.0f};
-constexpr float MAP_EDITOR_VIEW_THUMBNAIL_INK[4] = {0.172f, 0.125f, 0.117f, 0.8f};
-constexpr const char* MAP_EDITOR_VIEW_INK_EFFECT = "clothmap_postprocessor";
-
-uint32_t MapEditorViewColourByte(float value)
-{
-    const float scaled = std::round(value * 255.0f);
-    return uint32_t(std::clamp(scaled, 0.0f, 255.0f));
-}
-
-// The rectangle being dragged, in screen pixels, drawn with the named line
-// object where the frame is drawn.
-class CMapEditorViewRectangleLineNode : public CDrawManagerNode
-{
-public:
-    CMapEditorViewRectangleLineNode(const float (&points)[5][2], uint32_t colour) : m_Colour(colour)
-    {
-        SetName("MapEditorViewRectangleLine");
-        for (int32_t i = 0; i < 5; ++i) {
-            m_Points[i] = GFXVector2{points[i][0], points[i][1]};
-        }
-    }
-
-    HRESULT Render(IRenderContext* context) override
-    {
-        CResourceManager* resources = CResourceManager::GetGlobal();
-        IGFXLine* line = nullptr;
-        if (resources != nullptr && SUCCEEDED(resources->GetD3DXLine(MAP_EDITOR_VIEW_OUTLINE_LINE, &line)) &&
-            line != nullptr) {
-            line->SetWidth(MAP_EDITOR_VIEW_OUTLINE_WIDTH);
-            line->Draw(m_Points, 5, m_Colour);
-            line->Release();
-        }
-        return CDrawManagerNode::Render(context);
-    }
-
-private:
-    GFXVector2 m_Points[5];
-    uint32_t m_Colour;
-};
-
-// The picture of the map, taken at a task pass once a frame has been drawn
-// since it was queued: the frame being drawn as the view set itself up for
-// the picture was built before, with the camera as it was.
-class CMapEditorViewPictureTask : public CScreenShotTask
-{
-public:
-    CMapEditorViewPictureTask(const char* fileName, uint32_t width, uint32_t height, uint32_t framesDrawn)
-        : CScreenShotTask(fileName, GFXIFF_PNG, true), m_FramesDrawn(framesDrawn)
-    {
-        SetSize(width, height);
-    }
-
-    const char* GetTaskName() const override { return "MapEditorPictureTask"; }
-    bool PerformTask() override
-    {
-        const CDrawManager* drawManager = GetDrawManager();
-        if (drawManager != nullptr && drawManager->GetFramesRendered() == m_FramesDrawn) {
-            return false;
-        }
-        return CScreenShotTask::PerformTask();
-    }
-
-private:
-    uint32_t m_FramesDrawn;
-};
 
 void MapEditorViewReleaseCapture(MWin* window)
 {
@@ -224,7 +143,7 @@ void RegisterMapEditorViewWindowType()
     RegisterEFUserType(CMapEditorViewWindow::USER_TYPE_NAME, &CMapEditorViewWindow::Create);
 }
 
-// ---- The window, messages, frame update, thumbnails ----
+// ---- The window, messages, frame update ----
 
 void CMapEditorViewWindow::Initialize()
 {
@@ -637,100 +556,6 @@ HRESULT CMapEditorViewWindow::ReleaseMapGfx()
     return 0;
 }
 
-void CMapEditorViewWindow::BeginMapThumbnail(bool small, const char* name)
-{
-    const CSectorMapper* mapper = GetSectorMapper();
-    if (mapper != nullptr && m_SectorColumns > 0 && m_SectorRows > 0) {
-        const float worldWidth = float(mapper->GetMapWorldWidth());
-        const float worldHeight = float(mapper->GetMapWorldHeight());
-        const float distance = (worldHeight * 0.5f) / std::tan(MAP_EDITOR_VIEW_PI / 8.0f);
-        m_MapAspect = float(m_SectorColumns) / float(m_SectorRows);
-        if (name != nullptr && name[0] != '\0') {
-            m_ThumbnailName = name;
-        }
-        if (small) {
-            m_ScreenshotWidth = MAP_EDITOR_VIEW_THUMBNAIL_PIXELS;
-            m_ScreenshotHeight = MAP_EDITOR_VIEW_THUMBNAIL_PIXELS;
-            m_NamedThumbnail = 1;
-        } else {
-            m_ScreenshotWidth = m_SectorColumns * MAP_EDITOR_VIEW_SECTOR_PIXELS;
-            m_ScreenshotHeight = m_SectorRows * MAP_EDITOR_VIEW_SECTOR_PIXELS;
-            m_NamedThumbnail = 0;
-        }
-        if (ICamera* camera = GetCamera()) {
-            m_SavedFieldOfView = camera->GetFieldOfView();
-            m_SavedAspect = camera->GetAspectRatio();
-            camera->SetPerspective(MAP_EDITOR_VIEW_PI / 4.0f, m_MapAspect, camera->GetNearPlane(), camera->GetFarPlane());
-            camera->SetTarget(worldWidth * 0.5f, worldHeight * 0.5f);
-            camera->SetRotation(MAP_EDITOR_VIEW_PI * 0.5f, camera->GetYaw());
-            // A map too tall for the editor's farthest view is still taken
-            // whole.
-            if (distance > camera->GetZoomMax()) {
-                camera->SetZoomRange(camera->GetZoomMin(), distance);
-            }
-            camera->SetZoom(distance, true);
-            camera->Update(0.0f);
-            camera->StopMotion();
-        }
-        if (CMapEditorWnd* editor = g_pMapEditorWnd) {
-            editor->HidePanelsForScreenshot(true);
-        }
-    }
-    ClearBrushedTiles();
-    m_ThumbnailPending = 1;
-    m_ThumbnailMode = 1;
-    m_ThumbnailDelay = 0.0f;
-    UpdateSceneLevels();
-    if (GetScene() != nullptr && GetDXSASEngine() != nullptr) {
-        SetDXSASParameterColor(MAP_EDITOR_VIEW_INK_EFFECT, "Ink Color", MAP_EDITOR_VIEW_THUMBNAIL_INK);
-    }
-}
-
-void CMapEditorViewWindow::TakeThumbnail()
-{
-    const std::string folder = GetMapFolder();
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    std::string file;
-    if (m_NamedThumbnail != 0 && !m_ThumbnailName.empty()) {
-        file = folder + m_ThumbnailName + "Thumb.png";
-    } else {
-        file = folder + "OrvaneMap_" + std::to_string(int64_t(std::time(nullptr))) + ".png";
-    }
-    CDrawManager* drawManager = GetDrawManager();
-    SmartPtr<CMapEditorViewPictureTask> shot;
-    if (drawManager != nullptr) {
-        shot = SmartPtr<CMapEditorViewPictureTask>(new (std::nothrow) CMapEditorViewPictureTask(
-            file.c_str(), uint32_t(m_ScreenshotWidth), uint32_t(m_ScreenshotHeight), drawManager->GetFramesRendered()));
-    }
-    if (!shot) {
-        EchoDebugMessage("WARNING: the map editor's picture %s could not be taken", file.c_str());
-        FinishThumbnail();
-        return;
-    }
-    // The view stays as it is for the picture until the task has taken it.
-    m_ThumbnailShot = SmartPtr<CDrawManagerTask>(shot.Get());
-    drawManager->AddTask(shot.Get());
-}
-
-void CMapEditorViewWindow::FinishThumbnail()
-{
-    m_ThumbnailShot.Reset();
-    if (ICamera* camera = GetCamera(); camera != nullptr && m_SavedFieldOfView > 0.0f) {
-        camera->SetPerspective(m_SavedFieldOfView, m_SavedAspect, camera->GetNearPlane(), camera->GetFarPlane());
-        if (camera->GetZoomMax() > m_FarValue) {
-            camera->SetZoomRange(camera->GetZoomMin(), m_FarValue);
-        }
-    }
-    if (CMapEditorWnd* editor = g_pMapEditorWnd) {
-        editor->HidePanelsForScreenshot(false);
-    }
-    m_ThumbnailDelay = 0.0f;
-    m_ThumbnailPending = 0;
-    m_ThumbnailMode = 0;
-    UpdateSceneLevels();
-}
-
 void CMapEditorViewWindow::RequestMapSave(const char* name)
 {
     m_MapName = name != nullptr && name[0] != '\0' ? name : "Default";
@@ -780,22 +605,6 @@ int32_t CMapEditorViewWindow::GetListEntryValue(MWin* listBox)
     return list != nullptr ? list->GetSelectedValue() : -1;
 }
 
-std::string CMapEditorViewWindow::GetMapFolder() const
-{
-    CBasicGameShell* shell = GetBasicGameShell();
-    if (shell == nullptr) {
-        return {};
-    }
-    const CMapEditorWnd* editor = g_pMapEditorWnd;
-    if (editor != nullptr && editor->IsCampaignMap() != 0 && IsMapEditorCampaignOverride() != 0) {
-        return shell->GetDataDirectory() + "/Maps/Campaigns/";
-    }
-    if (m_TacticalMap != 0) {
-        return shell->GetMyGamesDirectory() + "/Maps/TacticalMaps/";
-    }
-    return shell->GetMyGamesDirectory() + "/Maps/";
-}
-
 void CMapEditorViewWindow::SetScrollKeyHeld(int32_t index, int32_t held)
 {
     if (index >= 0 && index < 4) {
@@ -838,50 +647,4 @@ void CMapEditorViewWindow::ScreenToGround(float* out, int16_t x, int16_t y, GFXV
 CSectorMapper* CMapEditorViewWindow::GetSectorMapper() const
 {
     return GetWorldSectorMapper();
-}
-
-// ---- The frame's draw node ----
-
-CDXSASDrawManagerNode* CMapEditorViewWindow::BuildSceneDrawNode()
-{
-    CScene* scene = GetScene();
-    if (scene == nullptr) {
-        return nullptr;
-    }
-    CMapEditorDrawManagerNode* node = CreateMapEditorDrawManagerNode(nullptr, GetDXSASEngine(), RENDER_MODE_SCENE);
-    if (node == nullptr) {
-        EchoDebugMessage("ERROR: CMapEditorDrawManagerNode::UpdateMWinNode - Failed to get new map editor draw "
-                         "manager node - out of memory.");
-        return nullptr;
-    }
-    node->SetName("MapEditorViewDMNode");
-    node->SetScene(scene);
-    node->SetRenderContext(scene);
-    node->SetClothMapShown(m_ClothMapMode != 0 ? 1 : 0);
-    scene->UpdateFrustum();
-    FillMapEditorDrawManagerNode(node, scene, scene->GetFrustum());
-    return node;
-}
-
-void CMapEditorViewWindow::AddOverlayDrawNodes(CDrawManagerNode* windowNode)
-{
-    if (m_RectangleActive == 0 || windowNode == nullptr) {
-        return;
-    }
-    const float points[5][2] = {{m_RectStart[0], m_RectStart[1]},
-                                {m_RectOutline[0][0], m_RectOutline[0][1]},
-                                {m_RectOutline[1][0], m_RectOutline[1][1]},
-                                {m_RectOutline[2][0], m_RectOutline[2][1]},
-                                {m_RectStart[0], m_RectStart[1]}};
-    const uint32_t colour = (MapEditorViewColourByte(MAP_EDITOR_VIEW_OUTLINE_COLOUR[3]) << 24) |
-                            (MapEditorViewColourByte(MAP_EDITOR_VIEW_OUTLINE_COLOUR[0]) << 16) |
-                            (MapEditorViewColourByte(MAP_EDITOR_VIEW_OUTLINE_COLOUR[1]) << 8) |
-                            MapEditorViewColourByte(MAP_EDITOR_VIEW_OUTLINE_COLOUR[2]);
-    CDrawManagerNode* outline = new (std::nothrow) CMapEditorViewRectangleLineNode(points, colour);
-    if (outline == nullptr) {
-        return;
-    }
-    outline->AddRef();
-    windowNode->AddChild(outline);
-    outline->Release();
 }

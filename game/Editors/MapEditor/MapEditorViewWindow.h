@@ -73,7 +73,8 @@ public:
     // made (CurrentMapEditorView is null then).
     static MWin* Create(MWin* parent, MemManager* pool, uint16_t id);
 
-    // ---- The window, messages, frame update, thumbnails (MapEditorViewWindow.cpp) ----
+    // ---- The window, messages, frame update (MapEditorViewWindow.cpp); the
+    // thumbnails (MapEditorViewThumbnail.cpp) ----
     // Once: the render passes' names, the base's start, the key set.
     void Initialize() override;
     intptr_t HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data) override;
@@ -107,7 +108,8 @@ public:
     // The thumbnail's folder by the map's kind (campaign, tactical, plain).
     std::string GetMapFolder() const;
 
-    // ---- What the map view base asks ----
+    // ---- What the map view base asks (the draw tree's part:
+    // MapEditorViewDrawing.cpp) ----
     void ScreenToGround(float* out, int16_t x, int16_t y, GFXVector3* rayOrigin, GFXVector3* rayDirection) override;
     int OnMouseMove(int32_t code, MWin* source, int32_t x, int32_t y) override;
     void OnDoubleClick(int32_t x, int32_t y) override { OnLeftDoubleClick(x, y); }
