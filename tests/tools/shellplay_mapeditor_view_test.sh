@@ -8,16 +8,21 @@
 # thumbnail and the full map's picture must be there; mapcheck must read the
 # map losslessly with as many spawns as the editor's lists held; autoplay
 # must play three turns on it; and the map loaded into the editor again
-# (shellplay_mapeditor_load.txt) must give back the same lists.
-# With SUNDERMOOR_RECORD_PNG=1 the transcript becomes the expected one.
-# Usage: shellplay_mapeditor_view_test.sh SHELLPLAY MAPCHECK AUTOPLAY DATA SOURCE_TESTS
+# (shellplay_mapeditor_load.txt) must give back the same lists. The view,
+# the cloth map and the thumbnail match reference/shellplay/mapeditor_view_*.png
+# at pngcompare's defaults.
+# With SUNDERMOOR_RECORD_PNG=1 the transcript and the pictures become the
+# expected ones.
+# Usage: shellplay_mapeditor_view_test.sh SHELLPLAY MAPCHECK AUTOPLAY PNGCOMPARE DATA SOURCE_TESTS
 set -u
 shellplay=$1
 mapcheck=$2
 autoplay=$3
-data=$4
-tests=$5
+compare=$4
+data=$5
+tests=$6
 expected=$tests/tools/shellplay_mapeditor_view_expected.txt
+references=$tests/tools/reference/shellplay
 source "$(dirname "$0")/../program/program_test_common.sh"
 
 if [ -n "${ASAN_OPTIONS:-}" ]; then
@@ -48,6 +53,17 @@ thumb=$user/Maps/Custom-TinyMaps-IslesThumb.png
 # A PNG's width and height are the big-endian words at bytes 16 and 20.
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%d x %d", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }'; }
 [ -f "$thumb" ] && [ "$(png_size "$thumb")" = "128 x 128" ] || fail "the thumbnail is not a 128 x 128 picture"
+if [ "${SUNDERMOOR_RECORD_PNG:-0}" = "1" ]; then
+    cp "$work/pictures/mev_view.png" "$references/mapeditor_view_view.png"
+    cp "$work/pictures/mev_cloth.png" "$references/mapeditor_view_cloth.png"
+    cp "$thumb" "$references/mapeditor_view_thumb.png"
+    echo "recorded mapeditor_view_*.png in $references: look at them before committing"
+fi
+"$compare" "$work/pictures/mev_view.png" "$references/mapeditor_view_view.png" ||
+    fail "the view's picture differs from its reference"
+"$compare" "$work/pictures/mev_cloth.png" "$references/mapeditor_view_cloth.png" ||
+    fail "the cloth map's picture differs from its reference"
+"$compare" "$thumb" "$references/mapeditor_view_thumb.png" || fail "the thumbnail differs from its reference"
 shot=$(ls "$user"/Maps/OrvaneMap_*.png 2>/dev/null | head -1)
 [ -n "$shot" ] && [ "$(png_size "$shot")" = "512 x 384" ] || fail "the full map's picture is not 512 x 384"
 
