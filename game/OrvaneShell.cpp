@@ -1372,7 +1372,7 @@ void COrvaneShell::SetUpDefinitionWaves(bool imageCurrent)
     m_Waves->SetUserFileReader([user]() {
         // Race types before the factions that name them.
         return LoadUserItemFiles(user) + LoadUserUnitDesigns(user) + LoadUserRaceTypeFiles(user) +
-               LoadUserFactionFiles(user) + LoadUserEffectFiles(user);
+               LoadUserFactionFiles(user) + LoadUserEffectFiles(user) + LoadUserStampFiles(user);
     });
     m_Waves->SetUserTileReader([]() { return CTileDesignManager::LoadUserTileDesigns(); });
 }

@@ -13,6 +13,8 @@
 #include "game/Defs/RaceType.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
+#include "game/Map/MapStamp.h"
+#include "game/Map/MapStampList.h"
 
 #include <filesystem>
 #include <map>
@@ -115,6 +117,17 @@ CGameItemType* GetUserFileItemType(int32_t index)
 {
     return GetGameItemTypeByIndex(index, 0);
 }
+
+int32_t GetUserFileStampCount()
+{
+    return int32_t(GetNumMapStamps());
+}
+
+CMapStamp* GetUserFileStamp(int32_t index)
+{
+    return index >= 0 ? GetMapStampByIndex(size_t(index)) : nullptr;
+}
+
 } // namespace
 
 uint32_t LoadUserItemFiles(const std::string& userFolder)
@@ -139,6 +152,12 @@ uint32_t LoadUserRaceTypeFiles(const std::string& userFolder)
 {
     return LoadUserDefinitionFolder<CRaceType>(JoinPath(userFolder, CRaceType::FILE_FOLDER), "race",
                                                &GetRaceTypeCount, &GetRaceTypeByIndex);
+}
+
+uint32_t LoadUserStampFiles(const std::string& userFolder)
+{
+    return LoadUserDefinitionFolder<CMapStamp>(JoinPath(userFolder, "Stamps"), "stamp", &GetUserFileStampCount,
+                                               &GetUserFileStamp);
 }
 
 uint32_t LoadUserEffectFiles(const std::string& userFolder)

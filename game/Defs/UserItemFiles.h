@@ -28,3 +28,6 @@ uint32_t LoadUserRaceTypeFiles(const std::string& userFolder);
 // The effect sequencers of the "Effects" folder; one of a built-in name
 // refills the built-in sequencer.
 uint32_t LoadUserEffectFiles(const std::string& userFolder);
+// The map stamps the map editor saved, in the "Stamps" folder; one of a
+// built-in name refills the built-in stamp.
+uint32_t LoadUserStampFiles(const std::string& userFolder);

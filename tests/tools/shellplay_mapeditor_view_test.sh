@@ -8,7 +8,8 @@
 # thumbnail and the full map's picture must be there; mapcheck must read the
 # map losslessly with as many spawns as the editor's lists held; autoplay
 # must play three turns on it; and the map loaded into the editor again
-# (shellplay_mapeditor_load.txt) must give back the same lists. The view,
+# (shellplay_mapeditor_load.txt) must give back the same lists and take the
+# saved stamp at 40,40. The view,
 # the cloth map and the thumbnail match reference/shellplay/mapeditor_view_*.png
 # at pngcompare's defaults.
 # With SUNDERMOOR_RECORD_PNG=1 the transcript and the pictures become the
@@ -88,9 +89,17 @@ grep -q "^outcome: " "$work/autoplay.out" || fail "autoplay's game on the saved 
 "$shellplay" "$tests/tools/shellplay_mapeditor_load.txt" --install "$data" --user "$user" --time-step 20 \
     >"$work/load.out" 2>&1 || { cat "$work/load.out"; fail "the map could not be loaded into the editor"; }
 grep -q "^PASS: 0 failed" "$work/load.out" || { cat "$work/load.out"; fail "the load script did not pass"; }
-loaded=$(grep '^mapeditor: lists ' "$work/load.out" | tail -1 | sed 's/; brushed.*//')
+loaded=$(grep '^mapeditor: lists ' "$work/load.out" | head -1 | sed 's/; brushed.*//')
 [ "$loaded" = "$(echo "$lists" | sed 's/; brushed.*//')" ] ||
     fail "the loaded map's lists are not the saved ones: '$loaded'"
+# The stamp saved in the first run, read from the user folder at the start,
+# lays its 16 tiles at 40,40 with the hut and the city it captured.
+grep -q "^mapeditor: stamp Isle Heart placed at 40,40, 16 tiles$" "$work/load.out" ||
+    fail "the saved stamp was not placed at 40,40"
+before=$(grep '^mapeditor: map ' "$work/load.out" | head -1)
+after=$(grep '^mapeditor: map ' "$work/load.out" | tail -1)
+[ "$before" != "$after" ] || fail "the stamp changed nothing on the map"
+echo "$after" | grep -q "cities 1$" || fail "the stamp's city is not on the map: $after"
 
 [ "$failures" -eq 0 ] && echo "PASS"
 exit $((failures > 0))

@@ -581,7 +581,8 @@ bool CShellMapEditor::IsWaitOver(std::vector<std::string>& linesOut, std::string
     ++m_WaitFrames;
     if (std::chrono::steady_clock::now() - m_WaitStart > std::chrono::seconds(SHELL_MAP_EDITOR_MAX_SECONDS)) {
         errorOut = "the map editor's step was not over within " + std::to_string(SHELL_MAP_EDITOR_MAX_SECONDS) +
-                   " s, " + std::to_string(m_WaitFrames) + " frames (world " + std::to_string(editor->IsMapReady()) + ", builds " +
+                   " s, " + std::to_string(m_WaitFrames) + " frames (world " +
+                   std::to_string(editor->IsMapReady()) + ", builds " +
                    std::to_string(editor->GetMapBuildCount()) + ", map graphics " +
                    std::to_string(view->IsMapGfxReady() ? 1 : 0) + ")";
         m_Wait = EWait::None;

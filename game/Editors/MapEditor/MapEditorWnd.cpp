@@ -214,7 +214,8 @@ void CMapEditorWnd::SetupControls()
         text->SetPosition(GetWidth() / 2 - text->GetWidth() / 2, GetHeight() / 2 - text->GetHeight() / 2);
     }
     HideControl(CONTROL_LOADING_TEXT, true, false);
-    for (uint32_t hidden : {CONTROL_MAP_TOOLBAR, CONTROL_OBJECT_TOOLBAR, CONTROL_LIST_CONTAINER, CONTROL_TOOL_OPTIONS}) {
+    for (uint32_t hidden :
+         {CONTROL_MAP_TOOLBAR, CONTROL_OBJECT_TOOLBAR, CONTROL_LIST_CONTAINER, CONTROL_TOOL_OPTIONS}) {
         HideControl(hidden, true, false);
     }
     // Waits for: CMapEditorListEntryWnd
@@ -704,7 +705,8 @@ int32_t CMapEditorWnd::FindMapTypeIndex(const char* name)
     for (size_t i = 0; i < count; ++i) {
         SmartPtr<CMapType> type;
         type.Attach(GetMapTypeByIndex(i));
-        if (type && (strcasecmp(type->GetInternalName(), name) == 0 || strcasecmp(type->GetDisplayName().c_str(), name) == 0)) {
+        if (type && (strcasecmp(type->GetInternalName(), name) == 0 ||
+                     strcasecmp(type->GetDisplayName().c_str(), name) == 0)) {
             return int32_t(i);
         }
     }
