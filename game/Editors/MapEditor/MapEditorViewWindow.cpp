@@ -25,12 +25,14 @@
 #include "game/Map/MapStamp.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/SelectableObject.h"
+#include "game/Objects/SelectionCursorNode.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/SceneNodes/ClothMapIcons.h"
 #include "game/SceneNodes/EditorTileGraphic.h"
 #include "game/Shell/GameGlobals.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/Shell/RootWindows.h"
+#include "game/Shell/WorldSceneSink.h"
 #include "game/Tasks/MapViewEffectTasks.h"
 #include "game/World/World.h"
 #include "game/processes/FinishInitMapGfxProcesses.h"
@@ -93,6 +95,12 @@ void RemoveMapEditorViewTileGraphic(SmartPtr<CEditorTileGraphic>& graphic)
         }
         graphic.Reset();
     }
+}
+// The objects' cloth-map look follows the editor view's cloth-map mode.
+bool IsMapEditorClothMapShown()
+{
+    const CMapEditorViewWindow* view = CurrentMapEditorView;
+    return view != nullptr && view->GetClothMapMode() != 0;
 }
 } // namespace
 
@@ -442,6 +450,13 @@ HRESULT CMapEditorViewWindow::InitMapGfx()
         m_TerrainReleasePending = 0;
     }
     ClearClothMapIcons();
+    // The world's objects put their nodes into this view's scene from now
+    // on, and ask it whether the cloth map shows: without the sink they made
+    // none, and a forest, hut or city placed in the editor was never seen.
+    if (CScene* scene = GetScene()) {
+        InstallWorldSceneSink(scene);
+        SetClothMapShownQuery(&IsMapEditorClothMapShown);
+    }
     m_TerrainsFinishing = false;
     StartMapGraphicInitialization();
     if (CBasicGameShell* shell = GetBasicGameShell()) {
@@ -501,6 +516,15 @@ HRESULT CMapEditorViewWindow::FinishInitMapGfx()
     m_MapGfxReady = 1;
     SetMapGfxInitialized(1);
     BuildClothMapIcons();
+    // The objects the world holds already (a generated or loaded map's)
+    // make their nodes now, as the world map's view has them make theirs.
+    if (auto* sectors = dynamic_cast<COrvaneSectorMapper*>(mapper)) {
+        for (int32_t x = 0; x < mapper->GetMapWidth(); ++x) {
+            for (int32_t y = 0; y < mapper->GetMapHeight(); ++y) {
+                sectors->RebuildObjectsAtTile(x, y);
+            }
+        }
+    }
     if (CScene* scene = GetScene()) {
         RemoveMapEditorViewTileGraphic(m_TileSelection);
         RemoveMapEditorViewTileGraphic(m_TileHighlightQuads);
@@ -551,6 +575,7 @@ HRESULT CMapEditorViewWindow::ReleaseMapGfx()
     RemoveMapEditorViewTileGraphic(m_TileHighlightQuads);
     if (CScene* scene = GetScene()) {
         scene->RemoveAllNodes();
+        UninstallWorldSceneSinkOf(scene);
     }
     ShutdownClothMapIcons();
     return 0;
