@@ -93,13 +93,17 @@ loaded=$(grep '^mapeditor: lists ' "$work/load.out" | head -1 | sed 's/; brushed
 [ "$loaded" = "$(echo "$lists" | sed 's/; brushed.*//')" ] ||
     fail "the loaded map's lists are not the saved ones: '$loaded'"
 # The stamp saved in the first run, read from the user folder at the start,
-# lays its 16 tiles at 40,40 with the hut and the city it captured.
+# lays its 16 tiles at 40,40 with the lair and the city it captured.
 grep -q "^mapeditor: stamp Isle Heart placed at 40,40, 16 tiles$" "$work/load.out" ||
     fail "the saved stamp was not placed at 40,40"
-before=$(grep '^mapeditor: map ' "$work/load.out" | head -1)
-after=$(grep '^mapeditor: map ' "$work/load.out" | tail -1)
+before=$(grep '^mapeditor: map [0-9]' "$work/load.out" | head -1)
+after=$(grep '^mapeditor: map [0-9]' "$work/load.out" | tail -1)
 [ "$before" != "$after" ] || fail "the stamp changed nothing on the map"
-echo "$after" | grep -q "cities 1$" || fail "the stamp's city is not on the map: $after"
+# The saved map's city came back with the load; the stamp brought another.
+saved=$(grep '^mapeditor: map [0-9]' "$work/mev.out" | tail -1)
+echo "$saved" | grep -q "cities 1$" && echo "$before" | grep -q "cities 1$" ||
+    fail "the loaded map has not the saved one's city: '$saved', '$before'"
+echo "$after" | grep -q "cities 2$" || fail "the stamp's city is not on the map: $after"
 
 [ "$failures" -eq 0 ] && echo "PASS"
 exit $((failures > 0))

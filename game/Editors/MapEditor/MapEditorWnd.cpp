@@ -418,6 +418,10 @@ void CMapEditorWnd::InitMap()
     world->InitializeGame(GetShellGameContext().GetGameSettings());
     world->UpdateAfterSetUp();
     if (fromImage) {
+        // A game founds the map's cities and improvements at its turn zero,
+        // which the editor's world never reaches: without them here a map
+        // saved again would lose them.
+        world->PlaceMapStartImprovements();
         ApplyMapImageMarkers();
     }
     // After the world: the graphics' start reads its map.
