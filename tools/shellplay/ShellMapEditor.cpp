@@ -337,8 +337,19 @@ bool CShellMapEditor::Run(const std::vector<std::string>& words, std::vector<std
 bool CShellMapEditor::NewMap(CMapEditorWnd& editor, const std::vector<std::string>& words,
                              std::vector<std::string>& linesOut, std::string& errorOut)
 {
-    if (words.size() != 4) {
-        errorOut = "do newmap takes a map type, a style and a seed";
+    int32_t blank = 0;
+    int32_t noObjects = 0;
+    for (size_t i = 4; i < words.size(); ++i) {
+        if (words[i] == "blank") {
+            blank = 1;
+        } else if (words[i] == "noobjects") {
+            noObjects = 1;
+        } else {
+            blank = -1;
+        }
+    }
+    if (words.size() < 4 || blank < 0) {
+        errorOut = "do newmap takes a map type, a style and a seed, then 'blank' and 'noobjects'";
         return false;
     }
     int32_t type = CMapEditorWnd::FindMapTypeIndex(words[1].c_str());
@@ -356,13 +367,14 @@ bool CShellMapEditor::NewMap(CMapEditorWnd& editor, const std::vector<std::strin
         errorOut = "the seed must be a number above 0";
         return false;
     }
-    editor.SetNewMapParameters(type, style, 0, 0);
+    editor.SetNewMapParameters(type, style, blank, noObjects);
     editor.SetSeed(uint32_t(seed));
     // As the regenerate key with the seed kept: a new world-creation process.
     m_BuildsBefore = editor.GetMapBuildCount();
     editor.SetKeepSeed(1);
     linesOut.push_back("mapeditor: new map " + editor.GetMapTypeName() + " " + words[2] + " seed " +
-                       std::to_string(seed) + " (type " + std::to_string(editor.GetMapTypeIndex()) + ", style " +
+                       std::to_string(seed) + (blank != 0 ? " blank" : "") + (noObjects != 0 ? " noobjects" : "") +
+                       " (type " + std::to_string(editor.GetMapTypeIndex()) + ", style " +
                        std::to_string(editor.GetMapStyleIndex()) + ")");
     return true;
 }

@@ -11,11 +11,12 @@ class CMapEditorWnd;
 // The map editor's steps a shellplay script takes, the calls the editor's
 // buttons, lists and keys make (an input command "do STEP ..."):
 //
-//   do newmap TYPE STYLE SEED   the new-map parameters (a map type and one
-//                               of its styles by internal or display name,
-//                               or by index) and the seed, kept: a new
-//                               editor world is made. "mapeditor: new map
-//                               TYPE STYLE seed SEED"
+//   do newmap TYPE STYLE SEED [blank] [noobjects]   the new-map parameters
+//                               (a map type and one of its styles by
+//                               internal or display name, or by index, and
+//                               the dialog's two options) and the seed,
+//                               kept: a new editor world is made.
+//                               "mapeditor: new map TYPE STYLE seed SEED"
 //   do load NAME                the saved map of that name is loaded into
 //                               a new editor world: "mapeditor: load NAME"
 //   do mapready                 waits until the editor's world is made and

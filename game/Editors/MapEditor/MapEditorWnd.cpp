@@ -394,8 +394,6 @@ void CMapEditorWnd::InitMap()
     settings->SetSpawnDensityOption(MAP_EDITOR_OBJECT_OPTION);
     settings->SetForestQuantity(m_ForestQuantity);
     settings->SetMountainQuantity(m_MountainQuantity);
-    // The generator has no blank-map or no-objects option of its own: the
-    // editor's stay with the editor (the save dialog offers no objects).
 
     ::InitializeWorld();
     CWorld* world = GetWorld();
@@ -423,6 +421,13 @@ void CMapEditorWnd::InitMap()
         // saved again would lose them.
         world->PlaceMapStartImprovements();
         ApplyMapImageMarkers();
+    } else if (m_View != nullptr && (m_BlankMap != 0 || m_NoObjects != 0)) {
+        // The generator knows neither option: the generated map is emptied
+        // as the editor's clearing does, all water for a blank map.
+        if (m_BlankMap != 0) {
+            world->DestroyAllMountains();
+        }
+        m_View->ClearMap(m_BlankMap != 0);
     }
     // After the world: the graphics' start reads its map.
     if (m_View != nullptr) {
