@@ -26,6 +26,13 @@ TEST_F(WorldDestroyAll, EachKindIsRetiredAndItsListEmptied)
     SmartPtr<CImprovement> improvement(new CImprovement(nullptr));
     SmartPtr<CResourceHoard> hoard(new CResourceHoard(nullptr, 13));
     SmartPtr<CWorldProp> prop(new CWorldProp());
+    // Kept alive by default, a test object would outlive the test.
+    hut->SetKeepAlive(0);
+    shard->SetKeepAlive(0);
+    dungeon->SetKeepAlive(0);
+    improvement->SetKeepAlive(0);
+    hoard->SetKeepAlive(0);
+    prop->SetKeepAlive(0);
     m_World->AddGoodieHut(hut.Get(), false);
     m_World->AddShard(shard.Get());
     m_World->AddDungeon(dungeon.Get());

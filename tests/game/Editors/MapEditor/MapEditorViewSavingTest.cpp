@@ -364,11 +364,13 @@ TEST_F(MapEditorViewSaving, TheScenariosTriggersAndRestrictionsAreSavedWithTheir
     SmartPtr<CGameTrigger> trigger;
     trigger.Attach(triggers->CreateTrigger(CGameTrigger::KIND_WORLD_TILE, 1));
     ASSERT_TRUE(trigger);
+    trigger->SetKeepAlive(0);
     ASSERT_EQ(triggers->AddTrigger(trigger.Get()), 1);
     ASSERT_EQ(triggers->ToggleTriggerTile(3, 4, trigger->GetTriggerID(), CGameTrigger::KIND_WORLD_TILE), 1);
     SmartPtr<CGameRestriction> restriction;
     restriction.Attach(triggers->CreateRestriction(CGameRestriction::KIND_BLOCK_TILES, 1));
     ASSERT_TRUE(restriction);
+    restriction->SetKeepAlive(0);
     ASSERT_EQ(triggers->AddRestriction(restriction.Get()), 1);
 
     m_View->RequestMapSave("Gates");
