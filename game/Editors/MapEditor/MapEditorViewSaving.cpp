@@ -231,6 +231,8 @@ int32_t CMapEditorViewWindow::SaveEditedMap()
     // into the map and its trigger file; left out, a save would lose every
     // trigger the designer made.
     if (const CTriggerManager* triggers = GetTriggerManager()) {
+        // Each handed out with a reference, given back once the saver holds
+        // its own.
         std::vector<CGameTrigger*> allTriggers;
         triggers->GetAllTriggers(allTriggers);
         for (CGameTrigger* trigger : allTriggers) {
@@ -243,11 +245,13 @@ int32_t CMapEditorViewWindow::SaveEditedMap()
                 trigger->AddWorldTile(tile.first, tile.second);
             }
             saver->AddChild(trigger);
+            trigger->Release();
         }
         std::vector<CGameRestriction*> allRestrictions;
         triggers->GetAllRestrictions(allRestrictions);
         for (CGameRestriction* restriction : allRestrictions) {
             saver->AddChild(restriction);
+            restriction->Release();
         }
     }
 

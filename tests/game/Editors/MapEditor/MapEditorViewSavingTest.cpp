@@ -374,7 +374,9 @@ TEST_F(MapEditorViewSaving, TheScenariosTriggersAndRestrictionsAreSavedWithTheir
     ASSERT_EQ(triggers->AddRestriction(restriction.Get()), 1);
 
     m_View->RequestMapSave("Gates");
+    const int32_t references = trigger->GetRefCount();
     ASSERT_EQ(m_View->SaveEditedMap(), 1);
+    EXPECT_EQ(trigger->GetRefCount(), references) << "the save keeps no reference to the trigger";
     SmartPtr<CMapSaver> image = LoadSaved("Custom-Gates");
     ASSERT_TRUE(image);
     ASSERT_EQ(image->GetTriggers().size(), 1u) << "a save without its triggers loses the designer's work";
