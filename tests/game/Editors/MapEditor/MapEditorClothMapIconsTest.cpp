@@ -2,6 +2,7 @@
 
 #include "engine/Batching/InstancedBatch.h"
 #include "engine/Renderer/GFXMath.h"
+#include "engine/Core/SmartPtr.h"
 #include "game/Map/MapTileInfo.h"
 #include "game/SceneNodes/TacticalIconGraphic.h"
 #include "platform/os/CrtRandom.h"
@@ -118,8 +119,10 @@ protected:
 
     void SetRegion(int32_t x, int32_t y, int32_t region, float spawnDistance)
     {
-        CMapTileInfo* tile = m_World->MapData->GetTile(uint32_t(x), uint32_t(y));
-        ASSERT_NE(tile, nullptr);
+        // GetTile hands the tile out with a reference.
+        SmartPtr<CMapTileInfo> tile;
+        tile.Attach(m_World->MapData->GetTile(uint32_t(x), uint32_t(y)));
+        ASSERT_TRUE(tile);
         tile->SetGeographicalID(region);
         tile->SetDistanceFromSpawnPoint(spawnDistance);
     }
