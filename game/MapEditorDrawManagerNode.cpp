@@ -5,6 +5,8 @@
 #include "engine/SceneNode.h"
 #include "game/DrawNodeRenderModes.h"
 #include "game/GameInterfaceIds.h"
+#include "game/Graphics/MergedTileDesignGraphic.h"
+#include "game/Graphics/MultiCharacterGraphic.h"
 #include "game/Graphics/TileDesignGraphicInstance.h"
 #include "game/SceneNodes/DecalGraphicBatchManager.h"
 
@@ -34,8 +36,15 @@ public:
         } else if (Passes::Answers(item, IID_WATER_GRAPHIC)) {
             lists.water.push_back(item);
         } else if (Passes::Answers(item, IID_UNIT_MARKER_GRAPHIC) ||
-                   Passes::Answers(item, IID_TILE_DESIGN_GRAPHIC_INSTANCE)) {
+                   Passes::Answers(item, IID_MULTI_CHARACTER_GRAPHIC)) {
             lists.tileDesigns.push_back(item);
+        } else if (Passes::Answers(item, IID_TILE_DESIGN_GRAPHIC_INSTANCE) ||
+                   Passes::Answers(item, IID_MERGED_TILE_DESIGN_GRAPHIC)) {
+            // The world's objects are merged tile designs; the cloth map
+            // shows their icons in their place.
+            if (m_Node.GetClothMapShown() == 0) {
+                lists.tileDesigns.push_back(item);
+            }
         } else if (Passes::Answers(item, IID_GROUND_COVER_GRAPHIC)) {
             return Passes::ClassifyGroundCover(m_Scene, item);
         } else {

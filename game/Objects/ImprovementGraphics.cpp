@@ -183,11 +183,13 @@ std::string CImprovement::GetIconNodeName() const
     return name;
 }
 
+// Without a local player (the map editor's world) the grid still answers:
+// a map revealed to all shows its improvements, any other hides them.
 bool CImprovement::IsTileVisibleToLocalPlayer() const
 {
     const CSectorMapper* mapper = GetSectorMapper();
     const int32_t local = GetGameObjectPlayerQueries().GetLocalPlayerIndex();
-    if (mapper == nullptr || local < 0 || mapper->GetVisibilityGrid() == nullptr) {
+    if (mapper == nullptr || mapper->GetVisibilityGrid() == nullptr) {
         return false;
     }
     return mapper->GetVisibilityGrid()->IsTileVisible(GetTileX(), GetTileY(), local);
@@ -197,7 +199,7 @@ bool CImprovement::IsTileExploredByLocalPlayer() const
 {
     const CSectorMapper* mapper = GetSectorMapper();
     const int32_t local = GetGameObjectPlayerQueries().GetLocalPlayerIndex();
-    if (mapper == nullptr || local < 0 || mapper->GetVisibilityGrid() == nullptr) {
+    if (mapper == nullptr || mapper->GetVisibilityGrid() == nullptr) {
         return false;
     }
     return mapper->GetVisibilityGrid()->IsTileExplored(GetTileX(), GetTileY(), local);
