@@ -345,6 +345,31 @@ TEST_F(ImprovementGraphicsTest, OnlyAnotherPlayersImprovementOnAnUnexploredTileI
     EXPECT_EQ(log.Count("ERROR: Improvement has no SectorMapper."), 1u);
 }
 
+// The map editor's world has no local player: its revealed map shows the
+// improvements its tools place, an unrevealed map still hides them.
+TEST_F(ImprovementGraphicsTest, WithoutALocalPlayerOnlyARevealedMapShowsTheImprovement)
+{
+    m_Players.m_Queries.m_Local = -1;
+    GetWorld()->LocalPlayerIndex = -1;
+    ASSERT_EQ(GetGameObjectPlayerQueries().GetLocalPlayerIndex(), -1);
+    for (const bool revealed : {true, false}) {
+        SCOPED_TRACE(revealed ? "revealed" : "not revealed");
+        m_Mapper.GetVisibilityGrid()->SetRevealAll(revealed);
+        CImprovement& farm = MakeFarm("Timber", 2, 2, 0);
+        farm.SetRegistered(true);
+        Draw(farm);
+        SmartPtr<CSceneNode> graphic;
+        graphic.Attach(farm.GetGraphic());
+        ASSERT_TRUE(graphic);
+        EXPECT_EQ(graphic->IsHidden(), !revealed);
+        farm.RemoveGraphic();
+        farm.SetRegistered(false);
+    }
+    m_Mapper.GetVisibilityGrid()->SetRevealAll(false);
+    m_Players.m_Queries.m_Local = VIEWING_PLAYER;
+    GetWorld()->LocalPlayerIndex = VIEWING_PLAYER;
+}
+
 TEST_F(ImprovementGraphicsTest, OnlyACityHubWithoutItsIconLogsTheFogError)
 {
     CTestLog log;
