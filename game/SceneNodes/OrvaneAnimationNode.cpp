@@ -372,7 +372,9 @@ HRESULT COrvaneAnimationNode::Initialize(IRenderContext* context)
     if (file->GetSkeletonCount() != 0) {
         EchoDebugMessage("WARNING: File: %s includes a skeleton, when it should not", model.c_str());
     }
-    if (file->GetMeshCount() == 0) {
+    // A merged tile design of plants and turned props alone has no model
+    // file and no merged mesh: nothing is missing there.
+    if (file->GetMeshCount() == 0 && !model.empty()) {
         EchoDebugMessage("WARNING: File %s does not include mesh data", model.c_str());
     }
     const uint32_t bindings = file->GetMeshBindingCount();

@@ -438,6 +438,13 @@ TEST_F(OrvaneAnimationNodeTest, LeftBonesAreMirroredAndTheSkeletonFileIsChecked)
         EXPECT_EQ(log.Count("WARNING: File " + InFolder("Named.hkb") + " does not include mesh data"), 1u);
         EXPECT_EQ(log.Count("does not include mesh binding data"), 1u);
     }
+    {
+        // A node without a model file (a merged tile design of plants and
+        // turned props alone) lacks nothing.
+        CTestLog log;
+        SmartPtr<COrvaneTestNode> node = MakeNode("");
+        EXPECT_EQ(log.Count("does not include mesh data"), 0u);
+    }
     CTestLog log;
     SmartPtr<COrvaneTestNode> node = MakeNode("Gfx\\Models\\NoSuchModel.hkb", InFolder("Named.hkb").c_str());
     EXPECT_EQ(log.Count("includes a skeleton"), 0u);
