@@ -38,13 +38,12 @@ public:
         } else if (Passes::Answers(item, IID_UNIT_MARKER_GRAPHIC) ||
                    Passes::Answers(item, IID_MULTI_CHARACTER_GRAPHIC)) {
             lists.tileDesigns.push_back(item);
-        } else if (Passes::Answers(item, IID_TILE_DESIGN_GRAPHIC_INSTANCE) ||
-                   Passes::Answers(item, IID_MERGED_TILE_DESIGN_GRAPHIC)) {
-            // The world's objects are merged tile designs; the cloth map
-            // shows their icons in their place.
-            if (m_Node.GetClothMapShown() == 0) {
-                lists.tileDesigns.push_back(item);
-            }
+        } else if (m_Node.GetClothMapShown() == 0 && (Passes::Answers(item, IID_TILE_DESIGN_GRAPHIC_INSTANCE) ||
+                                                       Passes::Answers(item, IID_MERGED_TILE_DESIGN_GRAPHIC))) {
+            // The world's objects are merged tile designs, drawn with their
+            // outlines; on the cloth map they fall through to the other
+            // items, as on the world map's.
+            lists.tileDesigns.push_back(item);
         } else if (Passes::Answers(item, IID_GROUND_COVER_GRAPHIC)) {
             return Passes::ClassifyGroundCover(m_Scene, item);
         } else {

@@ -27,7 +27,7 @@ public:
         DrawNodeItemList terrain;
         DrawNodeItemList cliffs;
         DrawNodeItemList chasmEdges;
-        DrawNodeItemList tileDesigns;   // unit markers, figure stacks and tile designs (none on the cloth map)
+        DrawNodeItemList tileDesigns;   // unit markers, figure stacks, tile designs (off the cloth map)
         DrawNodeItemList water;
         DrawNodeItemList editorTiles;
         DrawNodeItemList otherItems;

@@ -3,10 +3,16 @@
 #include "engine/Core/SmartPtr.h"
 #include "game/DrawNodeRenderModes.h"
 #include "game/GameInterfaceIds.h"
+#include "game/Graphics/MergedTileDesignGraphic.h"
+#include "game/Graphics/MultiCharacterGraphic.h"
 #include "game/Graphics/TileDesignGraphicInstance.h"
 #include "tests/game/DrawNodeTestScene.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 using namespace drawnodetest;
 
@@ -47,5 +53,40 @@ TEST(MapEditorDrawManagerNode, DrawsItsSecondDrawsAndOutlinesWhateverTheOption)
         s.trace.clear();
         EXPECT_EQ(node->Render(nullptr), S_OK);
         EXPECT_EQ(s.Take(), c.drawn);
+    }
+}
+
+// The world's objects are merged tile designs and figure stacks: drawn with
+// their outlines beside the unit markers, and on the cloth map the designs
+// fall through to the other items, as on the world map.
+TEST(MapEditorDrawManagerNode, TheWorldsObjectsAreListedWithTheTileDesignsOffTheClothMap)
+{
+    for (const int32_t cloth : {0, 1}) {
+        SCOPED_TRACE(cloth);
+        SDrawNodeScene s;
+        s.Add("G", {IID_MERGED_TILE_DESIGN_GRAPHIC});
+        s.Add("D", {IID_TILE_DESIGN_GRAPHIC_INSTANCE});
+        s.Add("S", {IID_MULTI_CHARACTER_GRAPHIC});
+        SmartPtr<CMapEditorDrawManagerNode> node;
+        node.Attach(CreateMapEditorDrawManagerNode(nullptr, nullptr, 0));
+        node->SetScene(&s.scene);
+        node->SetClothMapShown(cloth);
+        FillMapEditorDrawManagerNode(node.Get(), &s.scene, nullptr);
+        std::vector<std::string> designs;
+        for (CSceneNode* item : node->GetLists().tileDesigns) {
+            designs.push_back(item->GetName());
+        }
+        std::vector<std::string> others;
+        for (CSceneNode* item : node->GetLists().otherItems) {
+            others.push_back(item->GetName() != nullptr ? item->GetName() : "");
+        }
+        if (cloth == 0) {
+            EXPECT_EQ(designs, (std::vector<std::string>{"G", "D", "S"}));
+            EXPECT_EQ(std::count(others.begin(), others.end(), "G"), 0);
+        } else {
+            EXPECT_EQ(designs, (std::vector<std::string>{"S"}));
+            EXPECT_EQ(std::count(others.begin(), others.end(), "G"), 1);
+            EXPECT_EQ(std::count(others.begin(), others.end(), "D"), 1);
+        }
     }
 }
