@@ -13,7 +13,7 @@ source "$(dirname "$0")/tool_test_common.sh"
 "$tilecheck" --install "$install" --log "$work/log" terrain >"$work/again.txt" 2>&1 || fail "the second run failed"
 cmp -s "$work/all.txt" "$work/again.txt" || fail "one seed drew twice differently"
 
-for line in "terrain types: 22" \
+for line in "terrain types: 24" \
     "  cannot border [14] MountainRange  distance 3/3" \
     "  cannot border [13] Submerged  distance 3/3" \
     "  cannot border [16] HillsTerrain  distance 2/2" \
