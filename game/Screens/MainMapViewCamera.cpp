@@ -103,12 +103,6 @@ float EdgeSide(const float (&a)[2], const float (&b)[2], float x, float y)
 platform::CCrtRandomStream g_AutoPanRandom;
 
 // Every object of the map, each with a reference the caller drops.
-std::vector<CBasicGameObject*> CollectMapObjects(CSectorMapper& mapper)
-{
-    std::vector<CBasicGameObject*> objects;
-    mapper.CollectObjectsInRect(0, 0, mapper.GetMapWidth() - 1, mapper.GetMapHeight() - 1, 0, objects, -1, false);
-    return objects;
-}
 // The view's first frame of a game: the local player's sovereign
 // selected, which centres the view on it, or on the city or army that holds
 // it.
@@ -371,26 +365,7 @@ HRESULT CMainMapViewWindow::Update(float seconds)
         sectors->ProcessQueuedTiles(scene->GetRoot());
     }
     if (mapper != nullptr) {
-        // Each object's sight tested, then its graphic requests carried
-        // out: one that came into or went out of sight shows or hides.
-        CUpdateObjectGfxFunctor graphics(nullptr, seconds);
-        for (CBasicGameObject* object : CollectMapObjects(*mapper)) {
-            const bool wasHidden = object->IsHiddenFromLocalPlayer();
-            object->UpdateOnScreenFlag();
-            const bool hidden = object->IsHiddenFromLocalPlayer();
-            if (hidden != wasHidden) {
-                if (hidden) {
-                    object->RequestHide(true);
-                } else {
-                    object->RequestShow(true);
-                }
-            }
-            // The effects its triggers and queue start play in this scene,
-            // where the view's draw of its effects shows them.
-            object->GetAttachedEffects().SetScene(scene);
-            graphics.Visit(object);
-            object->Release();
-        }
+        UpdateMapObjectGraphics(*mapper, scene, seconds);
     }
     CGoodieHut::SetDisplayOptionChanged(0);
     CQuestLocation::SetDisplayOptionChanged(0);

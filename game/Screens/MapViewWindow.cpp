@@ -1,9 +1,11 @@
 #include "game/Screens/MapViewWindow.h"
 
+#include "engine/BasicGameObject.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/Hash.h"
 #include "engine/DrawManager.h"
 #include "engine/ICamera.h"
+#include "engine/ObjectVisitFunctors.h"
 #include "engine/Renderer/GFXMath.h"
 #include "engine/Renderer/GFXViewMath.h"
 #include "engine/Scene.h"
@@ -18,6 +20,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace
 {
@@ -357,6 +360,62 @@ void CMapViewWindow::SetHighlightRadius(int32_t radius)
 {
     if (m_TileHighlight) {
         m_TileHighlight->SetRadius(radius, 1);
+    }
+}
+
+void CMapViewWindow::UpdateMapObjectGraphics(CSectorMapper& mapper, CScene* scene, float seconds)
+{
+    std::vector<CBasicGameObject*> objects;
+    mapper.CollectObjectsInRect(0, 0, mapper.GetMapWidth() - 1, mapper.GetMapHeight() - 1, 0, objects, -1, false);
+    CUpdateObjectGfxFunctor graphics(nullptr, seconds);
+    for (CBasicGameObject* object : objects) {
+        const bool wasHidden = object->IsHiddenFromLocalPlayer();
+        object->UpdateOnScreenFlag();
+        const bool hidden = object->IsHiddenFromLocalPlayer();
+        if (hidden != wasHidden) {
+            if (hidden) {
+                object->RequestHide(true);
+            } else {
+                object->RequestShow(true);
+            }
+        }
+        // The effects its triggers and queue start play in this scene,
+        // where the view's draw of its effects shows them.
+        object->GetAttachedEffects().SetScene(scene);
+        graphics.Visit(object);
+        object->Release();
+    }
+}
+
+void CMapViewWindow::PickFlatGround(float* out, int16_t x, int16_t y, GFXVector3* rayOrigin,
+                                   GFXVector3* rayDirection) const
+{
+    out[0] = 0.0f;
+    out[1] = 0.0f;
+    out[2] = 0.0f;
+    const ICamera* camera = GetCamera();
+    if (camera == nullptr) {
+        return;
+    }
+    const GFXViewport& viewport = GetViewport();
+    const int32_t localX = int32_t(x) - int32_t(viewport.x);
+    const int32_t localY = int32_t(y) - int32_t(viewport.y);
+    if (rayOrigin != nullptr || rayDirection != nullptr) {
+        GFXVector3 origin;
+        GFXVector3 direction;
+        if (SUCCEEDED(camera->GetPickRay(localX, localY, &origin, &direction))) {
+            if (rayOrigin != nullptr) {
+                *rayOrigin = origin;
+            }
+            if (rayDirection != nullptr) {
+                *rayDirection = direction;
+            }
+        }
+    }
+    GFXVector2 ground;
+    if (SUCCEEDED(camera->PickGroundPoint2D(localX, localY, &ground))) {
+        out[0] = ground.x;
+        out[1] = ground.y;
     }
 }
 

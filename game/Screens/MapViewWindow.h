@@ -162,6 +162,15 @@ public:
     // Radius in tiles; a disc.
     virtual void SetHighlightRadius(int32_t radius);
 
+    // The ground plane under the screen point (window pixels) as the camera
+    // projects it, height 0, and the pick ray when asked for (either may be
+    // null): the subclasses' ScreenToGround without a terrain of its own.
+    // (0, 0, 0) without a camera.
+    void PickFlatGround(float* out, int16_t x, int16_t y, GFXVector3* rayOrigin, GFXVector3* rayDirection) const;
+    // Every object of the map: its sight tested (one that came into or went
+    // out of sight shows or hides), its effects playing in the scene, its
+    // graphic requests carried out. The views' frame update.
+    static void UpdateMapObjectGraphics(CSectorMapper& mapper, CScene* scene, float seconds);
     // The camera's projection of a world point (scene axes: height second)
     // to window pixels; (0, 0) without a camera.
     void WorldToScreen(const GFXVector3& point, float* x, float* y) const;

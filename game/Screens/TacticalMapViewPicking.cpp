@@ -53,33 +53,7 @@ struct STacticalTerrainCandidate
 void CTacticalMapViewWindow::ScreenToGround(float* out, int16_t x, int16_t y, GFXVector3* rayOrigin,
                                             GFXVector3* rayDirection)
 {
-    out[0] = 0.0f;
-    out[1] = 0.0f;
-    out[2] = 0.0f;
-    const ICamera* camera = GetCamera();
-    if (camera == nullptr) {
-        return;
-    }
-    const GFXViewport& viewport = GetViewport();
-    const int32_t localX = int32_t(x) - int32_t(viewport.x);
-    const int32_t localY = int32_t(y) - int32_t(viewport.y);
-    if (rayOrigin != nullptr || rayDirection != nullptr) {
-        GFXVector3 origin;
-        GFXVector3 direction;
-        if (SUCCEEDED(camera->GetPickRay(localX, localY, &origin, &direction))) {
-            if (rayOrigin != nullptr) {
-                *rayOrigin = origin;
-            }
-            if (rayDirection != nullptr) {
-                *rayDirection = direction;
-            }
-        }
-    }
-    GFXVector2 ground;
-    if (SUCCEEDED(camera->PickGroundPoint2D(localX, localY, &ground))) {
-        out[0] = ground.x;
-        out[1] = ground.y;
-    }
+    PickFlatGround(out, x, y, rayOrigin, rayDirection);
 }
 
 void CTacticalMapViewWindow::PickTerrainPoint(int32_t x, int32_t y, float* out)

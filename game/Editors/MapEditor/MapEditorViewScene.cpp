@@ -230,27 +230,8 @@ HRESULT CMapEditorViewWindow::UpdateObjectGraphics(float seconds)
     if (auto* sectors = dynamic_cast<COrvaneSectorMapper*>(mapper); sectors != nullptr && scene != nullptr) {
         sectors->ProcessQueuedTiles(scene->GetRoot());
     }
-    // Each object's sight tested (the editor reveals the whole map, so an
-    // object made hidden shows now), then its graphic requests carried out,
-    // its effects playing in this scene.
-    CUpdateObjectGfxFunctor graphics(nullptr, seconds);
-    std::vector<CBasicGameObject*> objects;
-    mapper->CollectObjectsInRect(0, 0, mapper->GetMapWidth() - 1, mapper->GetMapHeight() - 1, 0, objects, -1, false);
-    for (CBasicGameObject* object : objects) {
-        const bool wasHidden = object->IsHiddenFromLocalPlayer();
-        object->UpdateOnScreenFlag();
-        const bool hidden = object->IsHiddenFromLocalPlayer();
-        if (hidden != wasHidden) {
-            if (hidden) {
-                object->RequestHide(true);
-            } else {
-                object->RequestShow(true);
-            }
-        }
-        object->GetAttachedEffects().SetScene(scene);
-        graphics.Visit(object);
-        object->Release();
-    }
+    // The editor reveals the whole map: an object made hidden shows now.
+    UpdateMapObjectGraphics(*mapper, scene, seconds);
     CMapViewWindow::Update(seconds);
     return 0;
 }
