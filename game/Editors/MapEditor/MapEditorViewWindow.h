@@ -38,8 +38,10 @@ class MemManager;
 // file and takes its thumbnails. At most one exists, CurrentMapEditorView;
 // the map editor window owns it through its layout.
 //
-// Its parts, each in a file of its own: the window, its messages, the
-// frame's update and the thumbnails (MapEditorViewWindow.cpp); the scene,
+// Its parts, each in a file of its own: the window, its messages and the
+// frame's update (MapEditorViewWindow.cpp); the thumbnails and the map's
+// folder (MapEditorViewThumbnail.cpp); the frame's draw node and the
+// rectangle outline (MapEditorViewDrawing.cpp); the scene,
 // camera and post effects (MapEditorViewScene.cpp); the tile markers
 // (MapEditorViewMarkers.cpp); tile edits and placed-object records
 // (MapEditorViewEdits.cpp); the brush and painting (MapEditorViewBrush.cpp);
