@@ -14,8 +14,6 @@
 #include "engine/BoundingBox.h"
 #include "engine/Renderer/GFXMath.h"
 #include "engine/Renderer/GFXViewMath.h"
-#include "engine/Renderer/IGFXLine.h"
-#include "engine/ResourceManager.h"
 #include "engine/Scene.h"
 #include "engine/SceneNode.h"
 #include "engine/Shell/BasicGameShell.h"
@@ -23,6 +21,7 @@
 #include "game/DrawNodeRenderModes.h"
 #include "game/GameInterfaceIds.h"
 #include "game/MainMapDrawManagerNode.h"
+#include "game/Screens/ScreenBoxLineNode.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
@@ -74,37 +73,6 @@ uint8_t ToColourByte(float value)
     }
     return uint8_t(value * 255.0f + 0.5f);
 }
-
-// The selection box drawn over the map, in screen pixels, with the line
-// object of its name (made where the frame is drawn).
-class CBoxLineDrawNode : public CDrawManagerNode
-{
-public:
-    CBoxLineDrawNode(const float (&points)[5][2], uint32_t colour) : m_Colour(colour)
-    {
-        SetName("MainMapViewBoxLine");
-        for (int32_t i = 0; i < 5; ++i) {
-            m_Points[i] = GFXVector2{points[i][0], points[i][1]};
-        }
-    }
-
-    HRESULT Render(IRenderContext* context) override
-    {
-        CResourceManager* resources = CResourceManager::GetGlobal();
-        IGFXLine* line = nullptr;
-        if (resources != nullptr && SUCCEEDED(resources->GetD3DXLine(BOX_LINE_NAME, &line)) && line != nullptr) {
-            line->SetWidth(BOX_LINE_WIDTH);
-            line->Draw(m_Points, 5, m_Colour);
-            line->Release();
-        }
-        return CDrawManagerNode::Render(context);
-    }
-
-private:
-    GFXVector2 m_Points[5];
-    uint32_t m_Colour;
-};
-
 } // namespace
 
 intptr_t CMainMapViewWindow::HandleMessage(MWin* /*window*/, uint32_t message, uintptr_t param, uintptr_t data)
@@ -748,7 +716,8 @@ void CMainMapViewWindow::AddOverlayDrawNodes(CDrawManagerNode* windowNode)
                                 {m_BoxStart[0], m_BoxStart[1]}};
     const uint32_t colour = (uint32_t(255) << 24) | (uint32_t(ToColourByte(BOX_RED)) << 16) |
                             (uint32_t(ToColourByte(BOX_GREEN)) << 8) | uint32_t(ToColourByte(BOX_BLUE));
-    CDrawManagerNode* box = new (std::nothrow) CBoxLineDrawNode(points, colour);
+    CDrawManagerNode* box =
+        new (std::nothrow) CScreenBoxLineNode("MainMapViewBoxLine", BOX_LINE_NAME, BOX_LINE_WIDTH, points, colour);
     if (box == nullptr) {
         return;
     }

@@ -5,11 +5,10 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/DrawManagerNode.h"
-#include "engine/Renderer/IGFXLine.h"
-#include "engine/ResourceManager.h"
 #include "engine/Scene.h"
 #include "game/DrawNodeRenderModes.h"
 #include "game/MapEditorDrawManagerNode.h"
+#include "game/Screens/ScreenBoxLineNode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,37 +25,6 @@ uint32_t MapEditorViewColourByte(float value)
     const float scaled = std::round(value * 255.0f);
     return uint32_t(std::clamp(scaled, 0.0f, 255.0f));
 }
-
-// The rectangle being dragged, in screen pixels, drawn with the named line
-// object where the frame is drawn.
-class CMapEditorViewRectangleLineNode : public CDrawManagerNode
-{
-public:
-    CMapEditorViewRectangleLineNode(const float (&points)[5][2], uint32_t colour) : m_Colour(colour)
-    {
-        SetName("MapEditorViewRectangleLine");
-        for (int32_t i = 0; i < 5; ++i) {
-            m_Points[i] = GFXVector2{points[i][0], points[i][1]};
-        }
-    }
-
-    HRESULT Render(IRenderContext* context) override
-    {
-        CResourceManager* resources = CResourceManager::GetGlobal();
-        IGFXLine* line = nullptr;
-        if (resources != nullptr && SUCCEEDED(resources->GetD3DXLine(MAP_EDITOR_DRAW_OUTLINE_LINE, &line)) &&
-            line != nullptr) {
-            line->SetWidth(MAP_EDITOR_DRAW_OUTLINE_WIDTH);
-            line->Draw(m_Points, 5, m_Colour);
-            line->Release();
-        }
-        return CDrawManagerNode::Render(context);
-    }
-
-private:
-    GFXVector2 m_Points[5];
-    uint32_t m_Colour;
-};
 } // namespace
 
 CDXSASDrawManagerNode* CMapEditorViewWindow::BuildSceneDrawNode()
@@ -94,7 +62,9 @@ void CMapEditorViewWindow::AddOverlayDrawNodes(CDrawManagerNode* windowNode)
                             (MapEditorViewColourByte(MAP_EDITOR_DRAW_OUTLINE_COLOUR[0]) << 16) |
                             (MapEditorViewColourByte(MAP_EDITOR_DRAW_OUTLINE_COLOUR[1]) << 8) |
                             MapEditorViewColourByte(MAP_EDITOR_DRAW_OUTLINE_COLOUR[2]);
-    CDrawManagerNode* outline = new (std::nothrow) CMapEditorViewRectangleLineNode(points, colour);
+    CDrawManagerNode* outline = new (std::nothrow)
+        CScreenBoxLineNode("MapEditorViewRectangleLine", MAP_EDITOR_DRAW_OUTLINE_LINE, MAP_EDITOR_DRAW_OUTLINE_WIDTH,
+                           points, colour);
     if (outline == nullptr) {
         return;
     }

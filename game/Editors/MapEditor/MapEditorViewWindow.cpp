@@ -125,10 +125,6 @@ CMapEditorViewWindow::~CMapEditorViewWindow()
     ReleaseMapGfx();
     m_SelectedObjects.clear();
     ReleaseMarkerGraphics();
-    if (m_OutlineLine != nullptr) {
-        m_OutlineLine->Release();
-        m_OutlineLine = nullptr;
-    }
     if (CurrentMapEditorView == this) {
         CurrentMapEditorView = nullptr;
     }

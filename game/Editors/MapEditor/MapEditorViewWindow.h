@@ -28,7 +28,6 @@ class CPlacedObjectRecord;
 class CScene;
 class CSceneNode;
 class CSelectableObject;
-class IGFXLine;
 class MemManager;
 
 // The 3D view inside the map editor screen: it shows the world map being
@@ -553,7 +552,6 @@ private:
     float m_RectCorner[2] = {0.0f, 0.0f};
     float m_RectOutline[3][2] = {};
     float m_RectStartCopy[2] = {0.0f, 0.0f};
-    IGFXLine* m_OutlineLine = nullptr;   // one reference, set by its draw task
 
     int16_t m_LastCursorX = 0;
     int16_t m_LastCursorY = 0;
