@@ -6,9 +6,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+class CCustomListBox;
+class CMapEditorListEntryWnd;
 class CMapEditorViewWindow;
 class CMapSaver;
+class CSceneNode;
 
 // The map editor's full screen (popup kind 23, "MapEditorWnd"): the 3D view
 // (control 13), the title bar's Close and the loading text, the info lines.
@@ -114,7 +118,19 @@ private:
     void OnButton(uint32_t control);
 
     CMapEditorViewWindow* m_View = nullptr;   // a child of the layout
+    CCustomListBox* m_ListBox = nullptr;      // control 19, a child of the layout
+    // The tool list's entries: made and deleted by this window, shown by
+    // the list box.
+    std::vector<CMapEditorListEntryWnd*> m_ListEntries;
+    // Control ids of the last tool chosen in each palette (0: none yet);
+    // the trigger palette's also 88 or 89 for its two dialogs.
+    uint32_t m_LastMapTool = 0;
+    uint32_t m_LastObjectTool = 0;
+    uint32_t m_LastTriggerTool = 0;
     int32_t m_ToolKind = 0;
+    // The list value of the stamp entry whose stamp the view captures; -1
+    // for none.
+    int32_t m_EditableStampEntry = -1;
     int32_t m_OptionsShown = 0;
     int32_t m_MapReady = 0;
     int32_t m_MapBuildCount = 0;
