@@ -1,0 +1,1 @@
+#include "game/Editors/MapEditor/MapEditorSaveMapMessageData.h"
