@@ -1,0 +1,82 @@
+#pragma once
+
+#include "engine/GUI/EditFieldWin.h"
+
+#include <cstdint>
+#include <string>
+
+class CGameTrigger;
+class CMessageData;
+
+// The new-result dialog (popup kind 27, "MapEditorNewResultWnd"): a kind
+// spinner, a name field, Cancel and Create. Create makes a result of the
+// chosen kind, presets its fields, names it and adds it to the target
+// trigger (the trigger-details window's). Made hidden by the map editor
+// window (its parent) and reached through g_pMapEditorNewResultWnd.
+//
+// The spinner keeps its last choice and the name field its last text
+// between openings; the target trigger only lasts one opening.
+//
+// Threads: main thread.
+class CMapEditorNewResultWnd : public classEditFieldWin
+{
+public:
+    static constexpr uint32_t CONTROL_TITLE = 0;
+    static constexpr uint32_t CONTROL_TYPE_TITLE = 1;
+    static constexpr uint32_t CONTROL_TYPE = 2;
+    static constexpr uint32_t CONTROL_NAME_TITLE = 3;
+    static constexpr uint32_t CONTROL_NAME = 4;
+    static constexpr uint32_t CONTROL_CANCEL = 5;
+    static constexpr uint32_t CONTROL_CREATE = 6;
+    static constexpr int32_t KIND_ENTRY_COUNT = 12;
+    // The LiftFOW preset's map size when the world has no sector mapper.
+    static constexpr int32_t FALLBACK_MAP_SIZE = 100;
+
+    // Starts loading its layout at once.
+    explicit CMapEditorNewResultWnd(MWin* parent);
+    ~CMapEditorNewResultWnd() override;
+
+    // Once: the controls from the layout, their texts, the preset name and
+    // the kinds, then the base's.
+    void Initialize() override;
+    // A CMapEditorNewResultMessageData: its trigger becomes the target (the
+    // one held before released). Any other record changes nothing.
+    void SetMessageData(CMessageData* data) override;
+    intptr_t HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data) override;
+
+    // The result kind the spinner entry at position creates; -1 out of
+    // range.
+    static int32_t GetKindOfEntry(int32_t position);
+    // The string-table name of the entry's text; "" out of range.
+    static const char* GetEntryTextName(int32_t position);
+    // Create: with a target trigger, the result of the chosen kind with its
+    // kind's presets and the name field's text as its internal name, added
+    // to the trigger; then the target is let go and the dialog hides. 1
+    // when a result was added.
+    int32_t Create();
+    // Cancel: the target let go, the dialog hidden.
+    void Cancel();
+    // Borrowed; null when none is held.
+    CGameTrigger* GetTargetTrigger() const { return m_Target; }
+    // trigger may be null; a reference is added, the previous one released.
+    void SetTargetTrigger(CGameTrigger* trigger);
+    int32_t GetChosenEntry() const;
+    void SetChosenEntry(int32_t position);
+    std::string GetNameText() const;
+    void SetNameText(const char* text);
+
+private:
+    void SetupControls();
+
+    CGameTrigger* m_Target = nullptr;   // one reference
+    bool m_ControlsMade = false;
+};
+
+// Queues the new-result dialog (popup kind 27) for the trigger (a
+// reference held by the request's record) so that it may open over the
+// trigger details. 1 when queued; 0 (with a "WARNING: ") when the dialog
+// was never made or there is no popup manager.
+int OpenNewResultDialog(CGameTrigger* trigger);
+
+// The map editor's new-result dialog; null while none exists.
+extern CMapEditorNewResultWnd* g_pMapEditorNewResultWnd;
