@@ -119,6 +119,12 @@ void CGameRestriction::WriteElementXML(CXMLFileCreator& writer, pugi::xml_node e
     writer.AddLongElement(element, "IsActive", m_IsActive);
 }
 
+void CGameRestriction::SetName(const char* name)
+{
+    m_Name = name != nullptr ? name : "";
+    SetInternalName(m_Name.c_str(), 1);
+}
+
 int CGameRestriction::SetActive(int32_t value)
 {
     if (value == m_IsActive) {

@@ -69,6 +69,9 @@ public:
     void SetPlayerID(int32_t player) { m_PlayerID = player; }
     int32_t IsActive() const { return m_IsActive; }
     const std::string& GetName() const { return m_Name; }
+    // The display name and, forced, the internal name (and its hash). Null
+    // is taken as "".
+    void SetName(const char* name);
 
 protected:
     // The kind's saved data after the base's. Load answers 0 for a block

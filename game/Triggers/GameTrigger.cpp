@@ -451,6 +451,18 @@ void CGameTrigger::AddResult(CGameTriggerResult* result)
     m_Results.push_back(result);
 }
 
+void CGameTrigger::SetName(const char* name)
+{
+    m_Name = name != nullptr ? name : "";
+    SetInternalName(m_Name.c_str(), 1);
+}
+
+const std::string& CGameTrigger::GetSubjectName() const
+{
+    static const std::string none;
+    return none;
+}
+
 void CGameTrigger::ReleaseResults()
 {
     std::vector<CGameTriggerResult*> results;

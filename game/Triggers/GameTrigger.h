@@ -115,6 +115,15 @@ public:
     int32_t GetTriggerID() const { return m_TriggerID; }
     void SetTriggerID(int32_t id) { m_TriggerID = id; }
     const std::string& GetName() const { return m_Name; }
+    // The display name and, forced, the internal name (and its hash): an
+    // editor's name is both. Null is taken as "".
+    void SetName(const char* name);
+    // The kind's own first text field, what the trigger watches for:
+    // RecruitNPC "NPCName", FactionDestroyed "FactionName", UnitKilled
+    // "UnitTypeName", ResourceLevel "ResourceTypeName", SpellCast
+    // "SpellName". Kinds without one keep nothing and give "".
+    virtual void SetSubjectName(const std::string& name) {}
+    virtual const std::string& GetSubjectName() const;
     int32_t GetPlayerID() const { return m_PlayerID; }
     void SetPlayerID(int32_t player) { m_PlayerID = player; }
     int32_t HasTriggerFired() const { return m_HasTriggerFired; }

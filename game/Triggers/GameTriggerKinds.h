@@ -80,6 +80,8 @@ public:
     int32_t GetTriggerType() const override { return KIND_RECRUIT_NPC; }
     const char* GetElementTag() const override { return "GameTriggerRecruitNPC"; }
     int CheckCondition(const CEventData* event, CPlayer* player, CUnit* unit) override;
+    void SetSubjectName(const std::string& name) override { m_NPCName = name; }
+    const std::string& GetSubjectName() const override { return m_NPCName; }
 
 protected:
     int LoadKindData(CSaveArchive* archive) override;
@@ -116,6 +118,8 @@ public:
     int32_t GetTriggerType() const override { return KIND_FACTION_DESTROYED; }
     const char* GetElementTag() const override { return "GameTriggerFactionDestroyed"; }
     int CheckCondition(const CEventData* event, CPlayer* player, CUnit* unit) override;
+    void SetSubjectName(const std::string& name) override { m_FactionName = name; }
+    const std::string& GetSubjectName() const override { return m_FactionName; }
 
 protected:
     int LoadKindData(CSaveArchive* archive) override;
@@ -143,6 +147,8 @@ public:
     int32_t GetTriggerType() const override { return KIND_UNIT_KILLED; }
     const char* GetElementTag() const override { return "GameTriggerUnitKilled"; }
     int CheckCondition(const CEventData* event, CPlayer* player, CUnit* unit) override;
+    void SetSubjectName(const std::string& name) override { m_UnitTypeName = name; }
+    const std::string& GetSubjectName() const override { return m_UnitTypeName; }
 
 protected:
     int LoadKindData(CSaveArchive* archive) override;
@@ -165,6 +171,8 @@ public:
     int32_t GetTriggerType() const override { return KIND_RESOURCE_LEVEL; }
     const char* GetElementTag() const override { return "GameTriggerResourceLevel"; }
     int CheckCondition(const CEventData* event, CPlayer* player, CUnit* unit) override;
+    void SetSubjectName(const std::string& name) override { m_ResourceTypeName = name; }
+    const std::string& GetSubjectName() const override { return m_ResourceTypeName; }
 
 protected:
     // The level element's name and the comparison.
@@ -198,6 +206,8 @@ public:
     int32_t GetTriggerType() const override { return KIND_SPELL_CAST; }
     const char* GetElementTag() const override { return "GameTriggerSpellCast"; }
     int CheckCondition(const CEventData* event, CPlayer* player, CUnit* unit) override;
+    void SetSubjectName(const std::string& name) override { m_SpellName = name; }
+    const std::string& GetSubjectName() const override { return m_SpellName; }
 
 protected:
     int LoadKindData(CSaveArchive* archive) override;
