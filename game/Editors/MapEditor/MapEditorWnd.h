@@ -152,6 +152,69 @@ private:
     // Which of the list, options, object and map panels showed before a
     // screenshot hid them.
     bool m_PanelShown[PANEL_COUNT] = {false, false, false, false};
+
+    // Tool list:
+    // The list panel of the tool kind and the spawn options
+    // (MapEditorWndToolList.cpp).
+public:
+    // The view's tool kind's list made anew (kinds without a list leave it
+    // as it is), then the entry of the value chosen with notification; for
+    // -1 the first entry when none is chosen.
+    void RebuildToolList(int32_t value);
+    // The list box emptied and every entry deleted.
+    void ClearToolList();
+    // The chosen entry's value (or definition) handed to the view.
+    void OnListSelection(int32_t value);
+    // A new entry of the list box with its icon (null or "" the default)
+    // and title, owned by this window; null without a list box. The caller
+    // adds it to the list box.
+    CMapEditorListEntryWnd* CreateListEntry(const char* icon, const char* title);
+    // The tool options panel's texts and spinners for the current tool.
+    void ShowSpawnOptions(const char* title);
+    // For a pick on the map; none of these notifies. The first entry whose
+    // definition has that internal name (exactly; "" does nothing).
+    void SelectEntryByName(const char* name);
+    void SelectEntryByValue(int32_t value);
+    void SelectFirstListEntry();
+    // The spinners at a picked object's spawn values (the view takes them).
+    void SetSpawnOptionSpinners(int32_t spawnOn, int32_t rating, int32_t wanderRadius, int32_t owner,
+                                int32_t count, int32_t level);
+    // Borrowed; null before the layout made it.
+    CCustomListBox* GetListBox() const { return m_ListBox; }
+    const std::vector<CMapEditorListEntryWnd*>& GetListEntries() const { return m_ListEntries; }
+    int32_t GetEditableStampEntry() const { return m_EditableStampEntry; }
+
+private:
+    // The common frame of every list: emptied, shown, titled, its buttons
+    // named.
+    void BeginToolList(const char* title, const char* leftButton, const char* rightButton);
+    // Laid out, the window fitted to it.
+    void EndToolList();
+    // An entry made and added to the list box with its value and
+    // definition (null for none).
+    CMapEditorListEntryWnd* AddToolListEntry(const char* icon, const char* title, int32_t value,
+                                             class CDataDefObject* definition);
+    // The builders by tool kind.
+    void BuildTerrainList(int32_t kind);
+    void BuildStampList();
+    void BuildEnvironmentList();
+    void BuildShardList();
+    void BuildGoodieHutList();
+    void BuildQuestList();
+    void BuildResourceList();
+    void BuildImprovementList();
+    void BuildUnitList(int32_t kind);
+    void BuildPropList();
+    void BuildStartPointList();
+    void BuildMinorFactionList();
+    void BuildTileModifierList();
+    void BuildWildlandsList();
+    void BuildTriggerList();
+    void BuildRestrictionList();
+    // Resets the spawn options after a spawning tool's entry was chosen.
+    void ResetSpawnOptions();
+    // The spinner filled with the texts, its first entry chosen.
+    void FillSpinner(uint32_t control, const std::vector<std::string>& texts);
 };
 
 // The program's map editor window; null while none exists.
