@@ -8,8 +8,8 @@ class CGameTrigger;
 
 // The trigger details' info page ("MapEditTriggerDetailsInfoSubWnd"): the
 // trigger's name and the player it applies to, each in an entry field.
-// Edits reach the trigger as they are typed and once more on Done; a
-// player id below -1 is shown and kept as -1.
+// An edit reaches the trigger when Enter ends it and once more on Done; a
+// player id below -1 (no player) is shown and kept as -1.
 //
 // Threads: main thread.
 class CMapEditorTriggerDetailsInfoSubWnd : public classEditFieldWin
@@ -40,7 +40,8 @@ public:
     // Borrowed; null when none is held.
     CGameTrigger* GetTrigger() const { return m_Trigger; }
 
-    // The player id a field's text stands for: atoi of it, at least -1.
+    // The player id a field's text stands for: its leading number (as atoi
+    // reads it, held to 32 bits), at least -1.
     static int32_t ParsePlayerId(const char* text);
 
 private:
@@ -50,5 +51,4 @@ private:
     void OnPlayerEdited();
 
     CGameTrigger* m_Trigger = nullptr;   // one reference
-    bool m_ControlsMade = false;
 };

@@ -10,7 +10,8 @@ class CGameTrigger;
 // The trigger details' results page ("MapEditTriggerDetailsResultsSubWnd"):
 // a list of the trigger's results by internal name, New (the new-result
 // dialog for the trigger; the list is rebuilt once that dialog is gone)
-// and Remove, which takes the selected results off the trigger.
+// and Remove, which takes the selected results off the trigger. Several
+// rows are selected with Ctrl or Shift held.
 //
 // Threads: main thread.
 class CMapEditorTriggerDetailsResultsSubWnd : public classEditFieldWin
@@ -22,14 +23,12 @@ public:
     static constexpr uint32_t CONTROL_REMOVE = 3;
     static constexpr uint32_t CONTROL_LIST = 4;
     static constexpr uint32_t CONTROL_SETTINGS_SHEET = 5;
-    // The layout archive of the list's rows, loaded with the page.
-    static constexpr const char* ROW_LAYOUT = "screens/ParticalEditorKeyframesSetsEntryWnd.zudedo";
 
     // Starts loading its layout at once.
     explicit CMapEditorTriggerDetailsResultsSubWnd(MWin* parent);
     ~CMapEditorTriggerDetailsResultsSubWnd() override;
 
-    // Once: the page's layout and the rows' layout archive.
+    // Once: the page's layout and the rows' layout archive (its pictures).
     void LoadResources() override;
     // 0 until the rows' layout archive is held, then the base's answer.
     int PollResources() override;
@@ -54,7 +53,7 @@ public:
     // Borrowed; null when none is held.
     CGameTrigger* GetTrigger() const { return m_Trigger; }
     // Borrowed; null before Initialize or without the control.
-    CCustomListBox* GetList() const { return m_List; }
+    CCustomListBox* GetList() const;
     bool IsRefreshPending() const { return m_RefreshPending; }
 
 private:
@@ -63,9 +62,7 @@ private:
     // neither showing nor queued.
     void OnUpdateTick();
 
-    CCustomListBox* m_List = nullptr;    // a control of the layout
     CGameTrigger* m_Trigger = nullptr;   // one reference
     bool m_RefreshPending = false;
     bool m_RowLayoutRequested = false;
-    bool m_ControlsMade = false;
 };

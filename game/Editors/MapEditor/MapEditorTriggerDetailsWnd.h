@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/GUI/EditFieldWin.h"
+#include "engine/GUI/MWinHandle.h"
 
 #include <cstdint>
 
@@ -33,8 +34,12 @@ public:
     ~CMapEditorTriggerDetailsWnd() override;
 
     // Once: the controls, their texts, the sheet and its two pages (the
-    // results page, then the info page), each loading its resources.
+    // results page, then the info page), each loading its resources. The
+    // info page shows first.
     void Initialize() override;
+    // The popup manager shows the window once this answers 1: the first
+    // asking makes the controls.
+    int PollResources() override;
     // A CMapEditorTriggerDetailsMessageData: the trigger of its id and kind
     // is shown on both pages. An id no kind holds leaves the pages as they
     // were; any other record changes nothing.
@@ -46,22 +51,23 @@ public:
     void Done();
     // Borrowed; null when none is shown.
     CGameTrigger* GetTrigger() const { return m_Trigger; }
-    CMapEditorTriggerDetailsInfoSubWnd* GetInfoPage() const { return m_InfoPage; }
-    CMapEditorTriggerDetailsResultsSubWnd* GetResultsPage() const { return m_ResultsPage; }
+    // Borrowed; null before Initialize, without the sheet, or once the
+    // tree has deleted them.
+    CMapEditorTriggerDetailsInfoSubWnd* GetInfoPage() const;
+    CMapEditorTriggerDetailsResultsSubWnd* GetResultsPage() const;
 
 private:
     void SetupControls();
-    void CreatePages();
+    void CreatePages(MWin* sheet);
     void ShowInfoPage();
     void ShowResultsPage();
     // trigger may be null; a reference is added, the previous one released.
     void HoldTrigger(CGameTrigger* trigger);
 
-    MWin* m_Sheet = nullptr;                                   // a control of the layout
-    CMapEditorTriggerDetailsResultsSubWnd* m_ResultsPage = nullptr;   // a child of the sheet
-    CMapEditorTriggerDetailsInfoSubWnd* m_InfoPage = nullptr;         // a child of the sheet
-    CGameTrigger* m_Trigger = nullptr;                         // one reference
-    bool m_ControlsMade = false;
+    // Children of the sheet: the tree deletes them, maybe before this window.
+    CMWinHandle m_ResultsPage;
+    CMWinHandle m_InfoPage;
+    CGameTrigger* m_Trigger = nullptr;   // one reference
 };
 
 // Queues the trigger details (popup kind 29) for the trigger of that id and

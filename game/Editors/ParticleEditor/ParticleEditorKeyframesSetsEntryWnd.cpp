@@ -1,24 +1,37 @@
-// A labelled, numbered row of a list of keyframe sets.
+// A row of a list of keyframe sets: its text and the index of its set.
 
 #include "game/Editors/ParticleEditor/ParticleEditorKeyframesSetsEntryWnd.h"
 
-CParticleEditorKeyframesSetsEntryWnd::CParticleEditorKeyframesSetsEntryWnd(MWin* parent) : classEditFieldWin(parent)
+#include <string>
+
+CParticleEditorKeyframesSetsEntryWnd::CParticleEditorKeyframesSetsEntryWnd(CCustomListBox* list)
+    : CCustomListBoxEntry(list)
 {
-    SetName("ParticalEditorKeyframesSetsEntryWnd");
-    SetLayoutFile("screens/ParticalEditorKeyframesSetsEntryWnd.zudedo");
+    SetName("ParticleEditorKeyframesSetsEntryWnd");
+    SetControlName("Partical_Keyframe_Sets_Entry_Back", CONTROL_BACK);
+    SetControlName("Partical_Keyframe_Sets_Entry_Text", CONTROL_TEXT);
+    if (FAILED(LoadRowLayout(GetLayoutName()))) {
+        return;
+    }
+    // The row is as large as its back: the list stacks rows by their size.
+    if (const MWin* back = GetControl(CONTROL_BACK)) {
+        SetSize(uint16_t(back->GetWidth()), uint16_t(back->GetHeight()));
+    }
+    Initialize();
 }
 
 CParticleEditorKeyframesSetsEntryWnd::~CParticleEditorKeyframesSetsEntryWnd() = default;
 
-void CParticleEditorKeyframesSetsEntryWnd::Initialize()
+const char* CParticleEditorKeyframesSetsEntryWnd::GetLayoutName()
 {
+    static const std::string name = "screens\\ParticalEditorKeyframesSetsEntryWnd.zudedo";
+    return name.c_str();
 }
 
-void CParticleEditorKeyframesSetsEntryWnd::SetLabel(const char* label)
+void CParticleEditorKeyframesSetsEntryWnd::SetRowText(const char* text)
 {
-    m_Label = label != nullptr ? label : "";
-}
-
-void CParticleEditorKeyframesSetsEntryWnd::SetupControls()
-{
+    m_Text = text != nullptr ? text : "";
+    if (GetControl(CONTROL_TEXT) != nullptr) {
+        SetStaticText(CONTROL_TEXT, m_Text.c_str());
+    }
 }

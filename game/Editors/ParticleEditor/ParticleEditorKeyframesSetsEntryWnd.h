@@ -1,37 +1,42 @@
 #pragma once
 
-#include "engine/GUI/EditFieldWin.h"
+#include "engine/GUI/CustomListBoxEntry.h"
 
 #include <cstdint>
 #include <string>
 
-// One row of a list of keyframe sets ("ParticalEditorKeyframesSetsEntryWnd"):
-// a label and the row's number. The trigger details list the results of a
-// trigger with it as well.
+class CCustomListBox;
+
+// One row of a list of keyframe sets ("ParticleEditorKeyframesSetsEntryWnd",
+// layout ParticalEditorKeyframesSetsEntryWnd): a back and a text, standing
+// for the set of its index. The trigger details list a trigger's results
+// with the same row, numbered in list order.
+//
+// Ownership: the list that shows it (which owns its rows) deletes it.
 //
 // Threads: main thread.
-class CParticleEditorKeyframesSetsEntryWnd : public classEditFieldWin
+class CParticleEditorKeyframesSetsEntryWnd : public CCustomListBoxEntry
 {
 public:
-    static constexpr uint32_t CONTROL_LABEL = 0;
+    static constexpr uint32_t CONTROL_BACK = 0;
+    static constexpr uint32_t CONTROL_TEXT = 1;
 
-    // Starts loading its layout at once.
-    explicit CParticleEditorKeyframesSetsEntryWnd(MWin* parent);
+    // The row's layout is loaded at once (a failure is logged; the row then
+    // keeps its text without showing it).
+    explicit CParticleEditorKeyframesSetsEntryWnd(CCustomListBox* list);
     ~CParticleEditorKeyframesSetsEntryWnd() override;
 
-    // Once: the label control, showing the label set before.
-    void Initialize() override;
+    // "screens\\ParticalEditorKeyframesSetsEntryWnd.zudedo".
+    static const char* GetLayoutName();
 
-    // The row's text; shown at once on an initialised row.
-    void SetLabel(const char* label);
-    const std::string& GetLabel() const { return m_Label; }
-    void SetNumber(int32_t number) { m_Number = number; }
-    int32_t GetNumber() const { return m_Number; }
+    // The text shown in the row (null stores ""); its own, not the
+    // window's text.
+    void SetRowText(const char* text);
+    const std::string& GetRowText() const { return m_Text; }
+    void SetSetIndex(int32_t index) { m_SetIndex = index; }
+    int32_t GetSetIndex() const { return m_SetIndex; }
 
 private:
-    void SetupControls();
-
-    std::string m_Label;
-    int32_t m_Number = -1;
-    bool m_ControlsMade = false;
+    std::string m_Text;
+    int32_t m_SetIndex = -1;
 };
