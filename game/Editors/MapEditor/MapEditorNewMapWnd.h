@@ -36,14 +36,18 @@ public:
     // Once: the controls, their texts, the map types into the size spinner
     // and the chosen type's styles into the landmass spinner.
     void Initialize() override;
+    // The first opening initialises the dialog.
+    int PollResources() override;
     intptr_t HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data) override;
 
     // The landmass spinner emptied and filled with the styles of the map
-    // type the size spinner shows (its name matched exactly); left empty
-    // when no type has that name or the type has no styles.
+    // type the size spinner shows, the first of them shown; left empty
+    // (logged) when the type has no styles.
     void FillLandmassSpinner();
-    // Create: the choices to the editor window, which builds a new world;
-    // 0 (nothing started) without an editor window. The dialog hides.
+    // Create: the choices to the editor window, which builds a new world,
+    // and the dialog hides; 1 when the world's process started. Without map
+    // types or without a landmass nothing starts and the dialog stays open
+    // (0, logged); without an editor window nothing starts (0, logged).
     int32_t CreateMap();
 
     int32_t GetBlankMap() const { return m_BlankMap; }
@@ -55,8 +59,11 @@ public:
 private:
     void SetupControls();
     void FillSizeSpinner();
-    // The switch flipped and its check box shown checked by the new value.
+    void OnButton(uint32_t control);
+    // The switch flipped and its check box shown by the new value.
     void ToggleSwitch(uint32_t control, int32_t& value);
+    // The check box checked and highlighted while the value is not 0.
+    void ShowSwitch(uint32_t control, int32_t value);
 
     CSpinner* m_SizeSpinner = nullptr;   // control 2, a child of the layout
     CSpinner* m_LandSpinner = nullptr;   // control 4, a child of the layout

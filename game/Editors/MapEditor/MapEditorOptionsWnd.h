@@ -37,8 +37,11 @@ public:
     ~CMapEditorOptionsWnd() override;
 
     // Once: the controls, their texts, the slider at the stored zoom (the
-    // default stored on its first read).
+    // default, 25500, stored on its first read; the slider holds a value
+    // to its range, 0..25500 in the layout).
     void Initialize() override;
+    // The first opening initialises the dialog.
+    int PollResources() override;
     intptr_t HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data) override;
 
     // Apply: the slider's value stored, the editor's view re-zoomed when it
