@@ -248,8 +248,8 @@ CTextureWrapper* GetTileGroundTexture(int32_t x, int32_t y)
         }
         break;
     case IGameContext::GAME_EDITOR:
-        if (const CMapEditorWnd* editor = g_pMapEditorWnd; editor != nullptr && editor->GetView() != nullptr) {
-            node.Attach(editor->GetView()->GetSectorNode(column, row));
+        if (const CMapEditorWnd* editor = g_pMapEditorWnd) {
+            node.Attach(editor->GetEditorTile(row, column));
         }
         break;
     default:

@@ -1,39 +1,65 @@
-// The map editor's screen as a host of its view: the layout's controls, the
-// editor world's making (new or from a map file) and its end, the tool
-// choice the view and the keys ask for, and the frame's update.
+// The map editor's screen as a host of its view: the layout's controls and
+// texts, its dialogs, the buttons and spinners turned into the view's
+// settings, the tool palettes, the editor world's making (new or from a map
+// file) and its end, and the frame's update. The tool list lives in
+// MapEditorWndToolList.cpp, the keys' pass-throughs in MapEditorWndKeys.cpp.
 
 #include "game/Editors/MapEditor/MapEditorWnd.h"
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/DrawManager.h"
+#include "engine/GUI/CustomListBox.h"
+#include "engine/GUI/CustomListBoxEntry.h"
 #include "engine/GUI/LayoutCache.h"
+#include "engine/GUI/MWinHandle.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/MessageData.h"
+#include "engine/GUI/PushButton.h"
+#include "engine/GUI/Spinner.h"
 #include "engine/SceneNodeRegistry.h"
 #include "engine/SectorMapper.h"
 #include "engine/Shell/BasicGameShell.h"
+#include "game/Editors/MapEditor/MapEditorListEntryWnd.h"
+#include "game/Editors/MapEditor/MapEditorNewMapWnd.h"
+#include "game/Editors/MapEditor/MapEditorNewRestrictionWnd.h"
+#include "game/Editors/MapEditor/MapEditorNewResultWnd.h"
+#include "game/Editors/MapEditor/MapEditorNewTriggerWnd.h"
+#include "game/Editors/MapEditor/MapEditorOptionsWnd.h"
+#include "game/Editors/MapEditor/MapEditorSaveMapWnd.h"
+#include "game/Editors/MapEditor/MapEditorSaveStampWnd.h"
 #include "game/Editors/MapEditor/MapEditorTool.h"
+#include "game/Editors/MapEditor/MapEditorTriggerDetailsWnd.h"
 #include "game/Editors/MapEditor/MapEditorViewWindow.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Map/MapData.h"
 #include "game/Map/MapFileLoader.h"
 #include "game/Map/MapSaver.h"
 #include "game/Map/MapSettings.h"
+#include "game/Map/MapStamp.h"
+#include "game/Map/MapStampList.h"
 #include "game/Map/MapType.h"
 #include "game/Map/MapTypeStyleData.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/OrvanePopupManager.h"
 #include "game/OrvaneShell.h"
 #include "game/PopupWindows.h"
+#include "game/Screens/ExtraLayoutResources.h"
+#include "game/Screens/FrontEnd/LoadWndMessages.h"
+#include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 #include "game/Shell/FrontEndOpeners.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameGlobals.h"
+#include "game/Shell/InterfaceSounds.h"
+#include "game/Shell/RootWindows.h"
+#include "game/Triggers/TriggerManager.h"
+#include "game/multiplayer/MultiplayerMapData.h"
 #include "game/World/World.h"
 #include "game/World/WorldGeometry.h"
 #include "game/processes/CreateMapEditorWorldProcess.h"
 
 #include <ctime>
+#include <initializer_list>
 #include <new>
 #include <string>
 #include <strings.h>
@@ -47,52 +73,77 @@ constexpr const char* MAP_EDITOR_WND_TABLE = "MapEditorWnd";
 constexpr const char* MAP_EDITOR_WORLD_NAME = "Map Editor World";
 constexpr const char* MAP_EDITOR_CURSOR_FOLDER = "Gfx\\Cursors\\Default";
 constexpr const char* MAP_EDITOR_ARROW_CURSOR = "Arrow.png";
+constexpr const char* MAP_EDITOR_ICON_FOLDER = "Gfx\\Screens\\MapEditor\\";
+constexpr const char* MAP_EDITOR_LIST_ENTRY_LAYOUT = "screens\\MapEditListEntryWnd.zudedo";
 // The new world's object options, as the editor always asks them.
 constexpr int32_t MAP_EDITOR_OBJECT_OPTION = 2;
-constexpr uint32_t MAP_EDITOR_CONTROL_LIST_BOX = 19;
-constexpr uint32_t MAP_EDITOR_BUTTON_RESTRICTIONS = 32;
+// The load dialog as the editor asks it: maps, loading; the buttons Load,
+// Delete and Cancel; a double click presses the third.
+constexpr int32_t MAP_EDITOR_LOAD_KIND_MAPS = 3;
+constexpr int32_t MAP_EDITOR_LOAD_MODE_LOAD = 1;
+constexpr int32_t MAP_EDITOR_LOAD_ROLE_LOAD = 3;
+constexpr int32_t MAP_EDITOR_LOAD_ROLE_DELETE = 1;
+constexpr int32_t MAP_EDITOR_LOAD_ROLE_CANCEL = 2;
+constexpr int32_t MAP_EDITOR_LOAD_DEFAULT_BUTTON = 2;
+
+// Which palette a tool button belongs to: its group button shows the
+// tool's icon and is checked, and it remembers the tool.
+enum EMapEditorPalette
+{
+    MAP_EDITOR_PALETTE_NONE,
+    MAP_EDITOR_PALETTE_MAP,
+    MAP_EDITOR_PALETTE_OBJECT,
+    MAP_EDITOR_PALETTE_TRIGGER,
+};
 
 // A tool button of the screen: its kind, the cursor it sets ("" keeps the
-// cursor) and whether its list panel hides (the list is made by the list
-// panel's owner).
+// cursor), whether its list panel hides (else the tool's list is made
+// anew), its palette and the icon its group button shows.
 struct SMapEditorToolButton
 {
     uint32_t button;
     int32_t kind;
     const char* cursor;
     bool hidesList;
+    EMapEditorPalette palette;
+    const char* icon;
 };
 
+// The wildlands button sits in the map palette but leaves its group
+// button, icon and remembered tool alone: the group button would open the
+// wildlands list where the player expects the terrain tools.
 constexpr SMapEditorToolButton MAP_EDITOR_TOOL_BUTTONS[] = {
-    {22, MapEditorToolKind::POINTER, "Edit_Pointer.png", true},
-    {23, MapEditorToolKind::WAND, "Edit_Wand.png", true},
-    {38, MapEditorToolKind::LAND, "Edit_FlatHeight.png", false},
-    {39, MapEditorToolKind::MOUNTAIN, "Edit_Mountains.png", false},
-    {40, MapEditorToolKind::CLIFF, "", false},
-    {41, MapEditorToolKind::BEACH, "Edit_Beach.png", false},
-    {42, MapEditorToolKind::WATER, "Edit_Water.png", false},
-    {43, MapEditorToolKind::FOREST, "Edit_Forest.png", false},
-    {44, MapEditorToolKind::RIVER, "Edit_River.png", true},
-    {45, MapEditorToolKind::ROAD, "Edit_Road.png", true},
-    {46, MapEditorToolKind::STAMP, "Edit_Stamp.png", false},
-    {47, MapEditorToolKind::ENVIRONMENT, "", false},
-    {48, MapEditorToolKind::WILDLANDS, "", false},
-    {53, MapEditorToolKind::SHARD, "", false},
-    {54, MapEditorToolKind::GOODIE_HUT, "", false},
-    {55, MapEditorToolKind::QUEST, "", false},
-    {56, MapEditorToolKind::RESOURCE, "", false},
-    {57, MapEditorToolKind::START_POINT, "", false},
-    {58, MapEditorToolKind::IMPROVEMENT, "", false},
-    {59, MapEditorToolKind::NPC, "", false},
-    {60, MapEditorToolKind::PROP, "", false},
-    {61, MapEditorToolKind::CREATURE, "", false},
-    {62, MapEditorToolKind::DESTROY, "", true},
-    {63, MapEditorToolKind::BLOCKED_TILE, "", true},
-    {64, MapEditorToolKind::ESCAPE_TILE, "", true},
-    {65, MapEditorToolKind::MINOR_FACTION, "", false},
-    {66, MapEditorToolKind::TILE_MODIFIER, "", false},
-    {30, MapEditorToolKind::TRIGGERS, "", false},
-    {MAP_EDITOR_BUTTON_RESTRICTIONS, MapEditorToolKind::RESTRICTIONS, "", false},
+    {22, MapEditorToolKind::POINTER, "Edit_Pointer.png", true, MAP_EDITOR_PALETTE_NONE, ""},
+    {23, MapEditorToolKind::WAND, "Edit_Wand.png", true, MAP_EDITOR_PALETTE_NONE, ""},
+    {38, MapEditorToolKind::LAND, "Edit_FlatHeight.png", false, MAP_EDITOR_PALETTE_MAP, "Land_Icon.png"},
+    {39, MapEditorToolKind::MOUNTAIN, "Edit_Mountains.png", false, MAP_EDITOR_PALETTE_MAP, "Mountain_Icon.png"},
+    {40, MapEditorToolKind::CLIFF, "", false, MAP_EDITOR_PALETTE_MAP, "Cliff_Icon.png"},
+    {41, MapEditorToolKind::BEACH, "Edit_Beach.png", false, MAP_EDITOR_PALETTE_MAP, "Beach_Icon.png"},
+    {42, MapEditorToolKind::WATER, "Edit_Water.png", false, MAP_EDITOR_PALETTE_MAP, "Water_Icon.png"},
+    {43, MapEditorToolKind::FOREST, "Edit_Forest.png", false, MAP_EDITOR_PALETTE_MAP, "Forest_Icon.png"},
+    {44, MapEditorToolKind::RIVER, "Edit_River.png", true, MAP_EDITOR_PALETTE_MAP, "River_Icon.png"},
+    {45, MapEditorToolKind::ROAD, "Edit_Road.png", true, MAP_EDITOR_PALETTE_MAP, "Road_Icon.png"},
+    {46, MapEditorToolKind::STAMP, "Edit_Stamp.png", false, MAP_EDITOR_PALETTE_MAP, "Stamp_Icon.png"},
+    {47, MapEditorToolKind::ENVIRONMENT, "", false, MAP_EDITOR_PALETTE_MAP, "Environment_Icon.png"},
+    {48, MapEditorToolKind::WILDLANDS, "", false, MAP_EDITOR_PALETTE_NONE, "Wildlands_Icon.png"},
+    {53, MapEditorToolKind::SHARD, "", false, MAP_EDITOR_PALETTE_OBJECT, "Shard_Icon.png"},
+    {54, MapEditorToolKind::GOODIE_HUT, "", false, MAP_EDITOR_PALETTE_OBJECT, "Artifact_Icon.png"},
+    {55, MapEditorToolKind::QUEST, "", false, MAP_EDITOR_PALETTE_OBJECT, "Dungeon_Icon.png"},
+    {56, MapEditorToolKind::RESOURCE, "", false, MAP_EDITOR_PALETTE_OBJECT, "Resource_Icon.png"},
+    {57, MapEditorToolKind::START_POINT, "", false, MAP_EDITOR_PALETTE_OBJECT, "StartingPoint_Icon.png"},
+    {58, MapEditorToolKind::IMPROVEMENT, "", false, MAP_EDITOR_PALETTE_OBJECT, "Building_Icon.png"},
+    {59, MapEditorToolKind::NPC, "", false, MAP_EDITOR_PALETTE_OBJECT, "Unit_Icon.png"},
+    {60, MapEditorToolKind::PROP, "", false, MAP_EDITOR_PALETTE_OBJECT, "Prop_Icon.png"},
+    {61, MapEditorToolKind::CREATURE, "", false, MAP_EDITOR_PALETTE_OBJECT, "Creatures_Icon.png"},
+    {62, MapEditorToolKind::DESTROY, "", true, MAP_EDITOR_PALETTE_OBJECT, "Destroy_Icon.png"},
+    {63, MapEditorToolKind::BLOCKED_TILE, "", true, MAP_EDITOR_PALETTE_OBJECT, "BlockedTile_Icon.png"},
+    {64, MapEditorToolKind::ESCAPE_TILE, "", true, MAP_EDITOR_PALETTE_OBJECT, "EscapeTile_Icon.png"},
+    {65, MapEditorToolKind::MINOR_FACTION, "", false, MAP_EDITOR_PALETTE_OBJECT, "MinorRace_Icon.png"},
+    {66, MapEditorToolKind::TILE_MODIFIER, "", false, MAP_EDITOR_PALETTE_OBJECT, "TileModifier_Icon.png"},
+    {CMapEditorWnd::CONTROL_TRIGGER_LIST, MapEditorToolKind::TRIGGERS, "", false, MAP_EDITOR_PALETTE_TRIGGER,
+     "MapEditorIcon_NewTrigger_List.png"},
+    {CMapEditorWnd::CONTROL_RESTRICTION_LIST, MapEditorToolKind::RESTRICTIONS, "", false, MAP_EDITOR_PALETTE_TRIGGER,
+     "Destroy_Icon.png"},
 };
 
 const SMapEditorToolButton* FindMapEditorToolButton(uint32_t button)
@@ -103,6 +154,191 @@ const SMapEditorToolButton* FindMapEditorToolButton(uint32_t button)
         }
     }
     return nullptr;
+}
+
+// The layout's names of the controls, filed under the ids the window
+// addresses them by.
+struct SMapEditorControlName
+{
+    const char* name;
+    uint32_t id;
+};
+
+constexpr SMapEditorControlName MAP_EDITOR_CONTROL_NAMES[] = {
+    {"Map_Edit_Title", 0},
+    {"Map_Edit_New_Button", 1},
+    {"Map_Edit_New_Button_Title", 2},
+    {"Map_Edit_Load_Button", 3},
+    {"Map_Edit_Load_Button_Title", 4},
+    {"Map_Edit_Save_Map_Button", 5},
+    {"Map_Edit_Save_Map_Title", 6},
+    {"Map_Edit_Save_Stamp_Button", 7},
+    {"Map_Edit_Save_Stamp_Title", 8},
+    {"Map_Edit_Close_Button", 9},
+    {"Map_Edit_Info_String", 10},
+    {"Map_Edit_Loading_Text", 11},
+    {"Map_Edit_Frame_Top", 12},
+    {"Map_Edit_MainMap", 13},
+    {"Map_Edit_Debug_Text_1", 14},
+    {"Map_Edit_Debug_Text_2", 15},
+    {"Map_Edit_UIText_MapInfo", 16},
+    {"Map_Edit_List_Container", 17},
+    {"Map_Edit_List_Title", 18},
+    {"Map_Edit_List_Back", 19},
+    {"Map_Edit_Cancel_Button", 20},
+    {"Map_Edit_Select_Button", 21},
+    {"Map_Edit_Pointer_Button", 22},
+    {"Map_Edit_Wand_Button", 23},
+    {"Map_Edit_Render_Button", 24},
+    {"Map_Edit_Render_Button_Title", 25},
+    {"Map_Edit_Trigger_Tools_Button", 26},
+    {"Map_Edit_Trigger_Tools_Button_Image", 27},
+    {"Map_Edit_Trigger_Toolbar_Button", 28},
+    {"Map_Edit_Trigger_Toolbar_Back", 29},
+    {"Map_Edit_Trigger_List_Button", 30},
+    {"Map_Edit_Show_All_Triggers_Button", 31},
+    {"Map_Edit_Restriction_List_Button", 32},
+    {"Map_Edit_Show_All_Restricted_Tiles_Button", 33},
+    {"Map_Edit_Map_Tools_Button", 34},
+    {"Map_Edit_Map_Toolbar_Button", 35},
+    {"Map_Edit_Map_Tools_Button_Image", 36},
+    {"Map_Edit_Map_Toolbar_Back", 37},
+    {"Map_Edit_Land_Button", 38},
+    {"Map_Edit_Mountains_Button", 39},
+    {"Map_Edit_Cliff_Button", 40},
+    {"Map_Edit_Beach_Button", 41},
+    {"Map_Edit_Water_Button", 42},
+    {"Map_Edit_Forest_Button", 43},
+    {"Map_Edit_River_Button", 44},
+    {"Map_Edit_Road_Button", 45},
+    {"Map_Edit_Stamp_Button", 46},
+    {"Map_Edit_Environment_Button", 47},
+    {"Map_Edit_Wildlands_Button", 48},
+    {"Map_Edit_Object_Tools_Button", 49},
+    {"Map_Edit_Objects_Toolbar_Button", 50},
+    {"Map_Edit_Object_Tools_Button_Image", 51},
+    {"Map_Edit_Objects_Toolbar_Back", 52},
+    {"Map_Edit_Shard_Button", 53},
+    {"Map_Edit_Artifact_Button", 54},
+    {"Map_Edit_Dungeon_Button", 55},
+    {"Map_Edit_Resource_Button", 56},
+    {"Map_Edit_Startpoint_Button", 57},
+    {"Map_Edit_Building_Button", 58},
+    {"Map_Edit_Unit_Button", 59},
+    {"Map_Edit_Prop_Button", 60},
+    {"Map_Edit_Creatures_Button", 61},
+    {"Map_Edit_Destroy_Button", 62},
+    {"Map_Edit_Blocked_Tile_Button", 63},
+    {"Map_Edit_Escape_Tile_Button", 64},
+    {"Map_Edit_Minor_Race_Button", 65},
+    {"Map_Edit_Tile_Modifier_Button", 66},
+    {"Map_Edit_Tools_Options_Back", 67},
+    {"Map_Edit_Tools_Options_Title", 68},
+    {"Map_Edit_Tools_Options_Buttons_Container", 69},
+    {"Map_Edit_Tools_Options_Spinner_Title", 70},
+    {"Map_Edit_Tools_Options_Spinner", 71},
+    {"Map_Edit_Tools_Options_Spinner2_Container", 72},
+    {"Map_Edit_Tools_Options_Spinner2_Title", 73},
+    {"Map_Edit_Tools_Options_Spinner2", 74},
+    {"Map_Edit_Tools_Options_Spinner3_Container", 75},
+    {"Map_Edit_Tools_Options_Spinner3_Title", 76},
+    {"Map_Edit_Tools_Options_Spinner3", 77},
+    {"Map_Edit_Tools_Options_Spinner4_Container", 78},
+    {"Map_Edit_Tools_Options_Spinner4_Title", 79},
+    {"Map_Edit_Tools_Options_Spinner4", 80},
+    {"Map_Edit_Tools_Options_Spinner5_Container", 81},
+    {"Map_Edit_Tools_Options_Spinner5_Title", 82},
+    {"Map_Edit_Tools_Options_Spinner5", 83},
+    {"Map_Edit_Tools_Options_Spinner6_Container", 84},
+    {"Map_Edit_Tools_Options_Spinner6_Title", 85},
+    {"Map_Edit_Tools_Options_Spinner6", 86},
+    {"Map_Edit_New_Trigger_Button", CMapEditorWnd::CONTROL_NEW_TRIGGER},
+    {"Map_Edit_New_Restriction_Button", CMapEditorWnd::CONTROL_NEW_RESTRICTION},
+};
+
+// The tooltips of table "MapEditorWnd" by control; the wildlands button
+// has none.
+constexpr SMapEditorControlName MAP_EDITOR_TOOLTIPS[] = {
+    {"LandButtonTooltip", 38},
+    {"MountainButtonTooltip", 39},
+    {"CliffButtonTooltip", 40},
+    {"BeachButtonTooltip", 41},
+    {"WaterButtonTooltip", 42},
+    {"ForestButtonTooltip", 43},
+    {"RiverButtonTooltip", 44},
+    {"RoadButtonTooltip", 45},
+    {"StampButtonTooltip", 46},
+    {"EnvironmentButtonTooltip", 47},
+    {"ShardButtonTooltip", 53},
+    {"GoodieHutButtonTooltip", 54},
+    {"QuestButtonTooltip", 55},
+    {"ResourceButtonTooltip", 56},
+    {"StartingPointButtonTooltip", 57},
+    {"BuildingButtonTooltip", 58},
+    {"NPCButtonTooltip", 59},
+    {"PropButtonTooltip", 60},
+    {"CreaturesButtonTooltip", 61},
+    {"DestroyButtonTooltip", 62},
+    {"BlockedTileButtonTooltip", 63},
+    {"EscapeTileButtonTooltip", 64},
+    {"MinorRaceButtonTooltip", 65},
+    {"TileModifierButtonTooltip", 66},
+    {"TriggerListButtonTooltip", 30},
+    {"ShowAllTriggersButtonTooltip", 31},
+    {"RestrictionListButtonTooltip", 32},
+    {"ShowAllRestrictedTilesButtonTooltip", 33},
+    {"ScreenshotButtonTooltip", 24},
+    {"PointerButtonTooltip", 22},
+    {"WandButtonTooltip", 23},
+    {"NewMapButtonTooltip", 2},
+    {"LoadMapButtonTooltip", 4},
+    {"SaveMapButtonTooltip", 6},
+    {"SaveStampButtonTooltip", 8},
+    {"TerrainToolsButtonTooltip", 34},
+    {"ObjectToolsButtonTooltip", 49},
+};
+
+// The tool button checked now, one for the program: its handle reads null
+// once the button is deleted.
+CMWinHandle& MapEditorCheckedToolButton()
+{
+    static CMWinHandle checked;
+    return checked;
+}
+
+void SetMapEditorButtonChecked(MWin* window, bool on)
+{
+    if (auto* button = dynamic_cast<PushButton*>(window)) {
+        button->SetChecked(on);
+        button->SetHighlighted(on);
+    }
+}
+
+// A dialog that could not be made has no window behind its popup: asking
+// for it would queue a request nothing answers.
+bool IsMapEditorDialogMade(const void* dialog, const char* className)
+{
+    if (dialog != nullptr) {
+        return true;
+    }
+    EchoDebugMessage("WARNING: CMapEditorWnd: there is no %s; it is not opened", className);
+    return false;
+}
+
+// The dialog made once with the window as parent; a failed allocation
+// leaves the global null and says so.
+template <typename TDialog>
+void MakeMapEditorDialog(TDialog*& global, MWin* parent, const char* className)
+{
+    if (global != nullptr) {
+        return;
+    }
+    TDialog* dialog = new (std::nothrow) TDialog(parent);
+    if (dialog == nullptr) {
+        EchoDebugMessage("WARNING: CMapEditorWnd: the %s could not be made", className);
+        return;
+    }
+    global = dialog;
 }
 
 // The kinds whose spawn options the tool-options panel shows.
@@ -156,6 +392,15 @@ CMapEditorWnd::~CMapEditorWnd()
         m_View->ReleaseMapGfx();
         ReleaseSceneNodeRegistry();
     }
+    // The entries are ours, not the list's; a list deleted before us (its
+    // window tree goes deepest first) has let go of them already.
+    for (CMapEditorListEntryWnd* entry : m_ListEntries) {
+        if (CCustomListBox* list = entry->GetOwnerList()) {
+            list->RemoveEntry(entry);
+        }
+        delete entry;
+    }
+    m_ListEntries.clear();
     if (g_pMapEditorWnd == this) {
         g_pMapEditorWnd = nullptr;
     }
@@ -169,24 +414,36 @@ void CMapEditorWnd::Initialize()
     SetupControls();
     classEditFieldWin::Initialize();
     RegisterForUpdates();
+    SetPictureFrame(CONTROL_MAP_GROUP_IMAGE, "Gfx\\Screens\\MapEditor\\Mountain_Icon.png", false);
+    SetPictureFrame(CONTROL_OBJECT_GROUP_IMAGE, "Gfx\\Screens\\MapEditor\\Shard_Icon.png", false);
+    SetPictureFrame(CONTROL_TRIGGER_GROUP_IMAGE, "Gfx\\Screens\\MapEditor\\MapEditorIcon_NewTrigger_List.png",
+                    false);
     HideControl(CONTROL_LIST_CONTAINER, true, false);
-    // Waits for: CMapEditorNewMapWnd
-    // (and the other dialogs the editor makes once, with itself as parent.)
+    CreateDialogs();
+    // After the dialogs: the first opening asks for a new map, and a dialog
+    // asked for before it exists would not be opened.
+    if (IsMapEditorDialogMade(g_pMapEditorNewMapWnd, "CMapEditorNewMapWnd")) {
+        OpenNewMapDialog();
+    }
+}
+
+void CMapEditorWnd::CreateDialogs()
+{
+    MakeMapEditorDialog(g_pMapEditorNewMapWnd, this, "CMapEditorNewMapWnd");
+    MakeMapEditorDialog(g_pMapEditorNewTriggerWnd, this, "CMapEditorNewTriggerWnd");
+    MakeMapEditorDialog(g_pMapEditorNewResultWnd, this, "CMapEditorNewResultWnd");
+    MakeMapEditorDialog(g_pMapEditorNewRestrictionWnd, this, "CMapEditorNewRestrictionWnd");
+    MakeMapEditorDialog(g_pMapEditorSaveMapWnd, this, "CMapEditorSaveMapWnd");
+    MakeMapEditorDialog(g_pMapEditorOptionsWnd, this, "CMapEditorOptionsWnd");
+    MakeMapEditorDialog(g_pMapEditorTriggerDetailsWnd, this, "CMapEditorTriggerDetailsWnd");
+    MakeMapEditorDialog(g_pMapEditorSaveStampWnd, this, "CMapEditorSaveStampWnd");
 }
 
 void CMapEditorWnd::SetupControls()
 {
-    SetControlName("Map_Edit_Title", CONTROL_TITLE);
-    SetControlName("Map_Edit_Close_Button", CONTROL_CLOSE);
-    SetControlName("Map_Edit_Info_String", CONTROL_INFO);
-    SetControlName("Map_Edit_Loading_Text", CONTROL_LOADING_TEXT);
-    SetControlName("Map_Edit_Frame_Top", CONTROL_FRAME_TOP);
-    SetControlName("Map_Edit_MainMap", CONTROL_VIEW);
-    SetControlName("Map_Edit_UIText_MapInfo", CONTROL_MAP_INFO);
-    SetControlName("Map_Edit_List_Container", CONTROL_LIST_CONTAINER);
-    SetControlName("Map_Edit_Map_Toolbar_Back", CONTROL_MAP_TOOLBAR);
-    SetControlName("Map_Edit_Objects_Toolbar_Back", CONTROL_OBJECT_TOOLBAR);
-    SetControlName("Map_Edit_Tools_Options_Back", CONTROL_TOOL_OPTIONS);
+    for (const SMapEditorControlName& control : MAP_EDITOR_CONTROL_NAMES) {
+        SetControlName(control.name, control.id);
+    }
     // The view's control type is known before its record is made.
     RegisterMapEditorViewWindowType();
     if (!HasLayout()) {
@@ -205,6 +462,11 @@ void CMapEditorWnd::SetupControls()
     }
 
     SetStaticText(CONTROL_TITLE, GetString("WindowTitle", 0, 0));
+    SetStaticText(2, GetTableString("General", "New", 0, 0));
+    SetStaticText(4, GetTableString("General", "Load", 0, 0));
+    SetStaticText(6, GetTableString("General", "Save", 0, 0));
+    SetStaticText(8, GetString("SaveStamp", 0, 0));
+    SetStaticText(25, GetString("Screenshot", 0, 0));
     // Our layout records carry no texts: the table's stands in.
     SetButtonText(CONTROL_CLOSE, GetString("Close", 0, 0));
     // The loading text is ours, the table's word an argument.
@@ -214,17 +476,31 @@ void CMapEditorWnd::SetupControls()
         text->SetPosition(GetWidth() / 2 - text->GetWidth() / 2, GetHeight() / 2 - text->GetHeight() / 2);
     }
     HideControl(CONTROL_LOADING_TEXT, true, false);
-    for (uint32_t hidden :
-         {CONTROL_MAP_TOOLBAR, CONTROL_OBJECT_TOOLBAR, CONTROL_LIST_CONTAINER, CONTROL_TOOL_OPTIONS}) {
+    for (uint32_t hidden : {CONTROL_MAP_TOOLBAR, CONTROL_OBJECT_TOOLBAR, CONTROL_TRIGGER_TOOLBAR,
+                            CONTROL_LIST_CONTAINER, CONTROL_TOOL_OPTIONS}) {
         HideControl(hidden, true, false);
     }
-    // Waits for: CMapEditorListEntryWnd
-    // (the list box, control 19, and the tooltips of the tool buttons.)
-    (void)MAP_EDITOR_CONTROL_LIST_BOX;
+    // The entries are the window's: the list only shows them.
+    m_ListBox = dynamic_cast<CCustomListBox*>(GetControl(CONTROL_LIST_BOX));
+    if (m_ListBox != nullptr) {
+        m_ListBox->SetOwnsEntries(false);
+    }
+    m_ListEntries.clear();
+    for (const SMapEditorControlName& tip : MAP_EDITOR_TOOLTIPS) {
+        if (GetControl(tip.id) != nullptr) {
+            SetControlToolTipText(tip.id, GetString(tip.name, 0, 0), TOOLTIP_WINDOW_BASIC);
+        }
+    }
     m_OptionsShown = 0;
+    HideControl(CONTROL_TOOL_OPTIONS, true, false);
+    CheckToolButton(CONTROL_POINTER);
+    // No tool button: the view starts without a tool, the palettes closed.
     SelectToolButton(0);
-    // Waits for: CMapEditorNewMapWnd
     GetShellGameContext().SetEditorRunning(1);
+    // The button titles lie over their buttons: the clicks go through.
+    for (uint32_t title : {2u, 4u, 6u, 8u}) {
+        SetControlMouseTransparent(title, true, false);
+    }
 }
 
 void CMapEditorWnd::Hide(bool notifyParent)
@@ -245,12 +521,64 @@ void CMapEditorWnd::Show()
     classEditFieldWin::Show();
 }
 
+void CMapEditorWnd::LoadResources()
+{
+    QueueExtraLayouts(m_ExtraLayoutsQueued, {MAP_EDITOR_LIST_ENTRY_LAYOUT});
+    classEditFieldWin::LoadResources();
+}
+
 int CMapEditorWnd::PollResources()
 {
     if (!IsInitialized() && HasLayout()) {
         Initialize();
     }
+    if (m_ExtraLayoutsQueued && !AreExtraLayoutsReady({MAP_EDITOR_LIST_ENTRY_LAYOUT})) {
+        return 0;
+    }
     return classEditFieldWin::PollResources();
+}
+
+void CMapEditorWnd::SetMessageData(CMessageData* data)
+{
+    if (!IsInitialized() && HasLayout()) {
+        Initialize();
+    }
+    const auto* answer = dynamic_cast<const CLoadWndReturnMessage*>(data);
+    if (answer == nullptr || answer->GetAction() != CLoadWndReturnMessage::ACTION_LOAD) {
+        return;
+    }
+    m_TacticalMap = 0;
+    m_MapName = answer->GetText();
+    // A listed map names its file by its internal name and knows its kind.
+    if (const auto* map = dynamic_cast<const CMultiplayerMapData*>(answer->GetEntryObject())) {
+        m_MapName = map->GetInternalName();
+        m_TacticalMap = map->IsTactical() ? 1 : 0;
+        m_CampaignMap = map->IsCampaign() ? 1 : 0;
+    }
+    if (m_MapName.empty()) {
+        return;
+    }
+    m_LoadRequested = 1;
+    StartCreateMapEditorWorldProcess();
+}
+
+void CMapEditorWnd::OnFirstShow()
+{
+    if (m_View != nullptr) {
+        m_View->OnFirstShow();
+    }
+    classEditFieldWin::OnFirstShow();
+}
+
+void CMapEditorWnd::ReleaseResources()
+{
+    ClearToolList();
+    if (m_View != nullptr) {
+        m_View->ReleaseResources();
+    }
+    classEditFieldWin::ReleaseResources();
+    // The next LoadResources queues the entries' layout again.
+    m_ExtraLayoutsQueued = false;
 }
 
 intptr_t CMapEditorWnd::HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data)
@@ -263,7 +591,18 @@ intptr_t CMapEditorWnd::HandleMessage(MWin* window, uint32_t message, uintptr_t 
     case MWIN_TICK:
         return 1;
     case MWIN_BUTTON_CLICKED:
+        PlayButtonClickSound();
         OnButton(control);
+        return 1;
+    case CSpinner::MSG_CHANGED:
+        // 1: the program chose the entry, not the player.
+        if (data != 1) {
+            PlaySmallButtonSound();
+        }
+        OnSpinnerChanged(control, int32_t(param));
+        return 1;
+    case CCustomListBox::MSG_ROW_SELECTED:
+        OnListSelection(int32_t(param));
         return 1;
     default:
         return classEditFieldWin::HandleMessage(window, message, param, data);
@@ -273,8 +612,30 @@ intptr_t CMapEditorWnd::HandleMessage(MWin* window, uint32_t message, uintptr_t 
 void CMapEditorWnd::OnButton(uint32_t control)
 {
     switch (control) {
+    case CONTROL_NEW:
+        if (IsMapEditorDialogMade(g_pMapEditorNewMapWnd, "CMapEditorNewMapWnd")) {
+            OpenNewMapDialog();
+        }
+        break;
+    case CONTROL_LOAD:
+        OpenLoadWnd(this, MAP_EDITOR_LOAD_KIND_MAPS, MAP_EDITOR_LOAD_MODE_LOAD, MAP_EDITOR_LOAD_ROLE_LOAD,
+                    MAP_EDITOR_LOAD_ROLE_DELETE, MAP_EDITOR_LOAD_ROLE_CANCEL, MAP_EDITOR_LOAD_DEFAULT_BUTTON,
+                    "");
+        break;
+    case CONTROL_SAVE_MAP:
+        OpenSaveMap();
+        break;
+    case CONTROL_SAVE_STAMP:
+        OpenSaveStamp();
+        break;
     case CONTROL_CLOSE:
         Close();
+        break;
+    case CONTROL_LIST_LEFT:
+        OnListLeftButton();
+        break;
+    case CONTROL_LIST_RIGHT:
+        HideControl(CONTROL_LIST_CONTAINER, true, false);
         break;
     case CONTROL_POINTER:
     case CONTROL_WAND:
@@ -285,11 +646,178 @@ void CMapEditorWnd::OnButton(uint32_t control)
             m_View->BeginMapThumbnail(false, nullptr);
         }
         break;
+    case CONTROL_TRIGGER_GROUP:
+        // After the trigger or restriction list the group button has no
+        // dialog to repeat.
+        if (m_LastTriggerTool == CONTROL_NEW_TRIGGER) {
+            OpenNewTriggerDialog();
+        } else if (m_LastTriggerTool == CONTROL_NEW_RESTRICTION) {
+            OpenNewRestrictionDialog();
+        }
+        break;
+    case CONTROL_TRIGGER_TOOLBAR_TOGGLE:
+        ToggleControl(CONTROL_TRIGGER_TOOLBAR);
+        break;
+    case CONTROL_TRIGGER_LIST:
+    case CONTROL_RESTRICTION_LIST:
+        m_LastTriggerTool = control;
+        SelectToolButton(control);
+        ToggleControl(CONTROL_TRIGGER_TOOLBAR);
+        break;
+    case CONTROL_SHOW_ALL_TRIGGERS:
+        if (m_View != nullptr) {
+            m_View->ToggleShowAllTriggers();
+        }
+        break;
+    case CONTROL_SHOW_ALL_RESTRICTIONS:
+        if (m_View != nullptr) {
+            m_View->ToggleShowAllRestrictions();
+        }
+        break;
+    case CONTROL_MAP_GROUP:
+        SelectToolButton(m_LastMapTool);
+        break;
+    case CONTROL_MAP_TOOLBAR_TOGGLE:
+        ToggleControl(CONTROL_MAP_TOOLBAR);
+        break;
+    case CONTROL_OBJECT_GROUP:
+        SelectToolButton(m_LastObjectTool);
+        break;
+    case CONTROL_OBJECT_TOOLBAR_TOGGLE:
+        ToggleControl(CONTROL_OBJECT_TOOLBAR);
+        break;
+    case CONTROL_NEW_TRIGGER:
+        OpenNewTriggerDialog();
+        break;
+    case CONTROL_NEW_RESTRICTION:
+        OpenNewRestrictionDialog();
+        break;
     default:
-        // Waits for: CMapEditorNewMapWnd
-        // (New, Load, Save map, Save stamp and the palettes.)
+        if ((control >= CONTROL_LAND && control <= CONTROL_WILDLANDS) ||
+            (control >= CONTROL_SHARD && control <= CONTROL_TILE_MODIFIER)) {
+            SelectToolButton(control);
+        }
         break;
     }
+}
+
+void CMapEditorWnd::OnSpinnerChanged(uint32_t control, int32_t index)
+{
+    CMapEditorViewWindow* view = m_View;
+    if (view == nullptr) {
+        return;
+    }
+    switch (control) {
+    case CONTROL_SPAWN_ON:
+        view->SetSpawnTime(index);
+        break;
+    case CONTROL_SPAWN_RATING:
+        // The first entry is the default (or, for huts, random) rating.
+        view->SetRatingOverride(index == 0 ? -1 : index);
+        break;
+    case CONTROL_WANDER_RADIUS:
+        // The first entry leaves the wandering to the computer players.
+        view->SetWanderRadius(index - 1);
+        break;
+    case CONTROL_OWNER:
+        // A building has no "default owner" entry in front of the players.
+        view->SetSpawnOwner(m_ToolKind == MapEditorToolKind::IMPROVEMENT ? index : index - 1);
+        break;
+    case CONTROL_SPAWN_COUNT:
+        view->SetSpawnCount(index + 1);
+        break;
+    case CONTROL_LEVEL:
+        view->SetSpawnLevel(index + 1);
+        break;
+    default:
+        break;
+    }
+}
+
+void CMapEditorWnd::OpenSaveMap()
+{
+    CMapEditorViewWindow* view = m_View;
+    if (m_MapReady == 0 || view == nullptr) {
+        return;
+    }
+    if (!IsMapEditorDialogMade(g_pMapEditorSaveMapWnd, "CMapEditorSaveMapWnd")) {
+        return;
+    }
+    // A campaign map saved over the core data keeps its name; any other
+    // map is named in the dialog.
+    const bool campaignFolder = m_CampaignMap != 0 && GetBasicGameShell() != nullptr &&
+                                IsMapEditorCampaignOverride() != 0;
+    const std::string folder = view->GetMapFolder();
+    OpenSaveMapDialog(folder.c_str(), view->GetMapNoObjects(), view->GetMapRandomStart(),
+                      campaignFolder ? m_MapName.c_str() : nullptr);
+}
+
+void CMapEditorWnd::OpenSaveStamp()
+{
+    CMapEditorViewWindow* view = m_View;
+    if (m_MapReady == 0 || view == nullptr) {
+        return;
+    }
+    if (!IsMapEditorDialogMade(g_pMapEditorSaveStampWnd, "CMapEditorSaveStampWnd")) {
+        return;
+    }
+    view->CaptureStampFromSelection();
+    SmartPtr<CMapStamp> stamp;
+    stamp.Attach(view->GetWorkingStamp());
+    OpenSaveStampDialog(stamp.Get());
+    RebuildToolList(-1);
+}
+
+void CMapEditorWnd::OnListLeftButton()
+{
+    CMapEditorViewWindow* view = m_View;
+    if (view == nullptr) {
+        return;
+    }
+    const CCustomListBoxEntry* selected = m_ListBox != nullptr ? m_ListBox->GetSelectedEntry() : nullptr;
+    if (m_ToolKind == MapEditorToolKind::TRIGGERS && selected != nullptr) {
+        const int32_t id = selected->GetEntryId();
+        const CTriggerManager* triggers = GetTriggerManager();
+        const int32_t kind = triggers != nullptr ? triggers->GetTriggerKind(id) : -1;
+        if (IsMapEditorDialogMade(g_pMapEditorTriggerDetailsWnd, "CMapEditorTriggerDetailsWnd")) {
+            OpenTriggerDetails(id, kind);
+        }
+    }
+    // The restriction list stays open: its button is Details only.
+    if (m_ToolKind != MapEditorToolKind::RESTRICTIONS) {
+        HideControl(CONTROL_LIST_CONTAINER, true, false);
+        view->ClearToolDefinition();
+    }
+}
+
+void CMapEditorWnd::ToggleControl(uint32_t control)
+{
+    if (const MWin* window = GetControl(control)) {
+        HideControl(control, !window->IsHidden(false), false);
+    }
+}
+
+void CMapEditorWnd::OpenNewTriggerDialog()
+{
+    if (IsMapEditorDialogMade(g_pMapEditorNewTriggerWnd, "CMapEditorNewTriggerWnd")) {
+        ::OpenNewTriggerDialog();
+    }
+    m_LastTriggerTool = CONTROL_NEW_TRIGGER;
+    ToggleControl(CONTROL_TRIGGER_TOOLBAR);
+}
+
+void CMapEditorWnd::OpenNewRestrictionDialog()
+{
+    if (IsMapEditorDialogMade(g_pMapEditorNewRestrictionWnd, "CMapEditorNewRestrictionWnd")) {
+        ::OpenNewRestrictionDialog();
+    }
+    m_LastTriggerTool = CONTROL_NEW_RESTRICTION;
+    ToggleControl(CONTROL_TRIGGER_TOOLBAR);
+}
+
+CSceneNode* CMapEditorWnd::GetEditorTile(int32_t row, int32_t column) const
+{
+    return m_View != nullptr ? m_View->GetSectorNode(column, row) : nullptr;
 }
 
 void CMapEditorWnd::Close()
@@ -609,8 +1137,17 @@ void CMapEditorWnd::Update(float seconds)
     m_OptionsShown = options ? 1 : 0;
     view->UpdateObjectGraphics(seconds);
     SetStaticText(CONTROL_MAP_INFO, view->GetMapInfoLine().c_str());
-    // Waits for: CMapEditorListEntryWnd
-    // (the editable stamp's entry takes the stamp's name again.)
+    // The stamp being captured may have been renamed in the save dialog:
+    // its entry follows.
+    if (m_ToolKind != MapEditorToolKind::STAMP || m_ListBox == nullptr || m_EditableStampEntry < 0) {
+        return;
+    }
+    auto* entry = dynamic_cast<CMapEditorListEntryWnd*>(m_ListBox->FindEntryById(m_EditableStampEntry));
+    SmartPtr<CMapStamp> stamp;
+    stamp.Attach(GetMapStampByIndex(size_t(m_EditableStampEntry)));
+    if (entry != nullptr && stamp) {
+        entry->SetTitle(stamp->GetDisplayName().c_str());
+    }
 }
 
 void CMapEditorWnd::SetInfoText(const char* text)
@@ -650,7 +1187,7 @@ void CMapEditorWnd::SelectToolKind(int32_t kind)
 {
     uint32_t button = CONTROL_POINTER;
     if (kind == MapEditorToolKind::RESTRICTIONS) {
-        button = MAP_EDITOR_BUTTON_RESTRICTIONS;
+        button = CONTROL_RESTRICTION_LIST;
     } else if (kind != MapEditorToolKind::WAND) {
         for (const SMapEditorToolButton& entry : MAP_EDITOR_TOOL_BUTTONS) {
             if (entry.kind == kind) {
@@ -680,6 +1217,9 @@ void CMapEditorWnd::SelectToolButton(uint32_t button)
     if (entry->hidesList) {
         HideControl(CONTROL_LIST_CONTAINER, true, false);
     }
+    if (button == CONTROL_POINTER || button == CONTROL_WAND) {
+        CheckToolButton(button);
+    }
     if (m_View != nullptr) {
         if (m_ToolKind != before) {
             m_View->ClearToolDefinition();
@@ -692,10 +1232,40 @@ void CMapEditorWnd::SelectToolButton(uint32_t button)
             m_View->RedrawRestrictionTiles();
         }
     }
-    // Waits for: CMapEditorListEntryWnd
-    // (the list of a list tool made anew, the palettes' group buttons.)
+    if (!entry->hidesList) {
+        RebuildToolList(-1);
+    }
+    const std::string icon = std::string(MAP_EDITOR_ICON_FOLDER) + entry->icon;
+    switch (entry->palette) {
+    case MAP_EDITOR_PALETTE_MAP:
+        m_LastMapTool = button;
+        SetPictureFrame(CONTROL_MAP_GROUP_IMAGE, icon.c_str(), false);
+        CheckToolButton(CONTROL_MAP_GROUP);
+        break;
+    case MAP_EDITOR_PALETTE_OBJECT:
+        m_LastObjectTool = button;
+        SetPictureFrame(CONTROL_OBJECT_GROUP_IMAGE, icon.c_str(), false);
+        CheckToolButton(CONTROL_OBJECT_GROUP);
+        break;
+    case MAP_EDITOR_PALETTE_TRIGGER:
+        m_LastTriggerTool = button;
+        SetPictureFrame(CONTROL_TRIGGER_GROUP_IMAGE, icon.c_str(), false);
+        CheckToolButton(CONTROL_TRIGGER_GROUP);
+        break;
+    case MAP_EDITOR_PALETTE_NONE:
+        break;
+    }
     HideControl(CONTROL_MAP_TOOLBAR, true, false);
     HideControl(CONTROL_OBJECT_TOOLBAR, true, false);
+}
+
+void CMapEditorWnd::CheckToolButton(uint32_t button)
+{
+    CMWinHandle& checked = MapEditorCheckedToolButton();
+    SetMapEditorButtonChecked(checked.Get(), false);
+    MWin* control = GetControl(button);
+    SetMapEditorButtonChecked(control, true);
+    checked.Reset(control);
 }
 
 std::string CMapEditorWnd::GetMapTypeName() const
