@@ -6,6 +6,8 @@
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/MessageData.h"
 #include "engine/GUI/MovieWindow.h"
+#include "game/Editors/MapEditor/MapEditorNewMapWnd.h"
+#include "game/Editors/MapEditor/MapEditorWnd.h"
 #include "game/OrvanePopupManager.h"
 #include "game/OrvaneShell.h"
 #include "game/PopupWindows.h"
@@ -168,8 +170,11 @@ void CWorkshopWnd::OnButton(uint32_t index)
             sound->SetEventMusicFadeOut(1);
         }
         SetEditorSoundsMuted(true);
-        // Waits for: CMapEditorNewMapWnd
-        // (an editor initialised before asks for the new map at once.)
+        // An editor initialised before asks for the new map at once; a first
+        // opening asks for it as it initialises.
+        if (g_pMapEditorWnd != nullptr && g_pMapEditorWnd->IsInitialized()) {
+            OpenNewMapDialog();
+        }
         break;
     case CONTROL_PARTICLE_EDITOR:
         QueueWorkshopPopup(WORKSHOP_POPUP_PARTICLE_EDITOR, true);
