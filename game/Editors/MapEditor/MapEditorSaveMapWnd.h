@@ -53,12 +53,17 @@ public:
     // and the dialog hides (1).
     int32_t Save();
 
-    // 1 when folder holds the file a save of the map named mapName of that
-    // map type writes: its name made as the view makes it, the stem
-    // compared ignoring case, ".xml" exactly; directories do not count, nor
-    // does a folder that does not exist.
-    static int32_t MapFileExists(const std::string& folder, const std::string& mapTypeName,
-                                 const std::string& mapName);
+    // The folder and the file name (before it is made safe) a save of the
+    // map named mapName ("" for "Default") writes, as the view's save makes
+    // them: a campaign map saved over the core data under its own name in
+    // the data's campaign folder, any other as "Custom-<type>-<name>" in the
+    // user's map folder (its tactical folder for a tactical map).
+    static void GetSaveTarget(const std::string& mapName, std::string& folder, std::string& fileName);
+    // 1 when folder holds the map file that fileName is saved as: the name
+    // made safe as the map saver makes it, the stem compared ignoring case,
+    // ".xml" exactly. Directories do not count, nor does a folder that does
+    // not exist.
+    static int32_t MapFileExists(const std::string& folder, const std::string& fileName);
 
     int32_t GetOverwrite() const { return m_Overwrite; }
     int32_t GetNoObjects() const { return m_NoObjects; }

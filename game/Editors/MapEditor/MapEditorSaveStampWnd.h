@@ -19,9 +19,10 @@ class CSpinner;
 // it to its own file in the stamp folder. Made hidden by the map editor
 // window (its parent) and reached through g_pMapEditorSaveStampWnd.
 //
-// A name that another stamp already has is refused and the dialog stays
-// open: a save under it would overwrite that stamp's file. A failed write
-// is told in a message box.
+// A new name that another stamp (or another file of the stamp folder)
+// already has is refused and the dialog stays open: a save under it would
+// overwrite that stamp's file. A failed write is told in a message box
+// (popup 61) and also keeps the dialog open.
 //
 // Ownership: holds one reference on the stamp it shows; makes and deletes
 // its 21 rule entries (the rule list does not own them).
@@ -67,8 +68,11 @@ public:
     // re-checked when the stamp's rules changed further bits.
     void SetRuleBit(uint32_t bit, bool checked);
     void RefreshRuleEntries();
-    // Save: 1 when the dialog may close (written, or nothing to write);
-    // 0 when the name is refused and the dialog stays open.
+    // Save: the name field becomes the stamp's display name and, when it
+    // differs, its internal name (and file name); the stamp is written and
+    // the view's working stamp let go. 1 when the dialog may close (written,
+    // or no stamp to write); 0 when it stays open: a blank name, a name
+    // taken by another stamp or file, or a failed write (told).
     int32_t Save();
 
     // Borrowed; null for none.
@@ -85,6 +89,7 @@ private:
     CSpinner* m_StyleSpinner = nullptr;       // control 6, a child of the layout
     CCustomListBox* m_RuleList = nullptr;     // control 8, a child of the layout
     std::vector<CMapEditorSaveStampListEntryWnd*> m_RuleEntries;
+    bool m_EntryLayoutQueued = false;
 };
 
 // Queues the save-stamp dialog (popup kind 24) with a record of the stamp
