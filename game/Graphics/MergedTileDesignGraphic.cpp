@@ -8,6 +8,7 @@
 #include "engine/DrawManager.h"
 #include "engine/IScene.h"
 #include "engine/Renderer/Handles/CubeTextureWrapper.h"
+#include "engine/Renderer/Handles/EffectWrapper.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
 #include "engine/Renderer/IGFXEffect.h"
 #include "engine/Renderer/IGFXTexture.h"

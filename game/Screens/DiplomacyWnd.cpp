@@ -7,6 +7,7 @@
 #include "engine/GUI/CustomListBoxEntry.h"
 #include "engine/GUI/LayoutCache.h"
 #include "engine/GUI/LayoutFileIndex.h"
+#include "engine/GUI/MWinMessages.h"
 #include "game/Defs/FlavorTextManager.h"
 #include "game/Defs/FlavorTextTagReplacer.h"
 #include "game/Defs/GlobalDefs.h"

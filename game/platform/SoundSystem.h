@@ -180,6 +180,9 @@ public:
     void SetEventMusicFadeOut(int32_t flag);
     void SetMusicFadeIn(int32_t flag);
     void SetEventMusicFadeIn(int32_t flag);
+    // The event stream's fade as the screens switch it on leaving the game
+    // for an editor: the event music's fade-out from its volume.
+    void SetEventStreamFade(int32_t flag) { SetEventMusicFadeOut(flag); }
     // Set before asking for the fade-out: its end then closes the event
     // stream too (and clears the flag).
     void SetCloseEventMusicAfterFade(int32_t flag) { m_CloseEventMusicAfterFade = flag; }

@@ -18,6 +18,7 @@
 #include "engine/SectorMapper.h"
 #include "engine/Shell/BasicGameShell.h"
 #include "engine/TileVisibilityGrid.h"
+#include "game/Editors/MapEditor/MapEditorKeys.h"
 #include "game/Editors/MapEditor/MapEditorTool.h"
 #include "game/Editors/MapEditor/MapEditorWnd.h"
 #include "game/Editors/MapEditor/PlacedObjectRecord.h"
@@ -155,9 +156,10 @@ void CMapEditorViewWindow::Initialize()
         return;
     }
     // The render passes' hashes are the base's (GetRenderPassIds), filled by
-    // its Initialize; the key set "MapEditorKeys" is the editor window's
-    // key map's concern.
+    // its Initialize.
     CMapViewWindow::Initialize();
+    UseDefaultKeyMap(1);
+    SetKeyMap(KEY_SET_NAME, GetMapEditorKeys(), &MapEditorKeyCallback);
 }
 
 intptr_t CMapEditorViewWindow::HandleMessage(MWin* /*window*/, uint32_t message, uintptr_t param, uintptr_t data)

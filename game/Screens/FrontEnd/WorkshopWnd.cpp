@@ -167,7 +167,7 @@ void CWorkshopWnd::OnButton(uint32_t index)
         QueueWorkshopPopup(WORKSHOP_POPUP_MAP_EDITOR, false);
         Hide(true);
         if (CSoundSystem* sound = GetSoundSystem()) {
-            sound->SetEventMusicFadeOut(1);
+            sound->SetEventStreamFade(1);
         }
         SetEditorSoundsMuted(true);
         // An editor initialised before asks for the new map at once; a first

@@ -486,3 +486,30 @@ TEST_F(SoundSystem, DestructionReleasesEverythingAndTheSourceFactory)
     EXPECT_EQ(source->Play("click_equip", 1), 0);
 }
 } // namespace
+
+// An editor's screens run silent: muted effects stop what plays and start
+// nothing new until unmuted; the event stream's fade takes the event music
+// down to silence and leaves the music channel alone.
+TEST_F(SoundSystem, EditorsSilenceEffectsAndFadeTheEventStream)
+{
+    ASSERT_EQ(m_System->Play("click_equip", 1, 0), 1);
+    ASSERT_EQ(m_System->GetPlayingMask() & 1u, 1u);
+    m_System->SetSoundEffectsMuted(1);
+    EXPECT_EQ(m_System->GetPlayingMask() & 1u, 0u) << "the playing effect stops";
+    EXPECT_EQ(m_System->Play("click_equip", 1, 0), 0);
+    EXPECT_EQ(m_System->Play("ThemeA", 1, 0), 1) << "music is muted on its own switch";
+    m_System->SetSoundEffectsMuted(0);
+    Ticks(1);   // one effect a tick
+    EXPECT_EQ(m_System->Play("click_equip", 1, 0), 1);
+
+    m_System->SetEventMusicVolume(0.8f);
+    ASSERT_EQ(m_System->Play("Victory", 0, 0), 1);
+    const platform::HSoundStream event = m_System->GetEventMusicStream();
+    m_System->SetEventStreamFade(1);
+    EXPECT_FLOAT_EQ(Stream(event).volume, 0.8f) << "the fade starts from the event music's volume";
+    Ticks(50);
+    EXPECT_LT(Stream(event).volume, 0.8f);
+    Ticks(60);
+    EXPECT_EQ(Stream(event).status, SOUND_STATUS_STOPPED);
+    EXPECT_EQ(Stream(m_System->GetMusicStream()).status, SOUND_STATUS_PLAYING);
+}

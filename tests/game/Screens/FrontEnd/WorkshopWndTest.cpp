@@ -11,7 +11,10 @@
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/MessageData.h"
 #include "engine/GUI/StringTableManager.h"
+#include "game/Editors/MapEditor/MapEditorTool.h"
+#include "game/Editors/MapEditor/MapEditorWnd.h"
 #include "game/OrvanePopupManager.h"
+#include "game/OrvaneShell.h"
 #include "game/PopupWindows.h"
 #include "game/Shell/FrontEndOpeners.h"
 #include "game/Shell/GameContext.h"
@@ -199,4 +202,51 @@ TEST_F(WorkshopWndTest, TheDescriptionFollowsThePointerOverTheButtonsOnly)
     }
     Hover(CWorkshopWnd::CONTROL_BACK);
     EXPECT_EQ(std::string(m_Workshop->GetStaticText(CWorkshopWnd::CONTROL_DESCRIPTION)), start);
+}
+
+// The "BASIC" switch leaves the map editor, the faction editor and Back;
+// the tile and particle editors are greyed.
+TEST_F(WorkshopWndTest, BasicModeLeavesTheMapEditorTheFactionEditorAndBack)
+{
+    ASSERT_EQ(GetOrvaneShell(), nullptr);
+    CreateGameShell();
+    std::unique_ptr<COrvaneShell> orvane(GetOrvaneShell());
+    ASSERT_TRUE(orvane);
+    orvane->ParseCommandLine("-BASIC");
+    ASSERT_TRUE(IsBasicMode());
+    // The screens keep the plain shell's display.
+    SetBasicGameShell(&m_Shell);
+    ShowThroughPopup();
+    for (uint32_t greyed : {CWorkshopWnd::CONTROL_TILE_EDITOR, CWorkshopWnd::CONTROL_PARTICLE_EDITOR}) {
+        ASSERT_NE(m_Workshop->GetControl(greyed), nullptr);
+        EXPECT_TRUE(m_Workshop->IsControlDisabled(greyed)) << greyed;
+    }
+    for (uint32_t open :
+         {CWorkshopWnd::CONTROL_MAP_EDITOR, CWorkshopWnd::CONTROL_FACTION_EDITOR, CWorkshopWnd::CONTROL_BACK}) {
+        ASSERT_NE(m_Workshop->GetControl(open), nullptr);
+        EXPECT_FALSE(m_Workshop->IsControlDisabled(open)) << open;
+    }
+    orvane.reset();
+    EXPECT_EQ(GetOrvaneShell(), nullptr);
+    SetBasicGameShell(&m_Shell);
+}
+
+// The editor's first opening asks for the new map as it sets itself up;
+// once it is set up the workshop asks for it (popup 25) behind the editor.
+TEST_F(WorkshopWndTest, AnEditorSetUpBeforeGetsTheNewMapDialogAtOnce)
+{
+    auto* editor = new CMapEditorWnd(&m_Root);
+    ShowThroughPopup();
+    Press(CWorkshopWnd::CONTROL_MAP_EDITOR);
+    EXPECT_EQ(QueuedKinds(), std::vector<int32_t>{23});
+
+    editor->Initialize();
+    ASSERT_TRUE(editor->IsInitialized());
+    m_Manager = std::make_unique<COrvanePopupManager>(&m_Root);
+    SetOrvanePopupManager(m_Manager.get());
+    ShowThroughPopup();
+    Press(CWorkshopWnd::CONTROL_MAP_EDITOR);
+    EXPECT_EQ(QueuedKinds(), (std::vector<int32_t>{23, 25}));
+    editor->Hide();
+    ReleaseMapEditorTool();
 }
