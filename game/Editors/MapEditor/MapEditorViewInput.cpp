@@ -11,12 +11,20 @@
 #include "engine/SectorMapper.h"
 #include "engine/Shell/BasicGameShell.h"
 #include "game/Defs/GameObjectKind.h"
+#include "game/Defs/GoodieHutType.h"
+#include "game/Defs/ImprovementType.h"
+#include "game/Defs/ResourceType.h"
+#include "game/Defs/UnitType.h"
 #include "game/Editors/MapEditor/MapEditorTool.h"
 #include "game/Editors/MapEditor/MapEditorWnd.h"
 #include "game/Editors/MapEditor/PlacedObjectRecord.h"
+#include "game/Game/ResourceHoard.h"
 #include "game/Map/MapData.h"
 #include "game/Map/MapStamp.h"
 #include "game/Objects/GoodieHut.h"
+#include "game/Objects/Improvement.h"
+#include "game/Objects/QuestLocation.h"
+#include "game/Objects/Unit.h"
 #include "game/SceneNodes/EditorTileGraphic.h"
 #include "game/Triggers/GameRestriction.h"
 #include "game/Triggers/TriggerManager.h"
@@ -24,6 +32,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -108,6 +117,26 @@ std::vector<std::pair<int32_t, int32_t>> MapEditorBrushedTilesOf(const CMapEdito
         }
     }
     return tiles;
+}
+
+// The internal name of a picked object's type, as the tool list's entries
+// hold it; "" for an object without one.
+std::string MapEditorPickedTypeName(const CBasicGameObject* object)
+{
+    const CDataDefObject* type = nullptr;
+    if (const auto* unit = dynamic_cast<const CUnit*>(object)) {
+        type = unit->GetUnitType();
+    } else if (const auto* improvement = dynamic_cast<const CImprovement*>(object)) {
+        type = improvement->GetImprovementType(false);
+    } else if (const auto* hut = dynamic_cast<const CGoodieHut*>(object)) {
+        type = hut->PeekGoodieHutType();
+    } else if (const auto* hoard = dynamic_cast<const CResourceHoard*>(object)) {
+        type = hoard->PeekResourceType();
+    } else if (const auto* location = dynamic_cast<const CQuestLocation*>(object)) {
+        const char* quest = location->GetQuestName();
+        return quest != nullptr ? quest : "";
+    }
+    return type != nullptr ? type->GetInternalName() : "";
 }
 } // namespace
 
@@ -799,9 +828,8 @@ bool CMapEditorViewWindow::PickPlacedItemAt(int32_t column, int32_t row)
         }
         const SMapEditorMarkerRecord record = (*spawn.list)[size_t(spawn.index)];
         SelectToolFromView(spawn.kind);
-        // Waits for: CMapEditorListEntryWnd
-        // (the entry of record.name is selected, the first one for the
-        // random name, and the spawn-option spinners show the values below.)
+        // Before the values: choosing the random entry resets them.
+        SelectListEntryFromView(record.name, spawn.randomName);
         m_SpawnTime = record.value1;
         m_RatingOverride = record.value2;
         if (spawn.kind != MapEditorToolKind::QUEST) {
@@ -810,6 +838,7 @@ bool CMapEditorViewWindow::PickPlacedItemAt(int32_t column, int32_t row)
             SetSpawnCount(record.count);
             SetSpawnLevel(record.level);
         }
+        ShowSpawnValuesInWindow();
         return true;
     }
     if (FindGoodieHutMarker(column, row) >= 0) {
@@ -821,11 +850,11 @@ bool CMapEditorViewWindow::PickPlacedItemAt(int32_t column, int32_t row)
         m_Tool->SetRotation(0);
         return true;
     }
-    if (FindMinorFactionMarker(column, row) >= 0) {
+    const int32_t faction = FindMinorFactionMarker(column, row);
+    if (faction >= 0 && size_t(faction) < m_MinorFactions.size()) {
+        const std::string name = m_MinorFactions[size_t(faction)].name;
         SelectToolFromView(MapEditorToolKind::MINOR_FACTION);
-        // Waits for: CMapEditorListEntryWnd
-        // (the faction's entry is selected, the first one for
-        // "RandomMinorFaction".)
+        SelectListEntryFromView(name, "RandomMinorFaction");
         return true;
     }
     const int32_t modifier = FindModifierMarker(column, row);
@@ -833,14 +862,16 @@ bool CMapEditorViewWindow::PickPlacedItemAt(int32_t column, int32_t row)
         const int32_t value = m_TileModifiers[size_t(modifier)].value1;
         SelectToolFromView(MapEditorToolKind::TILE_MODIFIER);
         m_TileModifierIndex = value;
-        // Waits for: CMapEditorListEntryWnd
-        // (the entry of the modifier's value is selected.)
+        if (CMapEditorWnd* window = GetHostWindow()) {
+            window->SelectEntryByValue(value);
+        }
         return true;
     }
     if (FindResourceMarker(column, row) >= 0) {
         SelectToolFromView(MapEditorToolKind::RESOURCE);
-        // Waits for: CMapEditorListEntryWnd
-        // (the first entry, the random resource, is selected.)
+        if (CMapEditorWnd* window = GetHostWindow()) {
+            window->SelectFirstListEntry();
+        }
         return true;
     }
     return false;
@@ -884,41 +915,73 @@ bool CMapEditorViewWindow::PickObjectAt(int32_t column, int32_t row)
         held[i].Attach(objects[i]);
     }
     for (const SmartPtr<CBasicGameObject>& object : held) {
+        const std::string typeName = MapEditorPickedTypeName(object.Get());
         switch (object->GetKind()) {
         case GAME_OBJECT_KIND_UNIT:
             SelectToolFromView(MapEditorToolKind::NPC);
+            SelectListEntryFromView(typeName, nullptr);
             break;
         case GAME_OBJECT_KIND_IMPROVEMENT:
             SelectToolFromView(MapEditorToolKind::IMPROVEMENT);
+            SelectListEntryFromView(typeName, nullptr);
             m_SpawnOwner = object->GetOwner();
+            ShowSpawnValuesInWindow();
             break;
         case GAME_OBJECT_KIND_GOODIE_HUT:
             SelectToolFromView(MapEditorToolKind::GOODIE_HUT);
+            SelectListEntryFromView(typeName, nullptr);
             if (const auto* hut = dynamic_cast<const CGoodieHut*>(object.Get())) {
                 // A hut on the map stands from the game's start.
                 m_SpawnTime = 0;
                 m_RatingOverride = hut->GetLevelOverride();
             }
+            ShowSpawnValuesInWindow();
             break;
         case GAME_OBJECT_KIND_DUNGEON:
         case GAME_OBJECT_KIND_QUEST_LOCATION:
             SelectToolFromView(MapEditorToolKind::QUEST);
+            SelectListEntryFromView(typeName, nullptr);
             break;
         case GAME_OBJECT_KIND_ORVANE_SHARD:
             SelectToolFromView(MapEditorToolKind::SHARD);
+            SelectListEntryFromView(typeName, nullptr);
             break;
         case GAME_OBJECT_KIND_RESOURCE_HOARD:
             SelectToolFromView(MapEditorToolKind::RESOURCE);
+            SelectListEntryFromView(typeName, nullptr);
             break;
         default:
             continue;
         }
-        // Waits for: CMapEditorListEntryWnd
-        // (the entry of the object's type is selected and the spinners show
-        // the values taken above.)
         return true;
     }
     return false;
+}
+
+CMapEditorWnd* CMapEditorViewWindow::GetHostWindow() const
+{
+    return g_pMapEditorWnd != nullptr && g_pMapEditorWnd->GetView() == this ? g_pMapEditorWnd : nullptr;
+}
+
+void CMapEditorViewWindow::SelectListEntryFromView(const std::string& name, const char* randomName)
+{
+    CMapEditorWnd* window = GetHostWindow();
+    if (window == nullptr) {
+        return;
+    }
+    if (randomName != nullptr && name == randomName) {
+        window->SelectFirstListEntry();
+    } else {
+        window->SelectEntryByName(name.c_str());
+    }
+}
+
+void CMapEditorViewWindow::ShowSpawnValuesInWindow()
+{
+    if (CMapEditorWnd* window = GetHostWindow()) {
+        window->SetSpawnOptionSpinners(m_SpawnTime, m_RatingOverride, m_WanderRadius, m_SpawnOwner, m_SpawnCount,
+                                       m_SpawnLevel);
+    }
 }
 
 void CMapEditorViewWindow::SelectToolFromView(int32_t kind)
