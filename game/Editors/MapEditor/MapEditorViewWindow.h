@@ -46,8 +46,9 @@ class MemManager;
 // (MapEditorViewEdits.cpp); the brush and painting (MapEditorViewBrush.cpp);
 // the placed-item lists (MapEditorViewLists.cpp); map and stamp saving
 // (MapEditorViewSaving.cpp); the mouse tools (MapEditorViewInput.cpp); the
-// tile information and object selection (MapEditorViewInfo.cpp); the
-// cloth-map mountain icons (MapEditorClothMapIcons.cpp).
+// tile information and object selection (MapEditorViewInfo.cpp); the key
+// commands' own work (MapEditorViewKeys.cpp); the cloth-map mountain icons
+// (MapEditorClothMapIcons.cpp).
 //
 // Threads: main thread (messages, the update tick, the processes). The draw
 // tasks it queues reach it through CurrentMapEditorView on the thread that
@@ -404,6 +405,17 @@ public:
     // The info line the hovered tile gave last.
     const std::string& GetTileInfoText() const { return m_TileInfoText; }
 
+    // ---- Key commands (MapEditorViewKeys.cpp) ----
+    // 0..7 or CMapEditorTool::RANDOM_ROTATION, stored as the placement
+    // direction (so every placed object takes a random one for the latter);
+    // the tool turns and its preview moves to the point under the mouse.
+    // Other values are ignored.
+    void SetToolRotation(int32_t index);
+    // Slot 0..7 only: the player's start on the tile under the mouse (off
+    // the terrain, the ground plane's tile), markers redrawn; a tile off the
+    // map is refused (logged); nothing without a sector mapper.
+    void SetStartLocationAtCursor(int32_t slot);
+
     // ---- Cloth-map mountain icons (MapEditorClothMapIcons.cpp) ----
     // Always 0.
     int32_t BuildClothMapIcons();
@@ -422,6 +434,7 @@ public:
     void SetEdgeRing(int32_t on) { m_EdgeRing = on; }
     int32_t GetEdgeRing() const { return m_EdgeRing; }
     void SetKeepExistingLand(int32_t keep) { m_KeepExistingLand = keep; }
+    int32_t GetKeepExistingLand() const { return m_KeepExistingLand; }
     void SetStartLocationChoice(int32_t choice) { m_StartChoice = choice; }
     int32_t GetStartLocationChoice() const { return m_StartChoice; }
     void SetTileModifierIndex(int32_t index) { m_TileModifierIndex = index; }
@@ -464,6 +477,8 @@ public:
     void SetPlacementDirection(int32_t direction) { m_PlacementDirection = direction & 7; }
     int32_t GetPlacementDirection() const { return m_PlacementDirection; }
     void SetScrollKeyHeld(int32_t index, int32_t held);
+    // 0 for an index off 0..3 (up, down, left, right).
+    int32_t IsScrollKeyHeld(int32_t index) const { return index >= 0 && index < 4 ? m_ScrollHeld[index] : 0; }
     CMapEditorTool* GetTool() const { return m_Tool; }
 
     // ---- The lists, read by saving, scripts and tests ----
