@@ -26,6 +26,9 @@ CMapEditorNewMapWnd* g_pMapEditorNewMapWnd = nullptr;
 namespace
 {
 constexpr const char* NEW_MAP_WND_CLASS = "CMapEditorNewMapWnd";
+// The dialog's texts: a table of its own, not the one its window name
+// ("NewMapWnd") would give.
+constexpr const char* NEW_MAP_TABLE = "MapEditorNewMapWnd";
 constexpr int32_t NEW_MAP_POPUP_KIND = 25;
 // Notices the dialog takes without acting on them.
 constexpr uint32_t NEW_MAP_MSG_IGNORED_A = 0x8045;
@@ -196,11 +199,11 @@ void CMapEditorNewMapWnd::SetupControls()
     }
     WarnMissingControls(NEW_MAP_WND_CLASS, names, uint32_t(std::size(names)), nullptr);
 
-    SetStaticText(CONTROL_TITLE, GetString("WindowTitle", 0, 0));
-    SetStaticText(CONTROL_SIZE_TITLE, GetString("MapSize", 0, 0));
-    SetStaticText(CONTROL_LAND_TITLE, GetString("Landmass", 0, 0));
-    SetStaticText(CONTROL_BLANK_MAP_TITLE, GetString("BlankMap", 0, 0));
-    SetStaticText(CONTROL_NO_OBJECTS_TITLE, GetString("NoObjects", 0, 0));
+    SetStaticText(CONTROL_TITLE, GetTableString(NEW_MAP_TABLE, "WindowTitle", 0, 0));
+    SetStaticText(CONTROL_SIZE_TITLE, GetTableString(NEW_MAP_TABLE, "MapSize", 0, 0));
+    SetStaticText(CONTROL_LAND_TITLE, GetTableString(NEW_MAP_TABLE, "Landmass", 0, 0));
+    SetStaticText(CONTROL_BLANK_MAP_TITLE, GetTableString(NEW_MAP_TABLE, "BlankMap", 0, 0));
+    SetStaticText(CONTROL_NO_OBJECTS_TITLE, GetTableString(NEW_MAP_TABLE, "NoObjects", 0, 0));
     SetButtonText(CONTROL_CANCEL, GetTableString("General", "Cancel", 0, 0));
     SetButtonText(CONTROL_CREATE, GetTableString("General", "Create", 0, 0));
 

@@ -20,6 +20,9 @@ CMapEditorOptionsWnd* g_pMapEditorOptionsWnd = nullptr;
 namespace
 {
 constexpr const char* OPTIONS_WND_CLASS = "CMapEditorOptionsWnd";
+// The dialog's texts: a table of its own; its window name ("OptionsWnd")
+// is the options screen's table.
+constexpr const char* OPTIONS_TABLE = "MapEditorOptionsWnd";
 constexpr int32_t OPTIONS_POPUP_KIND = 31;
 constexpr const char* OPTIONS_ZOOM_SECTION = "Display";
 constexpr const char* OPTIONS_ZOOM_KEY = "EditorMapZoom";
@@ -141,13 +144,13 @@ void CMapEditorOptionsWnd::SetupControls()
     }
     WarnMissingControls(OPTIONS_WND_CLASS, names, uint32_t(std::size(names)), nullptr);
 
-    SetStaticText(CONTROL_TITLE, GetString("WindowTitle", 0, 0));
-    SetStaticText(CONTROL_CLOTH_TITLE, GetString("ClothMapEnabled", 0, 0));
-    SetStaticText(CONTROL_ZOOM_TITLE, GetString("ClothMapZoomLevel", 0, 0));
-    SetStaticText(CONTROL_ZOOM_VALUE, GetString("ZoomPercentage", 0, 0));
-    SetStaticText(CONTROL_CAMERA_TITLE, GetString("CameraSnapBack", 0, 0));
-    SetStaticText(CONTROL_PROP_TITLE, GetString("RandomizePropRotation", 0, 0));
-    SetStaticText(CONTROL_TILE_TITLE, GetString("RandomizeTileRotation", 0, 0));
+    SetStaticText(CONTROL_TITLE, GetTableString(OPTIONS_TABLE, "WindowTitle", 0, 0));
+    SetStaticText(CONTROL_CLOTH_TITLE, GetTableString(OPTIONS_TABLE, "ClothMapEnabled", 0, 0));
+    SetStaticText(CONTROL_ZOOM_TITLE, GetTableString(OPTIONS_TABLE, "ClothMapZoomLevel", 0, 0));
+    SetStaticText(CONTROL_ZOOM_VALUE, GetTableString(OPTIONS_TABLE, "ZoomPercentage", 0, 0));
+    SetStaticText(CONTROL_CAMERA_TITLE, GetTableString(OPTIONS_TABLE, "CameraSnapBack", 0, 0));
+    SetStaticText(CONTROL_PROP_TITLE, GetTableString(OPTIONS_TABLE, "RandomizePropRotation", 0, 0));
+    SetStaticText(CONTROL_TILE_TITLE, GetTableString(OPTIONS_TABLE, "RandomizeTileRotation", 0, 0));
     SetButtonText(CONTROL_CANCEL, GetTableString("General", "Cancel", 0, 0));
     SetButtonText(CONTROL_APPLY, GetTableString("General", "Apply", 0, 0));
 

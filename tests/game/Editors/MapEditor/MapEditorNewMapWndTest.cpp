@@ -170,10 +170,23 @@ TEST_F(MapEditorNewMapWndDefinitionsTest, ListsEveryMapTypeAndTheFirstTypesStyle
     first.Attach(GetMapTypeByIndex(0));
     EXPECT_EQ(std::string(dialog.GetSizeSpinner()->GetSelectedText()), first->GetDisplayName());
     EXPECT_EQ(NewMapSpinnerNames(*dialog.GetLandSpinner()), NewMapStyleNames(0));
-    EXPECT_EQ(std::string(dialog.GetStaticText(CMapEditorNewMapWnd::CONTROL_TITLE)),
-              dialog.GetString("WindowTitle", 0, 0));
-    EXPECT_EQ(std::string(dialog.GetStaticText(CMapEditorNewMapWnd::CONTROL_BLANK_MAP_TITLE)),
-              dialog.GetString("BlankMap", 0, 0));
+    // The texts of the dialog's own table, whatever its window's name.
+    const struct
+    {
+        uint32_t control;
+        const char* key;
+    } texts[] = {{CMapEditorNewMapWnd::CONTROL_TITLE, "WindowTitle"},
+                 {CMapEditorNewMapWnd::CONTROL_SIZE_TITLE, "MapSize"},
+                 {CMapEditorNewMapWnd::CONTROL_LAND_TITLE, "Landmass"},
+                 {CMapEditorNewMapWnd::CONTROL_BLANK_MAP_TITLE, "BlankMap"},
+                 {CMapEditorNewMapWnd::CONTROL_NO_OBJECTS_TITLE, "NoObjects"}};
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text.key);
+        const char* wanted = classEditFieldWin::GetTableString("MapEditorNewMapWnd", text.key, 1, 0);
+        ASSERT_NE(wanted, nullptr);
+        ASSERT_NE(dialog.GetStaticText(text.control), nullptr);
+        EXPECT_EQ(std::string(dialog.GetStaticText(text.control)), wanted);
+    }
     // Every control the dialog names is in the layout.
     EXPECT_EQ(m_Log.Count("WARNING: "), 0u) << m_Log.Read();
     EXPECT_EQ(m_Log.Count("ERROR: "), 0u) << m_Log.Read();

@@ -124,16 +124,23 @@ TEST_F(MapEditorOptionsWndTest, TheSliderStartsAtTheStoredZoomAndTheFirstReadSto
         {"a stored zoom", "[Display]\nEditorMapZoom=1200\n", 1200},
         {"the slider's left end", "[Display]\nEditorMapZoom=0\n", 0},
     };
+    CMapEditorOptionsWnd* dialog = nullptr;
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         UsePrefs(c.prefs);
-        auto* dialog = new CMapEditorOptionsWnd(&m_Root);
+        dialog = new CMapEditorOptionsWnd(&m_Root);
         dialog->Initialize();
         ASSERT_NE(dialog->GetZoomSlider(), nullptr) << m_Log.Read();
         EXPECT_EQ(dialog->GetZoomSlider()->GetValue(), c.slider);
         EXPECT_EQ(StoredZoom(), c.slider);
     }
     EXPECT_NE(ReadPrefsFile().find("EditorMapZoom=0"), std::string::npos) << ReadPrefsFile();
+    // The texts of the dialog's own table: its window name is the options
+    // screen's table.
+    const char* title = classEditFieldWin::GetTableString("MapEditorOptionsWnd", "ClothMapZoomLevel", 1, 0);
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(dialog->GetStaticText(CMapEditorOptionsWnd::CONTROL_ZOOM_TITLE), nullptr);
+    EXPECT_EQ(std::string(dialog->GetStaticText(CMapEditorOptionsWnd::CONTROL_ZOOM_TITLE)), title);
     // Every control the dialog names is in the layout.
     EXPECT_EQ(m_Log.Count("WARNING: "), 0u) << m_Log.Read();
 }
