@@ -12,6 +12,7 @@ class CCustomListBox;
 class CMapEditorListEntryWnd;
 class CMapEditorViewWindow;
 class CMapSaver;
+class CMessageData;
 class CSceneNode;
 
 // The map editor's full screen (popup kind 23, "MapEditorWnd"): the 3D view
@@ -28,6 +29,10 @@ class CMapEditorWnd : public classEditFieldWin
 {
 public:
     static constexpr uint32_t CONTROL_TITLE = 0;
+    static constexpr uint32_t CONTROL_NEW = 1;
+    static constexpr uint32_t CONTROL_LOAD = 3;
+    static constexpr uint32_t CONTROL_SAVE_MAP = 5;
+    static constexpr uint32_t CONTROL_SAVE_STAMP = 7;
     static constexpr uint32_t CONTROL_CLOSE = 9;
     static constexpr uint32_t CONTROL_INFO = 10;
     static constexpr uint32_t CONTROL_LOADING_TEXT = 11;
@@ -35,21 +40,68 @@ public:
     static constexpr uint32_t CONTROL_VIEW = 13;
     static constexpr uint32_t CONTROL_MAP_INFO = 16;
     static constexpr uint32_t CONTROL_LIST_CONTAINER = 17;
+    static constexpr uint32_t CONTROL_LIST_TITLE = 18;
+    static constexpr uint32_t CONTROL_LIST_BOX = 19;
+    // The list's left button (Cancel or Details) and right one (Select,
+    // Delete or Done).
+    static constexpr uint32_t CONTROL_LIST_LEFT = 20;
+    static constexpr uint32_t CONTROL_LIST_RIGHT = 21;
     static constexpr uint32_t CONTROL_POINTER = 22;
     static constexpr uint32_t CONTROL_WAND = 23;
     static constexpr uint32_t CONTROL_SCREENSHOT = 24;
+    static constexpr uint32_t CONTROL_TRIGGER_GROUP = 26;
+    static constexpr uint32_t CONTROL_TRIGGER_GROUP_IMAGE = 27;
+    static constexpr uint32_t CONTROL_TRIGGER_TOOLBAR_TOGGLE = 28;
+    static constexpr uint32_t CONTROL_TRIGGER_TOOLBAR = 29;
+    static constexpr uint32_t CONTROL_TRIGGER_LIST = 30;
+    static constexpr uint32_t CONTROL_SHOW_ALL_TRIGGERS = 31;
+    static constexpr uint32_t CONTROL_RESTRICTION_LIST = 32;
+    static constexpr uint32_t CONTROL_SHOW_ALL_RESTRICTIONS = 33;
+    static constexpr uint32_t CONTROL_MAP_GROUP = 34;
+    static constexpr uint32_t CONTROL_MAP_TOOLBAR_TOGGLE = 35;
+    static constexpr uint32_t CONTROL_MAP_GROUP_IMAGE = 36;
     static constexpr uint32_t CONTROL_MAP_TOOLBAR = 37;
+    static constexpr uint32_t CONTROL_LAND = 38;
+    static constexpr uint32_t CONTROL_WILDLANDS = 48;
+    static constexpr uint32_t CONTROL_OBJECT_GROUP = 49;
+    static constexpr uint32_t CONTROL_OBJECT_TOOLBAR_TOGGLE = 50;
+    static constexpr uint32_t CONTROL_OBJECT_GROUP_IMAGE = 51;
     static constexpr uint32_t CONTROL_OBJECT_TOOLBAR = 52;
+    static constexpr uint32_t CONTROL_SHARD = 53;
+    static constexpr uint32_t CONTROL_TILE_MODIFIER = 66;
     static constexpr uint32_t CONTROL_TOOL_OPTIONS = 67;
+    static constexpr uint32_t CONTROL_TOOL_OPTIONS_TITLE = 68;
+    // The spawn-option spinners: spawn on, rating, wander radius, owner,
+    // count, level.
+    static constexpr uint32_t CONTROL_SPAWN_ON = 71;
+    static constexpr uint32_t CONTROL_SPAWN_RATING = 74;
+    static constexpr uint32_t CONTROL_WANDER_RADIUS = 77;
+    static constexpr uint32_t CONTROL_OWNER = 80;
+    static constexpr uint32_t CONTROL_SPAWN_COUNT = 83;
+    static constexpr uint32_t CONTROL_LEVEL = 86;
+    // The trigger toolbar's two dialog buttons; the layout names no id for
+    // them, the window files their names under these.
+    static constexpr uint32_t CONTROL_NEW_TRIGGER = 88;
+    static constexpr uint32_t CONTROL_NEW_RESTRICTION = 89;
     static constexpr uint32_t DEFAULT_SEED = 1339085923u;
 
     explicit CMapEditorWnd(MWin* parent);
     ~CMapEditorWnd() override;
 
+    // Once: the controls, the group buttons' pictures, the editor's eight
+    // dialogs (each made once, with this window as parent), then the
+    // new-map dialog opened.
     void Initialize() override;
     void Hide(bool notifyParent = false) override;
     void Show() override;
+    // Also the tool list entries' layout.
+    void LoadResources() override;
     int PollResources() override;
+    // The load dialog's answer (a CLoadWndReturnMessage): a map to load.
+    void SetMessageData(CMessageData* data) override;
+    void OnFirstShow() override;
+    // The tool list emptied, the view's resources, then the base's.
+    void ReleaseResources() override;
     intptr_t HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data) override;
 
     // Builds the editor world once (from the map image when a map was
@@ -91,7 +143,22 @@ public:
     // The tool of a tool button (control id); an id that is no tool button
     // stops the view's tool and leaves the screen's kind as it was.
     void SelectToolButton(uint32_t button);
+    // The button checked and highlighted in place of the one checked before
+    // (one for the program).
+    void CheckToolButton(uint32_t button);
+    // The trigger palette's two dialogs; each is remembered as the palette's
+    // last command and closes the trigger toolbar (or opens it).
+    void OpenNewTriggerDialog();
+    void OpenNewRestrictionDialog();
+    // The view's scene node of the sector (row, column), with a reference;
+    // null without a view or off the map.
+    CSceneNode* GetEditorTile(int32_t row, int32_t column) const;
     int32_t GetToolKind() const { return m_ToolKind; }
+    uint32_t GetLastMapTool() const { return m_LastMapTool; }
+    uint32_t GetLastObjectTool() const { return m_LastObjectTool; }
+    uint32_t GetLastTriggerTool() const { return m_LastTriggerTool; }
+    const std::string& GetMapName() const { return m_MapName; }
+    int32_t IsLoadRequested() const { return m_LoadRequested; }
     void SetMapReady(int32_t ready) { m_MapReady = ready; }
     int32_t IsMapReady() const { return m_MapReady; }
     // How many editor worlds InitMap has built: a script waiting for the
@@ -132,7 +199,14 @@ private:
     static constexpr size_t PANEL_COUNT = 4;
 
     void SetupControls();
+    void CreateDialogs();
     void OnButton(uint32_t control);
+    void OnSpinnerChanged(uint32_t control, int32_t index);
+    void OpenSaveMap();
+    void OpenSaveStamp();
+    // The list's left button: the chosen trigger's details.
+    void OnListLeftButton();
+    void ToggleControl(uint32_t control);
 
     CMapEditorViewWindow* m_View = nullptr;   // a child of the layout
     CCustomListBox* m_ListBox = nullptr;      // control 19, a child of the layout
@@ -166,6 +240,7 @@ private:
     uint32_t m_Seed = DEFAULT_SEED;
     int32_t m_KeepSeed = 0;
     bool m_ControlsMade = false;
+    bool m_ExtraLayoutsQueued = false;
     // Which of the list, options, object and map panels showed before a
     // screenshot hid them.
     bool m_PanelShown[PANEL_COUNT] = {false, false, false, false};
@@ -228,10 +303,15 @@ private:
     void BuildWildlandsList();
     void BuildTriggerList();
     void BuildRestrictionList();
+    // The view takes the editor's tool kind and the entry's definition.
+    void HandListEntryToView(CMapEditorListEntryWnd* entry);
     // Resets the spawn options after a spawning tool's entry was chosen.
     void ResetSpawnOptions();
-    // The spinner filled with the texts, its first entry chosen.
+    // The spinner emptied and filled with the texts (its first one shown).
     void FillSpinner(uint32_t control, const std::vector<std::string>& texts);
+    // The spinner's entry chosen, which tells this window; nothing for a
+    // negative index or one past its entries.
+    void SelectSpinnerIndex(uint32_t control, int32_t index);
 };
 
 // The program's map editor window; null while none exists.
