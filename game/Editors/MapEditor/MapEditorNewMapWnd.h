@@ -47,7 +47,8 @@ public:
     // Create: the choices to the editor window, which builds a new world,
     // and the dialog hides; 1 when the world's process started. Without map
     // types or without a landmass nothing starts and the dialog stays open
-    // (0, logged); without an editor window nothing starts (0, logged).
+    // (0, logged); without an editor window nothing starts (0, logged) and
+    // the dialog hides.
     int32_t CreateMap();
 
     int32_t GetBlankMap() const { return m_BlankMap; }
@@ -69,7 +70,6 @@ private:
     CSpinner* m_LandSpinner = nullptr;   // control 4, a child of the layout
     int32_t m_BlankMap = 0;
     int32_t m_NoObjects = 0;
-    bool m_ControlsMade = false;
 };
 
 // Queues the new-map dialog (popup kind 25). 1 when queued; 0 without a
