@@ -163,6 +163,24 @@ expect 1 pack-entry-folder gfx --sources "$work/src" --out "$work/out"
 grep -qF "a pack entry's output is a plain file name, not Sub/Entry.png" "$work/pack-entry-folder.txt" ||
     fail "no line for a pack entry with a folder"
 [ ! -e "$work/out/Pack.dodurur" ] && [ -f "$work/out/Good.png" ] || fail "a broken pack was written or the good file not"
+# A ".from" entry is painted from a description elsewhere in the sources,
+# named after that description's output file; one naming no description
+# fails the pack.
+printf 'output Entry.png\nsize 4 4\nformat X8R8G8B8\npaint solid FF000000\n' >"$work/src/gfx/Pack.dodurur/Entry.txt"
+mkdir -p "$work/src/gfx/Icons"
+printf 'output Icons/Shared.png\nsize 4 4\nformat X8R8G8B8\npaint solid FF204060\n' >"$work/src/gfx/Icons/Shared.txt"
+printf '# the loose icon again\n../Icons/Shared.txt\n' >"$work/src/gfx/Pack.dodurur/Shared.from"
+rm -rf "$work/out"
+expect 0 pack-from gfx --sources "$work/src" --out "$work/out"
+grep -qF "Shared.png: 4x4 from ../Icons/Shared.txt" "$work/pack-from.txt" || fail "no line for a referenced entry"
+grep -qF "Pack.dodurur: 3 entries" "$work/pack-from.txt" || fail "the referenced entry is not in the pack"
+[ -f "$work/out/Icons/Shared.png" ] || fail "the referenced description's own file was not written"
+printf '../Icons/Missing.txt\n' >"$work/src/gfx/Pack.dodurur/Shared.from"
+rm -rf "$work/out"
+expect 1 pack-from-missing gfx --sources "$work/src" --out "$work/out"
+grep -qF "Shared.from: ../Icons/Missing.txt is no texture description" "$work/pack-from-missing.txt" ||
+    fail "no line for a reference to no description"
+[ ! -e "$work/out/Pack.dodurur" ] || fail "a pack with a broken reference was written"
 
 # Grey art: L8 as TGA and PNG, read back by artgen's own check.
 rm -rf "$work/src" "$work/out"

@@ -44,6 +44,8 @@ const char LAYOUT_PACK_EXTENSION[] = ".zudedo";
 // A pack's generated layout: its description and the entry it becomes.
 const char LAYOUT_DESCRIPTION[] = "package.gen";
 const char LAYOUT_ENTRY[] = "package.ini";
+// A pack file that names a texture description of another folder.
+const char PACK_REFERENCE_EXTENSION[] = ".from";
 
 bool IsPackFolder(const fs::path& path)
 {
@@ -254,8 +256,56 @@ struct SPackEntry
     std::vector<uint8_t> bytes;
 };
 
+// A pack entry painted from a description kept elsewhere in the sources
+// (a picture the game also loads loose, so it has one source): the ".from"
+// file names that description by a path relative to its own folder, and
+// the entry is the texture under the file name of the description's output.
+bool MakeReferencedEntry(const fs::path& file, const std::string& log, std::map<std::string, std::string>& outputs,
+                         SPackEntry& entry, std::string& error)
+{
+    std::ifstream in(file);
+    std::string line;
+    std::string target;
+    while (target.empty() && std::getline(in, line)) {
+        const size_t hash = line.find('#');
+        if (hash != std::string::npos) {
+            line.resize(hash);
+        }
+        const size_t first = line.find_first_not_of(" \t\r");
+        if (first != std::string::npos) {
+            target = line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
+        }
+    }
+    if (target.empty()) {
+        error = file.generic_string() + ": names no texture description";
+        return false;
+    }
+    const fs::path source = file.parent_path() / target;
+    std::error_code code;
+    if (source.extension() != ".txt" || !fs::is_regular_file(source, code)) {
+        error = file.generic_string() + ": " + target + " is no texture description";
+        return false;
+    }
+    // The description's own output belongs to another command's folder:
+    // only the entry name counts here.
+    std::map<std::string, std::string> elsewhere;
+    STextureSource description;
+    if (!MakeTextureFile(source, log, elsewhere, description, entry.bytes, error)) {
+        return false;
+    }
+    entry.name = fs::path(description.output).filename().string();
+    const auto [at, inserted] = outputs.emplace(LowerCase(entry.name), file.generic_string());
+    if (!inserted) {
+        error = file.generic_string() + ": entry " + entry.name + " is also made by " + at->second;
+        return false;
+    }
+    std::printf("  %s: %ux%u from %s\n", entry.name.c_str(), description.width, description.height, target.c_str());
+    return true;
+}
+
 // The entries of a pack folder, by entry name: each description's texture
-// under its output name, any other file as it is under its own name.
+// under its output name, each ".from" file's texture under the name its
+// description gives, any other file as it is under its own name.
 bool MakePackEntries(const fs::path& folder, const std::string& log, std::vector<SPackEntry>& entries,
                      std::string& error)
 {
@@ -285,6 +335,10 @@ bool MakePackEntries(const fs::path& folder, const std::string& log, std::vector
             }
             entry.name = source.output;
             PrintTextureLine(source, entry.bytes.size(), "  ");
+        } else if (file.extension() == PACK_REFERENCE_EXTENSION) {
+            if (!MakeReferencedEntry(file, log, outputs, entry, error)) {
+                return false;
+            }
         } else if (file.filename() == LAYOUT_DESCRIPTION) {
             std::string text;
             if (!GenerateLayoutText(file.generic_string(), text, error)) {
