@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/GUI/EditFieldWin.h"
+#include "game/Editors/MapEditor/MapEditorNewItemDialog.h"
 
 #include <cstdint>
 #include <string>
@@ -21,13 +22,13 @@ class CMessageData;
 class CMapEditorNewRestrictionWnd : public classEditFieldWin
 {
 public:
-    static constexpr uint32_t CONTROL_TITLE = 0;
-    static constexpr uint32_t CONTROL_TYPE_TITLE = 1;
-    static constexpr uint32_t CONTROL_TYPE = 2;
-    static constexpr uint32_t CONTROL_NAME_TITLE = 3;
-    static constexpr uint32_t CONTROL_NAME = 4;
-    static constexpr uint32_t CONTROL_CANCEL = 5;
-    static constexpr uint32_t CONTROL_CREATE = 6;
+    static constexpr uint32_t CONTROL_TITLE = MAP_EDITOR_NEW_ITEM_TITLE;
+    static constexpr uint32_t CONTROL_TYPE_TITLE = MAP_EDITOR_NEW_ITEM_TYPE_TITLE;
+    static constexpr uint32_t CONTROL_TYPE = MAP_EDITOR_NEW_ITEM_TYPE;
+    static constexpr uint32_t CONTROL_NAME_TITLE = MAP_EDITOR_NEW_ITEM_NAME_TITLE;
+    static constexpr uint32_t CONTROL_NAME = MAP_EDITOR_NEW_ITEM_NAME;
+    static constexpr uint32_t CONTROL_CANCEL = MAP_EDITOR_NEW_ITEM_CANCEL;
+    static constexpr uint32_t CONTROL_CREATE = MAP_EDITOR_NEW_ITEM_CREATE;
     // The spinner's entries; an entry's position is the kind it creates.
     static constexpr int32_t KIND_ENTRY_COUNT = 3;
 
@@ -38,6 +39,8 @@ public:
     // Once: the controls from the layout, their texts, the preset name and
     // the kinds, then the base's.
     void Initialize() override;
+    // Initialises the dialog once its layout is there.
+    int PollResources() override;
     // Only initialises the dialog when needed: the record carries nothing.
     void SetMessageData(CMessageData* data) override;
     intptr_t HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data) override;
@@ -56,8 +59,6 @@ public:
 
 private:
     void SetupControls();
-
-    bool m_ControlsMade = false;
 };
 
 // Queues the new-restriction dialog (popup kind 28) so that it may open over

@@ -3,20 +3,143 @@
 
 #include "game/Editors/MapEditor/MapEditorNewResultWnd.h"
 
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/SmartPtr.h"
+#include "engine/GUI/MWinMessages.h"
+#include "engine/SectorMapper.h"
+#include "game/Editors/MapEditor/MapEditorNewResultMessageData.h"
+#include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/WorldSectorMapper.h"
 #include "game/PopupWindows.h"
 #include "game/Triggers/GameTrigger.h"
+#include "game/Triggers/GameTriggerResult.h"
+#include "platform/os/CrtRandom.h"
+
+#include <initializer_list>
+#include <string>
 
 CMapEditorNewResultWnd* g_pMapEditorNewResultWnd = nullptr;
 
 namespace
 {
 constexpr const char* NEW_RESULT_WND_CLASS = "CMapEditorNewResultWnd";
+constexpr int32_t NEW_RESULT_POPUP_KIND = 27;
+
+// The result kinds (CreateTriggerResult's numbers) the entries create.
+constexpr int32_t NEW_RESULT_LIFT_FOW = 0;
+constexpr int32_t NEW_RESULT_POPUP_DIALOG = 1;
+constexpr int32_t NEW_RESULT_UNLOCK_TECH = 3;
+constexpr int32_t NEW_RESULT_SPAWN_UNIT = 8;
+constexpr int32_t NEW_RESULT_SIMPLE_CONVERSATION = 9;
+constexpr int32_t NEW_RESULT_MODIFIER_UNIT = 11;
+constexpr int32_t NEW_RESULT_CAMPAIGN_VICTORY = 13;
+constexpr int32_t NEW_RESULT_LIFT_FOW_RADIUS = 5;
+
+struct SNewResultEntry
+{
+    const char* textName;
+    int32_t kind;
+};
+
+constexpr SNewResultEntry NEW_RESULT_ENTRIES[CMapEditorNewResultWnd::KIND_ENTRY_COUNT] = {
+    {"ResultType_LiftFOW", NEW_RESULT_LIFT_FOW},
+    {"ResultType_PopupDialog", NEW_RESULT_POPUP_DIALOG},
+    {"ResultType_UnlockTech", NEW_RESULT_UNLOCK_TECH},
+    {"ResultType_OpenCampaignBook", 5},
+    {"ResultType_PlayCutscene", 6},
+    {"ResultType_EndChapter", 7},
+    {"ResultType_SpawnUnit", NEW_RESULT_SPAWN_UNIT},
+    {"ResultType_SimpleConversation", NEW_RESULT_SIMPLE_CONVERSATION},
+    {"ResultType_GameModPlayer", 10},
+    {"ResultType_GameModUnit", NEW_RESULT_MODIFIER_UNIT},
+    {"ResultType_GameModTile", 12},
+    {"ResultType_CampaignVictory", NEW_RESULT_CAMPAIGN_VICTORY},
+};
+
+struct SNewResultField
+{
+    const char* name;
+    const char* value;
+};
+
+void SetNewResultFields(CGameTriggerResult& result, std::initializer_list<SNewResultField> fields)
+{
+    for (const SNewResultField& field : fields) {
+        result.SetField(field.name, field.value);
+    }
+}
+
+// A random tile of the world map: without a sector mapper (or with an empty
+// one) the range is FALLBACK_MAP_SIZE, never a modulo of 0.
+int32_t NewResultRandomTile(int32_t tileCount)
+{
+    const int32_t range = tileCount > 0 ? tileCount : CMapEditorNewResultWnd::FALLBACK_MAP_SIZE;
+    return platform::CrtRand() % range;
+}
+
+// The fields a new result of the kind starts with, so that the designer
+// sees what to fill in and a map played at once does something sensible.
+void PresetNewResultFields(CGameTriggerResult& result, int32_t kind)
+{
+    switch (kind) {
+    case NEW_RESULT_LIFT_FOW: {
+        const CSectorMapper* mapper = GetWorldSectorMapper();
+        const int32_t x = NewResultRandomTile(mapper != nullptr ? mapper->GetMapWidth() : 0);
+        const int32_t y = NewResultRandomTile(mapper != nullptr ? mapper->GetMapHeight() : 0);
+        SetNewResultFields(result, {{"TileX", std::to_string(x).c_str()},
+                                    {"TileY", std::to_string(y).c_str()},
+                                    {"Radius", std::to_string(NEW_RESULT_LIFT_FOW_RADIUS).c_str()}});
+        break;
+    }
+    case NEW_RESULT_POPUP_DIALOG:
+        SetNewResultFields(result, {{"Text", "Text"},
+                                    {"Title", "Title"},
+                                    {"Image", "Image"},
+                                    {"ReqUnitTypeName", ""},
+                                    {"ReqUnitAlive", "1"},
+                                    {"ReqUnitOwner", "-1"}});
+        break;
+    case NEW_RESULT_UNLOCK_TECH:
+        SetNewResultFields(result, {{"TechName", "Farming_Kingdom"}, {"PlayerID", "0"}});
+        break;
+    case NEW_RESULT_SPAWN_UNIT:
+        SetNewResultFields(result, {{"UnitType", "Type"},
+                                    {"UnitName", "Name"},
+                                    {"BattleIdentifier", "BattleIdentifier"},
+                                    {"PlayerID", "-1"},
+                                    {"TileX", "-1"},
+                                    {"TileY", "-1"},
+                                    {"WanderRadius", "-1"},
+                                    {"Level", "1"},
+                                    {"Champion", "0"}});
+        break;
+    case NEW_RESULT_SIMPLE_CONVERSATION:
+        SetNewResultFields(result, {{"ConversationText", "Text"},
+                                    {"AnswerText", "Answer"},
+                                    {"BackgroundImage", "Image"},
+                                    {"ConversingPlayer", "-1"},
+                                    {"RequiredUnit", "NPC"},
+                                    {"ReqUnitTypeName", ""},
+                                    {"ReqUnitAlive", "1"},
+                                    {"ReqUnitOwner", "-1"}});
+        break;
+    case NEW_RESULT_MODIFIER_UNIT:
+        SetNewResultFields(result, {{"ReqUnitOwner", "-1"}, {"UnitType", "Type"}});
+        break;
+    case NEW_RESULT_CAMPAIGN_VICTORY:
+        SetNewResultFields(result, {{"VictoryText", "Text"}});
+        break;
+    default:
+        break;
+    }
+}
 } // namespace
 
 CMapEditorNewResultWnd::CMapEditorNewResultWnd(MWin* parent) : classEditFieldWin(parent)
 {
     SetName("MapEditorNewResultWnd");
     SetLayoutFile("screens/MapEditorNewResultWnd.zudedo");
+    LoadResources();
     RegisterPopupWindow(NEW_RESULT_WND_CLASS, this);
 }
 
@@ -31,34 +154,87 @@ CMapEditorNewResultWnd::~CMapEditorNewResultWnd()
 
 void CMapEditorNewResultWnd::Initialize()
 {
+    if (IsInitialized()) {
+        return;
+    }
+    SetupControls();
+    classEditFieldWin::Initialize();
 }
 
-void CMapEditorNewResultWnd::SetMessageData(CMessageData* /*data*/)
+int CMapEditorNewResultWnd::PollResources()
 {
+    if (!IsInitialized() && HasLayout()) {
+        Initialize();
+    }
+    return classEditFieldWin::PollResources();
+}
+
+void CMapEditorNewResultWnd::SetMessageData(CMessageData* data)
+{
+    Initialize();
+    if (const auto* request = dynamic_cast<const CMapEditorNewResultMessageData*>(data)) {
+        SetTargetTrigger(request->GetTrigger());
+    }
 }
 
 intptr_t CMapEditorNewResultWnd::HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data)
 {
+    const uint32_t code = GetMWinCode(message);
+    if (code == MWIN_BUTTON_CLICKED) {
+        const uint32_t control = message & 0xFFFFu;
+        if (control == CONTROL_CREATE) {
+            Create();
+        } else if (control == CONTROL_CANCEL) {
+            Cancel();
+        }
+        return 0;
+    }
+    if (IsMapEditorNewItemQuietMessage(code) != 0) {
+        return 1;
+    }
     return classEditFieldWin::HandleMessage(window, message, param, data);
 }
 
-int32_t CMapEditorNewResultWnd::GetKindOfEntry(int32_t /*position*/)
+int32_t CMapEditorNewResultWnd::GetKindOfEntry(int32_t position)
 {
-    return -1;
+    if (position < 0 || position >= KIND_ENTRY_COUNT) {
+        return -1;
+    }
+    return NEW_RESULT_ENTRIES[position].kind;
 }
 
-const char* CMapEditorNewResultWnd::GetEntryTextName(int32_t /*position*/)
+const char* CMapEditorNewResultWnd::GetEntryTextName(int32_t position)
 {
-    return "";
+    if (position < 0 || position >= KIND_ENTRY_COUNT) {
+        return "";
+    }
+    return NEW_RESULT_ENTRIES[position].textName;
 }
 
 int32_t CMapEditorNewResultWnd::Create()
 {
-    return 0;
+    const int32_t kind = GetKindOfEntry(GetChosenEntry());
+    const std::string name = GetNameText();
+    int32_t added = 0;
+    // CreateTriggerResult gives null for a kind of no result (-1 without
+    // the spinner): nothing is added then.
+    CGameTriggerResult* result = m_Target != nullptr ? CreateTriggerResult(kind) : nullptr;
+    if (result != nullptr) {
+        PresetNewResultFields(*result, kind);
+        result->SetInternalName(name.c_str(), 1);
+        m_Target->AddResult(result);
+        result->Release();
+        added = 1;
+    }
+    SetTargetTrigger(nullptr);
+    Hide();
+    return added;
 }
 
 void CMapEditorNewResultWnd::Cancel()
 {
+    SetTargetTrigger(nullptr);
+    Hide();
 }
 
 void CMapEditorNewResultWnd::SetTargetTrigger(CGameTrigger* trigger)
@@ -74,27 +250,39 @@ void CMapEditorNewResultWnd::SetTargetTrigger(CGameTrigger* trigger)
 
 int32_t CMapEditorNewResultWnd::GetChosenEntry() const
 {
-    return -1;
+    return GetMapEditorNewItemChoice(*this);
 }
 
-void CMapEditorNewResultWnd::SetChosenEntry(int32_t /*position*/)
+void CMapEditorNewResultWnd::SetChosenEntry(int32_t position)
 {
+    SetMapEditorNewItemChoice(*this, position);
 }
 
 std::string CMapEditorNewResultWnd::GetNameText() const
 {
-    return std::string();
+    return GetMapEditorNewItemName(*this);
 }
 
-void CMapEditorNewResultWnd::SetNameText(const char* /*text*/)
+void CMapEditorNewResultWnd::SetNameText(const char* text)
 {
+    SetMapEditorNewItemName(*this, text);
 }
 
 void CMapEditorNewResultWnd::SetupControls()
 {
+    std::string texts[KIND_ENTRY_COUNT];
+    const char* names[KIND_ENTRY_COUNT];
+    for (int32_t i = 0; i < KIND_ENTRY_COUNT; ++i) {
+        names[i] = NEW_RESULT_ENTRIES[i].textName;
+        texts[i] = GetString(names[i], 0, 0);
+    }
+    const SMapEditorNewItemTexts labels = {"ResultType", "ResultName", "DefaultResultName"};
+    MakeMapEditorNewItemControls(*this, NEW_RESULT_WND_CLASS, labels, texts, names, KIND_ENTRY_COUNT);
 }
 
-int OpenNewResultDialog(CGameTrigger* /*trigger*/)
+int OpenNewResultDialog(CGameTrigger* trigger)
 {
-    return 0;
+    SmartPtr<CMapEditorNewResultMessageData> data(new CMapEditorNewResultMessageData(trigger));
+    return QueueMapEditorNewItemDialog(NEW_RESULT_POPUP_KIND, g_pMapEditorNewResultWnd, NEW_RESULT_WND_CLASS,
+                                       data.Get(), true);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/GUI/EditFieldWin.h"
+#include "game/Editors/MapEditor/MapEditorNewItemDialog.h"
 
 #include <cstdint>
 #include <string>
@@ -21,13 +22,13 @@ class CMessageData;
 class CMapEditorNewResultWnd : public classEditFieldWin
 {
 public:
-    static constexpr uint32_t CONTROL_TITLE = 0;
-    static constexpr uint32_t CONTROL_TYPE_TITLE = 1;
-    static constexpr uint32_t CONTROL_TYPE = 2;
-    static constexpr uint32_t CONTROL_NAME_TITLE = 3;
-    static constexpr uint32_t CONTROL_NAME = 4;
-    static constexpr uint32_t CONTROL_CANCEL = 5;
-    static constexpr uint32_t CONTROL_CREATE = 6;
+    static constexpr uint32_t CONTROL_TITLE = MAP_EDITOR_NEW_ITEM_TITLE;
+    static constexpr uint32_t CONTROL_TYPE_TITLE = MAP_EDITOR_NEW_ITEM_TYPE_TITLE;
+    static constexpr uint32_t CONTROL_TYPE = MAP_EDITOR_NEW_ITEM_TYPE;
+    static constexpr uint32_t CONTROL_NAME_TITLE = MAP_EDITOR_NEW_ITEM_NAME_TITLE;
+    static constexpr uint32_t CONTROL_NAME = MAP_EDITOR_NEW_ITEM_NAME;
+    static constexpr uint32_t CONTROL_CANCEL = MAP_EDITOR_NEW_ITEM_CANCEL;
+    static constexpr uint32_t CONTROL_CREATE = MAP_EDITOR_NEW_ITEM_CREATE;
     static constexpr int32_t KIND_ENTRY_COUNT = 12;
     // The LiftFOW preset's map size when the world has no sector mapper.
     static constexpr int32_t FALLBACK_MAP_SIZE = 100;
@@ -39,6 +40,8 @@ public:
     // Once: the controls from the layout, their texts, the preset name and
     // the kinds, then the base's.
     void Initialize() override;
+    // Initialises the dialog once its layout is there.
+    int PollResources() override;
     // A CMapEditorNewResultMessageData: its trigger becomes the target (the
     // one held before released). Any other record changes nothing.
     void SetMessageData(CMessageData* data) override;
@@ -69,7 +72,6 @@ private:
     void SetupControls();
 
     CGameTrigger* m_Target = nullptr;   // one reference
-    bool m_ControlsMade = false;
 };
 
 // Queues the new-result dialog (popup kind 27) for the trigger (a

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/GUI/EditFieldWin.h"
+#include "game/Editors/MapEditor/MapEditorNewItemDialog.h"
 
 #include <cstdint>
 #include <string>
@@ -20,13 +21,13 @@ class CMessageData;
 class CMapEditorNewTriggerWnd : public classEditFieldWin
 {
 public:
-    static constexpr uint32_t CONTROL_TITLE = 0;
-    static constexpr uint32_t CONTROL_TYPE_TITLE = 1;
-    static constexpr uint32_t CONTROL_TYPE = 2;
-    static constexpr uint32_t CONTROL_NAME_TITLE = 3;
-    static constexpr uint32_t CONTROL_NAME = 4;
-    static constexpr uint32_t CONTROL_CANCEL = 5;
-    static constexpr uint32_t CONTROL_CREATE = 6;
+    static constexpr uint32_t CONTROL_TITLE = MAP_EDITOR_NEW_ITEM_TITLE;
+    static constexpr uint32_t CONTROL_TYPE_TITLE = MAP_EDITOR_NEW_ITEM_TYPE_TITLE;
+    static constexpr uint32_t CONTROL_TYPE = MAP_EDITOR_NEW_ITEM_TYPE;
+    static constexpr uint32_t CONTROL_NAME_TITLE = MAP_EDITOR_NEW_ITEM_NAME_TITLE;
+    static constexpr uint32_t CONTROL_NAME = MAP_EDITOR_NEW_ITEM_NAME;
+    static constexpr uint32_t CONTROL_CANCEL = MAP_EDITOR_NEW_ITEM_CANCEL;
+    static constexpr uint32_t CONTROL_CREATE = MAP_EDITOR_NEW_ITEM_CREATE;
     // The spinner's entries.
     static constexpr int32_t KIND_ENTRY_COUNT = 11;
 
@@ -37,6 +38,8 @@ public:
     // Once: the controls from the layout, their texts, the preset name and
     // the kinds, then the base's.
     void Initialize() override;
+    // Initialises the dialog once its layout is there.
+    int PollResources() override;
     // Nothing: the dialog needs no record.
     void SetMessageData(CMessageData* data) override;
     intptr_t HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data) override;
@@ -60,8 +63,6 @@ public:
 
 private:
     void SetupControls();
-
-    bool m_ControlsMade = false;
 };
 
 // Queues the new-trigger dialog (popup kind 26). 1 when queued; 0 (with a
