@@ -77,6 +77,12 @@ int CMapEditorTriggerDetailsWnd::PollResources()
     if (!IsInitialized() && HasLayout()) {
         Initialize();
     }
+    // The pages show with the window: it waits for theirs too.
+    CMapEditorTriggerDetailsResultsSubWnd* results = GetResultsPage();
+    CMapEditorTriggerDetailsInfoSubWnd* info = GetInfoPage();
+    if ((results != nullptr && results->PollResources() == 0) || (info != nullptr && info->PollResources() == 0)) {
+        return 0;
+    }
     return classEditFieldWin::PollResources();
 }
 
@@ -183,17 +189,23 @@ void CMapEditorTriggerDetailsWnd::SetupControls()
 
 void CMapEditorTriggerDetailsWnd::CreatePages(MWin* sheet)
 {
+    // Each page covers the sheet, not the screen, so that the window's own
+    // buttons beside the sheet keep the pointer.
+    const auto width = uint16_t(sheet->GetWidth());
+    const auto height = uint16_t(sheet->GetHeight());
     auto* results = new CMapEditorTriggerDetailsResultsSubWnd(sheet);
     m_ResultsPage.Reset(results);
     results->SetPosition(0, 0);
     results->LoadResources();
     results->Initialize();
+    results->SetSize(width, height);
 
     auto* info = new CMapEditorTriggerDetailsInfoSubWnd(sheet);
     m_InfoPage.Reset(info);
     info->SetPosition(0, 0);
     info->LoadResources();
     info->Initialize();
+    info->SetSize(width, height);
 
     // The sheet read as see-through while it was empty: the pages' controls
     // take the pointer again.
