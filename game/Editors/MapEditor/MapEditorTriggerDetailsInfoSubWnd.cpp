@@ -70,7 +70,8 @@ intptr_t CMapEditorTriggerDetailsInfoSubWnd::HandleMessage(MWin* /*window*/, uin
 {
     const uint32_t code = GetMWinCode(message);
     const uint32_t index = message & 0xFFFFu;
-    if (code == EntryField::MSG_ENTER) {
+    // A field is edited by each key typed and again by Enter.
+    if (code == EntryField::MSG_TEXT_CHANGED || code == EntryField::MSG_ENTER) {
         if (index == CONTROL_NAME) {
             OnNameEdited();
         } else if (index == CONTROL_PLAYER) {
@@ -169,6 +170,10 @@ void CMapEditorTriggerDetailsInfoSubWnd::OnPlayerEdited()
     // The field shows what the trigger keeps.
     if (player != ReadInfoPageNumber(text)) {
         SetEntryField(CONTROL_PLAYER, "-1", 0);
+        // Typing goes on after the text, not before it.
+        if (auto* field = dynamic_cast<EntryField*>(GetControl(CONTROL_PLAYER))) {
+            field->SetCursor(field->GetCharacterCount());
+        }
     }
     if (m_Trigger != nullptr) {
         m_Trigger->SetPlayerID(player);

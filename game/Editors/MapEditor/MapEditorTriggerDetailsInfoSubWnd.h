@@ -8,8 +8,8 @@ class CGameTrigger;
 
 // The trigger details' info page ("MapEditTriggerDetailsInfoSubWnd"): the
 // trigger's name and the player it applies to, each in an entry field.
-// An edit reaches the trigger when Enter ends it and once more on Done; a
-// player id below -1 (no player) is shown and kept as -1.
+// An edit reaches the trigger as it is typed and once more on Done; a
+// player id below -1 (no player) is shown and kept as -1 at once.
 //
 // Threads: main thread.
 class CMapEditorTriggerDetailsInfoSubWnd : public classEditFieldWin
