@@ -172,6 +172,41 @@ TEST_F(MapEditorSaveMapWndTest, TheSwitchesReachTheSavedMapFile)
     EXPECT_EQ(std::string(m_Dialog->GetEntryFieldText(CMapEditorSaveMapWnd::CONTROL_NAME)), "");
 }
 
+TEST_F(MapEditorSaveMapWndTest, AnEmptyNameSavesAsDefault)
+{
+    Open(0, 0, "");
+    Click(m_Dialog, CMapEditorSaveMapWnd::CONTROL_SAVE);
+    EXPECT_TRUE(m_Dialog->IsHidden(false));
+    EXPECT_EQ(m_View->GetMapName(), "Default");
+    ASSERT_EQ(m_View->SaveEditedMap(), 1);
+    EXPECT_TRUE(std::filesystem::exists(m_Scratch.File("user/Maps/Custom-Default.xml")));
+}
+
+TEST_F(MapEditorSaveMapWndTest, NamesWithSeparatorsWriteNoFileOutsideTheFolder)
+{
+    for (const char* name : {"../../Escaped", "Sub/Folder", "..\\Back", "C:Drive"}) {
+        SCOPED_TRACE(name);
+        Open(0, 0, name);
+        Click(m_Dialog, CMapEditorSaveMapWnd::CONTROL_SAVE);
+        ASSERT_EQ(m_View->SaveEditedMap(), 1);
+        const std::filesystem::path written(m_View->GetLastSavedMapPath());
+        EXPECT_EQ(written.parent_path(), std::filesystem::path(m_Scratch.File("user/Maps")));
+        EXPECT_TRUE(std::filesystem::exists(written));
+        // Saved once, the same name is guarded where it was written.
+        Click(m_Dialog, CMapEditorSaveMapWnd::CONTROL_OVERWRITE);
+        Open(0, 0, name);
+        EXPECT_EQ(m_Dialog->Save(), 0);
+        Click(m_Dialog, CMapEditorSaveMapWnd::CONTROL_OVERWRITE);
+        m_Dialog->Hide(true);
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_Scratch.Path())) {
+        if (entry.is_regular_file() && entry.path().extension() == ".xml") {
+            EXPECT_EQ(entry.path().parent_path(), std::filesystem::path(m_Scratch.File("user/Maps")))
+                << entry.path();
+        }
+    }
+}
+
 TEST_F(MapEditorSaveMapWndTest, CancelAndAMissingViewSaveNothing)
 {
     m_View->RequestMapSave("Before");
