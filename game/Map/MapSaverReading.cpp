@@ -8,6 +8,7 @@
 #include "engine/Data/XMLTextCoding.h"
 #include "game/Map/MapData.h"
 #include "game/Map/MapFileFormat.h"
+#include "game/Triggers/GameTriggerResult.h"
 
 #include <pugixml.hpp>
 
@@ -95,6 +96,23 @@ SMapFilePoint ReadPoint(const char* text)
     SMapFilePoint point;
     ParsePoint(text, point);
     return point;
+}
+
+// A trigger's only elements with content of their own are its results: one
+// whose tag is no result kind would be dropped without a word by the walk,
+// and the scenario would run without it.
+void WarnUnknownTriggerResults(const char* path, const pugi::xml_node& trigger)
+{
+    for (const pugi::xml_node& child : trigger.children()) {
+        if (child.type() != pugi::node_element || child.first_child().type() != pugi::node_element) {
+            continue;
+        }
+        if (FindTriggerResultKind(child.name()) == -2) {
+            EchoDebugMessage("WARNING: CMapSaver: trigger file '%s': trigger '%s' has the element '%s', which is no "
+                             "result kind; skipped",
+                             path, trigger.attribute("InternalName").value(), child.name());
+        }
+    }
 }
 } // namespace
 
@@ -384,6 +402,9 @@ int CMapSaver::ReadTriggerBytes(std::string_view bytes, const char* path)
             continue;
         }
         AddChild(child.Get());
+        if (dynamic_cast<CGameTrigger*>(child.Get()) != nullptr) {
+            WarnUnknownTriggerResults(path, element);
+        }
         // The element's fields and results go to the object as the
         // definition reader hands them out; its own attributes (the name)
         // stay those of the map file.
