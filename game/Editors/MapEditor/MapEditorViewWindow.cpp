@@ -10,6 +10,8 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/DrawManager.h"
 #include "engine/GUI/ControlFactory.h"
+#include "engine/GUI/CustomListBox.h"
+#include "engine/GUI/CustomListBoxEntry.h"
 #include "engine/GUI/ListBox.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/ICamera.h"
@@ -624,6 +626,12 @@ void CMapEditorViewWindow::SetSpawnLevel(int32_t level)
 
 int32_t CMapEditorViewWindow::GetListEntryValue(MWin* listBox)
 {
+    // The editor's tool list is a custom list: its entries' ids are their
+    // values.
+    if (const auto* custom = dynamic_cast<const CCustomListBox*>(listBox)) {
+        const CCustomListBoxEntry* selected = custom->GetSelectedEntry();
+        return selected != nullptr ? selected->GetEntryId() : -1;
+    }
     const auto* list = dynamic_cast<const ListBox*>(listBox);
     return list != nullptr ? list->GetSelectedValue() : -1;
 }
