@@ -251,6 +251,8 @@ int OpenTriggerDetails(int32_t triggerId, int32_t triggerKind)
         return 0;
     }
     if (GetOrvanePopupManager() == nullptr) {
+        EchoDebugMessage("WARNING: OpenTriggerDetails: there is no popup manager; trigger %d is not shown",
+                         int(triggerId));
         return 0;
     }
     SmartPtr<CMapEditorTriggerDetailsMessageData> request(

@@ -305,4 +305,33 @@ TEST_F(MapEditorTriggerDetailsWndTest, OpeningQueuesTheDetailsOnlyWithAWindow)
     EXPECT_EQ(CountQueued(TRIGGER_DETAILS_TEST_POPUP), 1u);
     EXPECT_EQ(m_Log.Count("WARNING: OpenTriggerDetails: there is no trigger details window"), 1u);
 }
+
+TEST_F(MapEditorTriggerDetailsWndTest, WithoutAPopupManagerNothingIsQueued)
+{
+    SetOrvanePopupManager(nullptr);
+    EXPECT_EQ(OpenTriggerDetails(m_Trigger->GetTriggerID(), -1), 0);
+    EXPECT_EQ(m_Manager.GetQueueLength(), 0u);
+    EXPECT_EQ(m_Log.Count("WARNING: OpenTriggerDetails: there is no popup manager"), 1u);
+}
+
+TEST_F(MapEditorTriggerDetailsWndTest, WithoutItsLayoutTheWindowSaysSoAndStillLetsTheTriggerGo)
+{
+    ClearLayoutCache();
+    ClearLayoutFileIndex();
+    auto* bare = new CMapEditorTriggerDetailsWnd(&m_Root);
+    bare->Initialize();
+    EXPECT_GE(m_Log.Count("WARNING: CMapEditorTriggerDetailsWnd: the layout has no control"), 1u);
+    EXPECT_EQ(bare->GetInfoPage(), nullptr);
+    EXPECT_EQ(bare->GetResultsPage(), nullptr);
+    SmartPtr<CMapEditorTriggerDetailsMessageData> request(
+        new CMapEditorTriggerDetailsMessageData(m_Trigger->GetTriggerID(), -1));
+    bare->SetMessageData(request.Get());
+    EXPECT_EQ(bare->GetTrigger(), m_Trigger.Get());
+    // Every click is safe without controls; Done still lets the trigger go.
+    for (uint32_t control = 0; control <= CMapEditorTriggerDetailsWnd::CONTROL_TAB_SHEET; ++control) {
+        bare->HandleMessage(bare, ButtonMessage(control), 0, 0);
+    }
+    EXPECT_EQ(bare->GetTrigger(), nullptr);
+    EXPECT_EQ(m_Trigger->GetName(), "Gold Rush");
+}
 } // namespace
