@@ -10,6 +10,7 @@
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/StringTableManager.h"
 #include "engine/ResourceManager.h"
+#include "game/Editors/MapEditor/MapEditorTool.h"
 #include "game/OrvanePopupManager.h"
 #include "game/PopupWindows.h"
 #include "game/Triggers/TriggerManager.h"
@@ -47,6 +48,8 @@ protected:
         ClearPopupWindows();
         m_Root.DeleteAllChildren();
         RunDeferredDeletion(1);
+        // The editor's tool, when a test made the editor window.
+        ReleaseMapEditorTool();
         ClearLayoutCache();
         ClearLayoutFileIndex();
         if (m_MadeResources) {

@@ -238,7 +238,6 @@ protected:
         m_Editor = new CMapEditorWnd(&m_Root);
         m_Editor->Initialize();
     }
-    ~MapEditorNewTriggerInEditorTest() override { ReleaseMapEditorTool(); }
 
     int32_t SelectedListValue() const
     {
