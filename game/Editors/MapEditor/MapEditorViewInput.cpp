@@ -887,7 +887,10 @@ bool CMapEditorViewWindow::PickTriggerOrRestrictionAt(int32_t column, int32_t ro
     if (m_ShowAllTriggers != 0 && triggers->GetTriggersAtTile(column, row, found) > 0) {
         SelectToolFromView(MapEditorToolKind::TRIGGERS);
         // After the tool: choosing it fills the list, whose first entry
-        // would otherwise become the selection.
+        // would otherwise become the selection; the list shows the pick.
+        if (CMapEditorWnd* window = GetHostWindow()) {
+            window->SelectEntryByValue(found.front().first);
+        }
         SetSelectedTrigger(found.front().first, found.front().second);
         RedrawTriggerTiles();
         return true;
@@ -895,6 +898,9 @@ bool CMapEditorViewWindow::PickTriggerOrRestrictionAt(int32_t column, int32_t ro
     found.clear();
     if (m_ShowAllRestrictions != 0 && triggers->GetRestrictionsAtTile(column, row, found) > 0) {
         SelectToolFromView(MapEditorToolKind::RESTRICTIONS);
+        if (CMapEditorWnd* window = GetHostWindow()) {
+            window->SelectEntryByValue(found.front().first);
+        }
         SetSelectedRestriction(found.front().first, found.front().second);
         RedrawRestrictionTiles();
         return true;
