@@ -22,7 +22,7 @@ public:
     // The lowest player id the page keeps (no player).
     static constexpr int32_t LOWEST_PLAYER_ID = -1;
 
-    // Starts loading its layout at once.
+    // Names its layout; LoadResources or Initialize loads it.
     explicit CMapEditorTriggerDetailsInfoSubWnd(MWin* parent);
     ~CMapEditorTriggerDetailsInfoSubWnd() override;
 

@@ -24,7 +24,7 @@ public:
     static constexpr uint32_t CONTROL_LIST = 4;
     static constexpr uint32_t CONTROL_SETTINGS_SHEET = 5;
 
-    // Starts loading its layout at once.
+    // Names its layout; LoadResources or Initialize loads it.
     explicit CMapEditorTriggerDetailsResultsSubWnd(MWin* parent);
     ~CMapEditorTriggerDetailsResultsSubWnd() override;
 

@@ -29,7 +29,8 @@ public:
     static constexpr uint32_t CONTROL_RESTRICTIONS_TAB = 4;
     static constexpr uint32_t CONTROL_TAB_SHEET = 5;
 
-    // Starts loading its layout at once.
+    // Names its layout (Initialize loads it) and registers as the window of
+    // its popup kind.
     explicit CMapEditorTriggerDetailsWnd(MWin* parent);
     ~CMapEditorTriggerDetailsWnd() override;
 
