@@ -187,11 +187,38 @@ intptr_t CMapEditorSaveMapWnd::HandleMessage(MWin* window, uint32_t message, uin
     }
     // The value, slider and dial notices of the dialog's controls go no
     // further than the dialog.
+    // Enter in the name field, which keeps the key from the dialog's keys.
+    if (code == EntryField::MSG_ENTER) {
+        Save();
+        return 1;
+    }
     if (code == MWIN_VALUE_CHANGED || code == 0x8045u || code == 0x8056u || code == 0x8057u ||
         code == MWIN_SLIDER_PASSED_ON) {
         return 1;
     }
     return classEditFieldWin::HandleMessage(window, message, param, data);
+}
+
+int CMapEditorSaveMapWnd::OnAccept(MWin* /*sender*/, int32_t /*command*/, int32_t /*phase*/)
+{
+    Save();
+    return 1;
+}
+
+int CMapEditorSaveMapWnd::OnCancel(MWin* /*sender*/, int32_t /*command*/, int32_t /*phase*/)
+{
+    Hide(true);
+    return 1;
+}
+
+int CMapEditorSaveMapWnd::OnResult3(MWin* /*sender*/, int32_t /*command*/, int32_t /*phase*/)
+{
+    return 1;
+}
+
+int CMapEditorSaveMapWnd::OnResult4(MWin* /*sender*/, int32_t /*command*/, int32_t /*phase*/)
+{
+    return 1;
 }
 
 int32_t CMapEditorSaveMapWnd::Save()

@@ -47,6 +47,13 @@ public:
     // nothing.
     void SetMessageData(CMessageData* data) override;
     intptr_t HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data) override;
+    // Enter saves as the Save button does; Esc cancels.
+    int OnAccept(MWin* sender, int32_t command, int32_t phase) override;
+    int OnCancel(MWin* sender, int32_t command, int32_t phase) override;
+    // The keys Y and N are letters of a name here: they answer nothing and
+    // leave the dialog open.
+    int OnResult3(MWin* sender, int32_t command, int32_t phase) override;
+    int OnResult4(MWin* sender, int32_t command, int32_t phase) override;
 
     // Save: refused (the dialog stays open, 0) while overwrite is off and
     // the file the save would write exists; else the view is asked to save

@@ -7,6 +7,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/FileNameUtils.h"
 #include "engine/GUI/CustomListBox.h"
+#include "engine/GUI/EntryField.h"
 #include "engine/GUI/LayoutCache.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/Spinner.h"
@@ -262,10 +263,39 @@ intptr_t CMapEditorSaveStampWnd::HandleMessage(MWin* window, uint32_t message, u
         }
         return 0;
     }
+    // Enter in the name field, which keeps the key from the dialog's keys.
+    if (code == EntryField::MSG_ENTER) {
+        OnAccept(this, 0, 0);
+        return 1;
+    }
     if (code == MWIN_VALUE_CHANGED || code == 0x8056u || code == 0x8057u || code == MWIN_SLIDER_PASSED_ON) {
         return 1;
     }
     return classEditFieldWin::HandleMessage(window, message, param, data);
+}
+
+int CMapEditorSaveStampWnd::OnAccept(MWin* /*sender*/, int32_t /*command*/, int32_t /*phase*/)
+{
+    if (Save() != 0) {
+        Hide(true);
+    }
+    return 1;
+}
+
+int CMapEditorSaveStampWnd::OnCancel(MWin* /*sender*/, int32_t /*command*/, int32_t /*phase*/)
+{
+    Hide(true);
+    return 1;
+}
+
+int CMapEditorSaveStampWnd::OnResult3(MWin* /*sender*/, int32_t /*command*/, int32_t /*phase*/)
+{
+    return 1;
+}
+
+int CMapEditorSaveStampWnd::OnResult4(MWin* /*sender*/, int32_t /*command*/, int32_t /*phase*/)
+{
+    return 1;
 }
 
 void CMapEditorSaveStampWnd::ShowStamp(CMapStamp* stamp)

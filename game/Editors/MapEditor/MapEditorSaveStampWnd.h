@@ -60,6 +60,13 @@ public:
     // A CMapEditorSaveStampMessageData: its stamp shown (ShowStamp).
     void SetMessageData(CMessageData* data) override;
     intptr_t HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data) override;
+    // Enter saves as the Save button does; Esc cancels.
+    int OnAccept(MWin* sender, int32_t command, int32_t phase) override;
+    int OnCancel(MWin* sender, int32_t command, int32_t phase) override;
+    // The keys Y and N are letters of a name here: they answer nothing and
+    // leave the dialog open.
+    int OnResult3(MWin* sender, int32_t command, int32_t phase) override;
+    int OnResult4(MWin* sender, int32_t command, int32_t phase) override;
 
     // Holds the stamp (null for none) and shows its name, frequency, first
     // style and rules.
