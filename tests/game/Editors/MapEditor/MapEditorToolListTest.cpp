@@ -20,6 +20,8 @@
 #include "game/Editors/MapEditor/MapEditorListEntryWnd.h"
 #include "game/Editors/MapEditor/MapEditorTool.h"
 #include "game/Editors/MapEditor/MapEditorViewWindow.h"
+#include "game/Map/MapStamp.h"
+#include "game/Map/MapStampList.h"
 #include "game/OrvanePopupManager.h"
 #include "game/PopupWindows.h"
 #include "game/Shell/GameContext.h"
@@ -35,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -75,6 +78,7 @@ protected:
         RunDeferredDeletion(1);
         ReleaseMapEditorTool();
         DestroyTriggerManager();
+        DeleteAllMapStamps();
         for (const std::string& design : m_Designs) {
             CTileDesignManager::UnloadTileDesign(design.c_str());
         }
@@ -445,4 +449,26 @@ TEST_F(MapEditorToolListTest, EntryHoldsItsDefinitionAndFallsBackToTheTilePictur
     m_Editor->ClearToolList();
     EXPECT_EQ(design->GetRefCount(), before);
     EXPECT_TRUE(m_Editor->GetListEntries().empty());
+}
+
+TEST_F(MapEditorToolListTest, StampListRemembersTheStampBeingCaptured)
+{
+    ASSERT_NE(m_View, nullptr) << m_Log.Read();
+    for (const auto& [name, title] : {std::pair{"Test_Rocks", "Rocks"},
+                                      std::pair{CMapEditorViewWindow::GetEditableStampName(), "Working"}}) {
+        SmartPtr<CMapStamp> stamp;
+        stamp.Attach(CreateMapStamp(name, title));
+        ASSERT_TRUE(stamp);
+    }
+    Press(46);
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Rocks", "Working"}));
+    EXPECT_TRUE(IsShown(CMapEditorWnd::CONTROL_LIST_CONTAINER));
+    EXPECT_EQ(m_Editor->GetEditableStampEntry(), 1);
+    const auto* rocks = dynamic_cast<const CMapEditorListEntryWnd*>(m_Editor->GetListBox()->GetEntry(0));
+    ASSERT_NE(rocks, nullptr);
+    EXPECT_EQ(rocks->GetIcon(), "Game/Gfx/stamp_icon.png");
+    EXPECT_EQ(ToolDefinitionName(), "Test_Rocks");
+    // Another tool's list forgets it.
+    Press(57);
+    EXPECT_EQ(m_Editor->GetEditableStampEntry(), -1);
 }
