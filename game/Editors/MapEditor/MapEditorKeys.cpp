@@ -173,7 +173,9 @@ int MapEditorKeyCallback(void* /*userData*/, int32_t command, intptr_t state)
 {
     using namespace MapEditorKeyCommand;
     CMapEditorWnd* editor = g_pMapEditorWnd;
-    if (editor == nullptr) {
+    // Hidden, the editor has no world to work on: a key from another screen
+    // must not start one (Ctrl+N) or change its tools.
+    if (editor == nullptr || editor->IsHidden(false)) {
         return 0;
     }
     if (state == 0) {

@@ -59,7 +59,7 @@ const SKeyBinding* GetMapEditorKeys();
 int32_t MapEditorKeyToolKind(int32_t command);
 
 // The key set's callback (the user data is not used): nothing while no map
-// editor window exists. A press runs the command; a release only clears a
+// editor window exists or while it is hidden. A press runs the command; a release only clears a
 // scroll key's flag (56..59). What acts on the view does nothing without
 // one. Answers 1 when the command was acted on, else 0.
 int MapEditorKeyCallback(void* userData, int32_t command, intptr_t state);

@@ -101,6 +101,9 @@ protected:
         m_Root.SetSize(1024, 768);
         SetOrvanePopupManager(&m_Manager);
         m_Editor = new CMapEditorWnd(&m_Root);
+        // On screen, as the keys need it, without the layout a Show would
+        // initialise it from.
+        m_Editor->ClearFlags(MWin::FLAG_HIDDEN);
     }
     ~MapEditorKeysWndTest() override
     {
@@ -129,6 +132,7 @@ protected:
     void SetUp() override
     {
         SetBasicGameShell(&m_Shell);
+        SetKeyMapManager(&m_Keys);
         m_Shell.SetDisplayMode(1024, 768);
         m_MadeResources = CResourceManager::GetGlobal() == nullptr;
         const std::string data = GetTestDataDir();
@@ -143,6 +147,8 @@ protected:
         m_View = m_Editor->GetView();
         ASSERT_NE(m_View, nullptr) << m_Log.Read();
         ASSERT_NE(m_View->GetTool(), nullptr);
+        m_Editor->Show();
+        ASSERT_FALSE(m_Editor->IsHidden(false));
     }
     void TearDown() override
     {
@@ -160,6 +166,7 @@ protected:
         if (m_MadeResources) {
             CResourceManager::ReleaseGlobal();
         }
+        SetKeyMapManager(nullptr);
         SetBasicGameShell(nullptr);
     }
 
@@ -167,6 +174,7 @@ protected:
 
     CTestLog m_Log;
     CEmptyGameShell m_Shell;
+    CKeyMapManager m_Keys;   // the game's, while the view registers its set
     MWin m_Root;
     CMapEditorWnd* m_Editor = nullptr;   // the root's tree deletes it
     CMapEditorViewWindow* m_View = nullptr;
@@ -460,4 +468,33 @@ TEST_F(MapEditorKeysViewTest, KeypadTurnsTheToolAsACompass)
     EXPECT_LE(tool->GetRotation(), 7);
     m_View->SetToolRotation(8);
     EXPECT_EQ(m_View->GetPlacementDirection(), CMapEditorTool::RANDOM_ROTATION) << "8 is no rotation";
+}
+
+// The view's first Initialize registers the set with the game's key-map
+// manager; shown, its keys reach the editor.
+TEST_F(MapEditorKeysViewTest, TheViewRegistersTheSetAndItsKeysReachTheEditor)
+{
+    EXPECT_TRUE(m_View->IsKeyMapEnabled());
+    EXPECT_EQ(m_View->GetKeyMapName(), CMapEditorViewWindow::KEY_SET_NAME);
+    const SKeyMap* map = m_Keys.FindKeyMap(CMapEditorViewWindow::KEY_SET_NAME);
+    ASSERT_NE(map, nullptr);
+    size_t count = 0;
+    for (const IMKey* key = map->GetFirstKey(); key != nullptr; key = static_cast<const IMKey*>(key->GetNext())) {
+        ++count;
+    }
+    EXPECT_EQ(count, MAP_EDITOR_KEY_COUNT);
+    ASSERT_TRUE(map->IsActive()) << "the editor is shown";
+    m_Editor->SelectToolKind(MapEditorToolKind::WATER);
+    EXPECT_EQ(m_Keys.DispatchKey('L', NONE, 1, 1), S_OK);
+    EXPECT_EQ(m_Editor->GetToolKind(), MapEditorToolKind::LAND);
+    EXPECT_EQ(m_Keys.DispatchKey(UP, NONE, 1, 1), S_OK);
+    EXPECT_EQ(m_View->IsScrollKeyHeld(0), 1);
+    EXPECT_EQ(m_Keys.DispatchKey(UP, NONE, 1, 0), S_OK);
+    EXPECT_EQ(m_View->IsScrollKeyHeld(0), 0);
+    // A hidden editor answers no key, whichever screen is shown instead.
+    m_Editor->Hide();
+    m_Editor->SelectToolKind(MapEditorToolKind::WATER);
+    m_Keys.DispatchKey('L', NONE, 1, 1);
+    EXPECT_EQ(m_Editor->GetToolKind(), MapEditorToolKind::WATER);
+    EXPECT_EQ(Key(MapEditorKeyCommand::REGENERATE_SAME_SEED), 0);
 }
