@@ -1,6 +1,7 @@
 #include "game/Editors/MapEditor/MapEditorSaveMapWnd.h"
 
 #include "engine/Core/SmartPtr.h"
+#include "engine/GUI/EntryField.h"
 #include "engine/GUI/PushButton.h"
 #include "game/Editors/MapEditor/MapEditorWnd.h"
 #include "game/Map/MapFileLoader.h"
@@ -205,6 +206,18 @@ TEST_F(MapEditorSaveMapWndTest, NamesWithSeparatorsWriteNoFileOutsideTheFolder)
                 << entry.path();
         }
     }
+}
+
+TEST_F(MapEditorSaveMapWndTest, TheKeysYAndNTypeAndEnterSaves)
+{
+    Open(0, 0, "Nyvale");
+    m_Dialog->OnResult3(m_Dialog, 0, 0);
+    m_Dialog->OnResult4(m_Dialog, 0, 0);
+    EXPECT_FALSE(m_Dialog->IsHidden(false)) << "Y and N are letters of a name";
+    m_Dialog->HandleMessage(m_Dialog, MakeMWinMessage(EntryField::MSG_ENTER, CMapEditorSaveMapWnd::CONTROL_NAME), 0,
+                            0);
+    EXPECT_TRUE(m_Dialog->IsHidden(false));
+    EXPECT_EQ(m_View->GetMapName(), "Nyvale");
 }
 
 TEST_F(MapEditorSaveMapWndTest, CancelAndAMissingViewSaveNothing)
