@@ -22,6 +22,7 @@
 #include "tests/TestPaths.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/engine/Shell/EmptyGameShell.h"
+#include "tests/game/Editors/MapEditor/MapEditorViewTestWorld.h"
 #include "tests/platform/os/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -497,4 +498,31 @@ TEST_F(MapEditorKeysViewTest, TheViewRegistersTheSetAndItsKeysReachTheEditor)
     m_Keys.DispatchKey('L', NONE, 1, 1);
     EXPECT_EQ(m_Editor->GetToolKind(), MapEditorToolKind::WATER);
     EXPECT_EQ(Key(MapEditorKeyCommand::REGENERATE_SAME_SEED), 0);
+}
+
+using MapEditorKeysWorld = MapEditorViewTestWorld;
+
+// Ctrl+1..8: the player's start on the tile under the mouse (no mouse
+// message yet: the view's corner); one start a tile, so the player that had
+// the tile gives it up; no ninth player.
+TEST_F(MapEditorKeysWorld, StartKeysPutThePlayerOnTheTileUnderTheMouse)
+{
+    int32_t column = -1;
+    int32_t row = -1;
+    ASSERT_TRUE(m_View->PickTile(0, 0, &column, &row));
+    ASSERT_TRUE(column >= 0 && row >= 0 && (column != 3 || row != 4));
+    m_View->SetPlayerStart(5, column, row, false);
+    m_View->SetPlayerStart(1, 3, 4, false);
+    m_View->SetStartLocationAtCursor(2);
+    EXPECT_FLOAT_EQ(m_View->GetPlayerStart(2).x, float(column));
+    EXPECT_FLOAT_EQ(m_View->GetPlayerStart(2).y, float(row));
+    EXPECT_FLOAT_EQ(m_View->GetPlayerStart(5).x, -1.0f) << "the tile's earlier player gives it up";
+    EXPECT_FLOAT_EQ(m_View->GetPlayerStart(1).x, 3.0f);
+    for (int32_t slot : {-1, 8}) {
+        m_View->SetStartLocationAtCursor(slot);
+    }
+    for (int32_t slot = 0; slot < CMapEditorViewWindow::START_SLOTS; ++slot) {
+        const bool placed = slot == 1 || slot == 2;
+        EXPECT_EQ(m_View->GetPlayerStart(slot).x >= 0.0f, placed) << slot;
+    }
 }
