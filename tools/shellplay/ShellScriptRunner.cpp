@@ -35,6 +35,7 @@
 #include "engine/GUI/StaticText.h"
 #include "engine/Shell/BasicGameShell.h"
 #include "engine/TileVisibilityGrid.h"
+#include "game/Editors/MapEditor/MapEditorWnd.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Battle/QuickBattle.h"
 #include "game/Map/MapSettings.h"
@@ -368,6 +369,10 @@ void CShellScriptRunner::ApplySeed()
     platform::CrtSrand(m_Options.seed);
     if (CMapSettings* settings = GetShellGameContext().GetMapSettings()) {
         settings->SetSeed(int32_t(m_Options.seed));
+    }
+    // The map editor's new maps too, as its kept seed makes them.
+    if (g_pMapEditorWnd != nullptr) {
+        g_pMapEditorWnd->KeepSeed(m_Options.seed);
     }
 }
 

@@ -254,6 +254,7 @@ constexpr SMapEditorControlName MAP_EDITOR_CONTROL_NAMES[] = {
     {"Map_Edit_Tools_Options_Spinner6", 86},
     {"Map_Edit_New_Trigger_Button", CMapEditorWnd::CONTROL_NEW_TRIGGER},
     {"Map_Edit_New_Restriction_Button", CMapEditorWnd::CONTROL_NEW_RESTRICTION},
+    {"Map_Edit_Options_Button", CMapEditorWnd::CONTROL_OPTIONS},
 };
 
 // The tooltips of table "MapEditorWnd" by control; the wildlands button
@@ -294,6 +295,7 @@ constexpr SMapEditorControlName MAP_EDITOR_TOOLTIPS[] = {
     {"LoadMapButtonTooltip", 4},
     {"SaveMapButtonTooltip", 6},
     {"SaveStampButtonTooltip", 8},
+    {"OptionsButtonTooltip", CMapEditorWnd::CONTROL_OPTIONS},
     {"TerrainToolsButtonTooltip", 34},
     {"ObjectToolsButtonTooltip", 49},
 };
@@ -469,6 +471,7 @@ void CMapEditorWnd::SetupControls()
     SetStaticText(25, GetString("Screenshot", 0, 0));
     // Our layout records carry no texts: the table's stands in.
     SetButtonText(CONTROL_CLOSE, GetString("Close", 0, 0));
+    SetButtonText(CONTROL_OPTIONS, GetTableString("General", "Options", 0, 0));
     // The loading text is ours, the table's word an argument.
     const std::string loading = std::string(GetTableString("General", "Loading", 0, 0)) + "...";
     SetStaticText(CONTROL_LOADING_TEXT, loading.c_str());
@@ -509,6 +512,10 @@ void CMapEditorWnd::Hide(bool notifyParent)
         return;
     }
     classEditFieldWin::Hide(notifyParent);
+    // The editor's keys would swallow theirs on the screens that follow.
+    if (m_View != nullptr) {
+        m_View->UnregisterKeyMap();
+    }
     ReleaseEditorWorld();
 }
 
@@ -518,6 +525,10 @@ void CMapEditorWnd::Show()
         Initialize();
     }
     GetShellGameContext().SetEditorRunning(1);
+    if (m_View != nullptr) {
+        m_View->UnregisterKeyMap();
+        m_View->RegisterKeyMap();
+    }
     classEditFieldWin::Show();
 }
 
@@ -691,6 +702,11 @@ void CMapEditorWnd::OnButton(uint32_t control)
         break;
     case CONTROL_NEW_RESTRICTION:
         OpenNewRestrictionDialog();
+        break;
+    case CONTROL_OPTIONS:
+        if (IsMapEditorDialogMade(g_pMapEditorOptionsWnd, "CMapEditorOptionsWnd")) {
+            OpenMapEditorOptionsDialog();
+        }
         break;
     default:
         if ((control >= CONTROL_LAND && control <= CONTROL_WILDLANDS) ||
@@ -1088,6 +1104,9 @@ void CMapEditorWnd::ReleaseEditorWorld()
 void CMapEditorWnd::ReleaseForShutdown()
 {
     m_MapImage = nullptr;
+    // The list's entries hold the definitions they stand for, which unload
+    // before the window tree goes.
+    ClearToolList();
     if (m_MapReady != 0 && m_View != nullptr && m_View == CurrentMapEditorView) {
         m_View->ReleaseMapGfx();
     }

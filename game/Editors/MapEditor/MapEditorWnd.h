@@ -83,6 +83,9 @@ public:
     // them, the window files their names under these.
     static constexpr uint32_t CONTROL_NEW_TRIGGER = 88;
     static constexpr uint32_t CONTROL_NEW_RESTRICTION = 89;
+    // The title bar's Options (the editor's cloth-map zoom); the control
+    // table has no id for it.
+    static constexpr uint32_t CONTROL_OPTIONS = 90;
     static constexpr uint32_t DEFAULT_SEED = 1339085923u;
 
     explicit CMapEditorWnd(MWin* parent);
@@ -124,6 +127,13 @@ public:
     // empty name.
     void RequestMapLoad(const char* mapName);
     void SetSeed(uint32_t seed) { m_Seed = seed; }
+    // The seed every new map takes from here on (a scripted run's), without
+    // a new world-creation process.
+    void KeepSeed(uint32_t seed)
+    {
+        m_Seed = seed;
+        m_KeepSeed = 1;
+    }
     uint32_t GetSeed() const { return m_Seed; }
     // Also starts a new world-creation process (a regeneration).
     void SetKeepSeed(int32_t keep);
