@@ -30,6 +30,7 @@
 #include "engine/ICamera.h"
 #include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/EntryField.h"
+#include "engine/GUI/Slider.h"
 #include "engine/GUI/MWin.h"
 #include "engine/GUI/Spinner.h"
 #include "engine/GUI/StaticText.h"
@@ -1597,6 +1598,12 @@ bool CShellScriptRunner::PrintControlText(CBasicGameShell& shell, const SScriptC
     // An entry field's value is its buffer.
     if (const auto* field = dynamic_cast<const EntryField*>(window)) {
         shown = field->GetBuffer();
+    }
+    // A slider shows no text: its value.
+    std::string sliderValue;
+    if (const auto* slider = dynamic_cast<const Slider*>(window)) {
+        sliderValue = std::to_string(slider->GetValue());
+        shown = sliderValue.c_str();
     }
     if (shown == nullptr) {
         shown = window->GetText();

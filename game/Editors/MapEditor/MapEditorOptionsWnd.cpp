@@ -13,6 +13,7 @@
 #include "game/Shell/InterfaceSounds.h"
 #include "game/Shell/MapViewUpdates.h"
 
+#include <algorithm>
 #include <iterator>
 
 CMapEditorOptionsWnd* g_pMapEditorOptionsWnd = nullptr;
@@ -163,7 +164,9 @@ void CMapEditorOptionsWnd::SetupControls()
     CPrefs* prefs = GetPrefs();
     const int32_t zoom = prefs != nullptr ? prefs->GetInt(OPTIONS_ZOOM_SECTION, OPTIONS_ZOOM_KEY, DEFAULT_ZOOM)
                                           : DEFAULT_ZOOM;
-    m_ZoomSlider->SetValue(zoom);
+    // Read as the view reads it: 25500 is the half the default stands for.
+    m_ZoomSlider->SetRange(ZOOM_SLIDER_MAX, 0);
+    m_ZoomSlider->SetValue(zoom == DEFAULT_ZOOM ? DEFAULT_ZOOM_SLIDER : std::clamp(zoom, 0, ZOOM_SLIDER_MAX));
 }
 
 int OpenMapEditorOptionsDialog()

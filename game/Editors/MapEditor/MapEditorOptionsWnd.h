@@ -32,13 +32,18 @@ public:
     static constexpr uint32_t CONTROL_CANCEL = 12;
     static constexpr uint32_t CONTROL_APPLY = 13;
     static constexpr int32_t DEFAULT_ZOOM = 25500;
+    // The slider is in hundredths of the view's zoom range, as the zoom is
+    // read (GetEditorMapZoom) and as the options screen's slider shows it;
+    // the stored default 25500 stands for a half.
+    static constexpr int32_t ZOOM_SLIDER_MAX = 100;
+    static constexpr int32_t DEFAULT_ZOOM_SLIDER = 50;
 
     explicit CMapEditorOptionsWnd(MWin* parent);
     ~CMapEditorOptionsWnd() override;
 
     // Once: the controls, their texts, the slider at the stored zoom (the
-    // default, 25500, stored on its first read; the slider holds a value
-    // to its range, 0..25500 in the layout).
+    // default, 25500, stored on its first read and shown as a half; a
+    // stored value past the slider's end shows at the end).
     void Initialize() override;
     // The first opening initialises the dialog.
     int PollResources() override;

@@ -228,6 +228,12 @@ void CMapEditorSaveStampWnd::SetMessageData(CMessageData* data)
     ShowStamp(request->GetStamp());
 }
 
+void CMapEditorSaveStampWnd::Hide(bool notifyParent)
+{
+    classEditFieldWin::Hide(notifyParent);
+    m_Stamp.Reset();
+}
+
 intptr_t CMapEditorSaveStampWnd::HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data)
 {
     const uint32_t code = GetMWinCode(message);

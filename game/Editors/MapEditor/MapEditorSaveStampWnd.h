@@ -56,6 +56,9 @@ public:
     // Once: the controls, their texts, the two spinners filled, the 21 rule
     // entries made in bit order and listed.
     void Initialize() override;
+    // The stamp is let go: the stamp list outlives no dialog's hold at the
+    // program's end.
+    void Hide(bool notifyParent = false) override;
     int PollResources() override;
     // A CMapEditorSaveStampMessageData: its stamp shown (ShowStamp).
     void SetMessageData(CMessageData* data) override;

@@ -42,9 +42,10 @@ bool IsResultsPageNewResultDialogOpen()
     if (manager == nullptr) {
         return false;
     }
+    // The manager's current id stays the last popup shown after it hid:
+    // the dialog's own window tells whether it still shows.
     return manager->IsPopupQueued(RESULTS_PAGE_NEW_RESULT_POPUP) ||
-           manager->GetCurrentPopupId() == RESULTS_PAGE_NEW_RESULT_POPUP ||
-           manager->GetOverPopupId() == RESULTS_PAGE_NEW_RESULT_POPUP;
+           (g_pMapEditorNewResultWnd != nullptr && !g_pMapEditorNewResultWnd->IsHidden(false));
 }
 
 // The trigger keeps its other results in their order; the removed ones
@@ -175,6 +176,8 @@ void CMapEditorTriggerDetailsResultsSubWnd::RebuildList()
             list->AddEntry(row, 0, false);
         }
     }
+    // Rows added without a refresh are placed (and shown) here.
+    list->LayoutRows();
     list->RefreshAllEntries();
 }
 

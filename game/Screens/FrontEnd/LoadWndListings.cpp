@@ -26,6 +26,7 @@
 #include "game/multiplayer/MultiplayerMapData.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <strings.h>
 #include <vector>
 
@@ -54,8 +55,19 @@ std::string LoadListingMapSize(const std::string& mapType)
     if (maps != std::string::npos) {
         key.erase(maps);
     }
-    const char* text = classEditFieldWin::GetTableString("MultiplayerGameListWnd", key.c_str(), 0, 0);
+    // A map of no known type (a hand-made one) shows no size.
+    const char* text =
+        key.empty() ? nullptr : classEditFieldWin::GetTableString("MultiplayerGameListWnd", key.c_str(), 1, 0);
     return text != nullptr ? text : "";
+}
+
+// The map list names each thumbnail by its file beside the map (in the
+// install's or the user's Maps folder): shown when the file is there, as the
+// world set-up shows the map; none is no fault.
+std::string LoadListingMapPicture(const std::string& path)
+{
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_regular_file(path, error) ? path : std::string();
 }
 } // namespace
 
@@ -144,7 +156,7 @@ void CLoadWnd::ListMaps()
         return strcasecmp(a->GetDisplayName().c_str(), b->GetDisplayName().c_str()) < 0;
     });
     for (CMultiplayerMapData* map : maps) {
-        const std::string picture = ResolveScreenPicture(LOAD_LISTING_WHAT, map->GetThumbnailPath());
+        const std::string picture = LoadListingMapPicture(map->GetThumbnailPath());
         CLoadEntryWnd* row = AddEntry(picture.c_str(), map->GetDisplayName().c_str(),
                                       LoadListingMapSize(map->GetMapType()).c_str(), map, nullptr);
         if (row != nullptr) {

@@ -118,11 +118,16 @@ TEST_F(MapEditorOptionsWndTest, TheSliderStartsAtTheStoredZoomAndTheFirstReadSto
         const char* name;
         const char* prefs;
         int32_t slider;
+        int32_t stored;
     };
+    // The slider in hundredths, as the view reads the zoom: the default
+    // 25500 stands for a half.
     const SCase cases[] = {
-        {"nothing stored", "[Display]\nDrawGrid=1\n", CMapEditorOptionsWnd::DEFAULT_ZOOM},
-        {"a stored zoom", "[Display]\nEditorMapZoom=1200\n", 1200},
-        {"the slider's left end", "[Display]\nEditorMapZoom=0\n", 0},
+        {"nothing stored", "[Display]\nDrawGrid=1\n", CMapEditorOptionsWnd::DEFAULT_ZOOM_SLIDER,
+         CMapEditorOptionsWnd::DEFAULT_ZOOM},
+        {"a stored zoom", "[Display]\nEditorMapZoom=60\n", 60, 60},
+        {"past the slider's end", "[Display]\nEditorMapZoom=1200\n", CMapEditorOptionsWnd::ZOOM_SLIDER_MAX, 1200},
+        {"the slider's left end", "[Display]\nEditorMapZoom=0\n", 0, 0},
     };
     CMapEditorOptionsWnd* dialog = nullptr;
     for (const SCase& c : cases) {
@@ -132,7 +137,7 @@ TEST_F(MapEditorOptionsWndTest, TheSliderStartsAtTheStoredZoomAndTheFirstReadSto
         dialog->Initialize();
         ASSERT_NE(dialog->GetZoomSlider(), nullptr) << m_Log.Read();
         EXPECT_EQ(dialog->GetZoomSlider()->GetValue(), c.slider);
-        EXPECT_EQ(StoredZoom(), c.slider);
+        EXPECT_EQ(StoredZoom(), c.stored);
     }
     EXPECT_NE(ReadPrefsFile().find("EditorMapZoom=0"), std::string::npos) << ReadPrefsFile();
     // The texts of the dialog's own table: its window name is the options
@@ -152,20 +157,20 @@ TEST_F(MapEditorOptionsWndTest, ApplyStoresTheSliderWithoutAViewAndCancelLeavesT
     ASSERT_NE(dialog.GetZoomSlider(), nullptr);
     ASSERT_EQ(StoredZoom(), CMapEditorOptionsWnd::DEFAULT_ZOOM);
 
-    dialog.GetZoomSlider()->SetValue(6000);
+    dialog.GetZoomSlider()->SetValue(60);
     // The slider's own notices change nothing by themselves.
-    EXPECT_EQ(dialog.HandleMessage(&dialog, MakeMWinMessage(0x8301, CMapEditorOptionsWnd::CONTROL_ZOOM), 0, 6000),
+    EXPECT_EQ(dialog.HandleMessage(&dialog, MakeMWinMessage(0x8301, CMapEditorOptionsWnd::CONTROL_ZOOM), 0, 60),
               1);
     dialog.HandleMessage(&dialog, OptionsButton(CMapEditorOptionsWnd::CONTROL_CANCEL), 0, 0);
     EXPECT_TRUE(dialog.IsHidden(false));
     EXPECT_EQ(StoredZoom(), CMapEditorOptionsWnd::DEFAULT_ZOOM);
 
     dialog.Show();
-    dialog.GetZoomSlider()->SetValue(7500);
+    dialog.GetZoomSlider()->SetValue(75);
     dialog.HandleMessage(&dialog, OptionsButton(CMapEditorOptionsWnd::CONTROL_APPLY), 0, 0);
     EXPECT_TRUE(dialog.IsHidden(false));
-    EXPECT_EQ(StoredZoom(), 7500);
-    EXPECT_EQ(GetPrefs()->GetInt("Display", "EditorMapZoom", 0), 7500);
+    EXPECT_EQ(StoredZoom(), 75);
+    EXPECT_EQ(GetPrefs()->GetInt("Display", "EditorMapZoom", 0), 75);
     EXPECT_EQ(m_Log.Count("ERROR: "), 0u) << m_Log.Read();
 }
 

@@ -75,7 +75,10 @@ protected:
         const CCustomListBox* list = Results()->GetList();
         for (uint32_t i = 0; list != nullptr && i < list->GetEntryCount(); ++i) {
             const auto* row = dynamic_cast<const CParticleEditorKeyframesSetsEntryWnd*>(list->GetEntry(i));
-            texts.push_back(row != nullptr ? std::to_string(row->GetSetIndex()) + ":" + row->GetRowText() : "?");
+            // A row the list has not placed and shown is none the player sees.
+            texts.push_back(row != nullptr && !row->IsHidden(false)
+                                ? std::to_string(row->GetSetIndex()) + ":" + row->GetRowText()
+                                : "?");
         }
         return texts;
     }
