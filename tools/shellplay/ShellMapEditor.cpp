@@ -1,6 +1,7 @@
 #include "ShellMapEditor.h"
 
 #include "engine/Core/SmartPtr.h"
+#include "engine/GUI/MWinMessages.h"
 #include "engine/SectorMapper.h"
 #include "game/Defs/GoodieHutType.h"
 #include "game/Defs/GoodieHutTypeList.h"
@@ -13,6 +14,7 @@
 #include "game/Defs/Terrain/TerrainTypeList.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
+#include "game/Editors/MapEditor/MapEditorNewMapWnd.h"
 #include "game/Editors/MapEditor/MapEditorTool.h"
 #include "game/Editors/MapEditor/MapEditorViewWindow.h"
 #include "game/Editors/MapEditor/MapEditorWnd.h"
@@ -211,7 +213,7 @@ int32_t ObtainShellMapEditorTrigger(const std::string& name, bool& made)
         if (!trigger) {
             return -1;
         }
-        trigger->SetInternalName(name.c_str(), 1);
+        trigger->SetName(name.c_str());
         if (triggers->AddTrigger(trigger.Get()) == 0) {
             return -1;
         }
@@ -252,6 +254,12 @@ bool CShellMapEditor::Run(const std::vector<std::string>& words, std::vector<std
         return false;
     }
     const std::string& step = words[0];
+    // Both stand for the new-map dialog's answer (or the load dialog's): the
+    // dialog the editor opened on its first showing goes.
+    if ((step == "newmap" || step == "load") && g_pMapEditorNewMapWnd != nullptr &&
+        !g_pMapEditorNewMapWnd->IsHidden(false)) {
+        g_pMapEditorNewMapWnd->Hide(true);
+    }
     if (step == "newmap") {
         return NewMap(*editor, words, linesOut, errorOut);
     }
@@ -397,6 +405,17 @@ bool CShellMapEditor::Tool(CMapEditorWnd& editor, CMapEditorViewWindow& view, co
         return false;
     }
     const std::string definition = JoinShellMapEditorWords(words, 2);
+    // A named trigger is had first, so that the tool's list holds it and
+    // picks it, as a designer picks a trigger made before.
+    int32_t triggerId = -1;
+    bool triggerMade = false;
+    if (kind == MapEditorToolKind::TRIGGERS && !definition.empty()) {
+        triggerId = ObtainShellMapEditorTrigger(definition, triggerMade);
+        if (triggerId < 0) {
+            errorOut = "no trigger " + definition + " could be had";
+            return false;
+        }
+    }
     // The wand has a button of its own; the kinds' choice maps it to the
     // pointer.
     if (kind == MapEditorToolKind::WAND) {
@@ -446,14 +465,8 @@ bool CShellMapEditor::Tool(CMapEditorWnd& editor, CMapEditorViewWindow& view, co
         }
     } else if (kind == MapEditorToolKind::TRIGGERS) {
         if (!definition.empty()) {
-            bool made = false;
-            const int32_t id = ObtainShellMapEditorTrigger(definition, made);
-            if (id < 0) {
-                errorOut = "no trigger " + definition + " could be had";
-                return false;
-            }
-            view.SetSelectedTrigger(id, SHELL_MAP_EDITOR_WORLD_TILE_TRIGGER);
-            chosen = definition + (made ? " (new, id " : " (id ") + std::to_string(id) + ")";
+            view.SetSelectedTrigger(triggerId, SHELL_MAP_EDITOR_WORLD_TILE_TRIGGER);
+            chosen = definition + (triggerMade ? " (new, id " : " (id ") + std::to_string(triggerId) + ")";
         }
     } else if (!definition.empty()) {
         SmartPtr<CDataDefObject> object;
@@ -472,6 +485,9 @@ bool CShellMapEditor::Tool(CMapEditorWnd& editor, CMapEditorViewWindow& view, co
     } else if (kind == MapEditorToolKind::NPC || kind == MapEditorToolKind::CREATURE) {
         view.SetSpawnOwner(-1);
     }
+    // The step stands for the list's pick: Select puts the list away, so
+    // the tiles under it take the clicks that follow.
+    editor.HandleMessage(&editor, MakeMWinMessage(MWIN_BUTTON_CLICKED, CMapEditorWnd::CONTROL_LIST_RIGHT), 0, 0);
     linesOut.push_back("mapeditor: tool " + words[1] + " (" + std::to_string(view.GetToolKind()) + ") " + chosen);
     return true;
 }

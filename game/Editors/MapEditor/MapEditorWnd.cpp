@@ -1183,8 +1183,14 @@ void CMapEditorWnd::ShowLoadingText()
 
 void CMapEditorWnd::HidePanelsForScreenshot(bool hide)
 {
-    static constexpr uint32_t PANELS[PANEL_COUNT] = {CONTROL_LIST_CONTAINER, CONTROL_TOOL_OPTIONS,
-                                                     CONTROL_OBJECT_TOOLBAR, CONTROL_MAP_TOOLBAR};
+    // The map's pictures are the view alone: the tool buttons down the left
+    // and the trigger toolbar go with the panels.
+    static constexpr uint32_t PANELS[PANEL_COUNT] = {
+        CONTROL_LIST_CONTAINER,     CONTROL_TOOL_OPTIONS,       CONTROL_OBJECT_TOOLBAR,
+        CONTROL_MAP_TOOLBAR,        CONTROL_TRIGGER_TOOLBAR,    CONTROL_POINTER,
+        CONTROL_WAND,               CONTROL_MAP_GROUP,          CONTROL_MAP_TOOLBAR_TOGGLE,
+        CONTROL_OBJECT_GROUP,       CONTROL_OBJECT_TOOLBAR_TOGGLE, CONTROL_TRIGGER_GROUP,
+        CONTROL_TRIGGER_TOOLBAR_TOGGLE};
     if (hide) {
         HideControl(CONTROL_FRAME_TOP, true, false);
         for (size_t i = 0; i < PANEL_COUNT; ++i) {

@@ -206,7 +206,7 @@ public:
     void SetScrollKeyHeld(int32_t index, int32_t held);
 
 private:
-    static constexpr size_t PANEL_COUNT = 4;
+    static constexpr size_t PANEL_COUNT = 13;
 
     void SetupControls();
     void CreateDialogs();
@@ -251,9 +251,10 @@ private:
     int32_t m_KeepSeed = 0;
     bool m_ControlsMade = false;
     bool m_ExtraLayoutsQueued = false;
-    // Which of the list, options, object and map panels showed before a
+    // Which of the list, options, object and map panels, the trigger
+    // toolbar and the tool buttons down the left showed before a
     // screenshot hid them.
-    bool m_PanelShown[PANEL_COUNT] = {false, false, false, false};
+    bool m_PanelShown[PANEL_COUNT] = {};
 
     // Tool list:
     // The list panel of the tool kind and the spawn options

@@ -508,3 +508,30 @@ TEST_F(MapEditorWndScreenTest, SpawnSpinnersSetTheViewByTheirIndex)
         EXPECT_EQ((m_View->*c.read)(), c.want);
     }
 }
+
+TEST_F(MapEditorWndScreenTest, TheMapsPicturesHideTheToolsAndBringBackWhatShowed)
+{
+    ASSERT_NE(m_View, nullptr) << m_Log.Read();
+    // The map palette open, the object palette shut.
+    Press(CMapEditorWnd::CONTROL_MAP_TOOLBAR_TOGGLE);
+    ASSERT_TRUE(IsShown(CMapEditorWnd::CONTROL_MAP_TOOLBAR));
+    ASSERT_FALSE(IsShown(CMapEditorWnd::CONTROL_OBJECT_TOOLBAR));
+
+    m_Editor->HidePanelsForScreenshot(true);
+    for (uint32_t control : {CMapEditorWnd::CONTROL_FRAME_TOP, CMapEditorWnd::CONTROL_MAP_TOOLBAR,
+                             CMapEditorWnd::CONTROL_POINTER, CMapEditorWnd::CONTROL_WAND,
+                             CMapEditorWnd::CONTROL_MAP_GROUP, CMapEditorWnd::CONTROL_OBJECT_GROUP,
+                             CMapEditorWnd::CONTROL_TRIGGER_GROUP, CMapEditorWnd::CONTROL_TRIGGER_TOOLBAR_TOGGLE}) {
+        EXPECT_FALSE(IsShown(control)) << "control " << control;
+    }
+    EXPECT_TRUE(IsShown(CMapEditorWnd::CONTROL_VIEW));
+
+    m_Editor->HidePanelsForScreenshot(false);
+    EXPECT_TRUE(IsShown(CMapEditorWnd::CONTROL_FRAME_TOP));
+    EXPECT_TRUE(IsShown(CMapEditorWnd::CONTROL_MAP_TOOLBAR));
+    EXPECT_TRUE(IsShown(CMapEditorWnd::CONTROL_POINTER));
+    EXPECT_TRUE(IsShown(CMapEditorWnd::CONTROL_TRIGGER_GROUP));
+    // What was shut stays shut.
+    EXPECT_FALSE(IsShown(CMapEditorWnd::CONTROL_OBJECT_TOOLBAR));
+    EXPECT_FALSE(IsShown(CMapEditorWnd::CONTROL_LIST_CONTAINER));
+}
