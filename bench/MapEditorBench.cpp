@@ -40,6 +40,14 @@
 //   as the save dialog asks (RequestMapSave), then the program's frames
 //   until its thumbnail is written (ms from the request; frames the frames
 //   it took).
+// - BM_WindowFrame/panels:P: 120 frames over the 128 x 128 world's 3D map
+//   with the whole editor window: P 1 its title bar, tool buttons, the map
+//   palette open and the NPC tool's list and spawn options; P 0 the view
+//   alone, the window's other controls hidden as the map's pictures hide
+//   them (ms a frame, p99_ms).
+// - BM_ToolListRebuild: the prop tool's list made anew, as choosing the
+//   tool makes it, with tile designs registered up to 500 (ms; rows the
+//   list's entries).
 // - BM_ClearMap: ClearMap with terrain on the 128 x 128 world: forests,
 //   swamps, objects, rivers and starts gone, every tile water at height 0.
 //   Once: it leaves nothing to clear.
@@ -75,6 +83,8 @@
 #include "game/Screens/FrontEnd/WorkshopWnd.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameGlobals.h"
+#include "game/TileDesigns/TileDesign.h"
+#include "game/TileDesigns/TileDesignManager.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
 #include "platform/os/Clock.h"
@@ -118,6 +128,7 @@ constexpr uint32_t MAP_EDITOR_BENCH_SAVE_PASSES = 600;
 constexpr uint32_t MAP_EDITOR_BENCH_SHIFT = 0x8000;
 // The 3D view's camera distance: this share of its range from the nearest.
 constexpr float MAP_EDITOR_BENCH_NEAR_SHARE = 0.25f;
+constexpr uint32_t MAP_EDITOR_BENCH_LIST_DESIGNS = 500;
 
 struct SMapEditorBenchRun
 {
@@ -566,6 +577,81 @@ void BM_SaveWithThumbnail(benchmark::State& state)
     state.SetLabel(view->GetLastSavedMapPath());
 }
 
+// The frames of the editor's window as they run, timed one by one.
+std::vector<double> TimeMapEditorBenchFrames(benchmark::State& state)
+{
+    std::vector<double> frames;
+    for (auto _ : state) {
+        const int64_t start = platform::GetPerformanceCounter();
+        RunMapEditorBenchFrames(1);
+        const int64_t ticks = platform::GetPerformanceCounter() - start;
+        state.SetIterationTime(double(ticks) / double(platform::GetPerformanceFrequency()));
+        frames.push_back(MapEditorBenchMs(ticks));
+    }
+    return frames;
+}
+
+void PressMapEditorBenchButton(CMapEditorWnd& editor, uint32_t control)
+{
+    editor.HandleMessage(&editor, MakeMWinMessage(MWIN_BUTTON_CLICKED, control), 0, 0);
+}
+
+void BM_WindowFrame(benchmark::State& state)
+{
+    CMapEditorViewWindow* view = PrepareMapEditorBenchEdit(state);
+    if (view == nullptr) {
+        return;
+    }
+    CMapEditorWnd& editor = *g_pMapEditorWnd;
+    const bool panels = state.range(0) != 0;
+    if (panels) {
+        // The spawn options show for the NPC tool's kind each frame.
+        editor.SelectToolKind(MapEditorToolKind::NPC);
+        PressMapEditorBenchButton(editor, CMapEditorWnd::CONTROL_MAP_TOOLBAR_TOGGLE);
+    } else {
+        editor.SelectToolKind(MapEditorToolKind::POINTER);
+        editor.HidePanelsForScreenshot(true);
+    }
+    RunMapEditorBenchFrames(MAP_EDITOR_BENCH_SETTLE_FRAMES);
+    const std::vector<double> frames = TimeMapEditorBenchFrames(state);
+    if (panels) {
+        PressMapEditorBenchButton(editor, CMapEditorWnd::CONTROL_MAP_TOOLBAR_TOGGLE);
+    } else {
+        editor.HidePanelsForScreenshot(false);
+    }
+    editor.SelectToolKind(MapEditorToolKind::POINTER);
+    RunMapEditorBenchFrames(MAP_EDITOR_BENCH_SETTLE_FRAMES);
+    state.counters["p99_ms"] = MapEditorBenchP99(frames);
+    state.SetLabel(panels ? "the whole window over the 3D map" : "the view alone");
+}
+
+void BM_ToolListRebuild(benchmark::State& state)
+{
+    if (PrepareMapEditorBenchEdit(state) == nullptr) {
+        return;
+    }
+    // Designs enough for a large mod's list, registered as the tile
+    // editor registers a new one.
+    for (uint32_t made = 0; CTileDesignManager::GetTileDesignCount() < MAP_EDITOR_BENCH_LIST_DESIGNS; ++made) {
+        const std::string name = "TD_MapEditorBench_" + std::to_string(made);
+        SmartPtr<CTileDesign> design;
+        design.Attach(CTileDesignManager::CreateTileDesign(name.c_str(), name.c_str(), 1));
+        if (!design) {
+            state.SkipWithError("no tile design could be registered");
+            return;
+        }
+    }
+    CMapEditorWnd& editor = *g_pMapEditorWnd;
+    editor.SelectToolKind(MapEditorToolKind::PROP);
+    for (auto _ : state) {
+        editor.RebuildToolList(-1);
+    }
+    state.counters["rows"] = double(editor.GetListEntries().size());
+    editor.SelectToolKind(MapEditorToolKind::POINTER);
+    RunMapEditorBenchFrames(MAP_EDITOR_BENCH_SETTLE_FRAMES);
+    state.SetLabel(std::to_string(CTileDesignManager::GetTileDesignCount()) + " tile designs");
+}
+
 void BM_ClearMap(benchmark::State& state)
 {
     CMapEditorViewWindow* view = PrepareMapEditorBenchEdit(state);
@@ -615,6 +701,14 @@ void RegisterMapEditorBenchRows()
         ->Iterations(3)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_WindowFrame", &BM_WindowFrame)
+        ->ArgName("panels")
+        ->Arg(1)
+        ->Arg(0)
+        ->Iterations(MAP_EDITOR_BENCH_FRAMES)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ToolListRebuild", &BM_ToolListRebuild)->Iterations(20)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_ClearMap", &BM_ClearMap)->Iterations(1)->Unit(benchmark::kMillisecond);
 }
 
