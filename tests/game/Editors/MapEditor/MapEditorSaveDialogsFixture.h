@@ -45,6 +45,17 @@ protected:
     void TearDown() override
     {
         CurrentMapEditorView = nullptr;
+        // A dialog left open keeps its request, and the request its stamp:
+        // hidden, the request leaves at the manager's next update, before
+        // the stamp list goes.
+        for (uint32_t i = 0; i < m_Root.GetChildCount(); ++i) {
+            if (MWin* child = m_Root.GetChildAt(i)) {
+                child->Hide();
+            }
+        }
+        m_Manager.Update();
+        while (m_Manager.GetQueueLength() > 0 && m_Manager.RemoveRequestAt(0)) {
+        }
         SetOrvanePopupManager(nullptr);
         ClearPopupWindows();
         m_Root.DeleteAllChildren();

@@ -39,6 +39,14 @@ protected:
         MapEditorSaveDialogsFixture::TearDown();
     }
 
+    // The view still holds a captured stamp (its getter hands out a reference).
+    bool HasWorkingStamp() const
+    {
+        SmartPtr<CMapStamp> stamp;
+        stamp.Attach(m_View->GetWorkingStamp());
+        return bool(stamp);
+    }
+
     // The view's working stamp captured from two brushed tiles, as the
     // editor's Save stamp makes it; with a reference.
     SmartPtr<CMapStamp> Capture()
@@ -225,7 +233,7 @@ TEST_F(MapEditorSaveStampWndTest, AnotherStampsNameIsRefusedAndTheDialogStaysOpe
         EXPECT_FALSE(m_Dialog->IsHidden(false));
         EXPECT_EQ(log.Count("WARNING: "), 1u);
         EXPECT_EQ(std::string(stamp->GetInternalName()), ownName) << "the stamp keeps its name";
-        EXPECT_NE(m_View->GetWorkingStamp(), nullptr);
+        EXPECT_TRUE(HasWorkingStamp());
         m_Dialog->Hide(true);
     }
     EXPECT_EQ(m_Scratch.Read("user/Stamps/Harbour.xml"), before);
@@ -245,7 +253,7 @@ TEST_F(MapEditorSaveStampWndTest, AFailedWriteIsToldAndTheDialogStaysOpen)
     EXPECT_GE(log.Count("ERROR: "), 1u);
     ASSERT_EQ(CountMessageBoxes(), 1u);
     EXPECT_FALSE(m_Dialog->IsHidden(false));
-    EXPECT_NE(m_View->GetWorkingStamp(), nullptr) << "nothing is lost: the capture can be saved again";
+    EXPECT_TRUE(HasWorkingStamp()) << "nothing is lost: the capture can be saved again";
 }
 
 TEST_F(MapEditorSaveStampWndTest, NamesWithSeparatorsWriteNoFileOutsideTheFolder)

@@ -443,6 +443,7 @@ TEST_F(MapEditorWndScreenTest, OnlyALoadAnswerWithANameAsksForTheMap)
 
     // A listed map: its internal name and its kind.
     SmartPtr<CMultiplayerMapData> map(new CMultiplayerMapData());
+    map->SetKeepAlive(0);
     map->SetInternalName("Custom-TinyMaps-Vale2", 1);
     map->SetTactical(true);
     SmartPtr<CLoadWndReturnMessage> load(
