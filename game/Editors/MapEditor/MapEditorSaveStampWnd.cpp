@@ -15,6 +15,7 @@
 #include "game/Editors/MapEditor/MapEditorSaveStampMessageData.h"
 #include "game/Editors/MapEditor/MapEditorViewWindow.h"
 #include "game/Map/MapStamp.h"
+#include "game/Map/MapStampNames.h"
 #include "game/Map/MapStampList.h"
 #include "game/OrvanePopupManager.h"
 #include "game/PopupWindows.h"
@@ -39,33 +40,7 @@ constexpr int32_t SAVE_STAMP_NAME_LENGTH = 64;
 constexpr const char* SAVE_STAMP_FREQUENCY_NAMES[CMapEditorSaveStampWnd::FREQUENCY_COUNT] = {
     "NoInclusion", "Unique", "Rare", "Uncommon", "Common",
 };
-constexpr const char* SAVE_STAMP_STYLE_NAMES[CMapEditorSaveStampWnd::STYLE_COUNT] = {
-    "Generic", "Mountains", "Arctic", "Desert", "Chasms", "Rugged", "Fertile", "Swamps", "Forests",
-};
-// In bit order: entry i is the rule of bit 1 << i.
-constexpr const char* SAVE_STAMP_RULE_NAMES[CMapEditorSaveStampWnd::RULE_COUNT] = {
-    "Usage_Placement_Any_Terrain",
-    "Usage_Placement_Water",
-    "Usage_Placement_Land",
-    "Usage_Placement_Mountain",
-    "Usage_Placement_Forest",
-    "Usage_Placement_Beach",
-    "Usage_Placement_Cliff",
-    "Usage_Placement_Coastal",
-    "Usage_Placement_Chasm",
-    "Usage_Placement_ChasmEdge",
-    "Usage_Placement_Check_Placement_Tile_Only",
-    "Usage_Placement_Center_In_Splat",
-    "Usage_Placement_Edge_Of_Splat",
-    "Usage_Placement_Multiple_Terrain_Categories",
-    "Usage_Placement_Check_Terrain_Super_Category",
-    "Usage_Placement_Replace_Splat",
-    "Usage_Tiny",
-    "Usage_Small",
-    "Usage_Medium",
-    "Usage_Large",
-    "Usage_StartingPoint",
-};
+// The style and rule names are the stamp files' (MapStampNames.h).
 static_assert(CMapEditorSaveStampWnd::RULE_COUNT == CMapStamp::USAGE_BIT_COUNT);
 
 const char* SaveStampWndText(const char* key)
@@ -172,7 +147,8 @@ void CMapEditorSaveStampWnd::Initialize()
     }
     if (m_StyleSpinner != nullptr) {
         m_StyleSpinner->SetOwner(this);
-        for (const char* name : SAVE_STAMP_STYLE_NAMES) {
+        for (int32_t style = 0; style < GetNumStampStyles(); ++style) {
+            const char* name = GetStampStyleName(style);
             m_StyleSpinner->AddValue(SaveStampWndText(name), false, name);
         }
     }
@@ -188,9 +164,9 @@ void CMapEditorSaveStampWnd::Initialize()
         auto* entry = new CMapEditorSaveStampListEntryWnd(list, this, 1u << number);
         if (FAILED(entry->CreateFromLayout())) {
             EchoDebugMessage("WARNING: CMapEditorSaveStampWnd: the rule '%s' has no row layout",
-                             SAVE_STAMP_RULE_NAMES[number]);
+                             GetStampUsageName(int32_t(number)));
         }
-        entry->SetTitle(SaveStampWndText(SAVE_STAMP_RULE_NAMES[number]));
+        entry->SetTitle(SaveStampWndText(GetStampUsageName(int32_t(number))));
         entry->SetChecked(false);
         m_RuleEntries.push_back(entry);
         if (list != nullptr) {
