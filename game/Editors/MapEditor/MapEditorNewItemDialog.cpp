@@ -7,8 +7,12 @@
 #include "engine/GUI/EditFieldWin.h"
 #include "engine/GUI/EntryField.h"
 #include "engine/GUI/LayoutCache.h"
+#include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/Spinner.h"
 #include "game/OrvanePopupManager.h"
+#include "game/PopupWindows.h"
+
+#include <vector>
 
 namespace
 {
@@ -24,6 +28,23 @@ CSpinner* FindNewItemSpinner(const classEditFieldWin& dialog)
     return dynamic_cast<CSpinner*>(dialog.GetControl(MAP_EDITOR_NEW_ITEM_TYPE));
 }
 } // namespace
+
+int32_t GetMapEditorNewItemEntryKind(const SMapEditorNewItemEntry* entries, int32_t entryCount, int32_t position)
+{
+    if (position < 0 || position >= entryCount) {
+        return -1;
+    }
+    return entries[position].kind;
+}
+
+const char* GetMapEditorNewItemEntryTextName(const SMapEditorNewItemEntry* entries, int32_t entryCount,
+                                             int32_t position)
+{
+    if (position < 0 || position >= entryCount) {
+        return "";
+    }
+    return entries[position].textName;
+}
 
 void MakeMapEditorNewItemControls(classEditFieldWin& dialog, const char* owner, const SMapEditorNewItemTexts& texts,
                                   const std::string* entryTexts, const char* const* entryNames, int32_t entryCount)
@@ -117,4 +138,92 @@ int QueueMapEditorNewItemDialog(int32_t popupKind, const MWin* dialog, const cha
     }
     QueueGamePopup(popupKind, data, stack);
     return 1;
+}
+
+CMapEditorNewItemDialog::CMapEditorNewItemDialog(MWin* parent, const char* windowClass, const char* windowName,
+                                                 const char* layoutFile, const SMapEditorNewItemEntry* entries,
+                                                 int32_t entryCount, const SMapEditorNewItemTexts& texts)
+    : classEditFieldWin(parent), m_WindowClass(windowClass), m_Entries(entries), m_EntryCount(entryCount),
+      m_Texts(texts)
+{
+    SetName(windowName);
+    SetLayoutFile(layoutFile);
+    RegisterPopupWindow(m_WindowClass, this);
+}
+
+CMapEditorNewItemDialog::~CMapEditorNewItemDialog()
+{
+    UnregisterPopupWindow(m_WindowClass, this);
+}
+
+void CMapEditorNewItemDialog::Initialize()
+{
+    if (IsInitialized()) {
+        return;
+    }
+    std::vector<std::string> texts(static_cast<size_t>(m_EntryCount));
+    std::vector<const char*> names(static_cast<size_t>(m_EntryCount));
+    for (int32_t i = 0; i < m_EntryCount; ++i) {
+        names[size_t(i)] = m_Entries[i].textName;
+        texts[size_t(i)] = EntryText(i);
+    }
+    MakeMapEditorNewItemControls(*this, m_WindowClass, m_Texts, texts.data(), names.data(), m_EntryCount);
+    classEditFieldWin::Initialize();
+}
+
+int CMapEditorNewItemDialog::PollResources()
+{
+    if (!IsInitialized() && HasLayout()) {
+        Initialize();
+    }
+    return classEditFieldWin::PollResources();
+}
+
+intptr_t CMapEditorNewItemDialog::HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data)
+{
+    const uint32_t code = GetMWinCode(message);
+    if (code == MWIN_BUTTON_CLICKED) {
+        const uint32_t control = message & 0xFFFFu;
+        if (control == CONTROL_CREATE) {
+            Create();
+        } else if (control == CONTROL_CANCEL) {
+            Cancel();
+        }
+        return 0;
+    }
+    if (IsMapEditorNewItemQuietMessage(code) != 0) {
+        return 1;
+    }
+    return classEditFieldWin::HandleMessage(window, message, param, data);
+}
+
+void CMapEditorNewItemDialog::Cancel()
+{
+    Hide();
+}
+
+int32_t CMapEditorNewItemDialog::GetChosenEntry() const
+{
+    return GetMapEditorNewItemChoice(*this);
+}
+
+void CMapEditorNewItemDialog::SetChosenEntry(int32_t position)
+{
+    SetMapEditorNewItemChoice(*this, position);
+}
+
+std::string CMapEditorNewItemDialog::GetNameText() const
+{
+    return GetMapEditorNewItemName(*this);
+}
+
+void CMapEditorNewItemDialog::SetNameText(const char* text)
+{
+    SetMapEditorNewItemName(*this, text);
+}
+
+std::string CMapEditorNewItemDialog::EntryText(int32_t position)
+{
+    const char* text = GetString(m_Entries[position].textName, 0, 0);
+    return text != nullptr ? text : "";
 }

@@ -5,10 +5,8 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
-#include "engine/GUI/MWinMessages.h"
 #include "game/Editors/MapEditor/MapEditorNewRestrictionMessageData.h"
 #include "game/Editors/MapEditor/MapEditorWnd.h"
-#include "game/PopupWindows.h"
 #include "game/Triggers/GameRestriction.h"
 #include "game/Triggers/TriggerManager.h"
 
@@ -19,46 +17,31 @@ namespace
 constexpr const char* NEW_RESTRICTION_WND_CLASS = "CMapEditorNewRestrictionWnd";
 constexpr int32_t NEW_RESTRICTION_POPUP_KIND = 28;
 
-// By position, which is the restriction kind the entry creates.
-constexpr const char* const NEW_RESTRICTION_ENTRY_NAMES[CMapEditorNewRestrictionWnd::KIND_ENTRY_COUNT] = {
-    "RestrictionType_DisableMovement",
-    "RestrictionType_DisableUIElement",
-    "RestrictionType_BlockTiles",
+// An entry's position is the restriction kind it creates.
+constexpr SMapEditorNewItemEntry NEW_RESTRICTION_ENTRIES[CMapEditorNewRestrictionWnd::KIND_ENTRY_COUNT] = {
+    {"RestrictionType_DisableMovement", 0},
+    {"RestrictionType_DisableUIElement", 1},
+    {"RestrictionType_BlockTiles", 2},
 };
+
+constexpr SMapEditorNewItemTexts NEW_RESTRICTION_TEXTS = {"RestrictionType", "RestrictionName",
+                                                          "DefaultRestrictionName"};
 } // namespace
 
-CMapEditorNewRestrictionWnd::CMapEditorNewRestrictionWnd(MWin* parent) : classEditFieldWin(parent)
+// Made on the trigger dialog's layout: the two dialogs have one shape.
+CMapEditorNewRestrictionWnd::CMapEditorNewRestrictionWnd(MWin* parent)
+    : CMapEditorNewItemDialog(parent, NEW_RESTRICTION_WND_CLASS, "MapEditorNewRestrictionWnd",
+                              "screens/MapEditorNewTriggerWnd.zudedo", NEW_RESTRICTION_ENTRIES, KIND_ENTRY_COUNT,
+                              NEW_RESTRICTION_TEXTS)
 {
-    SetName("MapEditorNewRestrictionWnd");
-    // The trigger dialog's layout: the two dialogs have one shape.
-    SetLayoutFile("screens/MapEditorNewTriggerWnd.zudedo");
     LoadResources();
-    RegisterPopupWindow(NEW_RESTRICTION_WND_CLASS, this);
 }
 
 CMapEditorNewRestrictionWnd::~CMapEditorNewRestrictionWnd()
 {
-    UnregisterPopupWindow(NEW_RESTRICTION_WND_CLASS, this);
     if (g_pMapEditorNewRestrictionWnd == this) {
         g_pMapEditorNewRestrictionWnd = nullptr;
     }
-}
-
-void CMapEditorNewRestrictionWnd::Initialize()
-{
-    if (IsInitialized()) {
-        return;
-    }
-    SetupControls();
-    classEditFieldWin::Initialize();
-}
-
-int CMapEditorNewRestrictionWnd::PollResources()
-{
-    if (!IsInitialized() && HasLayout()) {
-        Initialize();
-    }
-    return classEditFieldWin::PollResources();
 }
 
 void CMapEditorNewRestrictionWnd::SetMessageData(CMessageData* /*data*/)
@@ -66,35 +49,19 @@ void CMapEditorNewRestrictionWnd::SetMessageData(CMessageData* /*data*/)
     Initialize();
 }
 
-intptr_t CMapEditorNewRestrictionWnd::HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data)
+int32_t CMapEditorNewRestrictionWnd::GetKindOfEntry(int32_t position)
 {
-    const uint32_t code = GetMWinCode(message);
-    if (code == MWIN_BUTTON_CLICKED) {
-        const uint32_t control = message & 0xFFFFu;
-        if (control == CONTROL_CREATE) {
-            Create();
-        } else if (control == CONTROL_CANCEL) {
-            Hide();
-        }
-        return 0;
-    }
-    if (IsMapEditorNewItemQuietMessage(code) != 0) {
-        return 1;
-    }
-    return classEditFieldWin::HandleMessage(window, message, param, data);
+    return GetMapEditorNewItemEntryKind(NEW_RESTRICTION_ENTRIES, KIND_ENTRY_COUNT, position);
 }
 
 const char* CMapEditorNewRestrictionWnd::GetEntryTextName(int32_t position)
 {
-    if (position < 0 || position >= KIND_ENTRY_COUNT) {
-        return "";
-    }
-    return NEW_RESTRICTION_ENTRY_NAMES[position];
+    return GetMapEditorNewItemEntryTextName(NEW_RESTRICTION_ENTRIES, KIND_ENTRY_COUNT, position);
 }
 
 int32_t CMapEditorNewRestrictionWnd::Create()
 {
-    const int32_t kind = GetChosenEntry();
+    const int32_t kind = GetKindOfEntry(GetChosenEntry());
     const std::string name = GetNameText();
     int32_t id = -1;
     CTriggerManager* manager = GetTriggerManager();
@@ -122,37 +89,6 @@ int32_t CMapEditorNewRestrictionWnd::Create()
     }
     Hide();
     return id;
-}
-
-int32_t CMapEditorNewRestrictionWnd::GetChosenEntry() const
-{
-    return GetMapEditorNewItemChoice(*this);
-}
-
-void CMapEditorNewRestrictionWnd::SetChosenEntry(int32_t position)
-{
-    SetMapEditorNewItemChoice(*this, position);
-}
-
-std::string CMapEditorNewRestrictionWnd::GetNameText() const
-{
-    return GetMapEditorNewItemName(*this);
-}
-
-void CMapEditorNewRestrictionWnd::SetNameText(const char* text)
-{
-    SetMapEditorNewItemName(*this, text);
-}
-
-void CMapEditorNewRestrictionWnd::SetupControls()
-{
-    std::string texts[KIND_ENTRY_COUNT];
-    for (int32_t i = 0; i < KIND_ENTRY_COUNT; ++i) {
-        texts[i] = GetString(NEW_RESTRICTION_ENTRY_NAMES[i], 0, 0);
-    }
-    const SMapEditorNewItemTexts labels = {"RestrictionType", "RestrictionName", "DefaultRestrictionName"};
-    MakeMapEditorNewItemControls(*this, NEW_RESTRICTION_WND_CLASS, labels, texts, NEW_RESTRICTION_ENTRY_NAMES,
-                                 KIND_ENTRY_COUNT);
 }
 
 int OpenNewRestrictionDialog()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/GUI/EditFieldWin.h"
 #include "game/Editors/MapEditor/MapEditorNewItemDialog.h"
 
 #include <cstdint>
@@ -15,20 +14,10 @@ class CMessageData;
 // restriction list. Made hidden by the map editor window (its parent) and
 // reached through g_pMapEditorNewRestrictionWnd.
 //
-// The spinner keeps its last choice and the name field its last text
-// between openings.
-//
 // Threads: main thread.
-class CMapEditorNewRestrictionWnd : public classEditFieldWin
+class CMapEditorNewRestrictionWnd : public CMapEditorNewItemDialog
 {
 public:
-    static constexpr uint32_t CONTROL_TITLE = MAP_EDITOR_NEW_ITEM_TITLE;
-    static constexpr uint32_t CONTROL_TYPE_TITLE = MAP_EDITOR_NEW_ITEM_TYPE_TITLE;
-    static constexpr uint32_t CONTROL_TYPE = MAP_EDITOR_NEW_ITEM_TYPE;
-    static constexpr uint32_t CONTROL_NAME_TITLE = MAP_EDITOR_NEW_ITEM_NAME_TITLE;
-    static constexpr uint32_t CONTROL_NAME = MAP_EDITOR_NEW_ITEM_NAME;
-    static constexpr uint32_t CONTROL_CANCEL = MAP_EDITOR_NEW_ITEM_CANCEL;
-    static constexpr uint32_t CONTROL_CREATE = MAP_EDITOR_NEW_ITEM_CREATE;
     // The spinner's entries; an entry's position is the kind it creates.
     static constexpr int32_t KIND_ENTRY_COUNT = 3;
 
@@ -36,29 +25,19 @@ public:
     explicit CMapEditorNewRestrictionWnd(MWin* parent);
     ~CMapEditorNewRestrictionWnd() override;
 
-    // Once: the controls from the layout, their texts, the preset name and
-    // the kinds, then the base's.
-    void Initialize() override;
-    // Initialises the dialog once its layout is there.
-    int PollResources() override;
     // Only initialises the dialog when needed: the record carries nothing.
     void SetMessageData(CMessageData* data) override;
-    intptr_t HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data) override;
 
+    // The restriction kind the spinner entry at position creates; -1 out of
+    // range.
+    static int32_t GetKindOfEntry(int32_t position);
     // The string-table name of the entry's text; "" out of range.
     static const char* GetEntryTextName(int32_t position);
     // Create: the restriction of the chosen kind named with the name
     // field's text, for player 0, switched on, added to the trigger manager
     // and selected in the editor's list; then the dialog hides. The new
     // restriction's id, or -1 when none was made.
-    int32_t Create();
-    int32_t GetChosenEntry() const;
-    void SetChosenEntry(int32_t position);
-    std::string GetNameText() const;
-    void SetNameText(const char* text);
-
-private:
-    void SetupControls();
+    int32_t Create() override;
 };
 
 // Queues the new-restriction dialog (popup kind 28) so that it may open over

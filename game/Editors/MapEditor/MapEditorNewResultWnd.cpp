@@ -5,12 +5,10 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
-#include "engine/GUI/MWinMessages.h"
 #include "engine/SectorMapper.h"
 #include "game/Editors/MapEditor/MapEditorNewResultMessageData.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
-#include "game/PopupWindows.h"
 #include "game/Triggers/GameTrigger.h"
 #include "game/Triggers/GameTriggerResult.h"
 #include "platform/os/CrtRandom.h"
@@ -35,13 +33,7 @@ constexpr int32_t NEW_RESULT_MODIFIER_UNIT = 11;
 constexpr int32_t NEW_RESULT_CAMPAIGN_VICTORY = 13;
 constexpr int32_t NEW_RESULT_LIFT_FOW_RADIUS = 5;
 
-struct SNewResultEntry
-{
-    const char* textName;
-    int32_t kind;
-};
-
-constexpr SNewResultEntry NEW_RESULT_ENTRIES[CMapEditorNewResultWnd::KIND_ENTRY_COUNT] = {
+constexpr SMapEditorNewItemEntry NEW_RESULT_ENTRIES[CMapEditorNewResultWnd::KIND_ENTRY_COUNT] = {
     {"ResultType_LiftFOW", NEW_RESULT_LIFT_FOW},
     {"ResultType_PopupDialog", NEW_RESULT_POPUP_DIALOG},
     {"ResultType_UnlockTech", NEW_RESULT_UNLOCK_TECH},
@@ -55,6 +47,8 @@ constexpr SNewResultEntry NEW_RESULT_ENTRIES[CMapEditorNewResultWnd::KIND_ENTRY_
     {"ResultType_GameModTile", 12},
     {"ResultType_CampaignVictory", NEW_RESULT_CAMPAIGN_VICTORY},
 };
+
+constexpr SMapEditorNewItemTexts NEW_RESULT_TEXTS = {"ResultType", "ResultName", "DefaultResultName"};
 
 struct SNewResultField
 {
@@ -135,38 +129,20 @@ void PresetNewResultFields(CGameTriggerResult& result, int32_t kind)
 }
 } // namespace
 
-CMapEditorNewResultWnd::CMapEditorNewResultWnd(MWin* parent) : classEditFieldWin(parent)
+CMapEditorNewResultWnd::CMapEditorNewResultWnd(MWin* parent)
+    : CMapEditorNewItemDialog(parent, NEW_RESULT_WND_CLASS, "MapEditorNewResultWnd",
+                              "screens/MapEditorNewResultWnd.zudedo", NEW_RESULT_ENTRIES, KIND_ENTRY_COUNT,
+                              NEW_RESULT_TEXTS)
 {
-    SetName("MapEditorNewResultWnd");
-    SetLayoutFile("screens/MapEditorNewResultWnd.zudedo");
     LoadResources();
-    RegisterPopupWindow(NEW_RESULT_WND_CLASS, this);
 }
 
 CMapEditorNewResultWnd::~CMapEditorNewResultWnd()
 {
     SetTargetTrigger(nullptr);
-    UnregisterPopupWindow(NEW_RESULT_WND_CLASS, this);
     if (g_pMapEditorNewResultWnd == this) {
         g_pMapEditorNewResultWnd = nullptr;
     }
-}
-
-void CMapEditorNewResultWnd::Initialize()
-{
-    if (IsInitialized()) {
-        return;
-    }
-    SetupControls();
-    classEditFieldWin::Initialize();
-}
-
-int CMapEditorNewResultWnd::PollResources()
-{
-    if (!IsInitialized() && HasLayout()) {
-        Initialize();
-    }
-    return classEditFieldWin::PollResources();
 }
 
 void CMapEditorNewResultWnd::SetMessageData(CMessageData* data)
@@ -177,38 +153,14 @@ void CMapEditorNewResultWnd::SetMessageData(CMessageData* data)
     }
 }
 
-intptr_t CMapEditorNewResultWnd::HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data)
-{
-    const uint32_t code = GetMWinCode(message);
-    if (code == MWIN_BUTTON_CLICKED) {
-        const uint32_t control = message & 0xFFFFu;
-        if (control == CONTROL_CREATE) {
-            Create();
-        } else if (control == CONTROL_CANCEL) {
-            Cancel();
-        }
-        return 0;
-    }
-    if (IsMapEditorNewItemQuietMessage(code) != 0) {
-        return 1;
-    }
-    return classEditFieldWin::HandleMessage(window, message, param, data);
-}
-
 int32_t CMapEditorNewResultWnd::GetKindOfEntry(int32_t position)
 {
-    if (position < 0 || position >= KIND_ENTRY_COUNT) {
-        return -1;
-    }
-    return NEW_RESULT_ENTRIES[position].kind;
+    return GetMapEditorNewItemEntryKind(NEW_RESULT_ENTRIES, KIND_ENTRY_COUNT, position);
 }
 
 const char* CMapEditorNewResultWnd::GetEntryTextName(int32_t position)
 {
-    if (position < 0 || position >= KIND_ENTRY_COUNT) {
-        return "";
-    }
-    return NEW_RESULT_ENTRIES[position].textName;
+    return GetMapEditorNewItemEntryTextName(NEW_RESULT_ENTRIES, KIND_ENTRY_COUNT, position);
 }
 
 int32_t CMapEditorNewResultWnd::Create()
@@ -246,38 +198,6 @@ void CMapEditorNewResultWnd::SetTargetTrigger(CGameTrigger* trigger)
         m_Target->Release();
     }
     m_Target = trigger;
-}
-
-int32_t CMapEditorNewResultWnd::GetChosenEntry() const
-{
-    return GetMapEditorNewItemChoice(*this);
-}
-
-void CMapEditorNewResultWnd::SetChosenEntry(int32_t position)
-{
-    SetMapEditorNewItemChoice(*this, position);
-}
-
-std::string CMapEditorNewResultWnd::GetNameText() const
-{
-    return GetMapEditorNewItemName(*this);
-}
-
-void CMapEditorNewResultWnd::SetNameText(const char* text)
-{
-    SetMapEditorNewItemName(*this, text);
-}
-
-void CMapEditorNewResultWnd::SetupControls()
-{
-    std::string texts[KIND_ENTRY_COUNT];
-    const char* names[KIND_ENTRY_COUNT];
-    for (int32_t i = 0; i < KIND_ENTRY_COUNT; ++i) {
-        names[i] = NEW_RESULT_ENTRIES[i].textName;
-        texts[i] = GetString(names[i], 0, 0);
-    }
-    const SMapEditorNewItemTexts labels = {"ResultType", "ResultName", "DefaultResultName"};
-    MakeMapEditorNewItemControls(*this, NEW_RESULT_WND_CLASS, labels, texts, names, KIND_ENTRY_COUNT);
 }
 
 int OpenNewResultDialog(CGameTrigger* trigger)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/GUI/EditFieldWin.h"
 #include "game/Editors/MapEditor/MapEditorNewItemDialog.h"
 
 #include <cstdint>
@@ -19,16 +18,9 @@ class CMessageData;
 // between openings; the target trigger only lasts one opening.
 //
 // Threads: main thread.
-class CMapEditorNewResultWnd : public classEditFieldWin
+class CMapEditorNewResultWnd : public CMapEditorNewItemDialog
 {
 public:
-    static constexpr uint32_t CONTROL_TITLE = MAP_EDITOR_NEW_ITEM_TITLE;
-    static constexpr uint32_t CONTROL_TYPE_TITLE = MAP_EDITOR_NEW_ITEM_TYPE_TITLE;
-    static constexpr uint32_t CONTROL_TYPE = MAP_EDITOR_NEW_ITEM_TYPE;
-    static constexpr uint32_t CONTROL_NAME_TITLE = MAP_EDITOR_NEW_ITEM_NAME_TITLE;
-    static constexpr uint32_t CONTROL_NAME = MAP_EDITOR_NEW_ITEM_NAME;
-    static constexpr uint32_t CONTROL_CANCEL = MAP_EDITOR_NEW_ITEM_CANCEL;
-    static constexpr uint32_t CONTROL_CREATE = MAP_EDITOR_NEW_ITEM_CREATE;
     static constexpr int32_t KIND_ENTRY_COUNT = 12;
     // The LiftFOW preset's map size when the world has no sector mapper.
     static constexpr int32_t FALLBACK_MAP_SIZE = 100;
@@ -37,15 +29,9 @@ public:
     explicit CMapEditorNewResultWnd(MWin* parent);
     ~CMapEditorNewResultWnd() override;
 
-    // Once: the controls from the layout, their texts, the preset name and
-    // the kinds, then the base's.
-    void Initialize() override;
-    // Initialises the dialog once its layout is there.
-    int PollResources() override;
     // A CMapEditorNewResultMessageData: its trigger becomes the target (the
     // one held before released). Any other record changes nothing.
     void SetMessageData(CMessageData* data) override;
-    intptr_t HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data) override;
 
     // The result kind the spinner entry at position creates; -1 out of
     // range.
@@ -56,21 +42,15 @@ public:
     // kind's presets and the name field's text as its internal name, added
     // to the trigger; then the target is let go and the dialog hides. 1
     // when a result was added.
-    int32_t Create();
+    int32_t Create() override;
     // Cancel: the target let go, the dialog hidden.
-    void Cancel();
+    void Cancel() override;
     // Borrowed; null when none is held.
     CGameTrigger* GetTargetTrigger() const { return m_Target; }
     // trigger may be null; a reference is added, the previous one released.
     void SetTargetTrigger(CGameTrigger* trigger);
-    int32_t GetChosenEntry() const;
-    void SetChosenEntry(int32_t position);
-    std::string GetNameText() const;
-    void SetNameText(const char* text);
 
 private:
-    void SetupControls();
-
     CGameTrigger* m_Target = nullptr;   // one reference
 };
 

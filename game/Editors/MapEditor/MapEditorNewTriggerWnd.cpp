@@ -6,10 +6,8 @@
 #include "engine/Core/CheckedFormat.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
-#include "engine/GUI/MWinMessages.h"
 #include "game/Editors/MapEditor/MapEditorNewTriggerMessageData.h"
 #include "game/Editors/MapEditor/MapEditorWnd.h"
-#include "game/PopupWindows.h"
 #include "game/Triggers/GameTrigger.h"
 #include "game/Triggers/TriggerManager.h"
 
@@ -22,16 +20,10 @@ constexpr int32_t NEW_TRIGGER_POPUP_KIND = 26;
 // The entry whose text is a format taking the "General" word "Turn".
 constexpr int32_t NEW_TRIGGER_START_TURN_ENTRY = 3;
 
-struct SNewTriggerEntry
-{
-    const char* textName;
-    int32_t kind;
-};
-
 // Research and Conversation have no trigger class of their own: the
 // manager makes a plain world-tile trigger for their kinds 2 and 3, so the
 // entries keep the ascending order of the kinds they create.
-constexpr SNewTriggerEntry NEW_TRIGGER_ENTRIES[CMapEditorNewTriggerWnd::KIND_ENTRY_COUNT] = {
+constexpr SMapEditorNewItemEntry NEW_TRIGGER_ENTRIES[CMapEditorNewTriggerWnd::KIND_ENTRY_COUNT] = {
     {"TriggerType_WorldTile", CGameTrigger::KIND_WORLD_TILE},
     {"TriggerType_Research", 2},
     {"TriggerType_Conversation", 3},
@@ -64,77 +56,37 @@ const char* NewTriggerSubjectPlaceholder(int32_t kind)
         return nullptr;
     }
 }
+
+constexpr SMapEditorNewItemTexts NEW_TRIGGER_TEXTS = {"TriggerType", "TriggerName", "DefaultTriggerName"};
 } // namespace
 
-CMapEditorNewTriggerWnd::CMapEditorNewTriggerWnd(MWin* parent) : classEditFieldWin(parent)
+CMapEditorNewTriggerWnd::CMapEditorNewTriggerWnd(MWin* parent)
+    : CMapEditorNewItemDialog(parent, NEW_TRIGGER_WND_CLASS, "MapEditorNewTriggerWnd",
+                              "screens/MapEditorNewTriggerWnd.zudedo", NEW_TRIGGER_ENTRIES, KIND_ENTRY_COUNT,
+                              NEW_TRIGGER_TEXTS)
 {
-    SetName("MapEditorNewTriggerWnd");
-    SetLayoutFile("screens/MapEditorNewTriggerWnd.zudedo");
     LoadResources();
-    RegisterPopupWindow(NEW_TRIGGER_WND_CLASS, this);
 }
 
 CMapEditorNewTriggerWnd::~CMapEditorNewTriggerWnd()
 {
-    UnregisterPopupWindow(NEW_TRIGGER_WND_CLASS, this);
     if (g_pMapEditorNewTriggerWnd == this) {
         g_pMapEditorNewTriggerWnd = nullptr;
     }
-}
-
-void CMapEditorNewTriggerWnd::Initialize()
-{
-    if (IsInitialized()) {
-        return;
-    }
-    SetupControls();
-    classEditFieldWin::Initialize();
-}
-
-int CMapEditorNewTriggerWnd::PollResources()
-{
-    if (!IsInitialized() && HasLayout()) {
-        Initialize();
-    }
-    return classEditFieldWin::PollResources();
 }
 
 void CMapEditorNewTriggerWnd::SetMessageData(CMessageData* /*data*/)
 {
 }
 
-intptr_t CMapEditorNewTriggerWnd::HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data)
-{
-    const uint32_t code = GetMWinCode(message);
-    if (code == MWIN_BUTTON_CLICKED) {
-        const uint32_t control = message & 0xFFFFu;
-        if (control == CONTROL_CREATE) {
-            Create();
-        } else if (control == CONTROL_CANCEL) {
-            Hide();
-        }
-        return 0;
-    }
-    if (IsMapEditorNewItemQuietMessage(code) != 0) {
-        return 1;
-    }
-    return classEditFieldWin::HandleMessage(window, message, param, data);
-}
-
 int32_t CMapEditorNewTriggerWnd::GetKindOfEntry(int32_t position)
 {
-    if (position < 0 || position >= KIND_ENTRY_COUNT) {
-        return -1;
-    }
-    return NEW_TRIGGER_ENTRIES[position].kind;
+    return GetMapEditorNewItemEntryKind(NEW_TRIGGER_ENTRIES, KIND_ENTRY_COUNT, position);
 }
 
 const char* CMapEditorNewTriggerWnd::GetEntryTextName(int32_t position)
 {
-    if (position < 0 || position >= KIND_ENTRY_COUNT) {
-        return "";
-    }
-    return NEW_TRIGGER_ENTRIES[position].textName;
+    return GetMapEditorNewItemEntryTextName(NEW_TRIGGER_ENTRIES, KIND_ENTRY_COUNT, position);
 }
 
 int32_t CMapEditorNewTriggerWnd::Create()
@@ -165,42 +117,19 @@ int32_t CMapEditorNewTriggerWnd::Create()
     return id;
 }
 
-int32_t CMapEditorNewTriggerWnd::GetChosenEntry() const
+std::string CMapEditorNewTriggerWnd::EntryText(int32_t position)
 {
-    return GetMapEditorNewItemChoice(*this);
-}
-
-void CMapEditorNewTriggerWnd::SetChosenEntry(int32_t position)
-{
-    SetMapEditorNewItemChoice(*this, position);
-}
-
-std::string CMapEditorNewTriggerWnd::GetNameText() const
-{
-    return GetMapEditorNewItemName(*this);
-}
-
-void CMapEditorNewTriggerWnd::SetNameText(const char* text)
-{
-    SetMapEditorNewItemName(*this, text);
-}
-
-void CMapEditorNewTriggerWnd::SetupControls()
-{
-    std::string texts[KIND_ENTRY_COUNT];
-    const char* names[KIND_ENTRY_COUNT];
-    for (int32_t i = 0; i < KIND_ENTRY_COUNT; ++i) {
-        names[i] = NEW_TRIGGER_ENTRIES[i].textName;
-        texts[i] = GetString(names[i], 0, 0);
+    // Looked up for every entry, so that a missing start-turn text is
+    // logged like any other before the built-in format stands in.
+    std::string text = CMapEditorNewItemDialog::EntryText(position);
+    if (position != NEW_TRIGGER_START_TURN_ENTRY) {
+        return text;
     }
     // A table's text used as a format is checked against its argument.
     const char* turn = GetTableString("General", "Turn", 0, 0);
-    const char* startTurn = GetString(names[NEW_TRIGGER_START_TURN_ENTRY], 1, 0);
-    texts[NEW_TRIGGER_START_TURN_ENTRY] =
-        FormatCheckedText("TriggerType_StartTurn", startTurn != nullptr ? startTurn : "Start of %s", "Start of %s",
-                          {SFormatArg::Text(turn)});
-    const SMapEditorNewItemTexts labels = {"TriggerType", "TriggerName", "DefaultTriggerName"};
-    MakeMapEditorNewItemControls(*this, NEW_TRIGGER_WND_CLASS, labels, texts, names, KIND_ENTRY_COUNT);
+    const char* startTurn = GetString(NEW_TRIGGER_ENTRIES[position].textName, 1, 0);
+    return FormatCheckedText("TriggerType_StartTurn", startTurn != nullptr ? startTurn : "Start of %s",
+                             "Start of %s", {SFormatArg::Text(turn)});
 }
 
 int OpenNewTriggerDialog()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/GUI/EditFieldWin.h"
 #include "game/Editors/MapEditor/MapEditorNewItemDialog.h"
 
 #include <cstdint>
@@ -14,20 +13,10 @@ class CMessageData;
 // the editor's trigger list. Made hidden by the map editor window (its
 // parent) and reached through g_pMapEditorNewTriggerWnd.
 //
-// The spinner keeps its last choice and the name field its last text
-// between openings.
-//
 // Threads: main thread.
-class CMapEditorNewTriggerWnd : public classEditFieldWin
+class CMapEditorNewTriggerWnd : public CMapEditorNewItemDialog
 {
 public:
-    static constexpr uint32_t CONTROL_TITLE = MAP_EDITOR_NEW_ITEM_TITLE;
-    static constexpr uint32_t CONTROL_TYPE_TITLE = MAP_EDITOR_NEW_ITEM_TYPE_TITLE;
-    static constexpr uint32_t CONTROL_TYPE = MAP_EDITOR_NEW_ITEM_TYPE;
-    static constexpr uint32_t CONTROL_NAME_TITLE = MAP_EDITOR_NEW_ITEM_NAME_TITLE;
-    static constexpr uint32_t CONTROL_NAME = MAP_EDITOR_NEW_ITEM_NAME;
-    static constexpr uint32_t CONTROL_CANCEL = MAP_EDITOR_NEW_ITEM_CANCEL;
-    static constexpr uint32_t CONTROL_CREATE = MAP_EDITOR_NEW_ITEM_CREATE;
     // The spinner's entries.
     static constexpr int32_t KIND_ENTRY_COUNT = 11;
 
@@ -35,14 +24,8 @@ public:
     explicit CMapEditorNewTriggerWnd(MWin* parent);
     ~CMapEditorNewTriggerWnd() override;
 
-    // Once: the controls from the layout, their texts, the preset name and
-    // the kinds, then the base's.
-    void Initialize() override;
-    // Initialises the dialog once its layout is there.
-    int PollResources() override;
     // Nothing: the dialog needs no record.
     void SetMessageData(CMessageData* data) override;
-    intptr_t HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data) override;
 
     // The trigger kind the spinner entry at position creates; -1 for a
     // position out of range.
@@ -53,16 +36,12 @@ public:
     // text, added to the trigger manager and selected in the editor's list;
     // then the dialog hides. The new trigger's id, or -1 when none was made
     // (no trigger manager, no kind).
-    int32_t Create();
-    // The spinner's position (-1 without the spinner or before set-up).
-    int32_t GetChosenEntry() const;
-    void SetChosenEntry(int32_t position);
-    // The name field's text ("" without the field).
-    std::string GetNameText() const;
-    void SetNameText(const char* text);
+    int32_t Create() override;
 
-private:
-    void SetupControls();
+protected:
+    // The start-turn entry's text is a format taking the "General" word
+    // "Turn"; the others are their table texts.
+    std::string EntryText(int32_t position) override;
 };
 
 // Queues the new-trigger dialog (popup kind 26). 1 when queued; 0 (with a
