@@ -5,10 +5,10 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
-#include "engine/GUI/LayoutCache.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/PushButton.h"
 #include "engine/GUI/Spinner.h"
+#include "game/Editors/MapEditor/MapEditorControlNames.h"
 #include "game/Editors/MapEditor/MapEditorNewMapMessageData.h"
 #include "game/Editors/MapEditor/MapEditorWnd.h"
 #include "game/Map/MapType.h"
@@ -35,13 +35,8 @@ constexpr uint32_t NEW_MAP_MSG_IGNORED_A = 0x8045;
 constexpr uint32_t NEW_MAP_MSG_IGNORED_B = 0x8056;
 constexpr uint32_t NEW_MAP_MSG_IGNORED_C = 0x8057;
 
-struct SNewMapControlName
-{
-    const char* name;
-    uint32_t id;
-};
 
-constexpr SNewMapControlName NEW_MAP_CONTROL_NAMES[] = {
+constexpr SMapEditorControlName NEW_MAP_CONTROL_NAMES[] = {
     {"New_Map_Screen_Title", CMapEditorNewMapWnd::CONTROL_TITLE},
     {"New_Map_Size_Title", CMapEditorNewMapWnd::CONTROL_SIZE_TITLE},
     {"New_Map_Size_Spinner", CMapEditorNewMapWnd::CONTROL_SIZE},
@@ -184,20 +179,7 @@ int32_t CMapEditorNewMapWnd::CreateMap()
 
 void CMapEditorNewMapWnd::SetupControls()
 {
-    for (const SNewMapControlName& control : NEW_MAP_CONTROL_NAMES) {
-        SetControlName(control.name, control.id);
-    }
-    if (!HasLayout()) {
-        LoadCachedLayout(GetLayoutPath().c_str(), this);
-    }
-    SetControlsReady(true);
-    CreateControlsFromLayout();
-    RouteButtonMessagesToSelf();
-    const char* names[std::size(NEW_MAP_CONTROL_NAMES)];
-    for (size_t i = 0; i < std::size(NEW_MAP_CONTROL_NAMES); ++i) {
-        names[i] = NEW_MAP_CONTROL_NAMES[i].name;
-    }
-    WarnMissingControls(NEW_MAP_WND_CLASS, names, uint32_t(std::size(names)), nullptr);
+    MakeMapEditorControls(*this, NEW_MAP_CONTROL_NAMES, NEW_MAP_WND_CLASS);
 
     SetStaticText(CONTROL_TITLE, GetTableString(NEW_MAP_TABLE, "WindowTitle", 0, 0));
     SetStaticText(CONTROL_SIZE_TITLE, GetTableString(NEW_MAP_TABLE, "MapSize", 0, 0));

@@ -5,9 +5,9 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/Prefs.h"
-#include "engine/GUI/LayoutCache.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/Slider.h"
+#include "game/Editors/MapEditor/MapEditorControlNames.h"
 #include "game/OrvanePopupManager.h"
 #include "game/PopupWindows.h"
 #include "game/Shell/InterfaceSounds.h"
@@ -31,13 +31,8 @@ constexpr const char* OPTIONS_ZOOM_KEY = "EditorMapZoom";
 // clicks among them (Apply reads the slider).
 constexpr uint32_t OPTIONS_IGNORED_MESSAGES[] = {0x8023, 0x8036, 0x8045, 0x8056, 0x8057, 0x8301};
 
-struct SOptionsControlName
-{
-    const char* name;
-    uint32_t id;
-};
 
-constexpr SOptionsControlName OPTIONS_CONTROL_NAMES[] = {
+constexpr SMapEditorControlName OPTIONS_CONTROL_NAMES[] = {
     {"New_Edit_Option_Title", CMapEditorOptionsWnd::CONTROL_TITLE},
     {"New_Edit_Option_Cloth_Title", CMapEditorOptionsWnd::CONTROL_CLOTH_TITLE},
     {"New_Edit_Option_Cloth_Checkbox", CMapEditorOptionsWnd::CONTROL_CLOTH},
@@ -130,20 +125,7 @@ void CMapEditorOptionsWnd::Apply()
 
 void CMapEditorOptionsWnd::SetupControls()
 {
-    for (const SOptionsControlName& control : OPTIONS_CONTROL_NAMES) {
-        SetControlName(control.name, control.id);
-    }
-    if (!HasLayout()) {
-        LoadCachedLayout(GetLayoutPath().c_str(), this);
-    }
-    SetControlsReady(true);
-    CreateControlsFromLayout();
-    RouteButtonMessagesToSelf();
-    const char* names[std::size(OPTIONS_CONTROL_NAMES)];
-    for (size_t i = 0; i < std::size(OPTIONS_CONTROL_NAMES); ++i) {
-        names[i] = OPTIONS_CONTROL_NAMES[i].name;
-    }
-    WarnMissingControls(OPTIONS_WND_CLASS, names, uint32_t(std::size(names)), nullptr);
+    MakeMapEditorControls(*this, OPTIONS_CONTROL_NAMES, OPTIONS_WND_CLASS);
 
     SetStaticText(CONTROL_TITLE, GetTableString(OPTIONS_TABLE, "WindowTitle", 0, 0));
     SetStaticText(CONTROL_CLOTH_TITLE, GetTableString(OPTIONS_TABLE, "ClothMapEnabled", 0, 0));

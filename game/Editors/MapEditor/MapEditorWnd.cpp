@@ -20,6 +20,7 @@
 #include "engine/SceneNodeRegistry.h"
 #include "engine/SectorMapper.h"
 #include "engine/Shell/BasicGameShell.h"
+#include "game/Editors/MapEditor/MapEditorControlNames.h"
 #include "game/Editors/MapEditor/MapEditorListEntryWnd.h"
 #include "game/Editors/MapEditor/MapEditorNewMapWnd.h"
 #include "game/Editors/MapEditor/MapEditorNewRestrictionWnd.h"
@@ -156,13 +157,6 @@ const SMapEditorToolButton* FindMapEditorToolButton(uint32_t button)
     return nullptr;
 }
 
-// The layout's names of the controls, filed under the ids the window
-// addresses them by.
-struct SMapEditorControlName
-{
-    const char* name;
-    uint32_t id;
-};
 
 constexpr SMapEditorControlName MAP_EDITOR_CONTROL_NAMES[] = {
     {"Map_Edit_Title", 0},
@@ -443,17 +437,9 @@ void CMapEditorWnd::CreateDialogs()
 
 void CMapEditorWnd::SetupControls()
 {
-    for (const SMapEditorControlName& control : MAP_EDITOR_CONTROL_NAMES) {
-        SetControlName(control.name, control.id);
-    }
     // The view's control type is known before its record is made.
     RegisterMapEditorViewWindowType();
-    if (!HasLayout()) {
-        LoadCachedLayout(GetLayoutPath().c_str(), this);
-    }
-    SetControlsReady(true);
-    CreateControlsFromLayout();
-    RouteButtonMessagesToSelf();
+    MakeMapEditorControls(*this, MAP_EDITOR_CONTROL_NAMES, nullptr);
     m_ControlsMade = true;
 
     m_View = dynamic_cast<CMapEditorViewWindow*>(GetControl(CONTROL_VIEW));
