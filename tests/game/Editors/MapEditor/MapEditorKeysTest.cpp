@@ -19,6 +19,7 @@
 #include "game/OrvanePopupManager.h"
 #include "game/PopupWindows.h"
 #include "game/Shell/GameContext.h"
+#include "tests/game/Editors/MapEditor/MapEditorScreenSetUp.h"
 #include "tests/TestPaths.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/engine/Shell/EmptyGameShell.h"
@@ -132,17 +133,8 @@ class MapEditorKeysViewTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SetBasicGameShell(&m_Shell);
         SetKeyMapManager(&m_Keys);
-        m_Shell.SetDisplayMode(1024, 768);
-        m_MadeResources = CResourceManager::GetGlobal() == nullptr;
-        const std::string data = GetTestDataDir();
-        ScanLayoutFolder((data + "/Screens").c_str(), 0);
-        for (const char* table : {"MapEditorWnd", "General"}) {
-            GetStringTableManager().LoadFile((data + "/Data/English/" + table + ".str").c_str());
-        }
-        m_Root.SetSize(1024, 768);
-        m_Root.RecalculateRects();
+        m_MadeResources = SetUpMapEditorScreen(m_Shell, m_Root, {"MapEditorWnd", "General"});
         m_Editor = new CMapEditorWnd(&m_Root);
         m_Editor->Initialize();
         m_View = m_Editor->GetView();

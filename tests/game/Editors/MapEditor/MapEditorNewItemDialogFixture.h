@@ -14,6 +14,7 @@
 #include "game/OrvanePopupManager.h"
 #include "game/PopupWindows.h"
 #include "game/Triggers/TriggerManager.h"
+#include "tests/game/Editors/MapEditor/MapEditorScreenSetUp.h"
 #include "tests/TestPaths.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/engine/Shell/EmptyGameShell.h"
@@ -27,17 +28,7 @@ class MapEditorNewItemDialogTest : public ::testing::Test
 protected:
     MapEditorNewItemDialogTest() : m_Manager(&m_Root)
     {
-        SetBasicGameShell(&m_Shell);
-        m_Shell.SetDisplayMode(1024, 768);
-        m_MadeResources = CResourceManager::GetGlobal() == nullptr;
-        const std::string data = GetTestDataDir();
-        ScanLayoutFolder((data + "/Screens").c_str(), 0);
-        for (const char* table :
-             {"MapEditorNewTriggerWnd", "MapEditorNewResultWnd", "MapEditorNewRestrictionWnd", "General"}) {
-            GetStringTableManager().LoadFile((data + "/Data/English/" + table + ".str").c_str());
-        }
-        m_Root.SetSize(1024, 768);
-        m_Root.RecalculateRects();
+        m_MadeResources = SetUpMapEditorScreen(m_Shell, m_Root, {"MapEditorNewTriggerWnd", "MapEditorNewResultWnd", "MapEditorNewRestrictionWnd", "General"});
         SetOrvanePopupManager(&m_Manager);
         CreateTriggerManager();
     }

@@ -29,6 +29,7 @@
 #include "game/TileDesigns/TileDesignManager.h"
 #include "game/Triggers/GameTrigger.h"
 #include "game/Triggers/TriggerManager.h"
+#include "tests/game/Editors/MapEditor/MapEditorScreenSetUp.h"
 #include "tests/TestPaths.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/engine/Shell/EmptyGameShell.h"
@@ -54,16 +55,7 @@ class MapEditorToolListTest : public ::testing::Test
 protected:
     MapEditorToolListTest() : m_Manager(&m_Root)
     {
-        SetBasicGameShell(&m_Shell);
-        m_Shell.SetDisplayMode(1024, 768);
-        m_MadeResources = CResourceManager::GetGlobal() == nullptr;
-        const std::string data = GetTestDataDir();
-        ScanLayoutFolder((data + "/Screens").c_str(), 0);
-        for (const char* table : {"MapEditorWnd", "General"}) {
-            GetStringTableManager().LoadFile((data + "/Data/English/" + table + ".str").c_str());
-        }
-        m_Root.SetSize(1024, 768);
-        m_Root.RecalculateRects();
+        m_MadeResources = SetUpMapEditorScreen(m_Shell, m_Root, {"MapEditorWnd", "General"});
         SetOrvanePopupManager(&m_Manager);
         m_Editor = new CMapEditorWnd(&m_Root);
         m_Editor->Initialize();

@@ -27,6 +27,7 @@
 #include "game/Shell/GameContext.h"
 #include "game/Shell/HeadlessGame.h"
 #include "game/World/World.h"
+#include "tests/game/Editors/MapEditor/MapEditorScreenSetUp.h"
 #include "tests/TestPaths.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/engine/Shell/EmptyGameShell.h"
@@ -283,16 +284,7 @@ class MapEditorWndScreenTest : public ::testing::Test
 protected:
     MapEditorWndScreenTest() : m_Manager(&m_Root)
     {
-        SetBasicGameShell(&m_Shell);
-        m_Shell.SetDisplayMode(1024, 768);
-        m_MadeResources = CResourceManager::GetGlobal() == nullptr;
-        const std::string data = GetTestDataDir();
-        ScanLayoutFolder((data + "/Screens").c_str(), 0);
-        for (const char* table : {"MapEditorWnd", "General"}) {
-            GetStringTableManager().LoadFile((data + "/Data/English/" + table + ".str").c_str());
-        }
-        m_Root.SetSize(1024, 768);
-        m_Root.RecalculateRects();
+        m_MadeResources = SetUpMapEditorScreen(m_Shell, m_Root, {"MapEditorWnd", "General"});
         SetOrvanePopupManager(&m_Manager);
         m_Editor = new CMapEditorWnd(&m_Root);
         m_Editor->Initialize();
