@@ -20,6 +20,9 @@ class Slider;
 class CTileEditorAnimationSubWnd : public classEditFieldWin
 {
 public:
+    // The panel's texts, its title ("WindowTitle") among them.
+    static constexpr const char* STRING_TABLE = "TileEditAnimationSubWnd";
+
     static constexpr uint32_t CONTROL_SHEET = 0;
     static constexpr uint32_t CONTROL_X_TITLE = 1;
     static constexpr uint32_t CONTROL_X = 2;

@@ -21,6 +21,9 @@ class Slider;
 class CTileEditorEmitterSubWnd : public classEditFieldWin
 {
 public:
+    // The panel's texts, its title ("WindowTitle") among them.
+    static constexpr const char* STRING_TABLE = "TileEditEmitterSubWnd";
+
     static constexpr uint32_t CONTROL_SHEET = 0;
     static constexpr uint32_t CONTROL_SCALE_TITLE = 1;
     static constexpr uint32_t CONTROL_SCALE = 2;

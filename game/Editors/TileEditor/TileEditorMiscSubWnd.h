@@ -21,6 +21,9 @@ class CTileEditorViewWindow;
 class CTileEditorMiscSubWnd : public classEditFieldWin
 {
 public:
+    // The panel's texts, its title ("WindowTitle") among them.
+    static constexpr const char* STRING_TABLE = "TileEditMiscSubWnd";
+
     static constexpr uint32_t CONTROL_SHEET = 0;
     static constexpr uint32_t CONTROL_LOD_TITLE = 1;
     static constexpr uint32_t CONTROL_LOD = 2;

@@ -23,6 +23,9 @@ class Slider;
 class CTileEditorTransformSubWnd : public classEditFieldWin
 {
 public:
+    // The panel's texts, its title ("WindowTitle") among them.
+    static constexpr const char* STRING_TABLE = "TileEditorTransformSubWnd";
+
     static constexpr uint32_t CONTROL_SHEET = 0;
     static constexpr uint32_t CONTROL_SCALE_TITLE = 1;
     static constexpr uint32_t CONTROL_SCALE = 2;
@@ -45,8 +48,8 @@ public:
     static constexpr int32_t SCALE_SLIDER_NEUTRAL = 25;
     static constexpr int32_t OFFSET_SLIDER_CENTRE = 50;
     static constexpr float MIN_SCALE = 0.05f;
-    // The dials' snap after a reset, in degrees.
-    static constexpr float DEFAULT_DIAL_SNAP = 5.0f;
+    // The dials' snap until the options choose one, in degrees.
+    static constexpr uint32_t DEFAULT_DIAL_SNAP = 5;
     // The dials' pointer: opaque dark red (ARGB).
     static constexpr uint32_t DIAL_POINTER_COLOR = 0xFF830000u;
 
@@ -67,14 +70,17 @@ public:
     CTileEditorViewWindow* GetView() const { return m_View; }
 
     // Scale slider 25, offsets 50, every dial at 0 with its pointer colour,
-    // a snap of 5 degrees and the right-click mirror; then all three applied.
+    // the snap last set (5 degrees before any) and the right-click mirror;
+    // then all three applied.
     void ResetTransformPanel();
     // The panel shows the object (null does nothing): its scale, its
     // rotation, the offsets centred; the view's offset is reset so the
     // centred sliders stand for where the object is now.
     void RefreshFromObject(CTileDesignObject* object);
-    // Every present dial snaps to multiples of degrees (0: no snapping).
+    // Every present dial snaps to multiples of degrees (0: no snapping);
+    // kept for the dials' later resets.
     void SetDialSnap(uint32_t degrees);
+    uint32_t GetDialSnap() const { return m_DialSnap; }
 
     // The scale a slider value stands for: value / 100 * 4, at least 0.05.
     static float ScaleFromSlider(int32_t value);
@@ -101,4 +107,5 @@ private:
     Slider* m_ScaleSlider = nullptr;           // control 2; children of the layout
     CDial* m_Dials[3] = {nullptr, nullptr, nullptr};            // controls 10, 12, 14
     Slider* m_OffsetSliders[3] = {nullptr, nullptr, nullptr};   // controls 4, 6, 8
+    uint32_t m_DialSnap = DEFAULT_DIAL_SNAP;   // degrees
 };

@@ -1,0 +1,192 @@
+// The tile editor's emitter panel: scale and offset of the view's effect,
+// and the way to the particle editor.
+
+#include "game/Editors/TileEditor/TileEditorEmitterSubWnd.h"
+
+#include "engine/Core/SmartPtr.h"
+#include "engine/GUI/MWinMessages.h"
+#include "engine/GUI/MessageData.h"
+#include "engine/GUI/Slider.h"
+#include "game/Editors/MapEditor/MapEditorControlNames.h"
+#include "game/Editors/TileEditor/TileEditorViewWindow.h"
+#include "game/OrvanePopupManager.h"
+#include "game/Shell/InterfaceSounds.h"
+
+#include <new>
+
+namespace
+{
+constexpr const char* TILE_EMITTER_PANEL_CLASS = "CTileEditorEmitterSubWnd";
+
+constexpr SMapEditorControlName TILE_EMITTER_CONTROL_NAMES[] = {
+    {"Tile_Edit_Emitter_Sheet", CTileEditorEmitterSubWnd::CONTROL_SHEET},
+    {"Tile_Edit_Emitter_Scale_Title", CTileEditorEmitterSubWnd::CONTROL_SCALE_TITLE},
+    {"Tile_Edit_Emitter_Scale_Slider", CTileEditorEmitterSubWnd::CONTROL_SCALE},
+    {"Tile_Edit_Emitter_ShiftX_Title", CTileEditorEmitterSubWnd::CONTROL_OFFSET_X_TITLE},
+    {"Tile_Edit_Emitter_ShiftX_Slider", CTileEditorEmitterSubWnd::CONTROL_OFFSET_X},
+    {"Tile_Edit_Emitter_ShiftY_Title", CTileEditorEmitterSubWnd::CONTROL_OFFSET_Y_TITLE},
+    {"Tile_Edit_Emitter_ShiftY_Slider", CTileEditorEmitterSubWnd::CONTROL_OFFSET_Y},
+    {"Tile_Edit_Emitter_ShiftZ_Title", CTileEditorEmitterSubWnd::CONTROL_OFFSET_Z_TITLE},
+    {"Tile_Edit_Emitter_ShiftZ_Slider", CTileEditorEmitterSubWnd::CONTROL_OFFSET_Z},
+    {"Tile_Edit_Emitter_Edit_Button_Title", CTileEditorEmitterSubWnd::CONTROL_EDIT_TITLE},
+    {"Tile_Edit_Emitter_Edit_Button", CTileEditorEmitterSubWnd::CONTROL_EDIT},
+    {"Tile_Edit_Emitter_New_Button_Title", CTileEditorEmitterSubWnd::CONTROL_NEW_TITLE},
+    {"Tile_Edit_Emitter_New_Button", CTileEditorEmitterSubWnd::CONTROL_NEW},
+};
+
+struct STileEmitterText
+{
+    uint32_t control;
+    const char* key;
+};
+constexpr STileEmitterText TILE_EMITTER_TEXTS[] = {
+    {CTileEditorEmitterSubWnd::CONTROL_SCALE_TITLE, "Scale"},
+    {CTileEditorEmitterSubWnd::CONTROL_OFFSET_X_TITLE, "OffsetX"},
+    {CTileEditorEmitterSubWnd::CONTROL_OFFSET_Y_TITLE, "OffsetY"},
+    {CTileEditorEmitterSubWnd::CONTROL_OFFSET_Z_TITLE, "OffsetZ"},
+    {CTileEditorEmitterSubWnd::CONTROL_EDIT_TITLE, "EditEffect"},
+    {CTileEditorEmitterSubWnd::CONTROL_NEW_TITLE, "CreateEffect"},
+};
+
+constexpr uint32_t TILE_EMITTER_OFFSET_CONTROLS[3] = {CTileEditorEmitterSubWnd::CONTROL_OFFSET_X,
+                                         CTileEditorEmitterSubWnd::CONTROL_OFFSET_Y,
+                                         CTileEditorEmitterSubWnd::CONTROL_OFFSET_Z};
+} // namespace
+
+CTileEditorEmitterSubWnd::CTileEditorEmitterSubWnd(MWin* parent) : classEditFieldWin(parent)
+{
+    SetName("TileEditEmitterSubWnd");
+    SetLayoutFile("screens\\TileEditEmitterSubWnd.zudedo");
+}
+
+CTileEditorEmitterSubWnd::~CTileEditorEmitterSubWnd() = default;
+
+void CTileEditorEmitterSubWnd::Initialize()
+{
+    if (IsInitialized()) {
+        return;
+    }
+    SetupControls();
+    classEditFieldWin::Initialize();
+}
+
+int CTileEditorEmitterSubWnd::PollResources()
+{
+    if (!IsInitialized() && HasLayout()) {
+        Initialize();
+    }
+    return classEditFieldWin::PollResources();
+}
+
+intptr_t CTileEditorEmitterSubWnd::HandleMessage(MWin* /*window*/, uint32_t message, uintptr_t /*param*/,
+                                                 uintptr_t /*data*/)
+{
+    const uint32_t code = GetMWinCode(message);
+    const uint32_t index = message & 0xFFFFu;
+    if (code == MWIN_BUTTON_CLICKED) {
+        // Edit and New open the same editor on the same effect: a new
+        // effect starts from the one picked.
+        if (index == CONTROL_EDIT || index == CONTROL_NEW) {
+            PlayButtonClickSound();
+            OpenEffectInParticleEditor();
+        }
+        return 0;
+    }
+    if (code == MWIN_SLIDER_PASSED_ON) {
+        if (index == CONTROL_SCALE) {
+            ApplyScale();
+        } else if (index == CONTROL_OFFSET_X || index == CONTROL_OFFSET_Y || index == CONTROL_OFFSET_Z) {
+            ApplyOffset();
+        }
+        return 1;
+    }
+    return 0;
+}
+
+void CTileEditorEmitterSubWnd::ResetEmitterPanel()
+{
+    if (m_ScaleSlider != nullptr) {
+        m_ScaleSlider->SetValue(SLIDER_CENTRE);
+    }
+    for (Slider* slider : m_OffsetSliders) {
+        if (slider != nullptr) {
+            slider->SetValue(SLIDER_CENTRE);
+        }
+    }
+    ApplyScale();
+    ApplyOffset();
+}
+
+void CTileEditorEmitterSubWnd::SetEffectName(const char* name)
+{
+    m_EffectName = name != nullptr ? name : "";
+}
+
+float CTileEditorEmitterSubWnd::ScaleFromSlider(int32_t value)
+{
+    // The rest to 100 is at least 1: the top of the slider gives 0.99, as
+    // its last step below does, and never the full size.
+    int32_t rest = 100 - value;
+    if (rest < 1) {
+        rest = 1;
+    }
+    return float(100 - rest) / 100.0f;
+}
+
+Slider* CTileEditorEmitterSubWnd::GetOffsetSlider(uint32_t axis) const
+{
+    return axis < 3 ? m_OffsetSliders[axis] : nullptr;
+}
+
+void CTileEditorEmitterSubWnd::SetupControls()
+{
+    MakeMapEditorControls(*this, TILE_EMITTER_CONTROL_NAMES, TILE_EMITTER_PANEL_CLASS);
+
+    m_ScaleSlider = dynamic_cast<Slider*>(GetControl(CONTROL_SCALE));
+    for (uint32_t axis = 0; axis < 3; ++axis) {
+        m_OffsetSliders[axis] = dynamic_cast<Slider*>(GetControl(TILE_EMITTER_OFFSET_CONTROLS[axis]));
+    }
+    ResetEmitterPanel();
+    for (const STileEmitterText& text : TILE_EMITTER_TEXTS) {
+        if (GetControl(text.control) != nullptr) {
+            SetStaticText(text.control, GetTableString(STRING_TABLE, text.key, 0, 0));
+        }
+    }
+}
+
+void CTileEditorEmitterSubWnd::ApplyScale()
+{
+    if (m_View == nullptr || m_ScaleSlider == nullptr) {
+        return;
+    }
+    m_View->SetEffectScale(ScaleFromSlider(m_ScaleSlider->GetValue()));
+}
+
+void CTileEditorEmitterSubWnd::ApplyOffset()
+{
+    if (m_View == nullptr || m_OffsetSliders[0] == nullptr || m_OffsetSliders[1] == nullptr ||
+        m_OffsetSliders[2] == nullptr) {
+        return;
+    }
+    m_View->SetEffectOffset(float(m_OffsetSliders[0]->GetValue() - SLIDER_CENTRE),
+                            float(m_OffsetSliders[1]->GetValue() - SLIDER_CENTRE),
+                            float(m_OffsetSliders[2]->GetValue() - SLIDER_CENTRE));
+}
+
+void CTileEditorEmitterSubWnd::OpenEffectInParticleEditor()
+{
+    if (GetOrvanePopupManager() == nullptr) {
+        return;
+    }
+    // Waits for: CParticleEditorWnd
+    // The request carries the effect as its name text and the return target
+    // as its word; the popup manager drops a kind without a window, with its
+    // warning.
+    SmartPtr<CMessageData> data(new (std::nothrow) CMessageData());
+    if (data.Get() == nullptr) {
+        return;
+    }
+    data->SetNameText(m_EffectName.c_str());
+    data->m_Word = RETURN_TO_TILE_EDITOR;
+    QueueGamePopup(PARTICLE_EDITOR_POPUP, data.Get(), false);
+}
