@@ -134,8 +134,12 @@ bool ParseToolInputCommand(const std::vector<std::string>& words, const std::str
     if (name == "key" || name == "keydown" || name == "keyup") {
         command.kind = name == "key" ? EToolInputCommand::Key
                                      : (name == "keydown" ? EToolInputCommand::KeyDown : EToolInputCommand::KeyUp);
-        command.word = words.size() == 2 ? words[1] : std::string();
-        return words.size() == 2;
+        // A key whose name has a blank ("Keypad +") is its words joined.
+        command.word.clear();
+        for (size_t i = 1; i < words.size(); ++i) {
+            command.word += (i > 1 ? " " : "") + words[i];
+        }
+        return words.size() >= 2;
     }
     if (name == "type") {
         command.kind = EToolInputCommand::Type;

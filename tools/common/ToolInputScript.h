@@ -20,7 +20,8 @@
 //   keydown NAME          Space, A, F1, Left, ...; "Ctrl+", "Shift+", "Alt+"
 //   keyup NAME            before it hold those keys with it; "keydown
 //                         Shift" (Ctrl, Alt) holds the key itself for the
-//                         clicks until its "keyup"
+//                         clicks until its "keyup"; a name of more
+//                         words is them joined by blanks ("Ctrl+Keypad +")
 //   type TEXT             the rest of the line typed (UTF-8); in double
 //                         quotes, what stands between them ("   ")
 //   wait N | wait Nms     N frames drawn, or at least N milliseconds

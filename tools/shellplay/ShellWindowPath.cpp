@@ -230,15 +230,22 @@ MWin* FindListRowByText(MWin* list, const std::string& text)
     return nullptr;
 }
 
-void GetWindowScreenCentre(const MWin* window, int32_t& x, int32_t& y)
+void GetWindowScreenOrigin(const MWin* window, int32_t& x, int32_t& y)
 {
     // Window positions are relative to the parent's: summed up to the root.
+    x = 0;
+    y = 0;
+    for (const MWin* at = window; at != nullptr; at = at->GetParent()) {
+        x += at->GetX();
+        y += at->GetY();
+    }
+}
+
+void GetWindowScreenCentre(const MWin* window, int32_t& x, int32_t& y)
+{
     int32_t left = 0;
     int32_t top = 0;
-    for (const MWin* at = window; at != nullptr; at = at->GetParent()) {
-        left += at->GetX();
-        top += at->GetY();
-    }
+    GetWindowScreenOrigin(window, left, top);
     x = left + int32_t(window->GetWidth()) / 2;
     y = top + int32_t(window->GetHeight()) / 2;
 }

@@ -46,3 +46,5 @@ void DescribeShownWindows(MWin* window, std::vector<std::string>& linesOut);
 MWin* FindListRowByText(MWin* list, const std::string& text);
 // The window's centre on the screen, as a click on "@NAME" takes it.
 void GetWindowScreenCentre(const MWin* window, int32_t& x, int32_t& y);
+// The window's top left corner on the screen.
+void GetWindowScreenOrigin(const MWin* window, int32_t& x, int32_t& y);

@@ -1,0 +1,97 @@
+#!/bin/bash
+# A tile design made by clicks in the tile editor (shellplay_tileeditor.txt):
+# the title's Workshop, the workshop's Tile editor, New, three crates from
+# the Structure palette placed on the snapped grid, the overlapping two
+# picked in turn, the transform, animation and misc panels, Fire placed
+# twice, a decal, the primary colour through the colour picker, a finer
+# grid, the options, the design saved as "Hut" through the save dialog, the
+# editor closed. The transcript must be shellplay_tileeditor_expected.txt;
+# Tiles/Hut.xml must be a user design whose shadows are both Hut_shadow.png,
+# a 128 x 128 picture beside it; tilecheck design must read it with its
+# three crates and two fires and round-trip it identically. A second script
+# (shellplay_tileeditor_load.txt) opens Hut through the load dialog: its view
+# must show what the first showed after its save. The pictures match
+# reference/shellplay/tileeditor_*.png at pngcompare's defaults.
+# With SUNDERMOOR_RECORD_PNG=1 the transcript and the pictures become the
+# expected ones.
+# Usage: shellplay_tileeditor_test.sh SHELLPLAY TILECHECK PNGCOMPARE DATA SOURCE_TESTS
+set -u
+shellplay=$1
+tilecheck=$2
+compare=$3
+data=$4
+tests=$5
+expected=$tests/tools/shellplay_tileeditor_expected.txt
+references=$tests/tools/reference/shellplay
+source "$(dirname "$0")/../program/program_test_common.sh"
+
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+    export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
+fi
+export TZ=UTC
+
+user=$work/user
+mkdir -p "$user" "$work/pictures"
+"$shellplay" "$tests/tools/shellplay_tileeditor.txt" --install "$data" --user "$user" \
+    --png-prefix "$work/pictures/tileeditor" --time-step 20 >"$work/te.out" 2>&1
+status=$?
+cat "$work/te.out"
+[ "$status" -eq 0 ] || fail "shellplay exited with $status"
+grep -q "^PASS: 0 failed" "$work/te.out" || fail "the script did not pass"
+grep -F "ERROR: " "$user/debug.err" && fail "the program logged an ERROR line"
+# The steps, what the controls show and the editor's read-outs; the
+# pointer's hovers and aims are left out.
+grep -E '^(> |text |screen |tileeditor: |box: )' "$work/te.out" | sed -E "s#$user#USER#g" >"$work/transcript.txt"
+check_transcript_and_pictures tileeditor "structure transform animation misc emitter options save hut" " " \
+    "$expected"
+
+design=$user/Tiles/Hut.xml
+shadow=$user/Tiles/Hut_shadow.png
+[ -f "$design" ] || fail "the design was not saved as $design"
+grep -q '<IsCore>0</IsCore>' "$design" || fail "the design was not saved as a user design (IsCore 0)"
+grep -q '<LowResShadow>Hut_shadow.png</LowResShadow>' "$design" || fail "the low-resolution shadow is not Hut_shadow.png"
+grep -q '<HighResShadow>Hut_shadow.png</HighResShadow>' "$design" ||
+    fail "the high-resolution shadow is not Hut_shadow.png"
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%d x %d", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }'; }
+[ -f "$shadow" ] && [ "$(png_size "$shadow")" = "128 x 128" ] || fail "the shadow is not a 128 x 128 picture"
+
+# The saved design as the game reads it.
+"$tilecheck" --install "$data" design --user "$user/Tiles" Hut >"$work/tilecheck.out" 2>&1 ||
+    fail "tilecheck design refused Hut"
+cat "$work/tilecheck.out"
+for crate in Crate0 Crate1 Crate2; do
+    grep -qE "^    \[[0-9]+\] $crate model [A-Za-z_]*Crate[A-Za-z_]* LOD band -?[0-9]+$" "$work/tilecheck.out" ||
+        fail "tilecheck lists no object $crate of a crate model with its LOD band"
+done
+[ "$(grep -cE '^        +-?[0-9]+\.[0-9]{4} +-?[0-9]+\.[0-9]{4} +-?[0-9]+\.[0-9]{4} +-?[0-9]+\.[0-9]{4}$' \
+    "$work/tilecheck.out")" -eq 12 ] || fail "tilecheck does not print the three crates' matrices"
+for fire in Fire0 Fire1; do
+    grep -qE "^    $fire: Fire at \(-?[0-9.]+, 2, -?[0-9.]+\)" "$work/tilecheck.out" ||
+        fail "tilecheck lists no effect trigger $fire of Fire two units up"
+done
+grep -q "^xml: .*: identical$" "$work/tilecheck.out" || fail "the design's XML does not round-trip identically"
+grep -q "^image: .*: identical$" "$work/tilecheck.out" || fail "the design's record does not round-trip identically"
+
+# Hut opened again through the load dialog: the view as after the save.
+"$shellplay" "$tests/tools/shellplay_tileeditor_load.txt" --install "$data" --user "$user" \
+    --png-prefix "$work/pictures/tileeditor_load" --time-step 20 >"$work/load.out" 2>&1
+status=$?
+cat "$work/load.out"
+[ "$status" -eq 0 ] || fail "the load script exited with $status"
+grep -q "^PASS: 0 failed" "$work/load.out" || fail "the load script did not pass"
+grep -qF "tileeditor: design Hut ^CLONE^ " "$work/load.out" || fail "the loaded view does not edit a clone of Hut"
+if [ "${SUNDERMOOR_RECORD_PNG:-0}" = "1" ]; then
+    cp "$work/pictures/tileeditor_load_load.png" "$references/tileeditor_load.png"
+fi
+"$compare" "$work/pictures/tileeditor_load_load.png" "$references/tileeditor_load.png" ||
+    fail "the load dialog's picture differs from its reference"
+# The view's rectangle, as the editor reports it: the design shown after
+# the load is the one shown after the save.
+region=$(sed -n 's/^tileeditor: view at \([0-9]*\),\([0-9]*\) size \([0-9]*\) x \([0-9]*\).*/\1,\2,\3,\4/p' \
+    "$work/load.out" | tail -1)
+[ -n "$region" ] || fail "the load script reported no view rectangle"
+"$compare" "$work/pictures/tileeditor_load_hut.png" "$work/pictures/tileeditor_hut.png" ${region:+--region "$region"} ||
+    fail "the loaded design's view differs from the saved one's"
+
+[ "$failures" -eq 0 ] && echo "PASS"
+exit $((failures > 0))
