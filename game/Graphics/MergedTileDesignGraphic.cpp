@@ -428,7 +428,7 @@ HRESULT CMergedTileDesignGraphic::MergeTileDesignObjects(IScene* scene)
         const SVector3& position = object->GetPosition();
         const GFXMatrix at = MergedTranslation(position.x, position.y, position.z);
         SmartPtr<CSceneNode> child;
-        if (model->HasTag("Pedestrian")) {
+        if (IsPedestrianPropType(model)) {
             child.Attach(GetOrCreateTileDesignCharacter(object->GetLOD(), object.Get(), model, scene, i));
             if (child) {
                 child->SetWorldMatrix(placement.m);
@@ -437,7 +437,7 @@ HRESULT CMergedTileDesignGraphic::MergeTileDesignObjects(IScene* scene)
                     child->SetHidden(true);
                 }
             }
-        } else if (model->HasTag("AnimatedLeaf")) {
+        } else if (IsAnimatedLeafPropType(model)) {
             // A plant's model names its leaf texture; the leaf stands at the
             // object's place and sways by the model's offset.
             child.Attach(CreateAnimatedLeafNode(scene, model->GetModel().c_str(), model->GetScale() * m_Scale,

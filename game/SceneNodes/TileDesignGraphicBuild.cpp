@@ -239,7 +239,7 @@ CTileDesignGraphic::EBuildResult CTileDesignGraphic::BuildObjectGraphic(CTileDes
     const char* crest = m_CharacterTexture.empty() ? nullptr : m_CharacterTexture.c_str();
     char name[512];
     SmartPtr<CSceneNode> graphic;
-    if (model->HasTag("Pedestrian")) {
+    if (IsPedestrianPropType(model)) {
         if (ArePedestriansDisabled() && object->GetLOD() != -1) {
             return BUILD_SKIPPED;
         }
@@ -312,7 +312,7 @@ CTileDesignGraphic::EBuildResult CTileDesignGraphic::BuildObjectGraphic(CTileDes
         } else {
             graphic = character;
         }
-    } else if (model->HasTag("AnimatedLeaf")) {
+    } else if (IsAnimatedLeafPropType(model)) {
         SmartPtr<CAnimatedLeafNode> leaf;
         leaf.Attach(CreateAnimatedLeafNode(m_Scene, model->GetModel().c_str(), model->GetScale(),
                                            object->GetScale(), model->GetLeafOffset(), object->GetLOD(),
@@ -358,7 +358,7 @@ CTileDesignGraphic::EBuildResult CTileDesignGraphic::BuildObjectGraphic(CTileDes
     }
     AdoptObjectGraphic(graphic.Get(), object, designIndex);
     if (!initialising) {
-        const bool pedestrian = model->HasTag("Pedestrian");
+        const bool pedestrian = IsPedestrianPropType(model);
         graphic->SetHidden(pedestrian && IsClothMapShown());
     }
     return BUILD_DONE;

@@ -294,3 +294,13 @@ bool CPropModelType::AcceptSlot(int32_t slot, const char* what) const
     }
     return true;
 }
+
+bool IsPedestrianPropType(const CPropModelType* type)
+{
+    return type != nullptr && type->HasTag("Pedestrian");
+}
+
+bool IsAnimatedLeafPropType(const CPropModelType* type)
+{
+    return type != nullptr && type->HasTag("AnimatedLeaf");
+}

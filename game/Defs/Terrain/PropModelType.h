@@ -189,3 +189,8 @@ private:
 // included (the eyes take their colour from the eye texture, never as a
 // link source).
 int32_t GetColorSlotByName(const char* name);
+
+// The kinds the tile design graphics draw differently from a plain model
+// (tags "Pedestrian" and "AnimatedLeaf", any letter case). False for null.
+bool IsPedestrianPropType(const CPropModelType* type);
+bool IsAnimatedLeafPropType(const CPropModelType* type);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class CCustomListBox;
+class CCustomListBoxEntry;
 class CCustomListGrid;
 class CDataDefObject;
 class CEffectTriggerDef;
@@ -325,6 +326,16 @@ private:
     void SetControlSelected(uint32_t control, bool selected);
     void SetControlShown(uint32_t control, bool shown);
     void SetTileSizeButtons(bool oneQuadrant);
+
+    // ---- Palette helpers (TileEditorWndPalettes.cpp) ----
+    // A palette of the prop model types carrying the tag.
+    void FillTaggedPalette(const char* titleKey, const char* tag);
+    // Filter buttons 56..59 shown with the labels (keys of the window's
+    // table) and selected as the filter bytes say; hidden for null labels.
+    void ShowPaletteFilters(const char* const* labels, const uint8_t* filters);
+    // The pick of a palette row by the current tool; nothing for a row of
+    // another class.
+    void PickPaletteRow(CCustomListBoxEntry* row);
 
     CTileEditorViewWindow* m_View = nullptr;            // control 1, a child of the layout
     uint32_t m_CurrentTool = CONTROL_POINTER;
