@@ -311,6 +311,15 @@ public:
     // The grid corner a ground point snaps to (cell count and size of the
     // tile grid).
     static void SnapToGrid(float* groundX, float* groundZ, uint32_t cellCount, float cellSize);
+    // ---- placement helpers (TileEditorViewPlacement.cpp) ----
+    // The counter that numbers placed copies lives for the program; tests
+    // start each case from 0.
+    static void ResetPlacedCopyCounter();
+    // The preview graphic, else the held object's graphic; with a reference
+    // for the caller, or null.
+    CSceneNode* GetHeldObjectGraphic() const;
+    // The held object's graphic takes the object's world matrix.
+    void ApplyHeldObjectMatrix();
 
     // ---- Picking and selection (TileEditorViewSelection.cpp) ----
 
