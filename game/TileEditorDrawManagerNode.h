@@ -37,6 +37,9 @@ public:
     int32_t GetRenderMode() const { return m_RenderMode; }
     void SetScene(IScene* scene) { m_Scene = scene; }
     IScene* GetScene() const { return m_Scene; }
+    // The view's bloom flag for this frame (post effects on).
+    void SetBloom(uint8_t bloom) { m_Bloom = bloom; }
+    uint8_t GetBloom() const { return m_Bloom; }
 
     HRESULT Render(IRenderContext* context) override;
     HRESULT RenderContents(IRenderContext* context) override;
@@ -51,6 +54,7 @@ private:
     SLists m_Lists;
     int32_t m_RenderMode = 0;
     IScene* m_Scene = nullptr;   // borrowed
+    uint8_t m_Bloom = 1;
 };
 
 CObjectPool<CTileEditorDrawManagerNode>& GetTileEditorDrawManagerNodePool();

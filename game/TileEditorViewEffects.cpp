@@ -27,7 +27,10 @@ const STileEditorPostEffect TILE_EDITOR_POST_EFFECTS[] = {
 std::atomic<CTileEditorViewEffects*> g_OpenView{nullptr};
 } // namespace
 
-CTileEditorViewEffects::CTileEditorViewEffects(const GFXViewport& viewport) : m_Viewport(viewport) {}
+CTileEditorViewEffects::CTileEditorViewEffects(const GFXViewport& viewport, RenderModeCommand command)
+    : m_Viewport(viewport), m_Command(command != nullptr ? command : &SetRenderModeCommand)
+{
+}
 
 CTileEditorViewEffects::~CTileEditorViewEffects()
 {
@@ -50,7 +53,7 @@ HRESULT CTileEditorViewEffects::InitDXSASEffects()
             return E_FAIL;
         }
         // Before the effects: their scripts name it.
-        m_Engine->AddUserDefinedCommandNow("SetRenderMode", nullptr, &SetRenderModeCommand);
+        m_Engine->AddUserDefinedCommandNow("SetRenderMode", nullptr, m_Command);
     }
     CResourceManagerRef guard;
     CResourceManager* resources = guard.Get();

@@ -4,10 +4,13 @@
 #include "engine/Renderer/GFXTypes.h"
 #include "platform/os/HResult.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 class CDXSASEngine;
+class CDrawManagerNode;
+class CEffectWrapper;
 
 // The post effects of the tile-design editor's 3D view: the view's
 // effect-script engine, made once on the thread that draws, with the game
@@ -25,8 +28,13 @@ class CDXSASEngine;
 class CTileEditorViewEffects
 {
 public:
+    // The engine's "SetRenderMode" command: the game views' shared one
+    // unless the view names its own.
+    using RenderModeCommand = int32_t (*)(const char* option, uint32_t optionHash, CEffectWrapper* wrapper,
+                                          CDrawManagerNode* node);
+
     // The view's viewport, as the engine starts with it.
-    explicit CTileEditorViewEffects(const GFXViewport& viewport);
+    explicit CTileEditorViewEffects(const GFXViewport& viewport, RenderModeCommand command = nullptr);
     // Stops being the open editor's view.
     ~CTileEditorViewEffects();
     CTileEditorViewEffects(const CTileEditorViewEffects&) = delete;
@@ -45,6 +53,7 @@ public:
 
 private:
     GFXViewport m_Viewport;
+    RenderModeCommand m_Command = nullptr;
     SmartPtr<CDXSASEngine> m_Engine;
     std::vector<std::string> m_Added;
 };

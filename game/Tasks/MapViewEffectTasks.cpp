@@ -1,6 +1,7 @@
 #include "game/Tasks/MapViewEffectTasks.h"
 
 #include "game/Editors/MapEditor/MapEditorViewWindow.h"
+#include "game/Editors/TileEditor/TileEditorViewWindow.h"
 #include "game/Screens/MainMapViewWindow.h"
 #include "game/Screens/TacticalMapViewWindow.h"
 #include "game/Shell/GameThreadRequests.h"
@@ -55,6 +56,12 @@ bool CMapEditorInitDXSASEffectsTask::PerformTask()
 
 bool CTileEditorInitDXSASEffectsTask::PerformTask()
 {
+    // The editor's view starts its engine here, on the thread that draws,
+    // and applies the player's post-effect settings.
+    if (CTileEditorViewWindow* editorView = CurrentTileEditorView) {
+        editorView->InitDXSASEffects();
+        return true;
+    }
     // Until an editor is open there is no view to set up: asked again at
     // the next pass.
     CTileEditorViewEffects* view = GetTileEditorViewEffects();

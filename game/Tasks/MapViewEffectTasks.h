@@ -53,8 +53,9 @@ public:
 };
 
 // The tile-design editor view's DXSAS post effects (bloom and HDR
-// lighting), queued right after the view makes its graphics; it waits
-// while no editor's view is open (GetTileEditorViewEffects).
+// lighting), queued right after the view makes its graphics: the view's
+// InitDXSASEffects (CurrentTileEditorView), or else the open editor's
+// effects (GetTileEditorViewEffects); it waits while there is neither.
 class CTileEditorInitDXSASEffectsTask : public CDrawManagerTask
 {
 public:

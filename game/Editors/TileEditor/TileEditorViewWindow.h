@@ -203,6 +203,10 @@ public:
     // The window pixel of a ground point (y = 0), rounded; false without a
     // camera or a viewport.
     bool GroundToScreen(float x, float z, int32_t* screenX, int32_t* screenY) const;
+    // The terrain texture let go of, then, with the terrain type of the
+    // terrain index and the resource manager, the texture the type names
+    // (its terrain object graphic) loaded into it.
+    void LoadTerrainTexture();
 
     // ---- Rendering (TileEditorViewRendering.cpp) ----
 
@@ -412,6 +416,12 @@ protected:
     CMWinNode* MakeNode() override;
 
 private:
+    // ---- display helpers (TileEditorViewDisplay.cpp) ----
+    // The design graphic out of the scene, its design let go of.
+    void DropDesignGraphic();
+    // The view's design let go of; one no registry keeps is emptied first.
+    void DropTileDesign();
+
     CTileEditorWnd* m_Owner = nullptr;   // borrowed; the owner outlives its view
     GFXViewport m_Viewport{0, 0, 0, 0, 0.0f, 0.0f};
     CScene* m_Scene = nullptr;           // owned
