@@ -44,9 +44,14 @@
 //                          its object id, owner, tile and whether it moves
 //   print windows @NAME    the shown windows below NAME, each as a path
 //                          names it (ShellWindowPath.h)
-//   at unit ID | at tile X,Y | at row LIST TEXT | at node TECH [unlock K]
+//   print tileeditor       the tile editor's design, view, window and
+//                          selection, its objects and effects
+//                          (ShellTileEditor.h)
+//   at unit ID | at tile X,Y | at row LIST TEXT | at node TECH [unlock K] | at ground X,Z
 //                          the next input's position: the unit's or the
 //                          tile centre's pixel on the map view, the
+//                          tile editor view's pixel of the ground point
+//                          (X, 0, Z) (ShellTileEditor.h), the
 //                          centre of the list LIST's first shown row that
 //                          holds TEXT (ShellWindowPath.h), or the centre of
 //                          the technology's node in the research tab's tree
@@ -62,7 +67,8 @@
 //                          standing order (UnitReport.h)
 //   text @NAME             "text NAME: TEXT", the text the root window's
 //                          descendant NAME shows: a spinner's selected
-//                          value, else the window's text (a line break
+//                          value, a slider's value, a dial's angle in
+//                          whole degrees, else the window's text (a line break
 //                          written as \n); outside a game too (an online
 //                          script's screens)
 //   lighting | print lighting

@@ -5,6 +5,7 @@
 #include "ShellMultiplayer.h"
 #include "ShellResearchNode.h"
 #include "ShellSoundStates.h"
+#include "ShellTileEditor.h"
 #include "ShellWindowPath.h"
 #include "../common/ToolArguments.h"
 
@@ -29,6 +30,7 @@
 #include "engine/DrawManager.h"
 #include "engine/ICamera.h"
 #include "engine/GUI/CustomListBox.h"
+#include "engine/GUI/Dial.h"
 #include "engine/GUI/EntryField.h"
 #include "engine/GUI/Slider.h"
 #include "engine/GUI/MWin.h"
@@ -1141,6 +1143,18 @@ bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand
             PrintLine("%s", DescribeShellSoundStates().c_str());
             return true;
         }
+        if (command.words.size() == 1 && command.words[0] == "tileeditor") {
+            std::vector<std::string> lines;
+            std::string error;
+            if (!CShellTileEditor::Describe(lines, error)) {
+                Fail("line %d: %s", command.line, error.c_str());
+                return false;
+            }
+            for (const std::string& line : lines) {
+                PrintRawLine("%s", line.c_str());
+            }
+            return true;
+        }
         if (command.words.size() == 1 && command.words[0] == "gold") {
             // Whole gildar, as the resource bar shows them.
             std::string line = "gold:";
@@ -1162,6 +1176,9 @@ bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand
     if (name == "at") {
         if (command.words[0] == "row") {
             return AimAtRow(shell, command);
+        }
+        if (command.words[0] == "ground") {
+            return AimAtTileEditorGround(command);
         }
         if (command.words[0] == "node") {
             return AimAtNode(command);
@@ -1605,6 +1622,12 @@ bool CShellScriptRunner::PrintControlText(CBasicGameShell& shell, const SScriptC
         sliderValue = std::to_string(slider->GetValue());
         shown = sliderValue.c_str();
     }
+    // A dial's angle in whole degrees, as its pointer shows it.
+    std::string dialAngle;
+    if (const auto* dial = dynamic_cast<const CDial*>(window)) {
+        dialAngle = std::to_string(std::lround(double(dial->GetAngleDegrees())));
+        shown = dialAngle.c_str();
+    }
     if (shown == nullptr) {
         shown = window->GetText();
     }
@@ -1878,6 +1901,25 @@ bool CShellScriptRunner::AimAt(const SScriptCommand& command)
     const int32_t pixelY = int32_t(std::lround(screenY));
     m_Input.SetPendingPosition(pixelX, pixelY);
     PrintRawLine("> at %s %s", what.c_str(), which.c_str());
+    PrintRawLine("  aim %d,%d", int(pixelX), int(pixelY));
+    return true;
+}
+
+bool CShellScriptRunner::AimAtTileEditorGround(const SScriptCommand& command)
+{
+    if (command.words.size() != 2) {
+        Fail("line %d: at ground takes a ground point X,Z of the tile editor's view", command.line);
+        return false;
+    }
+    int32_t pixelX = 0;
+    int32_t pixelY = 0;
+    std::string error;
+    if (!CShellTileEditor::AimAtGround(command.words[1], pixelX, pixelY, error)) {
+        Fail("line %d: %s", command.line, error.c_str());
+        return false;
+    }
+    m_Input.SetPendingPosition(pixelX, pixelY);
+    PrintRawLine("> at ground %s", command.words[1].c_str());
     PrintRawLine("  aim %d,%d", int(pixelX), int(pixelY));
     return true;
 }

@@ -176,6 +176,9 @@ private:
     // "at row LIST TEXT": the next input's position is the centre of the
     // first shown row of the list LIST (a window path) holding TEXT.
     bool AimAtRow(CBasicGameShell& shell, const SScriptCommand& command);
+    // "at ground X,Z": the next input's position is the tile editor view's
+    // pixel of that ground point (ShellTileEditor.h).
+    bool AimAtTileEditorGround(const SScriptCommand& command);
     // "at node TECH [unlock K]": the next input's position is the pixel
     // where the research tab's tree view shows the technology's node (or
     // the K-th cell of its unlock grid).
