@@ -49,41 +49,41 @@ constexpr const char* PALETTE_DECAL_MASKS[] = {
 constexpr uint32_t PALETTE_FILTER_COUNT = 4;
 
 // Filter positions of the Structure and Landscape palettes.
-constexpr int32_t FILTER_KINGDOM = 0;
-constexpr int32_t FILTER_UMBRANT = 1;
-constexpr int32_t FILTER_MISC = 2;
-constexpr int32_t FILTER_PLANTS = 0;
-constexpr int32_t FILTER_ROCKS = 1;
-constexpr int32_t FILTER_OTHER = 2;
+constexpr int32_t PALETTE_FILTER_KINGDOM = 0;
+constexpr int32_t PALETTE_FILTER_UMBRANT = 1;
+constexpr int32_t PALETTE_FILTER_MISC = 2;
+constexpr int32_t PALETTE_FILTER_PLANTS = 0;
+constexpr int32_t PALETTE_FILTER_ROCKS = 1;
+constexpr int32_t PALETTE_FILTER_OTHER = 2;
 
-const char* const STRUCTURE_FILTER_LABELS[PALETTE_FILTER_COUNT] = {"Kingdom", "Umbrant", "Misc", "Favorites"};
-const char* const LANDSCAPE_FILTER_LABELS[PALETTE_FILTER_COUNT] = {"Plants", "Rocks", "Other", "Favorites"};
+const char* const PALETTE_STRUCTURE_LABELS[PALETTE_FILTER_COUNT] = {"Kingdom", "Umbrant", "Misc", "Favorites"};
+const char* const PALETTE_LANDSCAPE_LABELS[PALETTE_FILTER_COUNT] = {"Plants", "Rocks", "Other", "Favorites"};
 
 const char* PaletteText(const char* key)
 {
     return classEditFieldWin::GetTableString(PALETTE_TABLE, key, 0, 0);
 }
 
-bool PassesStructureFilters(const CPropModelType& type, const uint8_t* filters)
+bool PalettePassesStructureFilters(const CPropModelType& type, const uint8_t* filters)
 {
     if (!type.FindTag("Structure")) {
         return false;
     }
     // Favorites (the fourth byte) selects nothing.
-    return (filters[FILTER_KINGDOM] != 0 && type.FindTag("Kingdom")) ||
-           (filters[FILTER_UMBRANT] != 0 && type.FindTag("Umbrant")) ||
-           (filters[FILTER_MISC] != 0 && type.FindTag("Dungeon"));
+    return (filters[PALETTE_FILTER_KINGDOM] != 0 && type.FindTag("Kingdom")) ||
+           (filters[PALETTE_FILTER_UMBRANT] != 0 && type.FindTag("Umbrant")) ||
+           (filters[PALETTE_FILTER_MISC] != 0 && type.FindTag("Dungeon"));
 }
 
-bool PassesLandscapeFilters(const CPropModelType& type, const uint8_t* filters)
+bool PalettePassesLandscapeFilters(const CPropModelType& type, const uint8_t* filters)
 {
     if (!type.FindTag("Landscape")) {
         return false;
     }
     const bool plant = type.FindTag("Plant");
     const bool rock = type.FindTag("Rock");
-    return (filters[FILTER_PLANTS] != 0 && plant) || (filters[FILTER_ROCKS] != 0 && rock) ||
-           (filters[FILTER_OTHER] != 0 && !plant && !rock);
+    return (filters[PALETTE_FILTER_PLANTS] != 0 && plant) || (filters[PALETTE_FILTER_ROCKS] != 0 && rock) ||
+           (filters[PALETTE_FILTER_OTHER] != 0 && !plant && !rock);
 }
 
 // The name a palette row shows: the prop model type's, else the effect
@@ -102,14 +102,14 @@ std::string PaletteRowTitle(const CDataDefObject& definition, bool effectDisplay
     return definition.GetInternalName();
 }
 
-bool IsObjectTool(uint32_t tool)
+bool PaletteIsObjectTool(uint32_t tool)
 {
     return tool == CTileEditorWnd::CONTROL_STRUCTURE || tool == CTileEditorWnd::CONTROL_LANDSCAPE ||
            tool == CTileEditorWnd::CONTROL_PEDESTRIANS || tool == CTileEditorWnd::CONTROL_PLACEHOLDERS ||
            tool == CTileEditorWnd::CONTROL_TREES;
 }
 
-bool IsPushButton(const MWin* control)
+bool PaletteIsPushButton(const MWin* control)
 {
     return dynamic_cast<const PushButton*>(control) != nullptr;
 }
@@ -128,8 +128,9 @@ void CTileEditorWnd::SelectTool(uint32_t message)
     m_CurrentTool = tool;
     // The palettes open the tools panel's buttons: a layout without them
     // has no panel to set up.
-    if (!IsPushButton(GetControl(CONTROL_TOOLS_BUTTON_1)) || !IsPushButton(GetControl(CONTROL_TOOLS_BUTTON_2)) ||
-        !IsPushButton(GetControl(CONTROL_TOOLS_BUTTON_3))) {
+    if (!PaletteIsPushButton(GetControl(CONTROL_TOOLS_BUTTON_1)) ||
+        !PaletteIsPushButton(GetControl(CONTROL_TOOLS_BUTTON_2)) ||
+        !PaletteIsPushButton(GetControl(CONTROL_TOOLS_BUTTON_3))) {
         return;
     }
     SetToolsPanelOpen(false);
@@ -200,11 +201,11 @@ void CTileEditorWnd::FillStructurePalette()
     for (int32_t index = 0; index < GetNumPropModelTypes(); ++index) {
         SmartPtr<CPropModelType> type;
         type.Attach(GetPropModelTypeByIndex(index));
-        if (type && PassesStructureFilters(*type, m_StructureFilters)) {
+        if (type && PalettePassesStructureFilters(*type, m_StructureFilters)) {
             AddPaletteRow(type.Get());
         }
     }
-    ShowPaletteFilters(STRUCTURE_FILTER_LABELS, m_StructureFilters);
+    ShowPaletteFilters(PALETTE_STRUCTURE_LABELS, m_StructureFilters);
     SetControlShown(CONTROL_LIST_CONTAINER, true);
 }
 
@@ -218,11 +219,11 @@ void CTileEditorWnd::FillLandscapePalette()
     for (int32_t index = 0; index < GetNumPropModelTypes(); ++index) {
         SmartPtr<CPropModelType> type;
         type.Attach(GetPropModelTypeByIndex(index));
-        if (type && PassesLandscapeFilters(*type, m_LandscapeFilters)) {
+        if (type && PalettePassesLandscapeFilters(*type, m_LandscapeFilters)) {
             AddPaletteRow(type.Get());
         }
     }
-    ShowPaletteFilters(LANDSCAPE_FILTER_LABELS, m_LandscapeFilters);
+    ShowPaletteFilters(PALETTE_LANDSCAPE_LABELS, m_LandscapeFilters);
     SetControlShown(CONTROL_LIST_CONTAINER, true);
 }
 
@@ -525,7 +526,7 @@ void CTileEditorWnd::PickPaletteRow(CCustomListBoxEntry* row)
     }
     SmartPtr<CDataDefObject> definition;
     definition.Attach(gridRow != nullptr ? gridRow->GetDefinition() : simpleRow->GetDefinition());
-    if (IsObjectTool(m_CurrentTool)) {
+    if (PaletteIsObjectTool(m_CurrentTool)) {
         SetToolsPanelOpen(true);
         ShowTransformPanel();
         m_View->SetMode(CTileEditorViewWindow::MODE_PLACING_OBJECT);
