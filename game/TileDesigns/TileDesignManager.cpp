@@ -154,6 +154,26 @@ int CTileDesignManager::RegisterTileDesign(CTileDesign* design, int replace)
     return 1;
 }
 
+// ---- the tile editor's save (TileEditorWndDesigns.cpp) ----
+int CTileDesignManager::UnlistTileDesign(CTileDesign* design)
+{
+    if (design == nullptr) {
+        return 0;
+    }
+    STileDesignManagerData& data = GetTileDesignManagerData();
+    CRecursiveLockGuard hold(data.designsLock);
+    std::vector<CTileDesign*>& items = data.designs.items;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i] == design) {
+            items.erase(items.begin() + std::ptrdiff_t(i));
+            data.designs.Reindex();
+            design->Release();
+            return 1;
+        }
+    }
+    return 0;
+}
+
 uint32_t CTileDesignManager::GetTileDesignCount()
 {
     STileDesignManagerData& data = GetTileDesignManagerData();

@@ -58,6 +58,11 @@ public:
     // 0 for null; with a design of its name registered, 0 unless replace,
     // which unloads that one first. Then listed with a reference: 1.
     static int RegisterTileDesign(CTileDesign* design, int replace);
+    // ---- the tile editor's save (TileEditorWndDesigns.cpp) ----
+    // Takes the design out of the registry and nothing more: its objects,
+    // paths, effects and file stay, and the registry's reference goes. 1
+    // when it was listed.
+    static int UnlistTileDesign(CTileDesign* design);
     static uint32_t GetTileDesignCount();
     // One reference for the caller; null outside the list.
     static CTileDesign* GetTileDesign(uint32_t index);
