@@ -6,6 +6,7 @@
 #include "engine/GUI/MessageData.h"
 #include "engine/GUI/MovieWindow.h"
 #include "engine/GUI/ToolTipManager.h"
+#include "game/Editors/TileEditor/TileEditorWnd.h"
 #include "game/OrvaneShell.h"
 #include "game/PopupEvents.h"
 #include "game/PopupWindows.h"
@@ -21,6 +22,7 @@
 #include "game/Triggers/TutorialPages.h"
 #include "game/World/World.h"
 #include "game/multiplayer/MultiplayerClient.h"
+#include "game/processes/StartUpTileEditorProcess.h"
 #include "platform/os/Clock.h"
 #include "platform/os/CrtRandom.h"
 
@@ -523,9 +525,13 @@ MWin* COrvanePopupManager::RunCommonAction(size_t index, const CPopupRequest& re
         }
     }
     if ((row.after & AFTER_TILE_EDITOR) != 0) {
-        // Waits for: CTileEditorWnd
-        // (its child control 3 shown, the window laid out again, and the tile
-        // editor's start-up process started.)
+        // The loading text over the hidden view until the start-up process
+        // has the game data and hides it again.
+        if (CTileEditorWnd* editor = g_pTileEditorWnd) {
+            editor->ShowLoadingMessage();
+            editor->RecalculateRects();
+        }
+        StartTileEditorProcess();
     }
     if (row.result == RESULT_POPUP) {
         return window;

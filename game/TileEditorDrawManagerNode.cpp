@@ -5,6 +5,7 @@
 #include "engine/SceneNode.h"
 #include "game/DrawNodeOptions.h"
 #include "game/DrawNodeRenderModes.h"
+#include "game/Editors/TileEditor/TileEditorWnd.h"
 #include "game/GameInterfaceIds.h"
 #include "game/Graphics/CharacterGraphic.h"
 #include "game/Graphics/TileDesignGraphicInstance.h"
@@ -95,8 +96,12 @@ HRESULT CTileEditorDrawManagerNode::RenderPasses(IScene* scene)
         return E_FAIL;
     }
     const int32_t m = m_RenderMode;
-    // Waits for: CTileEditorWnd (with its outline toggle off, the outline
-    // pass (mode 3) fails here, before the preamble)
+    // With the editor's outline toggle off the outline pass draws nothing
+    // (a byte read from the thread that draws).
+    const CTileEditorWnd* editor = g_pTileEditorWnd;
+    if (m == RENDER_MODE_RENDER_OUTLINE && editor != nullptr && editor->IsOutlineShown() == 0) {
+        return E_FAIL;
+    }
     const SDrawNodeOptions options = GetDrawNodeOptions();
     const bool sceneOutlines = options.outlinesOff == 0 && m == RENDER_MODE_SCENE;
     Passes::BeginPasses(scene, this, EDrawNodeKind::TILE_EDITOR, m);

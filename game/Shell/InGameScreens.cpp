@@ -1,6 +1,7 @@
 #include "game/Shell/InGameScreens.h"
 
 #include "game/Editors/MapEditor/MapEditorWnd.h"
+#include "game/Editors/TileEditor/TileEditorWnd.h"
 #include "game/Screens/AIMessageWnd.h"
 #include "game/Screens/ArmyUnitListWnd.h"
 #include "game/Screens/BuyPopupWnd.h"
@@ -64,6 +65,11 @@ void CreateInGameScreens(MWin* root)
     // it; its layout makes its view.
     if (g_pMapEditorWnd == nullptr) {
         new CMapEditorWnd(root);
+    }
+    // The tile editor (popup kind 32) with its options window, hidden until
+    // the workshop menu opens it; its layout makes its view.
+    if (g_pTileEditorWnd == nullptr) {
+        new CTileEditorWnd(root);
     }
     // The battle screen (popup kind 70), hidden until a battle is fought on
     // the tactical map.

@@ -16,6 +16,7 @@
 #include "game/City/City.h"
 #include "game/Editors/MapEditor/MapEditorWnd.h"
 #include "game/Editors/MapEditor/MapEditorViewWindow.h"
+#include "game/Editors/TileEditor/TileEditorWnd.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
 #include "game/OrvanePopupManager.h"
@@ -383,6 +384,23 @@ void CShellPresentation::SetMapEditorGraphicsReady(int32_t ready)
     if (CMapEditorWnd* editor = g_pMapEditorWnd) {
         editor->SetMapReady(ready);
     }
+}
+
+bool CShellPresentation::HasTileEditorWindow() const
+{
+    return g_pTileEditorWnd != nullptr;
+}
+
+void CShellPresentation::StartTileEditor()
+{
+    CTileEditorWnd* editor = g_pTileEditorWnd;
+    if (editor == nullptr) {
+        return;
+    }
+    if (!editor->IsInitialized() && editor->HasLayout()) {
+        editor->Initialize();
+    }
+    editor->HideLoadingMessage();
 }
 
 void CShellPresentation::SelectObjectOnMap(CBasicGameObject* object, int32_t centre, int32_t /*force*/,

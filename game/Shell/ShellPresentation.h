@@ -187,6 +187,10 @@ public:
     bool IsMapEditorWindowShown() const override;
     void StartMapEditorMap() override;
     void SetMapEditorGraphicsReady(int32_t ready) override;
+    // ---- The tile editor window (TileEditorWnd.h): there (shown or not);
+    // its start ends with the loading text hidden and the view shown.
+    bool HasTileEditorWindow() const override;
+    void StartTileEditor() override;
     // On the world map: the view's selection, with keepSelection as its
     // skip of the selection sound. While the tactical screen shows, the
     // tactical view's, once its graphics are built.

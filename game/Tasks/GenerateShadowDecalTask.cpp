@@ -19,10 +19,12 @@
 #include "engine/Shell/BasicGameShell.h"
 #include "engine/TextureFromScene.h"
 #include "game/Defs/DefValueTypes.h"
+#include "game/Editors/TileEditor/TileEditorWnd.h"
 #include "game/Graphics/MergedTileDesignGraphic.h"
 #include "game/SceneNodes/SceneGraphicFactory.h"
 #include "game/SceneNodes/OrvaneModelBatch.h"
 #include "game/SceneNodes/SelectionGraphic.h"
+#include "game/Shell/GameThreadRequests.h"
 #include "game/Tasks/ShadowDecalPixels.h"
 #include "game/TileDesigns/TileDesign.h"
 #include "game/TileDesigns/TileDesignManager.h"
@@ -425,12 +427,21 @@ void CGenerateShadowDecalTask::NotifyEditor()
     if (m_Notify == 0) {
         return;
     }
-    // Waits for: CTileEditorWnd
-    // (the tile editor window, when it exists, reloads the design.)
+    // The window belongs to the game thread; the design goes with the
+    // request, so that it outlives the task there.
+    SmartPtr<CTileDesign> design(m_Design);
+    RunOnGameThread([design] {
+        if (CTileEditorWnd* editor = g_pTileEditorWnd) {
+            editor->LoadDesignIntoView(design.Get());
+        }
+    });
 }
 
 void CGenerateShadowDecalTask::OnComplete()
 {
-    // Waits for: CTileEditorWnd
-    // (the tile editor window, when it exists, tells its view to refresh.)
+    RunOnGameThread([] {
+        if (CTileEditorWnd* editor = g_pTileEditorWnd) {
+            editor->RefreshDesignGraphic();
+        }
+    });
 }

@@ -4,6 +4,7 @@
 #include "engine/GUI/LayoutCache.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/Slider.h"
+#include "game/Editors/TileEditor/TileEditorWnd.h"
 #include "game/PopupWindows.h"
 #include "game/Screens/FrontEnd/ColorPaletteWnd.h"
 #include "game/Screens/FrontEnd/CreateSovereignAppearanceSubWnd.h"
@@ -281,10 +282,15 @@ void CColorPickerWnd::DeliverColor(bool useNew)
                                 ColorPickerUnit(colour, 0), ColorPickerUnit(colour, 24));
         return;
     }
-    // Waits for: CTileEditorWnd
-    // (while it is shown with its ancestors: its OnColorPicked with the
-    // channel name and the colour's red, green, blue and alpha bytes, for
-    // Apply and Cancel alike; then nothing else hears it.)
+    // The tile editor, while it shows, takes the colour as one of its
+    // building colours by the channel name, for Apply and Cancel alike (a
+    // cancel hands back the starting colour); then nothing else hears it.
+    CTileEditorWnd* editor = g_pTileEditorWnd;
+    if (editor != nullptr && !editor->IsHidden(true)) {
+        editor->SetBuildingColor(m_ChannelName.c_str(), ColorPickerChannel(colour, 16), ColorPickerChannel(colour, 8),
+                                 ColorPickerChannel(colour, 0), ColorPickerChannel(colour, 24));
+        return;
+    }
     // The creator's appearance page hears only what is applied: it stores
     // the colour, so a cancelled pick must leave it untouched.
     CCreateSovereignAppearanceSubWnd* page = g_pCreateSovereignAppearanceSubWnd;

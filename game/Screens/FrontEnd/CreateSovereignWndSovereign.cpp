@@ -25,6 +25,7 @@
 #include "game/Objects/Unit.h"
 #include "game/Screens/FrontEnd/CreateSovereignAppearanceSubWnd.h"
 #include "game/Screens/FrontEnd/CreateSovereignBackstorySubWnd.h"
+#include "game/Screens/UnitSceneViewWindow.h"
 #include "platform/os/CrtRandom.h"
 
 #include <algorithm>

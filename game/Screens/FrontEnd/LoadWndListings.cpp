@@ -12,6 +12,7 @@
 #include "engine/GUI/CustomListBox.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/FactionConfigList.h"
+#include "game/Editors/TileEditor/TileEditorWnd.h"
 #include "game/Screens/FrontEnd/LoadEntryWnd.h"
 #include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 #include "game/Screens/ScreenPictures.h"
@@ -33,18 +34,6 @@
 namespace
 {
 constexpr const char* LOAD_LISTING_WHAT = "CLoadWnd";
-// Marks in the internal names of the editors' scratch designs, which are
-// no player's work to load.
-constexpr const char* LOAD_LISTING_SCRATCH_DESIGN_MARKS[] = {"_mapeditortd", "tb_editable_tiledesign"};
-
-bool ContainsNoCase(const std::string& text, const char* mark)
-{
-    std::string lower = text;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) {
-        return char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    });
-    return lower.find(mark) != std::string::npos;
-}
 
 // The map-size word of a map type: everything from its first "Maps" on cut
 // off ("SmallMaps" is "Small"), looked up in the game list's table.
@@ -175,12 +164,8 @@ void CLoadWnd::ListTileDesigns()
         if (!design || design->IsClone() != 0 || design->IsHiddenFromEditor() != 0) {
             continue;
         }
-        const std::string internalName = design->GetInternalName();
-        bool scratch = false;
-        for (const char* mark : LOAD_LISTING_SCRATCH_DESIGN_MARKS) {
-            scratch = scratch || ContainsNoCase(internalName, mark);
-        }
-        if (scratch) {
+        // The editors' own scratch designs are no player's work to load.
+        if (CTileEditorWnd::IsEditorTileDesignName(design->GetInternalName())) {
             continue;
         }
         SDateTime time;

@@ -9,6 +9,7 @@
 
 #include "engine/Core/Prefs.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/GUI/CustomListGrid.h"
 #include "engine/GUI/EntryField.h"
 #include "engine/GUI/LayoutCache.h"
 #include "engine/GUI/LayoutFileIndex.h"

@@ -567,7 +567,10 @@ TEST_F(LoadWndTest, MapsAndTileDesignsAreFilteredAndOrdered)
     const SDesign designs[] = {
         {"TD_Old", "Old Well", 0, false, false},   {"TD_New", "New Shrine", 1, false, false},
         {"TD_Copy", "Copy", 1, true, false},       {"TD_Hidden", "Hidden", 1, false, true},
-        {"Road_MapEditorTD_1", "Scratch", 1, false, false},
+        {"Road_mapeditortd_1", "Scratch", 1, false, false}, {"tb_editable_tiledesign", "Editable", 1, false, false},
+        // The editors' marks are matched as written: capitals make a
+        // player's name.
+        {"Road_MAPEDITORTD_2", "Capitals", 1, false, false},
     };
     for (const SDesign& d : designs) {
         CTileDesign* design = CTileDesignManager::CreateTileDesign(d.name, d.display, 1);
@@ -581,7 +584,7 @@ TEST_F(LoadWndTest, MapsAndTileDesignsAreFilteredAndOrdered)
     }
     Open(CLoadWnd::KIND_TILE_DESIGNS, CLoadWnd::MODE_LOAD, LOAD_TEST_LOAD, CLoadWnd::ROLE_HIDDEN, LOAD_TEST_CANCEL,
          2);
-    EXPECT_EQ(Titles(), (std::vector<std::string>{"New Shrine", "Old Well"}));
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"New Shrine", "Capitals", "Old Well"}));
     const auto* newest = dynamic_cast<const CLoadEntryWnd*>(m_Dialog->GetList()->GetEntry(0));
     EXPECT_FALSE(newest->GetDateText().empty());
     m_Dialog->Hide(true);
