@@ -5,6 +5,8 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/EffectTriggerDef.h"
 #include "engine/GUI/CustomListGrid.h"
+#include "engine/ICamera.h"
+#include "engine/Renderer/GFXMath.h"
 #include "game/Editors/TileEditor/TileEditorViewWindow.h"
 #include "game/Editors/TileEditor/TileEditorWnd.h"
 #include "game/TileDesigns/TileDesign.h"
@@ -96,6 +98,18 @@ void DescribeShellTileEditorView(CTileEditorViewWindow& view, std::vector<std::s
                   int(view.GetLODFilterLevel()), int(view.GetLODFilterSelection()),
                   unsigned(view.IsLODFilterExact()), unsigned(view.IsBloomOn()), view.GetEffectMarkerCount());
     linesOut.push_back(line);
+    const ICamera* camera = view.GetCamera();
+    if (camera == nullptr) {
+        linesOut.push_back("tileeditor: camera none");
+        return;
+    }
+    GFXVector3 target{0.0f, 0.0f, 0.0f};
+    camera->GetTarget(&target);
+    linesOut.push_back("tileeditor: camera target " +
+                       FormatShellTileEditorVector(SVector3{target.x, target.y, target.z}) + " distance " +
+                       FormatShellTileEditorNumber(camera->GetZoom()) + " pitch " +
+                       FormatShellTileEditorNumber(camera->GetPitch()) + " yaw " +
+                       FormatShellTileEditorNumber(camera->GetYaw()));
 }
 
 void DescribeShellTileEditorWindow(const CTileEditorWnd& editor, std::vector<std::string>& linesOut)

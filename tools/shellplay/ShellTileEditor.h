@@ -16,6 +16,7 @@
 //     tileeditor: design NAME "DISPLAY" [clone], mask M, decal "PATH", colours primary R,G,B,A ...
 //     tileeditor: view at X,Y size W x H, mode M, grid N cells of S, snap S, offset (X, Y, Z),
 //                 effect scale S, terrain T, LOD filter L/S exact E, bloom B, markers K
+//     tileeditor: camera target (X, Y, Z) distance D pitch P yaw Y
 //     tileeditor: tool T, tools value "TEXT", grid entries N, LOD override O exclusive E
 //     tileeditor: selected object NAME at (X, Y, Z) scale S rotation (X, Y, Z) LOD L
 //                 | selected effect NAME | placing NAME | selected none
