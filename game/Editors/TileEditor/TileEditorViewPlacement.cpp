@@ -24,32 +24,32 @@
 
 namespace
 {
-constexpr const char* PREVIEW_BATCH_EFFECT = "Gfx\\fx\\fxo\\OrvaneBatch.fxo";
-constexpr const char* PREVIEW_LIT_BATCH_EFFECT = "Gfx\\fx\\fxo\\OrvaneBatchLighting.fxo";
-constexpr const char* PREVIEW_CREST_TEXTURE = "gfx/logos/new_faction_crest.png";
-constexpr const char* PREVIEW_UNIT_NAME = "PedestrianUnit";
+constexpr const char* TILE_VIEW_PREVIEW_BATCH_EFFECT = "Gfx\\fx\\fxo\\OrvaneBatch.fxo";
+constexpr const char* TILE_VIEW_PREVIEW_LIT_BATCH_EFFECT = "Gfx\\fx\\fxo\\OrvaneBatchLighting.fxo";
+constexpr const char* TILE_VIEW_PREVIEW_CREST = "gfx/logos/new_faction_crest.png";
+constexpr const char* TILE_VIEW_PREVIEW_UNIT_NAME = "PedestrianUnit";
 // The preview shows at every distance.
-constexpr int32_t PREVIEW_LOD_INDEX = -1;
-constexpr float RANDOM_POSITION_RANGE = 2.5f;
-constexpr float RANDOM_ROTATION_RANGE = 3.14159265f;
-constexpr float RANDOM_SCALE_RANGE = 0.05f;
-constexpr int32_t RANDOM_DIVISOR = 32767;
+constexpr int32_t TILE_VIEW_PREVIEW_LOD_INDEX = -1;
+constexpr float TILE_VIEW_RANDOM_POSITION_RANGE = 2.5f;
+constexpr float TILE_VIEW_RANDOM_ROTATION_RANGE = 3.14159265f;
+constexpr float TILE_VIEW_RANDOM_SCALE_RANGE = 0.05f;
+constexpr int32_t TILE_VIEW_RANDOM_DIVISOR = 32767;
 
 // Numbers every copy placed by any view of the program: names stay unique
 // across designs made one after another.
 int32_t s_PlacedCopyCounter = 0;
 
 // A uniform value in [value - range, value + range] from the game's rand().
-float Randomize(float value, float range)
+float RandomizeTileViewValue(float value, float range)
 {
-    const float unit = float(platform::CrtRand() % RANDOM_DIVISOR) / float(RANDOM_DIVISOR);
+    const float unit = float(platform::CrtRand() % TILE_VIEW_RANDOM_DIVISOR) / float(TILE_VIEW_RANDOM_DIVISOR);
     return (value - range) + 2.0f * range * unit;
 }
 
 // The first of the cell windows [-50 + i * size, -50 + (i + 1) * size],
 // i = 0 .. cellCount, that holds the value (ends included); past the last
 // move the window stays where it ended.
-float FindCellWindowStart(float value, uint32_t cellCount, float cellSize)
+float FindTileViewCellWindowStart(float value, uint32_t cellCount, float cellSize)
 {
     const float first = -CTileEditorViewWindow::HALF_TILE;
     uint32_t moves = 0;
@@ -62,7 +62,7 @@ float FindCellWindowStart(float value, uint32_t cellCount, float cellSize)
     return first + float(moves) * cellSize;
 }
 
-void ToRGBA(const SDefColor* colours, float (*out)[4])
+void TileViewColorsToRGBA(const SDefColor* colours, float (*out)[4])
 {
     for (int32_t slot = 0; slot < CTileEditorViewWindow::COLOR_COUNT; ++slot) {
         out[slot][0] = colours[slot].r;
@@ -78,8 +78,8 @@ void CTileEditorViewWindow::SnapToGrid(float* groundX, float* groundZ, uint32_t 
     if (groundX == nullptr || groundZ == nullptr || cellCount == 0 || !(cellSize > 0.0f)) {
         return;
     }
-    const float lowX = FindCellWindowStart(*groundX, cellCount, cellSize);
-    const float lowZ = FindCellWindowStart(*groundZ, cellCount, cellSize);
+    const float lowX = FindTileViewCellWindowStart(*groundX, cellCount, cellSize);
+    const float lowZ = FindTileViewCellWindowStart(*groundZ, cellCount, cellSize);
     const float highX = lowX + cellSize;
     const float highZ = lowZ + cellSize;
     // On equal distances the first corner in this order wins.
@@ -214,7 +214,7 @@ void CTileEditorViewWindow::CreatePreviewGraphic()
         return;
     }
     float own[COLOR_COUNT][4];
-    ToRGBA(m_ColorTable, own);
+    TileViewColorsToRGBA(m_ColorTable, own);
     float colours[COLOR_COUNT][4];
     MakePropModelColors(*model, own, colours);
     const STileDesignLighting lighting = GetDefaultTileDesignLighting();
@@ -226,7 +226,7 @@ void CTileEditorViewWindow::CreatePreviewGraphic()
             unitType.Attach(model->FindUnitType());
             if (unitType) {
                 SmartPtr<CMobileGameObject> unit;
-                unit.Attach(CreateUnlistedUnitObject(PREVIEW_UNIT_NAME, unitType.Get()));
+                unit.Attach(CreateUnlistedUnitObject(TILE_VIEW_PREVIEW_UNIT_NAME, unitType.Get()));
                 if (auto* asUnit = dynamic_cast<CUnit*>(unit.Get())) {
                     graphic.Attach(asUnit->CreateTemporarySceneNode(0, 1, 0, 1));
                 }
@@ -234,10 +234,10 @@ void CTileEditorViewWindow::CreatePreviewGraphic()
         } else {
             SmartPtr<CCharacterGraphic> character;
             character.Attach(CreatePropCharacterModel(m_Scene, model->GetModel().c_str(),
-                                                      model->GetSkeleton().c_str(), *model, PREVIEW_CREST_TEXTURE,
+                                                      model->GetSkeleton().c_str(), *model, TILE_VIEW_PREVIEW_CREST,
                                                       model->GetAnimationPath().c_str(), colours, 0));
             if (character) {
-                AttachPropModelAttachments(character.Get(), *model, m_Scene, PREVIEW_CREST_TEXTURE, colours, 0,
+                AttachPropModelAttachments(character.Get(), *model, m_Scene, TILE_VIEW_PREVIEW_CREST, colours, 0,
                                            character.Get());
                 character->RecalculateBoundingBox();
                 graphic = character.Get();
@@ -245,15 +245,15 @@ void CTileEditorViewWindow::CreatePreviewGraphic()
         }
     } else if (model->HasTag("AnimatedLeaf")) {
         graphic.Attach(CreateAnimatedLeafNode(m_Scene, model->GetModel().c_str(), model->GetScale(),
-                                              m_Object->GetScale(), model->GetLeafOffset(), PREVIEW_LOD_INDEX, 0));
+                                              m_Object->GetScale(), model->GetLeafOffset(), TILE_VIEW_PREVIEW_LOD_INDEX, 0));
     } else {
         const float ambient[4] = {lighting.ambient.r, lighting.ambient.g, lighting.ambient.b, lighting.ambient.a};
         const float diffuse[4] = {lighting.diffuse.r, lighting.diffuse.g, lighting.diffuse.b, lighting.diffuse.a};
         const float rim0[4] = {lighting.rim0.r, lighting.rim0.g, lighting.rim0.b, lighting.rim0.a};
         const float rim1[4] = {lighting.rim1.r, lighting.rim1.g, lighting.rim1.b, lighting.rim1.a};
         graphic.Attach(CreateLODObjectGraphic(m_Scene, model->GetModel().c_str(),
-                                              model->IsShaded() ? PREVIEW_LIT_BATCH_EFFECT : PREVIEW_BATCH_EFFECT,
-                                              &colours[0][0], COLOR_COUNT, m_TerrainTexture.Get(), PREVIEW_LOD_INDEX,
+                                              model->IsShaded() ? TILE_VIEW_PREVIEW_LIT_BATCH_EFFECT : TILE_VIEW_PREVIEW_BATCH_EFFECT,
+                                              &colours[0][0], COLOR_COUNT, m_TerrainTexture.Get(), TILE_VIEW_PREVIEW_LOD_INDEX,
                                               ambient, diffuse, rim0, rim1, 0));
     }
     // A model that cannot be made leaves the placement without a preview;
@@ -358,25 +358,25 @@ void CTileEditorViewWindow::ApplyRandomization()
     SVector3 rotation = m_Object->GetRotation();
     float scale = m_Object->GetScale();
     if (m_Randomize[RANDOM_POSITION_X] != 0) {
-        position.x = Randomize(position.x, RANDOM_POSITION_RANGE);
+        position.x = RandomizeTileViewValue(position.x, TILE_VIEW_RANDOM_POSITION_RANGE);
     }
     if (m_Randomize[RANDOM_POSITION_Y] != 0) {
-        position.y = Randomize(position.y, RANDOM_POSITION_RANGE);
+        position.y = RandomizeTileViewValue(position.y, TILE_VIEW_RANDOM_POSITION_RANGE);
     }
     if (m_Randomize[RANDOM_POSITION_Z] != 0) {
-        position.z = Randomize(position.z, RANDOM_POSITION_RANGE);
+        position.z = RandomizeTileViewValue(position.z, TILE_VIEW_RANDOM_POSITION_RANGE);
     }
     if (m_Randomize[RANDOM_ROTATION_Y] != 0) {
-        rotation.y = Randomize(rotation.y, RANDOM_ROTATION_RANGE);
+        rotation.y = RandomizeTileViewValue(rotation.y, TILE_VIEW_RANDOM_ROTATION_RANGE);
     }
     if (m_Randomize[RANDOM_ROTATION_X] != 0) {
-        rotation.x = Randomize(rotation.x, RANDOM_ROTATION_RANGE);
+        rotation.x = RandomizeTileViewValue(rotation.x, TILE_VIEW_RANDOM_ROTATION_RANGE);
     }
     if (m_Randomize[RANDOM_ROTATION_Z] != 0) {
-        rotation.z = Randomize(rotation.z, RANDOM_ROTATION_RANGE);
+        rotation.z = RandomizeTileViewValue(rotation.z, TILE_VIEW_RANDOM_ROTATION_RANGE);
     }
     if (m_Randomize[RANDOM_SCALE] != 0) {
-        scale = Randomize(scale, RANDOM_SCALE_RANGE);
+        scale = RandomizeTileViewValue(scale, TILE_VIEW_RANDOM_SCALE_RANGE);
     }
     m_Object->SetPosition(position);
     m_Object->SetRotation(rotation);

@@ -18,11 +18,11 @@ namespace
 constexpr uint32_t TILE_VIEW_CTRL = 0x4000;
 // A waypoint added by a click: facing +z, reached after 10 seconds, no
 // animation of its own.
-constexpr float WAYPOINT_TIME = 10.0f;
-constexpr int32_t WAYPOINT_ANIMATION = -1;
+constexpr float TILE_VIEW_WAYPOINT_TIME = 10.0f;
+constexpr int32_t TILE_VIEW_WAYPOINT_ANIMATION = -1;
 
 // The keys as the shell reads them now, not as of the click's message.
-bool IsCtrlHeld()
+bool IsTileViewCtrlHeld()
 {
     const CBasicGameShell* shell = GetBasicGameShell();
     return shell != nullptr && (shell->GetModifierFlags(0) & TILE_VIEW_CTRL) != 0;
@@ -30,7 +30,7 @@ bool IsCtrlHeld()
 
 // The node's box (its own, else the box round its children) placed by its
 // world matrix; true with the box's volume when the ray meets it.
-bool RayMeetsNodeBox(CSceneNode* node, const GFXVector3& origin, const GFXVector3& direction, float* volume)
+bool RayMeetsTileViewNodeBox(CSceneNode* node, const GFXVector3& origin, const GFXVector3& direction, float* volume)
 {
     if (node == nullptr) {
         return false;
@@ -53,7 +53,7 @@ bool RayMeetsNodeBox(CSceneNode* node, const GFXVector3& origin, const GFXVector
     return true;
 }
 
-void ShowObjectBox(CTileDesignObject* object, bool show)
+void ShowTileViewObjectBox(CTileDesignObject* object, bool show)
 {
     if (object == nullptr) {
         return;
@@ -90,14 +90,14 @@ int32_t CTileEditorViewWindow::Pick(int32_t x, int32_t y)
         SmartPtr<CSceneNode> graphic;
         graphic.Attach(object->GetLastGraphic());
         SPickHit hit;
-        if (RayMeetsNodeBox(graphic.Get(), origin, direction, &hit.volume)) {
+        if (RayMeetsTileViewNodeBox(graphic.Get(), origin, direction, &hit.volume)) {
             hit.index = int32_t(i);
             hits.push_back(hit);
         }
     }
     for (size_t i = 0; i < m_EffectMarkers.size(); ++i) {
         SPickHit hit;
-        if (RayMeetsNodeBox(m_EffectMarkers[i].Get(), origin, direction, &hit.volume)) {
+        if (RayMeetsTileViewNodeBox(m_EffectMarkers[i].Get(), origin, direction, &hit.volume)) {
             hit.index = int32_t(i);
             hit.marker = true;
             hits.push_back(hit);
@@ -199,7 +199,7 @@ void CTileEditorViewWindow::SelectObject(CTileDesignObject* object)
     m_ObjectActive = 1;
     m_FollowingMouse = 0;
     m_ReplacingSelection = 1;
-    ShowObjectBox(object, true);
+    ShowTileViewObjectBox(object, true);
     SetMode(MODE_OBJECT_SELECTED);
     if (m_Owner != nullptr) {
         SmartPtr<CDataDefObject> definition;
@@ -214,7 +214,7 @@ void CTileEditorViewWindow::SelectObject(CTileDesignObject* object)
 void CTileEditorViewWindow::ClearSelection()
 {
     if (m_Object) {
-        ShowObjectBox(m_Object.Get(), false);
+        ShowTileViewObjectBox(m_Object.Get(), false);
         m_Object.Reset();
     }
     for (const SmartPtr<CSceneNode>& marker : m_EffectMarkers) {
@@ -234,7 +234,7 @@ void CTileEditorViewWindow::Deselect(bool release)
     // object is let go, its preview leaves the scene.
     ReleasePreviewGraphic();
     if (m_Object) {
-        ShowObjectBox(m_Object.Get(), false);
+        ShowTileViewObjectBox(m_Object.Get(), false);
         if (release) {
             // A design object's graphic belongs to the design graphic, which
             // still draws it: only the placement object's own go.
@@ -312,7 +312,7 @@ void CTileEditorViewWindow::OnClick(int32_t x, int32_t y)
 {
     switch (m_Mode) {
     case MODE_IDLE:
-        if (!IsCtrlHeld()) {
+        if (!IsTileViewCtrlHeld()) {
             Pick(x, y);
         }
         break;
@@ -340,7 +340,7 @@ void CTileEditorViewWindow::OnClick(int32_t x, int32_t y)
         float groundZ = 0.0f;
         if (m_TileDesign && ScreenToGround(x, y, &groundX, &groundZ)) {
             m_TileDesign->AddWaypointToPath(m_CurrentPath, SVector3{groundX, 0.0f, groundZ},
-                                            SVector3{0.0f, 0.0f, 1.0f}, WAYPOINT_TIME, WAYPOINT_ANIMATION);
+                                            SVector3{0.0f, 0.0f, 1.0f}, TILE_VIEW_WAYPOINT_TIME, TILE_VIEW_WAYPOINT_ANIMATION);
         }
         break;
     }
@@ -406,6 +406,8 @@ void CTileEditorViewWindow::DeleteSelection()
         }
         m_TileDesign->RemoveObjectByName(held->GetInternalName());
         Deselect(true);
+        // Gone from the design: the panels and keys must not reach it.
+        m_Object.Reset();
         m_ObjectActive = 0;
         m_FollowingMouse = 0;
         m_ReplacingSelection = 0;
