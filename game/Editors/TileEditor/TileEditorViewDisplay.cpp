@@ -493,6 +493,8 @@ HRESULT CTileEditorViewWindow::CreateDesignGraphic()
     if (m_CurrentPath >= 0) {
         m_DesignGraphic->ShowPath(m_CurrentPath, true);
     }
+    // The object graphics just built show the bands the filter chose.
+    ApplyLODFilter();
     return S_OK;
 }
 

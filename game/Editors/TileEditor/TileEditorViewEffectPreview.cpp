@@ -344,6 +344,9 @@ void CTileEditorViewWindow::PickUpSelectedEffect()
                          entry->GetData().effectName.c_str(), entry->GetInternalName());
         return;
     }
+    // The placement starts the view's scale afresh: the entry's own is the
+    // one it is put down with again.
+    const float scale = entry->GetData().scale;
     if (m_Owner != nullptr) {
         m_Owner->RemoveEmitterEntry(entry.Get());
     }
@@ -354,7 +357,7 @@ void CTileEditorViewWindow::PickUpSelectedEffect()
     m_ReplacingSelection = 0;
     BeginPlacement(FindEffectMarkerProp(), true);
     StartEffectPreview(blueprint.Get(), true);
-    SetEffectScale(m_Scale);
+    SetEffectScale(scale);
     SetEffectOffset(m_Offset.x, m_Offset.y, m_Offset.z);
     SetMode(MODE_PLACING_EFFECT);
     AttachDesignEffects(0.0f, 0.0f, 0.0f);

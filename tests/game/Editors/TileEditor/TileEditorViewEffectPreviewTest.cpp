@@ -177,6 +177,7 @@ TEST_F(TileEditorViewEffectPreviewTest, PickingUpTheSelectedEntryPlacesItAgain)
 {
     CTileEditorViewWindow& view = MakeView();
     SelectEntryAt(-10.0f, 0.0f, 0.0f);
+    view.SetEffectScale(1.75f);
     view.PickUpSelection();
     EXPECT_EQ(view.GetMode(), CTileEditorViewWindow::MODE_PLACING_EFFECT);
     EXPECT_TRUE(view.GetTileDesign()->GetEffectTriggers().empty());
@@ -189,6 +190,8 @@ TEST_F(TileEditorViewEffectPreviewTest, PickingUpTheSelectedEntryPlacesItAgain)
     PlaceAt(30.0f, 0.0f, 30.0f);
     ASSERT_EQ(view.GetTileDesign()->GetEffectTriggers().size(), 1u);
     EXPECT_FLOAT_EQ(view.GetTileDesign()->GetEffectTriggers()[0]->GetData().localPosition[0], 30.0f);
+    // Put down again with its own scale.
+    EXPECT_FLOAT_EQ(view.GetTileDesign()->GetEffectTriggers()[0]->GetData().scale, 1.75f);
     EXPECT_EQ(view.GetEffectMarkerCount(), 1u);
 }
 
