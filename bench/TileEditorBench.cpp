@@ -16,9 +16,9 @@
 //   over the tile (ms a frame, p99_ms); then as many empty frames of the
 //   draw manager (an empty tree through the task pass, the render and the
 //   present: empty_ms); x_empty is the view's frame over the empty one.
-// - BM_Pick/objects:N: a click of the pointer on the tile's middle in the
-//   same design: the pick ray against every crate's box, the hit chosen and
-//   selected (hits: whether one was).
+// - BM_Pick/objects:N (N 10, 100, 500): a click of the pointer on the
+//   middle crate of the same design: the pick ray against every crate's
+//   box, the hit chosen and selected (hits: whether one was).
 // - BM_RebuildBaseGraphic: the ground tile built again, as a decal or a
 //   building colour rebuilds it.
 // - BM_SaveWithShadow: the design of 100 crates saved as "TileEditorBench"
@@ -305,10 +305,12 @@ void BM_Pick(benchmark::State& state)
         return;
     }
     CTileEditorViewWindow& view = *g_pTileEditorWnd->GetView();
+    // The crate in the middle of the placements' grid.
+    const std::pair<float, float> middle = MakeTileEditorBenchPoints(count)[size_t(count / 2)];
     int32_t x = 0;
     int32_t y = 0;
-    if (!GetTileEditorBenchGroundPoint(view, 0.0f, 0.0f, x, y)) {
-        state.SkipWithError("the tile's middle has no screen point");
+    if (!GetTileEditorBenchGroundPoint(view, middle.first, middle.second, x, y)) {
+        state.SkipWithError("the middle crate has no screen point");
         return;
     }
     int32_t hits = 0;
@@ -348,8 +350,10 @@ void BM_SaveWithShadow(benchmark::State& state)
         state.SkipWithError(failure.empty() ? "the program is not running" : failure.c_str());
         return;
     }
+    // The shadow task writes the pictures beside the user's designs.
     const std::filesystem::path folder(CTileDesignManager::GetUserTilesFolder());
-    const std::filesystem::path shadow = folder / (std::string(TILE_EDITOR_BENCH_SAVE_NAME) + "_shadow.png");
+    const std::filesystem::path shadow =
+        folder / "Shadows" / (std::string(TILE_EDITOR_BENCH_SAVE_NAME) + "_shadow.png");
     std::vector<double> frames;
     bool written = true;
     for (auto _ : state) {

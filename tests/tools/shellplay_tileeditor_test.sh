@@ -7,7 +7,7 @@
 # grid, the options, the design saved as "Hut" through the save dialog, the
 # editor closed. The transcript must be shellplay_tileeditor_expected.txt;
 # Tiles/Hut.xml must be a user design whose shadows are both Hut_shadow.png,
-# a 128 x 128 picture beside it; tilecheck design must read it with its
+# a 128 x 128 picture in Tiles/Shadows; tilecheck design must read it with its
 # three crates and two fires and round-trip it identically. A second script
 # (shellplay_tileeditor_load.txt) opens Hut through the load dialog: its view
 # must show what the first showed after its save. The pictures match
@@ -46,7 +46,8 @@ check_transcript_and_pictures tileeditor "structure transform animation misc emi
     "$expected"
 
 design=$user/Tiles/Hut.xml
-shadow=$user/Tiles/Hut_shadow.png
+# The shadow task writes the pictures beside the designs, in Tiles/Shadows.
+shadow=$user/Tiles/Shadows/Hut_shadow.png
 [ -f "$design" ] || fail "the design was not saved as $design"
 grep -q '<IsCore>0</IsCore>' "$design" || fail "the design was not saved as a user design (IsCore 0)"
 grep -q '<LowResShadow>Hut_shadow.png</LowResShadow>' "$design" || fail "the low-resolution shadow is not Hut_shadow.png"
@@ -59,16 +60,20 @@ png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%d x %d", $1*16777216+$2
 "$tilecheck" --install "$data" design --user "$user/Tiles" Hut >"$work/tilecheck.out" 2>&1 ||
     fail "tilecheck design refused Hut"
 cat "$work/tilecheck.out"
-for crate in Crate0 Crate1 Crate2; do
-    grep -qE "^    \[[0-9]+\] $crate model [A-Za-z_]*Crate[A-Za-z_]* LOD band -?[0-9]+$" "$work/tilecheck.out" ||
-        fail "tilecheck lists no object $crate of a crate model with its LOD band"
+# The design file names its objects by their places (Hut_obj0 ...): the
+# editor's Crate0 to Crate2 are the three crates in the order placed.
+for index in 0 1 2; do
+    grep -qE "^    \[$index\] [^ ]+ model [A-Za-z_]*Crate[A-Za-z_]* LOD band -?[0-9]+$" "$work/tilecheck.out" ||
+        fail "tilecheck lists no crate $index (Crate$index) with its LOD band"
 done
+grep -q "^  3 object(s)$" "$work/tilecheck.out" || fail "tilecheck does not read three objects"
+grep -q "^  2 effect trigger(s)$" "$work/tilecheck.out" || fail "tilecheck does not read two effect triggers"
 [ "$(grep -cE '^        +-?[0-9]+\.[0-9]{4} +-?[0-9]+\.[0-9]{4} +-?[0-9]+\.[0-9]{4} +-?[0-9]+\.[0-9]{4}$' \
     "$work/tilecheck.out")" -eq 12 ] || fail "tilecheck does not print the three crates' matrices"
-for fire in Fire0 Fire1; do
-    grep -qE "^    $fire: Fire at \(-?[0-9.]+, 2, -?[0-9.]+\)" "$work/tilecheck.out" ||
-        fail "tilecheck lists no effect trigger $fire of Fire two units up"
-done
+grep -qE "^    Fire0: Fire at \(-?[0-9.]+, 0, -?[0-9.]+\)" "$work/tilecheck.out" ||
+    fail "tilecheck lists no effect trigger Fire0 of Fire on the ground"
+grep -qE "^    Fire1: Fire at \(-?[0-9.]+, 2, -?[0-9.]+\)" "$work/tilecheck.out" ||
+    fail "tilecheck lists no effect trigger Fire1 of Fire two units up"
 grep -q "^xml: .*: identical$" "$work/tilecheck.out" || fail "the design's XML does not round-trip identically"
 grep -q "^image: .*: identical$" "$work/tilecheck.out" || fail "the design's record does not round-trip identically"
 
@@ -79,7 +84,7 @@ status=$?
 cat "$work/load.out"
 [ "$status" -eq 0 ] || fail "the load script exited with $status"
 grep -q "^PASS: 0 failed" "$work/load.out" || fail "the load script did not pass"
-grep -qF "tileeditor: design Hut ^CLONE^ " "$work/load.out" || fail "the loaded view does not edit a clone of Hut"
+grep -qF 'tileeditor: design Hut ^CLONE^  "Hut" clone' "$work/load.out" || fail "the loaded view does not edit the clone \"Hut ^CLONE^ \""
 if [ "${SUNDERMOOR_RECORD_PNG:-0}" = "1" ]; then
     cp "$work/pictures/tileeditor_load_load.png" "$references/tileeditor_load.png"
 fi

@@ -7,6 +7,7 @@
 #include "engine/GUI/CustomListGrid.h"
 #include "engine/ICamera.h"
 #include "engine/Renderer/GFXMath.h"
+#include "engine/SceneNode.h"
 #include "game/Editors/TileEditor/TileEditorViewWindow.h"
 #include "game/Editors/TileEditor/TileEditorWnd.h"
 #include "game/TileDesigns/TileDesign.h"
@@ -152,8 +153,11 @@ void DescribeShellTileEditorContents(CTileEditorViewWindow& view, std::vector<st
         SmartPtr<CTileDesignObject> object;
         object.Attach(design->GetObject(i));
         if (object) {
+            // Whether the view shows it: a pick finds only objects with a graphic.
+            SmartPtr<CSceneNode> graphic;
+            graphic.Attach(object->GetLastGraphic());
             linesOut.push_back("tileeditor: object " + DescribeShellTileEditorObject(*object) + " model " +
-                               object->GetObjectDefName());
+                               object->GetObjectDefName() + (graphic ? ", graphic" : ", no graphic"));
         }
     }
     for (const CEffectTriggerDef* trigger : design->GetEffectTriggers()) {

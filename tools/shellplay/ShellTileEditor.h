@@ -20,7 +20,8 @@
 //     tileeditor: tool T, tools value "TEXT", grid entries N, LOD override O exclusive E
 //     tileeditor: selected object NAME at (X, Y, Z) scale S rotation (X, Y, Z) LOD L
 //                 | selected effect NAME | placing NAME | selected none
-//     tileeditor: object NAME model MODEL at (X, Y, Z) scale S rotation (X, Y, Z) LOD L   (one an object)
+//     tileeditor: object NAME at (X, Y, Z) scale S rotation (X, Y, Z) LOD L model MODEL, [no] graphic
+//                 (one an object)
 //     tileeditor: effect NAME of EFFECT at (X, Y, Z) scale S   (one an effect)
 //
 // Threads: the game thread.
