@@ -8,12 +8,14 @@
 #include "engine/ICamera.h"
 #include "game/SceneNodes/TileEditorBaseGraphic.h"
 #include "game/TileDesigns/TileDesign.h"
+#include "game/TileDesigns/TileDesignGraphicKey.h"
 #include "game/TileDesigns/TileDesignObject.h"
 #include "game/TileEditorDrawManagerNode.h"
 #include "tests/game/Editors/TileEditor/TileEditorViewTestFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace
@@ -312,4 +314,33 @@ TEST_F(TileEditorViewCommandsTest, TheRenderModeCommandMapsTheThreePassesAndLeav
     EXPECT_EQ(CTileEditorViewWindow::SetRenderModeCallback(nullptr, HashName("scene"), nullptr, other), 1);
     EXPECT_EQ(CTileEditorViewWindow::SetRenderModeCallback(nullptr, HashName("scene"), nullptr, nullptr), 1);
     other->Release();
+}
+
+TEST_F(TileEditorViewCommandsTest, TheBoundingBoxToggleShowsTheBoxOfEveryObjectsGraphic)
+{
+    CTileEditorViewWindow& view = MakeView();
+    CTileDesign* design = view.GetTileDesign();
+    // Two objects with stand-in graphics, and one without any.
+    std::vector<SmartPtr<CSceneNode>> graphics;
+    for (const char* name : {"BoxA", "BoxB", "NoGraphic"}) {
+        SmartPtr<CTileDesignObject> source(new CTileDesignObject());
+        source->SetKeepAlive(0);
+        source->SetInternalName(name, 1);
+        ASSERT_EQ(design->AddObjectCopy(source.Get()), 1);
+        if (std::string(name) == "NoGraphic") {
+            continue;
+        }
+        SmartPtr<CTileDesignObject> placed;
+        placed.Attach(design->FindObject(name));
+        ASSERT_TRUE(placed);
+        SmartPtr<CSceneNode> graphic(new CSceneNode());
+        placed->RegisterGraphic(graphic.Get(), nullptr, nullptr, 0, nullptr, GetDefaultTileDesignLighting());
+        graphics.push_back(graphic);
+    }
+    for (bool shown : {true, false, true}) {
+        view.ExecuteCommand(1);
+        for (const SmartPtr<CSceneNode>& graphic : graphics) {
+            EXPECT_EQ(graphic->GetShowBoundingBox(), shown);
+        }
+    }
 }
