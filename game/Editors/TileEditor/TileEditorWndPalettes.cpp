@@ -510,7 +510,7 @@ void CTileEditorWnd::ShowPaletteFilters(const char* const* labels, const uint8_t
             continue;
         }
         if (GetControl(control) != nullptr) {
-            SetStaticText(control, PaletteText(labels[i]));
+            SetButtonText(control, PaletteText(labels[i]));
         }
         SetControlSelected(control, filters[i] != 0);
         SetControlShown(control, true);
