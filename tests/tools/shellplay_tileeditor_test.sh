@@ -67,6 +67,9 @@ for index in 0 1 2; do
         fail "tilecheck lists no crate $index (Crate$index) with its LOD band"
 done
 grep -q "^  3 object(s)$" "$work/tilecheck.out" || fail "tilecheck does not read three objects"
+# The misc panel's spinner gave the picked crate, the third, a nearer level.
+grep -qE "^    \[2\] [^ ]+ model [A-Za-z_]*Crate[A-Za-z_]* LOD band 3$" "$work/tilecheck.out" ||
+    fail "the third crate's LOD band is not the misc panel's 3"
 grep -q "^  2 effect trigger(s)$" "$work/tilecheck.out" || fail "tilecheck does not read two effect triggers"
 [ "$(grep -cE '^        +-?[0-9]+\.[0-9]{4} +-?[0-9]+\.[0-9]{4} +-?[0-9]+\.[0-9]{4} +-?[0-9]+\.[0-9]{4}$' \
     "$work/tilecheck.out")" -eq 12 ] || fail "tilecheck does not print the three crates' matrices"
@@ -84,7 +87,8 @@ status=$?
 cat "$work/load.out"
 [ "$status" -eq 0 ] || fail "the load script exited with $status"
 grep -q "^PASS: 0 failed" "$work/load.out" || fail "the load script did not pass"
-grep -qF 'tileeditor: design Hut ^CLONE^  "Hut" clone' "$work/load.out" || fail "the loaded view does not edit the clone \"Hut ^CLONE^ \""
+grep -qF 'tileeditor: design Hut ^CLONE^ [unique suffix] "Hut" clone' "$work/load.out" ||
+    fail "the loaded view does not edit a clone of Hut"
 if [ "${SUNDERMOOR_RECORD_PNG:-0}" = "1" ]; then
     cp "$work/pictures/tileeditor_load_load.png" "$references/tileeditor_load.png"
 fi

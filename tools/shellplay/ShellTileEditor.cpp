@@ -11,10 +11,12 @@
 #include "game/Editors/TileEditor/TileEditorViewWindow.h"
 #include "game/Editors/TileEditor/TileEditorWnd.h"
 #include "game/TileDesigns/TileDesign.h"
+#include "game/TileDesigns/TileDesignManager.h"
 #include "game/TileDesigns/TileDesignObject.h"
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -64,7 +66,17 @@ void DescribeShellTileEditorDesign(CTileEditorViewWindow& view, std::vector<std:
         linesOut.push_back("tileeditor: design none");
         return;
     }
-    std::string line = std::string("tileeditor: design ") + design->GetInternalName() + " \"" +
+    // A clone's name ends in a suffix of its own, unique in the registry
+    // and different from run to run: the transcript leaves it out.
+    std::string name = design->GetInternalName();
+    const size_t marker = name.find(CTileDesignManager::CLONE_MARKER);
+    if (marker != std::string::npos) {
+        const size_t end = marker + std::strlen(CTileDesignManager::CLONE_MARKER);
+        if (end < name.size()) {
+            name = name.substr(0, end) + "[unique suffix]";
+        }
+    }
+    std::string line = std::string("tileeditor: design ") + name + " \"" +
                        design->GetDisplayName() + "\"" + (design->IsClone() != 0 ? " clone" : "") + ", mask " +
                        std::to_string(design->GetSubTileFlags()) + ", decal \"" + design->GetDecalName() + "\"";
     // The building colours the editor sets: the design's, else the view's.

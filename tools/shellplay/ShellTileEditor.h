@@ -13,7 +13,8 @@
 //                      (X, 0, Z) through its camera (the tile runs from -50
 //                      to 50 both ways): "  aim PX,PY"
 //   print tileeditor   the editor's state, a line each:
-//     tileeditor: design NAME "DISPLAY" [clone], mask M, decal "PATH", colours primary R,G,B,A ...
+//     tileeditor: design NAME "DISPLAY" [clone], mask M, decal "PATH", PRIMARY R,G,B,A ...
+//                 (a clone's unique suffix after " ^CLONE^ " as "[unique suffix]")
 //     tileeditor: view at X,Y size W x H, mode M, grid N cells of S, snap S, offset (X, Y, Z),
 //                 effect scale S, terrain T, LOD filter L/S exact E, bloom B, markers K
 //     tileeditor: camera target (X, Y, Z) distance D pitch P yaw Y
