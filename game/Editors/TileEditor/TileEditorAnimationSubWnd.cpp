@@ -70,6 +70,16 @@ intptr_t CTileEditorAnimationSubWnd::HandleMessage(MWin* /*window*/, uint32_t me
     return 1;
 }
 
+void CTileEditorAnimationSubWnd::SetView(CTileEditorViewWindow* view)
+{
+    // A first showing must not reset a selection it is about to show: the
+    // set-up runs before the view is held.
+    if (view != nullptr && !IsInitialized()) {
+        Initialize();
+    }
+    m_View = view;
+}
+
 void CTileEditorAnimationSubWnd::ResetAnimationPanel()
 {
     for (Slider* slider : m_Sliders) {

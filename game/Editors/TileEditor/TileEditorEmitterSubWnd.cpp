@@ -103,6 +103,16 @@ intptr_t CTileEditorEmitterSubWnd::HandleMessage(MWin* /*window*/, uint32_t mess
     return 0;
 }
 
+void CTileEditorEmitterSubWnd::SetView(CTileEditorViewWindow* view)
+{
+    // A first showing must not reset a selection it is about to show: the
+    // set-up runs before the view is held.
+    if (view != nullptr && !IsInitialized()) {
+        Initialize();
+    }
+    m_View = view;
+}
+
 void CTileEditorEmitterSubWnd::ResetEmitterPanel()
 {
     if (m_ScaleSlider != nullptr) {

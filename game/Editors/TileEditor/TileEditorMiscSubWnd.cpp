@@ -75,6 +75,16 @@ intptr_t CTileEditorMiscSubWnd::HandleMessage(MWin* /*window*/, uint32_t message
     return 1;
 }
 
+void CTileEditorMiscSubWnd::SetView(CTileEditorViewWindow* view)
+{
+    // A first showing must not reset a selection it is about to show: the
+    // set-up runs before the view is held.
+    if (view != nullptr && !IsInitialized()) {
+        Initialize();
+    }
+    m_View = view;
+}
+
 void CTileEditorMiscSubWnd::RefreshFromObject(CTileDesignObject* object)
 {
     if (object == nullptr || m_LODSpinner == nullptr || m_HeightSpinner == nullptr) {

@@ -101,6 +101,16 @@ intptr_t CTileEditorTransformSubWnd::HandleMessage(MWin* /*window*/, uint32_t me
     return 0;
 }
 
+void CTileEditorTransformSubWnd::SetView(CTileEditorViewWindow* view)
+{
+    // A first showing must not reset a selection it is about to show: the
+    // set-up runs before the view is held.
+    if (view != nullptr && !IsInitialized()) {
+        Initialize();
+    }
+    m_View = view;
+}
+
 void CTileEditorTransformSubWnd::ResetTransformPanel()
 {
     if (m_ScaleSlider != nullptr) {

@@ -66,7 +66,9 @@ public:
     intptr_t HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data) override;
 
     // Borrowed: the tile editor window's view, which outlives its panels.
-    void SetView(CTileEditorViewWindow* view) { m_View = view; }
+    // A panel not yet set up is set up first, so its neutral start is
+    // written into no view.
+    void SetView(CTileEditorViewWindow* view);
     CTileEditorViewWindow* GetView() const { return m_View; }
 
     // Scale slider 25, offsets 50, every dial at 0 with its pointer colour,
