@@ -209,14 +209,14 @@ CTileEditorWnd::CTileEditorWnd(MWin* parent) : classEditFieldWin(parent)
     if (g_pTileEditorWnd == nullptr) {
         g_pTileEditorWnd = this;
     }
+    // The one options window, ours as its parent.
     if (g_pTileEditorOptionsWnd == nullptr) {
-        m_OptionsWnd = new (std::nothrow) CTileEditorOptionsWnd(this);
-        if (m_OptionsWnd == nullptr) {
+        g_pTileEditorOptionsWnd = new (std::nothrow) CTileEditorOptionsWnd(this);
+        if (g_pTileEditorOptionsWnd == nullptr) {
             EchoDebugMessage("WARNING: CTileEditorWnd: the CTileEditorOptionsWnd could not be made");
         }
-    } else {
-        m_OptionsWnd = g_pTileEditorOptionsWnd;
     }
+    m_OptionsWnd = g_pTileEditorOptionsWnd;
     m_AnimationPanel = MakeTileEditorPanel<CTileEditorAnimationSubWnd>("CTileEditorAnimationSubWnd");
     m_EmitterPanel = MakeTileEditorPanel<CTileEditorEmitterSubWnd>("CTileEditorEmitterSubWnd");
     m_MiscPanel = MakeTileEditorPanel<CTileEditorMiscSubWnd>("CTileEditorMiscSubWnd");
