@@ -223,7 +223,8 @@ TEST_F(TileEditorOptionsWndTest, AfterDoneNothingReachesTheEditor)
 
 TEST_F(TileEditorOptionsWndTest, OnlyItsOwnRecordNamesTheOwner)
 {
-    CTileEditorOptionsWnd fresh(&m_Root);
+    // Under the root, whose tree deletes it with its controls.
+    CTileEditorOptionsWnd& fresh = *new CTileEditorOptionsWnd(&m_Root);
     EXPECT_FALSE(fresh.IsInitialized());
     // Null data leaves the window as it was.
     fresh.SetMessageData(nullptr);

@@ -667,7 +667,7 @@ TEST_F(TileEditorToolsPanelTest, TheOptionsSettingsReachThePanelsAndTheView)
 
 TEST_F(TileEditorToolsPanelTest, WithoutAViewTheButtonsHideThePanels)
 {
-    CTileEditorWnd bare(&m_Root);
+    CTileEditorWnd& bare = *new CTileEditorWnd(&m_Root);
     // No layout and no view: nothing to show, nothing fails.
     bare.OnViewModeChanged(CTileEditorViewWindow::MODE_PLACING_OBJECT);
     bare.OnToolsButton1();
