@@ -275,3 +275,36 @@ TEST_F(TileEditorWndPalettes, RemovingByNameTakesTheFirstEntryWhateverItsCase)
     m_Editor->ClearComponentGrid();
     EXPECT_EQ(Grid()->GetEntryCount(), 0u);
 }
+
+// A click on an entry whose object the view then selects in the grid brings
+// no selection notice from the grid: the click must leave no mark that
+// would swallow the next pick in the palette.
+TEST_F(TileEditorWndPalettes, ClickedObjectEntryKeepsItsSelectionAndTheNextPickWorks)
+{
+    ASSERT_NE(Grid(), nullptr);
+    ASSERT_NE(m_View, nullptr);
+    Press(CTileEditorWnd::CONTROL_STRUCTURE);
+    CCustomListBoxEntry* crate = FindPaletteRow("Crate");
+    ASSERT_NE(crate, nullptr);
+    Palette()->SetSelectedEntry(crate, false, false);
+
+    SmartPtr<CTileDesignObject> object = MakeLoose<CTileDesignObject>();
+    object->SetInternalName("Crate0", 1);
+    m_Editor->AddObjectEntry(object.Get());
+    CCustomListBoxEntry* entry = Grid()->GetEntry(0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->HandleMessage(entry, MakeMWinMessage(MWIN_LEFT_CLICK, 0), 0, 0), 0);
+    EXPECT_EQ(m_View->GetMode(), CTileEditorViewWindow::MODE_OBJECT_SELECTED);
+    EXPECT_EQ(m_View->GetHeldObject(), object.Get());
+    // The grid's own click handling: it selects (and tells) only a row not
+    // selected yet.
+    if (!entry->IsSelected()) {
+        Grid()->SetSelectedEntry(entry, true, true);
+    }
+    EXPECT_EQ(m_Editor->IsGridEntryClicked(), 0);
+    EXPECT_EQ(Grid()->GetSelectedEntry(), entry);
+
+    NotifyListSelection();
+    EXPECT_EQ(m_View->GetMode(), CTileEditorViewWindow::MODE_PLACING_OBJECT);
+    EXPECT_EQ(Grid()->GetSelectedEntry(), nullptr);
+}
