@@ -249,10 +249,17 @@ TEST_F(TileEditorOptionsWndTest, OpeningQueuesPopup33NamingTheEditor)
     auto* data = dynamic_cast<CTileEditorOptionsMessageData*>(request.GetMessageData());
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->GetWindow(), m_Editor);
+    // The popup manager opens the window on the editor the record names.
+    m_Manager.Update();
+    EXPECT_FALSE(m_Options->IsHidden(false));
+    EXPECT_EQ(m_Options->GetOwner(), m_Editor);
+    m_Options->HandleMessage(m_Options, MakeMWinMessage(MWIN_BUTTON_CLICKED, CTileEditorOptionsWnd::CONTROL_DONE), 0,
+                             0);
+    m_Manager.Update();
     // The Options button asks for the same.
     m_Editor->HandleMessage(m_Editor, MakeMWinMessage(MWIN_BUTTON_CLICKED, CTileEditorWnd::CONTROL_OPTIONS), 0, 0);
-    ASSERT_EQ(m_Manager.GetQueueLength(), 2u);
-    EXPECT_EQ(m_Manager.GetRequestAt(1).m_PopupId, 33);
+    ASSERT_EQ(m_Manager.GetQueueLength(), 1u);
+    EXPECT_EQ(m_Manager.GetRequestAt(0).m_PopupId, 33);
 
     SetOrvanePopupManager(nullptr);
     EXPECT_EQ(OpenTileEditorOptions(m_Editor), 0);
