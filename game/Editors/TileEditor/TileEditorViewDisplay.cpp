@@ -107,6 +107,15 @@ void RefreshDisplayEffectRenderer()
     }
 }
 
+// Empties a design the view lets go of. The graphics go first: they hold
+// the design's objects, which the emptying then releases for good (rather
+// than reporting them as still held).
+void EmptyDisplayDesign(CTileDesign* design)
+{
+    design->ClearAllGraphics();
+    design->Clear();
+}
+
 bool ShowsAtDisplayLODFilter(int32_t objectLOD, int32_t level, int32_t selection, bool exact)
 {
     if (selection == DISPLAY_LOD_ALL) {
@@ -326,17 +335,19 @@ void CTileEditorViewWindow::ResetTileDesign(bool createNew)
     }
     Deselect(true);
     DropDesignGraphic();
-    // The markers stand for the entries of the design going away.
+    // The markers and the window's list stand for the design going away;
+    // the list's entries let go of its objects and effects before it is
+    // emptied.
     ReleaseEffectMarkers();
+    if (m_Owner != nullptr) {
+        m_Owner->ClearComponentGrid();
+    }
     if (m_TileDesign->IsClone() != 0) {
         // A working clone exists only for this view: it goes entirely.
         const std::string name = m_TileDesign->GetInternalName();
-        m_TileDesign->Clear();
+        EmptyDisplayDesign(m_TileDesign.Get());
         CTileDesignManager::DeleteTileDesign(name.c_str());
         m_TileDesign.Reset();
-        if (m_Owner != nullptr) {
-            m_Owner->ClearComponentGrid();
-        }
         return;
     }
     const bool editable = std::string(m_TileDesign->GetInternalName()) == EDITABLE_DESIGN_NAME;
@@ -346,7 +357,7 @@ void CTileEditorViewWindow::ResetTileDesign(bool createNew)
     if (createNew) {
         if (m_TileDesign) {
             // The editable design already shown starts again empty.
-            m_TileDesign->Clear();
+            EmptyDisplayDesign(m_TileDesign.Get());
         } else {
             m_TileDesign.Attach(FindTileDesign(EDITABLE_DESIGN_NAME));
             if (!m_TileDesign) {
@@ -360,9 +371,6 @@ void CTileEditorViewWindow::ResetTileDesign(bool createNew)
             EnsureDisplayFirstPath(m_TileDesign.Get());
             m_CurrentPath = 0;
         }
-    }
-    if (m_Owner != nullptr) {
-        m_Owner->ClearComponentGrid();
     }
     m_AttachedEffects.Clear();
 }
@@ -531,7 +539,7 @@ void CTileEditorViewWindow::DropTileDesign()
     SmartPtr<CTileDesign> registered;
     registered.Attach(FindTileDesign(m_TileDesign->GetInternalName()));
     if (registered != m_TileDesign) {
-        m_TileDesign->Clear();
+        EmptyDisplayDesign(m_TileDesign.Get());
     }
     m_TileDesign.Reset();
 }
