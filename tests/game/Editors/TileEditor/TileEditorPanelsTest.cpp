@@ -2,7 +2,9 @@
 // device, each writing into a real view: the transform panel's scale,
 // offset and dials, the animation panel's turning speeds, the emitter
 // panel's scale and its way to the particle editor, the misc panel's level
-// of detail and height; each shown back from an object.
+// of detail and height; each shown back from an object. Then the tile
+// editor window's side: the buttons and panel each edit mode offers,
+// Refresh by tool, and the options' settings reaching panels and view.
 
 #include "game/Editors/TileEditor/TileEditorAnimationSubWnd.h"
 #include "game/Editors/TileEditor/TileEditorEmitterSubWnd.h"
@@ -10,7 +12,6 @@
 #include "game/Editors/TileEditor/TileEditorTransformSubWnd.h"
 #include "game/Editors/TileEditor/TileEditorWnd.h"
 
-#include "engine/Core/SmartPtr.h"
 #include "engine/GUI/Dial.h"
 #include "engine/GUI/LayoutCache.h"
 #include "engine/GUI/LayoutFileIndex.h"
@@ -27,7 +28,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <numbers>
 #include <string>
 
