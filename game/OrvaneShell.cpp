@@ -58,6 +58,7 @@
 #include "game/DrawNodeOptions.h"
 #include "game/Editors/MapEditor/MapEditorTool.h"
 #include "game/Editors/MapEditor/MapEditorWnd.h"
+#include "game/Editors/TileEditor/TileEditorWnd.h"
 #include "game/Graphics/TileDesignCharacters.h"
 #include "game/OrvanePopupManager.h"
 #include "game/PopupWindows.h"
@@ -1678,6 +1679,11 @@ void COrvaneShell::GameUninitialize()
     // map and its terrain types.
     if (CMapEditorWnd* editor = g_pMapEditorWnd) {
         editor->ReleaseForShutdown();
+    }
+    // The tile editor's rows, grid entries and view hold prop models, their
+    // design and its objects.
+    if (CTileEditorWnd* tileEditor = g_pTileEditorWnd) {
+        tileEditor->ReleaseForShutdown();
     }
     // The rows the screens closed hold their objects until they are deleted.
     RunDeferredDeletion(1);

@@ -762,3 +762,18 @@ void CTileEditorWnd::CloseEditor()
     }
     Hide(true);
 }
+
+void CTileEditorWnd::ReleaseForShutdown()
+{
+    if (m_PaletteList != nullptr) {
+        m_PaletteList->RemoveAllEntries();
+    }
+    if (m_ComponentGrid != nullptr) {
+        m_ComponentGrid->RemoveAllEntries();
+    }
+    if (m_View != nullptr) {
+        m_View->StopEffectPreview();
+        m_View->ResetTileDesign(false);
+        m_View->ReleaseResources();
+    }
+}

@@ -204,6 +204,10 @@ public:
     // The effect preview stopped, every effect cleared, the workshop menu
     // queued (popup 12) and the window hidden.
     void CloseEditor();
+    // The program's end: the palette rows and grid entries, the view's
+    // design, placement object and graphics go before the definitions they
+    // hold.
+    void ReleaseForShutdown();
 
     // ---- Designs (TileEditorWndDesigns.cpp) ----
 

@@ -291,3 +291,19 @@ TEST_F(TileEditorWndTest, OptionsOpensPopup33NamingTheEditor)
     Press(CTileEditorWnd::CONTROL_OPTIONS);
     EXPECT_EQ(CountQueued(CTileEditorOptionsWnd::POPUP_KIND), 1u);
 }
+
+TEST_F(TileEditorWndTest, AtTheProgramsEndRowsEntriesAndTheDesignGo)
+{
+    ASSERT_NE(m_View, nullptr);
+    Press(CTileEditorWnd::CONTROL_STRUCTURE);
+    ASSERT_NE(Palette(), nullptr);
+    ASSERT_GT(Palette()->GetEntryCount(), 0u);
+    m_View->SetMode(CTileEditorViewWindow::MODE_PLACING_OBJECT);
+    m_View->BeginPlacement(FindProp(CRATE), false);
+    m_Editor->ReleaseForShutdown();
+    EXPECT_EQ(Palette()->GetEntryCount(), 0u);
+    ASSERT_NE(Grid(), nullptr);
+    EXPECT_EQ(Grid()->GetEntryCount(), 0u);
+    EXPECT_EQ(m_View->GetTileDesign(), nullptr);
+    EXPECT_EQ(m_View->GetHeldObject(), nullptr);
+}
