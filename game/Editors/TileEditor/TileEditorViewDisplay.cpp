@@ -299,6 +299,10 @@ void CTileEditorViewWindow::SetTerrainIndex(int32_t index)
 
 bool CTileEditorViewWindow::SetTileQuadrants(uint32_t mask)
 {
+    if (mask == 0 || mask > 15) {
+        // No quadrant, or bits past the four: the design keeps its own.
+        return m_QuadrantGridNode ? m_QuadrantGridNode->IsHidden() : true;
+    }
     if (m_TileDesign) {
         m_TileDesign->SetSubTileFlags(mask);
         float halfX = 0.0f;

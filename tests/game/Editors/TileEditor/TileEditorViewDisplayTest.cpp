@@ -172,6 +172,15 @@ TEST_F(TileEditorViewDisplayTest, QuadrantsSizeTheFootprintAndShowTheQuadrantGri
         EXPECT_FLOAT_EQ(view.GetTileDesign()->GetFootprintDepth(), c.depth);
         EXPECT_EQ(view.GetBaseGraphic()->GetSubTileMask(), c.mask);
     }
+    // A mask of no quadrant or of bits past the four changes nothing.
+    view.SetTileQuadrants(8);
+    for (uint32_t bad : {0u, 16u, 31u}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(view.SetTileQuadrants(bad));
+        EXPECT_EQ(view.GetTileDesign()->GetSubTileFlags(), 8u);
+        EXPECT_EQ(view.GetBaseGraphic()->GetSubTileMask(), 8u);
+        EXPECT_FLOAT_EQ(view.GetTileDesign()->GetFootprintWidth(), 50.0f);
+    }
 }
 
 TEST_F(TileEditorViewDisplayTest, TheLODFilterShowsTheChosenBands)
