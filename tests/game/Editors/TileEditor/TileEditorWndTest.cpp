@@ -307,3 +307,15 @@ TEST_F(TileEditorWndTest, AtTheProgramsEndRowsEntriesAndTheDesignGo)
     EXPECT_EQ(m_View->GetTileDesign(), nullptr);
     EXPECT_EQ(m_View->GetHeldObject(), nullptr);
 }
+
+TEST_F(TileEditorWndTest, Popup32ShowsTheEditorOverItsLoadingText)
+{
+    ASSERT_NE(m_View, nullptr);
+    m_Manager.QueueRequest(CPopupRequest(32));
+    for (int32_t frame = 0; frame < 5 && m_Editor->IsHidden(false); ++frame) {
+        m_Manager.Update();
+    }
+    ASSERT_FALSE(m_Editor->IsHidden(false));
+    EXPECT_FALSE(m_Editor->GetControl(CTileEditorWnd::CONTROL_LOADING_TITLE)->IsHidden(false));
+    EXPECT_TRUE(m_View->IsHidden(false)) << "the view waits for the start-up process";
+}
