@@ -166,7 +166,7 @@ void CTileEditorEmitterSubWnd::SetupControls()
 
 void CTileEditorEmitterSubWnd::ApplyScale()
 {
-    if (m_View == nullptr || m_ScaleSlider == nullptr) {
+    if (!IsEditingEffect() || m_ScaleSlider == nullptr) {
         return;
     }
     m_View->SetEffectScale(ScaleFromSlider(m_ScaleSlider->GetValue()));
@@ -174,13 +174,26 @@ void CTileEditorEmitterSubWnd::ApplyScale()
 
 void CTileEditorEmitterSubWnd::ApplyOffset()
 {
-    if (m_View == nullptr || m_OffsetSliders[0] == nullptr || m_OffsetSliders[1] == nullptr ||
+    if (!IsEditingEffect() || m_OffsetSliders[0] == nullptr || m_OffsetSliders[1] == nullptr ||
         m_OffsetSliders[2] == nullptr) {
         return;
     }
     m_View->SetEffectOffset(float(m_OffsetSliders[0]->GetValue() - SLIDER_CENTRE),
                             float(m_OffsetSliders[1]->GetValue() - SLIDER_CENTRE),
                             float(m_OffsetSliders[2]->GetValue() - SLIDER_CENTRE));
+}
+
+bool CTileEditorEmitterSubWnd::IsEditingEffect() const
+{
+    // The view's scale and offset belong to whatever it holds: an object's
+    // placement keeps what the transform panel gave it, though a palette
+    // pick resets this panel after that one.
+    if (m_View == nullptr) {
+        return false;
+    }
+    const int32_t mode = m_View->GetMode();
+    return mode == CTileEditorViewWindow::MODE_PLACING_EFFECT ||
+           mode == CTileEditorViewWindow::MODE_EFFECT_SELECTED;
 }
 
 void CTileEditorEmitterSubWnd::OpenEffectInParticleEditor()

@@ -12,7 +12,8 @@ class Slider;
 // position offset of the effect the view is placing or has selected, and
 // the way to the particle editor (Edit and New both open it on the effect
 // last picked in the emitter palette). The sliders run 0..100 with 50 in
-// the middle; the scale slider gives 0.0 to 0.99.
+// the middle; the scale slider gives 0.0 to 0.99. They reach the view only
+// while it places or holds an effect.
 //
 // Made by the tile editor window without a parent, attached to its tools
 // sheet, and given the view once the window has it.
@@ -61,7 +62,8 @@ public:
     void SetView(CTileEditorViewWindow* view);
     CTileEditorViewWindow* GetView() const { return m_View; }
 
-    // The four sliders at 50 (scale 0.5, no offset), then applied.
+    // The four sliders at 50 (scale 0.5, no offset), then applied (to an
+    // effect only).
     void ResetEmitterPanel();
     // The effect Edit and New open; null is taken as "".
     void SetEffectName(const char* name);
@@ -80,6 +82,8 @@ private:
     void SetupControls();
     void ApplyScale();
     void ApplyOffset();
+    // With a view placing or holding an effect (modes 3 and 4).
+    bool IsEditingEffect() const;
     void OpenEffectInParticleEditor();
 
     CTileEditorViewWindow* m_View = nullptr;   // borrowed

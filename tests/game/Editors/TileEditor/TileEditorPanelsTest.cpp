@@ -239,14 +239,38 @@ TEST_F(TileEditorPanelsTest, TheScaleSlidersGiveTheViewItsScale)
         SCOPED_TRACE(c.name);
         m_View->SetEffectScale(-1.0f);
         if (c.emitter) {
+            m_View->SetMode(CTileEditorViewWindow::MODE_PLACING_EFFECT);
             MovePanelSlider(*m_Emitter, m_Emitter->GetScaleSlider(), CTileEditorEmitterSubWnd::CONTROL_SCALE, c.slider);
         } else {
+            m_View->SetMode(CTileEditorViewWindow::MODE_PLACING_OBJECT);
             MovePanelSlider(*m_Transform, m_Transform->GetScaleSlider(), CTileEditorTransformSubWnd::CONTROL_SCALE,
-                       c.slider);
+                            c.slider);
+            EXPECT_FLOAT_EQ(Held().GetScale(), c.scale);
         }
         EXPECT_FLOAT_EQ(m_View->GetEffectScale(), c.scale);
-        EXPECT_FLOAT_EQ(Held().GetScale(), c.scale);
     }
+}
+
+TEST_F(TileEditorPanelsTest, AnObjectsPlacementKeepsTheTransformScaleThroughAnEmitterReset)
+{
+    // A palette pick resets the transform panel, then the emitter panel: the
+    // object keeps its own size, the offset stays put.
+    m_View->SetMode(CTileEditorViewWindow::MODE_PLACING_OBJECT);
+    Held().SetPosition(SVector3{10.0f, 0.0f, 5.0f});
+    m_Transform->ResetTransformPanel();
+    m_Emitter->GetOffsetSlider(0)->SetValue(20);
+    m_Emitter->ResetEmitterPanel();
+    EXPECT_FLOAT_EQ(m_View->GetEffectScale(), 1.0f);
+    EXPECT_FLOAT_EQ(Held().GetScale(), 1.0f);
+    MovePanelSlider(*m_Emitter, m_Emitter->GetOffsetSlider(1), CTileEditorEmitterSubWnd::CONTROL_OFFSET_Y, 60);
+    EXPECT_FLOAT_EQ(Held().GetPosition().y, 0.0f);
+    EXPECT_FLOAT_EQ(Held().GetPosition().x, 10.0f);
+
+    // Placing an effect, the same reset gives it half the scale.
+    m_View->SetMode(CTileEditorViewWindow::MODE_PLACING_EFFECT);
+    m_Transform->ResetTransformPanel();
+    m_Emitter->ResetEmitterPanel();
+    EXPECT_FLOAT_EQ(m_View->GetEffectScale(), 0.5f);
 }
 
 TEST_F(TileEditorPanelsTest, TheOffsetSlidersNudgeTheHeldObjectFromWhereTheyWereCentred)
@@ -466,8 +490,10 @@ TEST_F(TileEditorPanelsTest, APanelWithoutAViewOrControlsChangesNothing)
     m_Emitter->SetView(nullptr);
     m_Animation->SetView(nullptr);
     m_View->SetEffectScale(3.0f);
+    m_View->SetMode(CTileEditorViewWindow::MODE_PLACING_EFFECT);
     MovePanelSlider(*m_Transform, m_Transform->GetScaleSlider(), CTileEditorTransformSubWnd::CONTROL_SCALE, 10);
     MovePanelSlider(*m_Emitter, m_Emitter->GetScaleSlider(), CTileEditorEmitterSubWnd::CONTROL_SCALE, 10);
+    m_View->SetMode(CTileEditorViewWindow::MODE_PLACING_OBJECT);
     MovePanelSlider(*m_Animation, m_Animation->GetSlider(0), CTileEditorAnimationSubWnd::CONTROL_X, 10);
     m_Transform->ResetTransformPanel();
     EXPECT_FLOAT_EQ(m_View->GetEffectScale(), 3.0f);
