@@ -308,7 +308,8 @@ void CTileEditorWnd::FillDecalPalette()
         row->SetDecal(1);
         m_PaletteList->AddEntry(row, 0, false);
     }
-    m_PaletteList->RefreshAllEntries();
+    // One layout for all the rows: the decal folders may hold many.
+    m_PaletteList->LayoutRows();
     ShowPaletteFilters(nullptr, nullptr);
     SetControlShown(CONTROL_LIST_CONTAINER, true);
 }
@@ -444,7 +445,7 @@ void CTileEditorWnd::RemoveObjectEntry(CTileDesignObject* object)
             break;
         }
     }
-    m_ComponentGrid->RefreshAllEntries();
+    m_ComponentGrid->LayoutRows();
 }
 
 void CTileEditorWnd::RemoveEmitterEntry(CEffectTriggerDef* effect)
@@ -460,7 +461,7 @@ void CTileEditorWnd::RemoveEmitterEntry(CEffectTriggerDef* effect)
             break;
         }
     }
-    m_ComponentGrid->RefreshAllEntries();
+    m_ComponentGrid->LayoutRows();
 }
 
 void CTileEditorWnd::ClearComponentGrid()

@@ -193,6 +193,8 @@ TEST_F(TileEditorWndPalettes, DecalsAreSortedByNameWithoutFoldersOrHiddenFiles)
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->IsDecal(), 1);
         EXPECT_EQ(row->GetImage(), row->GetTitle());
+        // Laid out once all are in: the rows show.
+        EXPECT_FALSE(row->IsHidden(false));
     }
 
     // Picking a decal row names it as the design's decal.
