@@ -10,6 +10,8 @@
 #include "game/Editors/TileEditor/TileEditorOptionsWnd.h"
 #include "game/Editors/TileEditor/TileEditorViewWindow.h"
 #include "game/Shell/FrontEndOpeners.h"
+#include "game/Shell/IGamePresentation.h"
+#include "game/Shell/ShellPresentation.h"
 #include "tests/game/Editors/TileEditor/TileEditorPalettesTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -318,4 +320,17 @@ TEST_F(TileEditorWndTest, Popup32ShowsTheEditorOverItsLoadingText)
     ASSERT_FALSE(m_Editor->IsHidden(false));
     EXPECT_FALSE(m_Editor->GetControl(CTileEditorWnd::CONTROL_LOADING_TITLE)->IsHidden(false));
     EXPECT_TRUE(m_View->IsHidden(false)) << "the view waits for the start-up process";
+}
+
+TEST_F(TileEditorWndTest, ThePresentationsStartEndsTheLoadingText)
+{
+    ASSERT_NE(m_View, nullptr);
+    InstallShellPresentation();
+    IGamePresentation& presentation = GetGamePresentation();
+    EXPECT_TRUE(presentation.HasTileEditorWindow());
+    m_Editor->ShowLoadingMessage();
+    presentation.StartTileEditor();
+    EXPECT_TRUE(m_Editor->GetControl(CTileEditorWnd::CONTROL_LOADING_TITLE)->IsHidden(false));
+    EXPECT_FALSE(m_View->IsHidden(false));
+    RemoveShellPresentation();
 }
