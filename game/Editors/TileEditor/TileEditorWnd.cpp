@@ -174,14 +174,14 @@ TPanel* MakeTileEditorPanel(const char* className)
 
 // A panel no window tree holds goes with the window; one on the tools sheet
 // goes with the tree.
-void DestroyLoosePanel(MWin* panel)
+void DestroyLooseTileEditorPanel(MWin* panel)
 {
     if (panel != nullptr && panel->GetParent() == nullptr) {
         delete panel;
     }
 }
 
-void LoadPanelResources(classEditFieldWin* panel)
+void LoadTileEditorPanelResources(classEditFieldWin* panel)
 {
     if (panel != nullptr) {
         panel->LoadResources();
@@ -189,7 +189,7 @@ void LoadPanelResources(classEditFieldWin* panel)
 }
 
 // The control's rectangle relative to the window (the layout's).
-void GetRectInWindow(const MWin* control, const MWin* window, int32_t& left, int32_t& top)
+void GetTileEditorRectInWindow(const MWin* control, const MWin* window, int32_t& left, int32_t& top)
 {
     left = 0;
     top = 0;
@@ -229,10 +229,10 @@ CTileEditorWnd::~CTileEditorWnd()
     if (m_View != nullptr && m_View == CurrentTileEditorView) {
         m_View->SetOwnerWindow(nullptr);
     }
-    DestroyLoosePanel(m_AnimationPanel);
-    DestroyLoosePanel(m_EmitterPanel);
-    DestroyLoosePanel(m_MiscPanel);
-    DestroyLoosePanel(m_TransformPanel);
+    DestroyLooseTileEditorPanel(m_AnimationPanel);
+    DestroyLooseTileEditorPanel(m_EmitterPanel);
+    DestroyLooseTileEditorPanel(m_MiscPanel);
+    DestroyLooseTileEditorPanel(m_TransformPanel);
     m_AnimationPanel = nullptr;
     m_EmitterPanel = nullptr;
     m_MiscPanel = nullptr;
@@ -378,11 +378,11 @@ void CTileEditorWnd::AttachView()
 void CTileEditorWnd::LoadResources()
 {
     QueueExtraLayouts(m_ExtraLayoutsQueued, {TILE_EDITOR_SIMPLE_ENTRY_LAYOUT});
-    LoadPanelResources(m_OptionsWnd);
-    LoadPanelResources(m_AnimationPanel);
-    LoadPanelResources(m_EmitterPanel);
-    LoadPanelResources(m_MiscPanel);
-    LoadPanelResources(m_TransformPanel);
+    LoadTileEditorPanelResources(m_OptionsWnd);
+    LoadTileEditorPanelResources(m_AnimationPanel);
+    LoadTileEditorPanelResources(m_EmitterPanel);
+    LoadTileEditorPanelResources(m_MiscPanel);
+    LoadTileEditorPanelResources(m_TransformPanel);
     classEditFieldWin::LoadResources();
 }
 
@@ -718,7 +718,7 @@ void CTileEditorWnd::OpenColorPicker(uint32_t swatch)
     if (CColorPickerWnd* picker = GetColorPickerWnd()) {
         int32_t left = 0;
         int32_t top = 0;
-        GetRectInWindow(button, this, left, top);
+        GetTileEditorRectInWindow(button, this, left, top);
         picker->SetPosition(left + button->GetWidth() - TILE_EDITOR_PICKER_LEFT_OF_RIGHT,
                             top - TILE_EDITOR_PICKER_ABOVE_TOP);
     }
