@@ -14,7 +14,7 @@ class Slider;
 // 50 standing still. Every change goes straight to the view.
 //
 // Made by the tile editor window without a parent, attached to its tools
-// sheet, and given the view once the window has it.
+// sheet, and given the view when the window has it.
 //
 // Threads: main thread.
 class CTileEditorAnimationSubWnd : public classEditFieldWin
@@ -47,7 +47,7 @@ public:
     intptr_t HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data) override;
 
     // Borrowed: the tile editor window's view, which outlives its panels.
-    // A panel not yet set up is set up first, so its neutral start is
+    // A panel without its controls is set up first, so its neutral start is
     // written into no view.
     void SetView(CTileEditorViewWindow* view);
     CTileEditorViewWindow* GetView() const { return m_View; }

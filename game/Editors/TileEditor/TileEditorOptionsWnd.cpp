@@ -1,5 +1,5 @@
 // The tile editor's options window: component grid, rotation snap and the
-// ground's terrain, each handed at once to the tile editor window.
+// ground's terrain, each handed straight to the tile editor window.
 
 #include "game/Editors/TileEditor/TileEditorOptionsWnd.h"
 

@@ -10,8 +10,8 @@ class CTileEditorWnd;
 // The tile editor's options window (popup kind 33, "TileEditOptionsWnd"):
 // whether the component grid's frame shows, the snap of the transform
 // panel's rotation dials and the terrain of the view's ground tile. It keeps
-// no setting of its own: every change goes at once to the tile editor
-// window its message data named (the owner), until Done lets go of it. The
+// no setting of its own: every change goes straight to the tile editor
+// window its message data named (the owner); Done lets go of it. The
 // spinners and the check box keep their positions between openings.
 //
 // Made hidden by the tile editor window (its parent) and reached through

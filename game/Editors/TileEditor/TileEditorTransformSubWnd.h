@@ -17,7 +17,7 @@ class Slider;
 // The dials hold degrees and are read and written in radians.
 //
 // Made by the tile editor window without a parent, attached to its tools
-// sheet, and given the view once the window has it.
+// sheet, and given the view when the window has it.
 //
 // Threads: main thread.
 class CTileEditorTransformSubWnd : public classEditFieldWin
@@ -48,7 +48,7 @@ public:
     static constexpr int32_t SCALE_SLIDER_NEUTRAL = 25;
     static constexpr int32_t OFFSET_SLIDER_CENTRE = 50;
     static constexpr float MIN_SCALE = 0.05f;
-    // The dials' snap until the options choose one, in degrees.
+    // The dials' snap before the options choose one, in degrees.
     static constexpr uint32_t DEFAULT_DIAL_SNAP = 5;
     // The dials' pointer: opaque dark red (ARGB).
     static constexpr uint32_t DIAL_POINTER_COLOR = 0xFF830000u;
@@ -66,7 +66,7 @@ public:
     intptr_t HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data) override;
 
     // Borrowed: the tile editor window's view, which outlives its panels.
-    // A panel not yet set up is set up first, so its neutral start is
+    // A panel without its controls is set up first, so its neutral start is
     // written into no view.
     void SetView(CTileEditorViewWindow* view);
     CTileEditorViewWindow* GetView() const { return m_View; }

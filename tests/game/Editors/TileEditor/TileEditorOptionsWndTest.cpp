@@ -1,6 +1,6 @@
 // The tile editor's options window from the install's layouts on the null
 // device, over a tile editor window with its view: the rotation snap and
-// the ground's terrain handed at once to the window, the check box kept in
+// the ground's terrain handed straight to the window, the check box kept in
 // step with the component grid's frame, Done letting go of the window, and
 // the popup request naming it.
 

@@ -459,7 +459,7 @@ TEST_F(TileEditorPanelsTest, TheMiscSpinnersSetTheHeldObjectsLevelAndHeight)
 TEST_F(TileEditorPanelsTest, EditAndNewOpenTheParticleEditorOnTheSameEffect)
 {
     const uint32_t buttons[] = {CTileEditorEmitterSubWnd::CONTROL_EDIT, CTileEditorEmitterSubWnd::CONTROL_NEW};
-    // None picked yet: the name is empty.
+    // With no effect picked the name is empty.
     for (uint32_t button : buttons) {
         EXPECT_EQ(m_Emitter->HandleMessage(m_Emitter, MakeMWinMessage(MWIN_BUTTON_CLICKED, uint16_t(button)), 0, 0), 0);
     }
