@@ -229,10 +229,12 @@ CTileEditorWnd::~CTileEditorWnd()
     if (m_View != nullptr && m_View == CurrentTileEditorView) {
         m_View->SetOwnerWindow(nullptr);
     }
-    DestroyLooseTileEditorPanel(m_AnimationPanel);
-    DestroyLooseTileEditorPanel(m_EmitterPanel);
-    DestroyLooseTileEditorPanel(m_MiscPanel);
-    DestroyLooseTileEditorPanel(m_TransformPanel);
+    if (!m_PanelsOnSheet) {
+        DestroyLooseTileEditorPanel(m_AnimationPanel);
+        DestroyLooseTileEditorPanel(m_EmitterPanel);
+        DestroyLooseTileEditorPanel(m_MiscPanel);
+        DestroyLooseTileEditorPanel(m_TransformPanel);
+    }
     m_AnimationPanel = nullptr;
     m_EmitterPanel = nullptr;
     m_MiscPanel = nullptr;
@@ -292,6 +294,7 @@ void CTileEditorWnd::Initialize()
                 panel->SetPosition(0, 0);
             }
         }
+        m_PanelsOnSheet = true;
     }
 
     for (size_t i = 0; i < 3; ++i) {

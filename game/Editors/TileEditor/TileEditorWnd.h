@@ -351,6 +351,9 @@ private:
     CTileEditorEmitterSubWnd* m_EmitterPanel = nullptr;
     CTileEditorMiscSubWnd* m_MiscPanel = nullptr;
     CTileEditorTransformSubWnd* m_TransformPanel = nullptr;
+    // The panels on the tools sheet go with the window tree, which may have
+    // deleted them before this window; only the others are this window's.
+    bool m_PanelsOnSheet = false;
     CTileEditorOptionsWnd* m_OptionsWnd = nullptr;       // a child of this window
     uint8_t m_StructureFilters[4] = {};
     uint8_t m_LandscapeFilters[4] = {};
