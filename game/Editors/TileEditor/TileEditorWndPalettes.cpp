@@ -556,6 +556,9 @@ void CTileEditorWnd::PickPaletteRow(CCustomListBoxEntry* row)
             design->SetDecalName(gridRow->GetTitle());
             m_View->RebuildBaseGraphic();
         }
+        // A decal starts no placement: resetting the panels would only undo
+        // the edits of whatever is selected.
+        return;
     }
     if (m_TransformPanel != nullptr) {
         m_TransformPanel->ResetTransformPanel();

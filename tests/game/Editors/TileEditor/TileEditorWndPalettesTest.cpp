@@ -197,14 +197,17 @@ TEST_F(TileEditorWndPalettes, DecalsAreSortedByNameWithoutFoldersOrHiddenFiles)
         EXPECT_FALSE(row->IsHidden(false));
     }
 
-    // Picking a decal row names it as the design's decal.
+    // Picking a decal row names it as the design's decal, and leaves the
+    // panels' edits (here the offset) alone: a decal starts no placement.
     ASSERT_NE(m_View, nullptr);
     ASSERT_NE(m_View->GetTileDesign(), nullptr);
+    m_View->SetEffectOffset(1.0f, 2.0f, 3.0f);
     CCustomListBoxEntry* row = FindPaletteRow("Gfx/Decals/b.png");
     ASSERT_NE(row, nullptr);
     Palette()->SetSelectedEntry(row, false, false);
     NotifyListSelection();
     EXPECT_EQ(m_View->GetTileDesign()->GetDecalName(), "Gfx/Decals/b.png");
+    EXPECT_FLOAT_EQ(m_View->GetOffset().y, 2.0f);
 }
 
 TEST_F(TileEditorWndPalettes, PickWhileGridEntryClickedStartsNothingAndClearsTheMark)
