@@ -28,6 +28,7 @@
 #include "game/SceneNodes/DecalGraphicBatchManager.h"
 #include "game/SceneNodes/TileEditorBaseGraphic.h"
 #include "game/Shell/WorldLighting.h"
+#include "game/Shell/WorldSceneSink.h"
 #include "game/Tasks/MapViewEffectTasks.h"
 #include "game/TileDesigns/TileDesign.h"
 #include "game/TileDesigns/TileDesignManager.h"
@@ -221,6 +222,10 @@ HRESULT CTileEditorViewWindow::InitializeGraphics()
         return E_FAIL;
     }
     m_Scene->AddNode(m_BaseGraphic.Get());
+    // The design's edits reach its graphics through the scene sink: without
+    // one over this scene an object placed, removed or emptied out of the
+    // design never reached the design graphic.
+    InstallWorldSceneSink(m_Scene);
     BuildGrid(false);
     BuildQuadrantGrid(false);
     if (m_TileDesign) {
@@ -256,6 +261,8 @@ void CTileEditorViewWindow::ReleaseGraphics()
     m_BaseGraphic.Reset();
     if (m_Scene != nullptr) {
         m_Scene->RemoveAllNodes();
+        // Last: the design's emptying above still went through it.
+        UninstallWorldSceneSinkOf(m_Scene);
     }
 }
 

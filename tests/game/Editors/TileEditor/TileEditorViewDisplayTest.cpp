@@ -5,6 +5,8 @@
 #include "engine/SceneNode.h"
 #include "game/Graphics/TileDesignGraphicInstance.h"
 #include "game/SceneNodes/TileEditorBaseGraphic.h"
+#include "game/SceneNodes/GameSceneSink.h"
+#include "game/Shell/WorldSceneSink.h"
 #include "game/TileDesigns/TileDesignGraphicKey.h"
 #include "game/TileDesigns/TileDesignPath.h"
 
@@ -16,6 +18,7 @@ namespace
 // The view's commands for a finer and a coarser grid.
 constexpr uint32_t DISPLAY_TEST_FINER_GRID = 8;
 constexpr uint32_t DISPLAY_TEST_COARSER_GRID = 9;
+constexpr uint32_t DISPLAY_TEST_UPDATE = 0x8042;
 
 class TileEditorViewDisplayTest : public TileEditorViewTest
 {
@@ -350,6 +353,28 @@ TEST_F(TileEditorViewDisplayTest, ANewTerrainMakesTheGroundAndTheDesignGraphicAg
     ASSERT_NE(view.GetDesignGraphic(), nullptr);
     EXPECT_NE(view.GetDesignGraphic(), oldDesign.Get());
     EXPECT_EQ(oldDesign->GetParent(), nullptr);
+}
+
+TEST_F(TileEditorViewDisplayTest, AnObjectPlacedIntoTheDesignShowsInTheDesignGraphic)
+{
+    CTileEditorViewWindow& view = MakeView();
+    ASSERT_NE(GetWorldSceneSink(), nullptr);
+    EXPECT_EQ(GetWorldSceneSink()->GetScene(), view.GetScene());
+    view.SetMode(CTileEditorViewWindow::MODE_PLACING_OBJECT);
+    ASSERT_NE(view.BeginPlacement(FindProp(CRATE), false), 0);
+    view.PlaceObject(view.GetColorTable(), CTileEditorViewWindow::COLOR_COUNT, view.GetTerrainTexture());
+    CTileDesign* design = view.GetTileDesign();
+    ASSERT_EQ(design->GetObjectCount(), 1u);
+    SmartPtr<CTileDesignObject> placed;
+    placed.Attach(design->GetObject(0));
+    // Built by the design graphic at the view's next update.
+    Send(DISPLAY_TEST_UPDATE, 20, 0);
+    SmartPtr<CSceneNode> graphic;
+    graphic.Attach(placed->GetLastGraphic());
+    EXPECT_TRUE(graphic);
+
+    view.ReleaseGraphics();
+    EXPECT_EQ(GetWorldSceneSink(), nullptr);
 }
 
 TEST_F(TileEditorViewDisplayTest, ReleasingTheGraphicsEmptiesTheScene)
