@@ -88,6 +88,9 @@ void CTileEditorViewWindow::UpdateNodeTree(CDrawManagerNode* parentNode, bool fo
         if (m_Camera != nullptr) {
             m_Camera->Update(0.0f);
         }
+        // Each frame's drawing starts on a cleared viewport (colour and
+        // depth), as every model view's.
+        m_Scene->SetFlags(m_Scene->GetFlags() | IScene::FLAG_CLEAR);
         m_Scene->UpdateFrustum();
         CTileEditorDrawManagerNode* sceneNode =
             CreateTileEditorDrawManagerNode(nullptr, GetDXSASEngine(), RENDER_MODE_SCENE);
