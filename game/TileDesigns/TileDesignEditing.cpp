@@ -254,6 +254,9 @@ int32_t CTileDesign::AddEffectTrigger(const char* effectName, const float localP
         char name[320];
         std::snprintf(name, sizeof(name), "%s%d", data.effectName.c_str(), int(index));
         trigger->SetInternalName(name, 0);
+        // The trigger's own name is the one its element is written under
+        // and read back as its internal name: the two stay one.
+        data.name = trigger->GetInternalName();
     }
     m_Modified = 1;
     return index;

@@ -144,7 +144,8 @@ void DescribeShellTileEditorSelection(CTileEditorViewWindow& view, std::vector<s
     if (mode == CTileEditorViewWindow::MODE_OBJECT_SELECTED && held != nullptr) {
         linesOut.push_back("tileeditor: selected object " + DescribeShellTileEditorObject(*held));
     } else if (mode == CTileEditorViewWindow::MODE_EFFECT_SELECTED && view.GetSelectedEffectEntry() != nullptr) {
-        linesOut.push_back("tileeditor: selected effect " + view.GetSelectedEffectEntry()->GetData().name);
+        linesOut.push_back("tileeditor: selected effect " +
+                           std::string(view.GetSelectedEffectEntry()->GetInternalName()));
     } else if (mode == CTileEditorViewWindow::MODE_PLACING_OBJECT && held != nullptr) {
         linesOut.push_back("tileeditor: placing " + held->GetObjectDefName() + " as " + held->GetInternalName() +
                            ", scale " + FormatShellTileEditorNumber(held->GetScale()));
@@ -178,7 +179,8 @@ void DescribeShellTileEditorContents(CTileEditorViewWindow& view, std::vector<st
         }
         const SEffectTriggerData& data = trigger->GetData();
         const SVector3 at{data.localPosition[0], data.localPosition[1], data.localPosition[2]};
-        linesOut.push_back("tileeditor: effect " + data.name + " of " + data.effectName + " at " +
+        linesOut.push_back("tileeditor: effect " + std::string(trigger->GetInternalName()) + " of " +
+                           data.effectName + " at " +
                            FormatShellTileEditorVector(at) + " scale " + FormatShellTileEditorNumber(data.scale));
     }
 }

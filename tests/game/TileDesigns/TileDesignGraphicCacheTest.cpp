@@ -227,6 +227,9 @@ TEST(TileDesignGraphicCache, PathsAndWaypointsReachThePathGraphic)
     EXPECT_EQ(design->AddEffectTrigger("Fx_Smoke", at, nullptr, 1.0f, 1, 0), 0);
     EXPECT_EQ(design->AddEffectTrigger("Fx_Smoke", at, nullptr, 1.0f, 1, 0), 1);
     EXPECT_STREQ(design->GetEffectTriggers()[1]->GetInternalName(), "Fx_Smoke1");
+    // Written and read back under that name, not the effect's.
+    EXPECT_EQ(design->GetEffectTriggers()[1]->GetData().name, "Fx_Smoke1");
+    EXPECT_EQ(design->GetEffectTriggers()[1]->GetData().effectName, "Fx_Smoke");
     EXPECT_TRUE(design->RemoveEffectTrigger("fx_smoke0"));
     EXPECT_FALSE(design->RemoveEffectTrigger("Fx_Smoke0"));
     EXPECT_EQ(design->GetEffectTriggers().size(), 1u);
