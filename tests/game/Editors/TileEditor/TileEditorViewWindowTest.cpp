@@ -458,6 +458,8 @@ TEST_F(TileEditorViewWindowTest, AHiddenViewContributesNoDrawNodeUnlessForced)
     ASSERT_NE(sceneNode, nullptr);
     EXPECT_EQ(sceneNode->GetScene(), view.GetScene());
     EXPECT_EQ(sceneNode->GetBloom(), 1);
+    // Each frame starts on a cleared viewport.
+    EXPECT_NE(view.GetScene()->GetFlags() & IScene::FLAG_CLEAR, 0);
     root->Release();
 
     // Shown, it draws without being forced, and the bloom flag goes along.
