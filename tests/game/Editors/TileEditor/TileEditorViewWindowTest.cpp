@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -475,4 +476,26 @@ TEST_F(TileEditorViewWindowTest, AHiddenViewContributesNoDrawNodeUnlessForced)
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->GetBloom(), 0);
     second->Release();
+}
+
+TEST_F(TileEditorViewWindowTest, TheDrawNodeListsTheDesignGraphicAsATileDesignAndTheGroundAmongTheRest)
+{
+    CTileEditorViewWindow& view = MakeView();
+    ASSERT_NE(view.GetDesignGraphic(), nullptr);
+    ASSERT_NE(view.GetBaseGraphic(), nullptr);
+    CDrawManagerNode* root = TakeNode();
+    ASSERT_NE(root, nullptr);
+    view.UpdateNodeTree(root, true);
+    ASSERT_EQ(root->GetChildCount(), 1u);
+    ASSERT_EQ(root->GetChild(0)->GetChildCount(), 1u);
+    auto* sceneNode = dynamic_cast<CTileEditorDrawManagerNode*>(root->GetChild(0)->GetChild(0));
+    ASSERT_NE(sceneNode, nullptr);
+    const CTileEditorDrawManagerNode::SLists& lists = sceneNode->GetLists();
+    auto listed = [](const DrawNodeItemList& items, const CSceneNode* node) {
+        return std::find(items.begin(), items.end(), node) != items.end();
+    };
+    EXPECT_TRUE(listed(lists.tileDesigns, view.GetDesignGraphic()));
+    EXPECT_TRUE(listed(lists.otherItems, view.GetBaseGraphic()));
+    EXPECT_FALSE(listed(lists.tileDesigns, view.GetBaseGraphic()));
+    root->Release();
 }
