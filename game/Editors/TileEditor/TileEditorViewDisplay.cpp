@@ -75,6 +75,23 @@ void DetachDisplayNode(CSceneNode* node)
     }
 }
 
+// The view's draw node draws the scene's nodes from the last to the first,
+// and the grids write no depth: the ground stays the root's last node so
+// that it is drawn before the grids that lie on it, which it would cover.
+void PutDisplayGroundLast(IScene* scene, CSceneNode* ground)
+{
+    if (scene == nullptr || ground == nullptr || ground->GetParent() != scene->GetRoot()) {
+        return;
+    }
+    CSceneNode* root = scene->GetRoot();
+    if (root->GetChild(root->GetChildCount() - 1) == ground) {
+        return;
+    }
+    // The caller's reference keeps it while it moves.
+    root->RemoveChild(ground);
+    scene->AddNode(ground);
+}
+
 // The texture the terrain type names for the editor's environment; empty
 // without a type of that index or a texture.
 std::string GetDisplayTerrainTextureName(int32_t terrainIndex)
@@ -163,6 +180,7 @@ HRESULT CTileEditorViewWindow::BuildGrid(bool rebuild)
     }
     m_GridNode = grid;
     m_Scene->AddNode(grid.Get());
+    PutDisplayGroundLast(m_Scene, m_BaseGraphic.Get());
     return S_OK;
 }
 
@@ -203,6 +221,7 @@ HRESULT CTileEditorViewWindow::BuildQuadrantGrid(bool rebuild)
     }
     m_QuadrantGridNode = grid;
     m_Scene->AddNode(grid.Get());
+    PutDisplayGroundLast(m_Scene, m_BaseGraphic.Get());
     return S_OK;
 }
 

@@ -59,6 +59,17 @@ protected:
         return graphic && graphic->IsHidden();
     }
 
+    // -1 for a node that is not a child (null included).
+    static int32_t IndexOfChild(const CSceneNode* parent, const CSceneNode* child)
+    {
+        for (int32_t i = 0; i < parent->GetChildCount(); ++i) {
+            if (child != nullptr && parent->GetChild(i) == child) {
+                return i;
+            }
+        }
+        return -1;
+    }
+
     static bool HasFirstPath(CTileDesign* design)
     {
         SmartPtr<CTileDesignPath> path;
@@ -105,6 +116,10 @@ TEST_F(TileEditorViewDisplayTest, InitializingMakesTheGroundTheTwoGridsAndTheDes
     EXPECT_EQ(view.GetDesignGraphic()->GetParent(), root);
     EXPECT_FALSE(view.GetDesignGraphic()->IsHidden());
 
+    // The draw node draws the last node first: the ground comes after the
+    // grids, so that they are drawn over it.
+    EXPECT_GT(IndexOfChild(root, view.GetBaseGraphic()), IndexOfChild(root, view.GetGridNode()));
+    EXPECT_GT(IndexOfChild(root, view.GetBaseGraphic()), IndexOfChild(root, view.GetQuadrantGridNode()));
     CTileEditorBaseGraphic* plate = view.GetBaseGraphic();
     EXPECT_EQ(view.InitializeGraphics(), E_FAIL);
     EXPECT_EQ(view.GetBaseGraphic(), plate);
@@ -148,6 +163,8 @@ TEST_F(TileEditorViewDisplayTest, TheQuadrantGridHasHalfTheCellsAndNoneBelowTwo)
             grids += dynamic_cast<CGrid*>(root->GetChild(i)) != nullptr ? 1 : 0;
         }
         EXPECT_EQ(grids, step.quadrantVertices == 0 ? 1u : 2u);
+        EXPECT_GT(IndexOfChild(root, view.GetBaseGraphic()), IndexOfChild(root, view.GetGridNode()));
+        EXPECT_GT(IndexOfChild(root, view.GetBaseGraphic()), IndexOfChild(root, view.GetQuadrantGridNode()));
     }
 }
 
