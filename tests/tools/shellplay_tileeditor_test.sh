@@ -87,6 +87,7 @@ status=$?
 cat "$work/load.out"
 [ "$status" -eq 0 ] || fail "the load script exited with $status"
 grep -q "^PASS: 0 failed" "$work/load.out" || fail "the load script did not pass"
+grep -F "ERROR: " "$user/debug.err" && fail "the program logged an ERROR line loading the design"
 grep -qF 'tileeditor: design Hut ^CLONE^ [unique suffix] "Hut" clone' "$work/load.out" ||
     fail "the loaded view does not edit a clone of Hut"
 if [ "${SUNDERMOOR_RECORD_PNG:-0}" = "1" ]; then
