@@ -170,7 +170,8 @@ void DescribeShellTileEditorContents(CTileEditorViewWindow& view, std::vector<st
             SmartPtr<CSceneNode> graphic;
             graphic.Attach(object->GetLastGraphic());
             linesOut.push_back("tileeditor: object " + DescribeShellTileEditorObject(*object) + " model " +
-                               object->GetObjectDefName() + (graphic ? ", graphic" : ", no graphic"));
+                               object->GetObjectDefName() +
+                               (!graphic ? ", no graphic" : graphic->IsHidden() ? ", graphic hidden" : ", graphic"));
         }
     }
     for (const CEffectTriggerDef* trigger : design->GetEffectTriggers()) {

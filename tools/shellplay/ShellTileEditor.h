@@ -21,7 +21,7 @@
 //     tileeditor: tool T, tools value "TEXT", grid entries N, LOD override O exclusive E
 //     tileeditor: selected object NAME at (X, Y, Z) scale S rotation (X, Y, Z) LOD L
 //                 | selected effect NAME | placing NAME | selected none
-//     tileeditor: object NAME at (X, Y, Z) scale S rotation (X, Y, Z) LOD L model MODEL, [no] graphic
+//     tileeditor: object NAME at (X, Y, Z) scale S rotation (X, Y, Z) LOD L model MODEL, graphic | graphic hidden | no graphic
 //                 (one an object)
 //     tileeditor: effect NAME of EFFECT at (X, Y, Z) scale S   (one an effect)
 //
