@@ -100,6 +100,11 @@ void CTileEditorViewWindow::UpdateNodeTree(CDrawManagerNode* parentNode, bool fo
         } else {
             sceneNode->SetName("TileEditorViewDMNode");
             sceneNode->SetScene(m_Scene);
+            // The scene takes the node's mode too (its model batches on):
+            // the effect scripts' last pass of an earlier frame may have
+            // left them off, and without an enabled effect no script sets
+            // them again.
+            sceneNode->SetRenderMode(RENDER_MODE_SCENE);
             sceneNode->SetRenderContext(m_Scene);
             sceneNode->SetBloom(m_Bloom);
             CollectSceneNodes(sceneNode, m_Scene, m_Scene->GetFrustum());
