@@ -1,6 +1,7 @@
 #include "game/Editors/TileEditor/TileEditorViewWindow.h"
 
 #include "engine/Core/Hash.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/DXSasEngine/DXSASEffect.h"
 #include "engine/DXSasEngine/DXSASEngine.h"
 #include "engine/DrawManagerNode.h"
@@ -273,10 +274,13 @@ TEST_F(TileEditorViewCommandsTest, TheBloomToggleSwitchesTheViewsEffects)
     CTileEditorViewWindow& view = MakeView();
     CDXSASEngine* engine = view.GetDXSASEngine();
     ASSERT_NE(engine, nullptr);
-    CDXSASEffect* bloom = engine->FindEffect("BloomEffect");
-    CDXSASEffect* hdr = engine->FindEffect("HDRLighting");
-    ASSERT_NE(bloom, nullptr);
-    ASSERT_NE(hdr, nullptr);
+    // FindEffect hands out a reference each.
+    SmartPtr<CDXSASEffect> bloom;
+    SmartPtr<CDXSASEffect> hdr;
+    bloom.Attach(engine->FindEffect("BloomEffect"));
+    hdr.Attach(engine->FindEffect("HDRLighting"));
+    ASSERT_TRUE(bloom);
+    ASSERT_TRUE(hdr);
     // The shell's HDR switch is off: bloom alone, then neither.
     EXPECT_EQ(bloom->IsEnabled(), 1);
     EXPECT_EQ(hdr->IsEnabled(), 0);
