@@ -3,6 +3,7 @@
 #include "engine/Core/Prefs.h"
 #include "engine/Data/DataDefFactory.h"
 #include "engine/Data/GenericXMLLoader.h"
+#include "engine/DrawManager.h"
 #include "engine/EffectManager.h"
 #include "engine/EffectSequencerBlueprint.h"
 #include "engine/EffectSequencerRegistry.h"
@@ -81,6 +82,11 @@ protected:
     {
         // The view's effects and graphics go before the managers they use.
         m_Root.DeleteAllChildren();
+        // Performed tasks wait for a frame to let go of the engines they
+        // hold; no frame runs here.
+        if (CDrawManager* drawManager = GetDrawManager()) {
+            drawManager->RemoveCompletedTasks();
+        }
         m_View = nullptr;
         CTileEditorViewWindow::ResetCommandToggles();
         DestroyEffectManager();
