@@ -39,6 +39,8 @@ CTileEditorWnd* g_pTileEditorWnd = nullptr;
 namespace
 {
 constexpr const char* TILE_EDITOR_WND_CLASS = "CTileEditorWnd";
+// The window is named "TileEditWnd", its texts are the table "TileEditorWnd".
+constexpr const char* TILE_EDITOR_TEXT_TABLE = "TileEditorWnd";
 constexpr const char* TILE_EDITOR_WND_NAME = "TileEditWnd";
 constexpr const char* TILE_EDITOR_WND_LAYOUT = "screens\\TileEditWnd.zudedo";
 constexpr const char* TILE_EDITOR_SIMPLE_ENTRY_LAYOUT = "screens\\TileEditSimpleEntryWnd.zudedo";
@@ -266,7 +268,7 @@ void CTileEditorWnd::Initialize()
 
     for (const SMapEditorControlName& text : TILE_EDITOR_TEXTS) {
         if (GetControl(text.id) != nullptr) {
-            SetStaticText(text.id, GetString(text.name, 0, 0));
+            SetStaticText(text.id, GetTableString(TILE_EDITOR_TEXT_TABLE, text.name, 0, 0));
         }
     }
     const std::string loading = std::string(GetTableString("General", "Loading", 0, 0)) + "...";
@@ -328,7 +330,8 @@ void CTileEditorWnd::Initialize()
     if (m_LODSpinner != nullptr) {
         m_LODSpinner->RemoveAllValues();
         for (uint32_t entry = 0; entry < TILE_EDITOR_LOD_ENTRIES; ++entry) {
-            m_LODSpinner->AddValue(GetStringFormatted("LODDistance%d", int32_t(entry), 0, 0), false, nullptr);
+            const std::string key = "LODDistance" + std::to_string(entry);
+            m_LODSpinner->AddValue(GetTableString(TILE_EDITOR_TEXT_TABLE, key.c_str(), 0, 0), false, nullptr);
         }
         m_LODSpinner->SetSelectedIndex(TILE_EDITOR_LOD_START_ENTRY);
     }

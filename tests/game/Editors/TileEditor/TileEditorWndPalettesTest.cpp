@@ -8,6 +8,7 @@
 #include "engine/EffectTriggerDef.h"
 #include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/CustomListGrid.h"
+#include "engine/GUI/Spinner.h"
 #include "game/Editors/TileEditor/TileEditorGridEntryWnd.h"
 #include "game/Editors/TileEditor/TileEditorListGridEntryWnd.h"
 #include "game/Editors/TileEditor/TileEditorSimpleListEntryWnd.h"
@@ -312,4 +313,16 @@ TEST_F(TileEditorWndPalettes, ClickedObjectEntryKeepsItsSelectionAndTheNextPickW
     NotifyListSelection();
     EXPECT_EQ(m_View->GetMode(), CTileEditorViewWindow::MODE_PLACING_OBJECT);
     EXPECT_EQ(Grid()->GetSelectedEntry(), nullptr);
+}
+
+TEST_F(TileEditorWndPalettes, TheWindowsTextsComeFromItsOwnTable)
+{
+    // The window is named "TileEditWnd"; its texts are "TileEditorWnd"'s.
+    EXPECT_STREQ(m_Editor->GetStaticText(CTileEditorWnd::CONTROL_SCREEN_TITLE),
+                 classEditFieldWin::GetTableString("TileEditorWnd", "WindowTitle", 0, 0));
+    EXPECT_STREQ(m_Editor->GetStaticText(CTileEditorWnd::CONTROL_SCREEN_TITLE), "Tile Editor");
+    auto* spinner = dynamic_cast<CSpinner*>(m_Editor->GetControl(CTileEditorWnd::CONTROL_LOD_SPINNER));
+    ASSERT_NE(spinner, nullptr);
+    spinner->SetSelectedIndex(0);
+    EXPECT_STREQ(spinner->GetSelectedText(), "Nearest (7)");
 }
