@@ -171,7 +171,13 @@ void CLoadWnd::ListTileDesigns()
         SDateTime time;
         std::string stamp;
         CSaveGameFileManager::GetFileTimeText(design->GetSourceFile(), time, stamp);
-        const std::string picture = ResolveScreenPicture(LOAD_LISTING_WHAT, design->GetThumbnail());
+        // A design's thumbnail names the data root with one leading
+        // separator ("\\Game\\Gfx\\tile_icon.png", every design's default).
+        std::string thumbnail = design->GetThumbnail();
+        if (!thumbnail.empty() && (thumbnail[0] == '\\' || thumbnail[0] == '/')) {
+            thumbnail.erase(0, 1);
+        }
+        const std::string picture = ResolveScreenPicture(LOAD_LISTING_WHAT, thumbnail);
         AddEntry(picture.c_str(), design->GetDisplayName().c_str(), stamp.c_str(), design.Get(),
                  stamp.empty() ? nullptr : &time);
     }

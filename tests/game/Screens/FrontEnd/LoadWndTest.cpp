@@ -582,9 +582,13 @@ TEST_F(LoadWndTest, MapsAndTileDesignsAreFilteredAndOrdered)
         }
         design->Release();
     }
+    CTestLog log;
     Open(CLoadWnd::KIND_TILE_DESIGNS, CLoadWnd::MODE_LOAD, LOAD_TEST_LOAD, CLoadWnd::ROLE_HIDDEN, LOAD_TEST_CANCEL,
          2);
     EXPECT_EQ(Titles(), (std::vector<std::string>{"New Shrine", "Capitals", "Old Well"}));
+    // Their default thumbnail names the data root ("\\Game\\..."): no
+    // picture outside the data folders.
+    EXPECT_EQ(log.Count("refused"), 0u) << log.Read();
     const auto* newest = dynamic_cast<const CLoadEntryWnd*>(m_Dialog->GetList()->GetEntry(0));
     EXPECT_FALSE(newest->GetDateText().empty());
     m_Dialog->Hide(true);
