@@ -68,6 +68,7 @@
 #include "game/Screens/FrontEnd/CreateSovereignAppearanceSubWnd.h"
 #include "game/Screens/FrontEnd/CreateSovereignWnd.h"
 #include "game/Screens/FrontEnd/CreateSovereignParticleEditorSubWnd.h"
+#include "game/Screens/FrontEnd/LoadWnd.h"
 #include "game/Screens/FrontEnd/OpponentSetupWnd.h"
 #include "game/Screens/GameLobbyWnd.h"
 #include "game/Screens/InfoCards/BasicToolTipWnd.h"
@@ -1684,6 +1685,11 @@ void COrvaneShell::GameUninitialize()
     // design and its objects.
     if (CTileEditorWnd* tileEditor = g_pTileEditorWnd) {
         tileEditor->ReleaseForShutdown();
+    }
+    // The load dialog's last listing holds the designs, maps or games it
+    // offered.
+    if (CLoadWnd* load = GetLoadWnd()) {
+        load->ClearRows();
     }
     // The rows the screens closed hold their objects until they are deleted.
     RunDeferredDeletion(1);

@@ -774,9 +774,7 @@ void CTileEditorWnd::ReleaseForShutdown()
     if (m_PaletteList != nullptr) {
         m_PaletteList->RemoveAllEntries();
     }
-    if (m_ComponentGrid != nullptr) {
-        m_ComponentGrid->RemoveAllEntries();
-    }
+    ClearComponentGrid();
     if (m_View != nullptr) {
         m_View->StopEffectPreview();
         m_View->ResetTileDesign(false);

@@ -466,9 +466,18 @@ void CTileEditorWnd::RemoveEmitterEntry(CEffectTriggerDef* effect)
 
 void CTileEditorWnd::ClearComponentGrid()
 {
-    if (m_ComponentGrid != nullptr) {
-        m_ComponentGrid->RemoveAllEntries();
+    if (m_ComponentGrid == nullptr) {
+        return;
     }
+    // The entries are deleted later; what they hold goes now, before the
+    // design that owns it is emptied.
+    for (uint32_t index = 0; index < m_ComponentGrid->GetEntryCount(); ++index) {
+        if (auto* entry = dynamic_cast<CTileEditorGridEntryWnd*>(m_ComponentGrid->GetEntry(index))) {
+            entry->SetObject(nullptr);
+            entry->SetEffect(nullptr, "");
+        }
+    }
+    m_ComponentGrid->RemoveAllEntries();
 }
 
 void CTileEditorWnd::ClearGridSelection()

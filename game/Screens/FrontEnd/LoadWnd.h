@@ -124,11 +124,12 @@ public:
     int32_t GetDefaultButton() const { return m_DefaultButton; }
     // Null once the dialog closed or the caller was deleted.
     MWin* GetCaller() const { return m_Caller.Get(); }
+    // The rows out of the list, their objects let go of at once, and the
+    // name field emptied (also at the program's end, before the registries
+    // the objects belong to go).
+    void ClearRows();
 
 private:
-    // The rows out of the list, their objects let go of at once, and the
-    // name field emptied.
-    void ClearRows();
     void UpdateButtons();
     void ListCurrentKind();
     // Each kind's listing (LoadWndListings.cpp).

@@ -280,6 +280,10 @@ TEST_F(TileEditorWndPalettes, RemovingByNameTakesTheFirstEntryWhateverItsCase)
     EXPECT_EQ(Grid()->GetSelectedEntry(), Grid()->GetEntry(1));
     m_Editor->ClearComponentGrid();
     EXPECT_EQ(Grid()->GetEntryCount(), 0u);
+    // The entries go later, but let go of what they held at once: the
+    // design emptied next finds its objects held by nobody else.
+    objects[2]->AddRef();
+    EXPECT_EQ(objects[2]->Release(), 1);
 }
 
 // A click on an entry whose object the view then selects in the grid brings
