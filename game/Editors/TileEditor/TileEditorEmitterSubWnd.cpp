@@ -34,12 +34,7 @@ constexpr SMapEditorControlName TILE_EMITTER_CONTROL_NAMES[] = {
     {"Tile_Edit_Emitter_New_Button", CTileEditorEmitterSubWnd::CONTROL_NEW},
 };
 
-struct STileEmitterText
-{
-    uint32_t control;
-    const char* key;
-};
-constexpr STileEmitterText TILE_EMITTER_TEXTS[] = {
+constexpr STileEditorPanelText TILE_EMITTER_TEXTS[] = {
     {CTileEditorEmitterSubWnd::CONTROL_SCALE_TITLE, "Scale"},
     {CTileEditorEmitterSubWnd::CONTROL_OFFSET_X_TITLE, "OffsetX"},
     {CTileEditorEmitterSubWnd::CONTROL_OFFSET_Y_TITLE, "OffsetY"},
@@ -47,36 +42,14 @@ constexpr STileEmitterText TILE_EMITTER_TEXTS[] = {
     {CTileEditorEmitterSubWnd::CONTROL_EDIT_TITLE, "EditEffect"},
     {CTileEditorEmitterSubWnd::CONTROL_NEW_TITLE, "CreateEffect"},
 };
-
-constexpr uint32_t TILE_EMITTER_OFFSET_CONTROLS[3] = {CTileEditorEmitterSubWnd::CONTROL_OFFSET_X,
-                                         CTileEditorEmitterSubWnd::CONTROL_OFFSET_Y,
-                                         CTileEditorEmitterSubWnd::CONTROL_OFFSET_Z};
 } // namespace
 
-CTileEditorEmitterSubWnd::CTileEditorEmitterSubWnd(MWin* parent) : classEditFieldWin(parent)
+CTileEditorEmitterSubWnd::CTileEditorEmitterSubWnd(MWin* parent)
+    : CTileEditorSliderPanel(parent, "TileEditEmitterSubWnd", "screens\\TileEditEmitterSubWnd.zudedo")
 {
-    SetName("TileEditEmitterSubWnd");
-    SetLayoutFile("screens\\TileEditEmitterSubWnd.zudedo");
 }
 
 CTileEditorEmitterSubWnd::~CTileEditorEmitterSubWnd() = default;
-
-void CTileEditorEmitterSubWnd::Initialize()
-{
-    if (IsInitialized()) {
-        return;
-    }
-    SetupControls();
-    classEditFieldWin::Initialize();
-}
-
-int CTileEditorEmitterSubWnd::PollResources()
-{
-    if (!IsInitialized() && HasLayout()) {
-        Initialize();
-    }
-    return classEditFieldWin::PollResources();
-}
 
 intptr_t CTileEditorEmitterSubWnd::HandleMessage(MWin* /*window*/, uint32_t message, uintptr_t /*param*/,
                                                  uintptr_t /*data*/)
@@ -93,24 +66,9 @@ intptr_t CTileEditorEmitterSubWnd::HandleMessage(MWin* /*window*/, uint32_t mess
         return 0;
     }
     if (code == MWIN_SLIDER_PASSED_ON) {
-        if (index == CONTROL_SCALE) {
-            ApplyScale();
-        } else if (index == CONTROL_OFFSET_X || index == CONTROL_OFFSET_Y || index == CONTROL_OFFSET_Z) {
-            ApplyOffset();
-        }
-        return 1;
+        return HandleSliderMoved(index);
     }
     return 0;
-}
-
-void CTileEditorEmitterSubWnd::SetView(CTileEditorViewWindow* view)
-{
-    // A first showing must not reset a selection it is about to show: the
-    // set-up runs before the view is held.
-    if (view != nullptr && !IsInitialized()) {
-        Initialize();
-    }
-    m_View = view;
 }
 
 void CTileEditorEmitterSubWnd::ResetEmitterPanel()
@@ -118,11 +76,7 @@ void CTileEditorEmitterSubWnd::ResetEmitterPanel()
     if (m_ScaleSlider != nullptr) {
         m_ScaleSlider->SetValue(SLIDER_CENTRE);
     }
-    for (Slider* slider : m_OffsetSliders) {
-        if (slider != nullptr) {
-            slider->SetValue(SLIDER_CENTRE);
-        }
-    }
+    CentreOffsetSliders();
     ApplyScale();
     ApplyOffset();
 }
@@ -143,25 +97,12 @@ float CTileEditorEmitterSubWnd::ScaleFromSlider(int32_t value)
     return float(100 - rest) / 100.0f;
 }
 
-Slider* CTileEditorEmitterSubWnd::GetOffsetSlider(uint32_t axis) const
-{
-    return axis < 3 ? m_OffsetSliders[axis] : nullptr;
-}
-
 void CTileEditorEmitterSubWnd::SetupControls()
 {
     MakeMapEditorControls(*this, TILE_EMITTER_CONTROL_NAMES, TILE_EMITTER_PANEL_CLASS);
-
-    m_ScaleSlider = dynamic_cast<Slider*>(GetControl(CONTROL_SCALE));
-    for (uint32_t axis = 0; axis < 3; ++axis) {
-        m_OffsetSliders[axis] = dynamic_cast<Slider*>(GetControl(TILE_EMITTER_OFFSET_CONTROLS[axis]));
-    }
+    BindSliders();
     ResetEmitterPanel();
-    for (const STileEmitterText& text : TILE_EMITTER_TEXTS) {
-        if (GetControl(text.control) != nullptr) {
-            SetStaticText(text.control, GetTableString(STRING_TABLE, text.key, 0, 0));
-        }
-    }
+    SetTitleTexts(STRING_TABLE, TILE_EMITTER_TEXTS);
 }
 
 void CTileEditorEmitterSubWnd::ApplyScale()
@@ -170,17 +111,6 @@ void CTileEditorEmitterSubWnd::ApplyScale()
         return;
     }
     m_View->SetEffectScale(ScaleFromSlider(m_ScaleSlider->GetValue()));
-}
-
-void CTileEditorEmitterSubWnd::ApplyOffset()
-{
-    if (!IsEditingEffect() || m_OffsetSliders[0] == nullptr || m_OffsetSliders[1] == nullptr ||
-        m_OffsetSliders[2] == nullptr) {
-        return;
-    }
-    m_View->SetEffectOffset(float(m_OffsetSliders[0]->GetValue() - SLIDER_CENTRE),
-                            float(m_OffsetSliders[1]->GetValue() - SLIDER_CENTRE),
-                            float(m_OffsetSliders[2]->GetValue() - SLIDER_CENTRE));
 }
 
 bool CTileEditorEmitterSubWnd::IsEditingEffect() const

@@ -33,12 +33,7 @@ constexpr SMapEditorControlName TILE_TRANSFORM_CONTROL_NAMES[] = {
 };
 
 // The title beside each slider and dial, by control index.
-struct STileTransformText
-{
-    uint32_t control;
-    const char* key;
-};
-constexpr STileTransformText TILE_TRANSFORM_TEXTS[] = {
+constexpr STileEditorPanelText TILE_TRANSFORM_TEXTS[] = {
     {CTileEditorTransformSubWnd::CONTROL_SCALE_TITLE, "Scale"},
     {CTileEditorTransformSubWnd::CONTROL_OFFSET_X_TITLE, "OffsetX"},
     {CTileEditorTransformSubWnd::CONTROL_OFFSET_Y_TITLE, "OffsetY"},
@@ -50,36 +45,14 @@ constexpr STileTransformText TILE_TRANSFORM_TEXTS[] = {
 
 constexpr uint32_t TRANSFORM_DIAL_CONTROLS[3] = {CTileEditorTransformSubWnd::CONTROL_ROTATE_X,
                                        CTileEditorTransformSubWnd::CONTROL_ROTATE_Y,
-                                       CTileEditorTransformSubWnd::CONTROL_ROTATE_Z};
-constexpr uint32_t TRANSFORM_OFFSET_CONTROLS[3] = {CTileEditorTransformSubWnd::CONTROL_OFFSET_X,
-                                         CTileEditorTransformSubWnd::CONTROL_OFFSET_Y,
-                                         CTileEditorTransformSubWnd::CONTROL_OFFSET_Z};
-} // namespace
+                                       CTileEditorTransformSubWnd::CONTROL_ROTATE_Z};} // namespace
 
-CTileEditorTransformSubWnd::CTileEditorTransformSubWnd(MWin* parent) : classEditFieldWin(parent)
+CTileEditorTransformSubWnd::CTileEditorTransformSubWnd(MWin* parent)
+    : CTileEditorSliderPanel(parent, "TileEditTransformSubWnd", "screens\\TileEditTransformSubWnd.zudedo")
 {
-    SetName("TileEditTransformSubWnd");
-    SetLayoutFile("screens\\TileEditTransformSubWnd.zudedo");
 }
 
 CTileEditorTransformSubWnd::~CTileEditorTransformSubWnd() = default;
-
-void CTileEditorTransformSubWnd::Initialize()
-{
-    if (IsInitialized()) {
-        return;
-    }
-    SetupControls();
-    classEditFieldWin::Initialize();
-}
-
-int CTileEditorTransformSubWnd::PollResources()
-{
-    if (!IsInitialized() && HasLayout()) {
-        Initialize();
-    }
-    return classEditFieldWin::PollResources();
-}
 
 intptr_t CTileEditorTransformSubWnd::HandleMessage(MWin* /*window*/, uint32_t message, uintptr_t /*param*/,
                                                    uintptr_t /*data*/)
@@ -91,24 +64,9 @@ intptr_t CTileEditorTransformSubWnd::HandleMessage(MWin* /*window*/, uint32_t me
         return 1;
     }
     if (code == MWIN_SLIDER_PASSED_ON) {
-        if (index == CONTROL_SCALE) {
-            ApplyScale();
-        } else if (index == CONTROL_OFFSET_X || index == CONTROL_OFFSET_Y || index == CONTROL_OFFSET_Z) {
-            ApplyOffset();
-        }
-        return 1;
+        return HandleSliderMoved(index);
     }
     return 0;
-}
-
-void CTileEditorTransformSubWnd::SetView(CTileEditorViewWindow* view)
-{
-    // A first showing must not reset a selection it is about to show: the
-    // set-up runs before the view is held.
-    if (view != nullptr && !IsInitialized()) {
-        Initialize();
-    }
-    m_View = view;
 }
 
 void CTileEditorTransformSubWnd::ResetTransformPanel()
@@ -116,11 +74,7 @@ void CTileEditorTransformSubWnd::ResetTransformPanel()
     if (m_ScaleSlider != nullptr) {
         m_ScaleSlider->SetValue(SCALE_SLIDER_NEUTRAL);
     }
-    for (Slider* slider : m_OffsetSliders) {
-        if (slider != nullptr) {
-            slider->SetValue(OFFSET_SLIDER_CENTRE);
-        }
-    }
+    CentreOffsetSliders();
     for (CDial* dial : m_Dials) {
         if (dial == nullptr) {
             continue;
@@ -145,11 +99,7 @@ void CTileEditorTransformSubWnd::RefreshFromObject(CTileDesignObject* object)
     if (m_ScaleSlider != nullptr) {
         m_ScaleSlider->SetValue(SliderFromScale(object->GetScale()));
     }
-    for (Slider* slider : m_OffsetSliders) {
-        if (slider != nullptr) {
-            slider->SetValue(OFFSET_SLIDER_CENTRE);
-        }
-    }
+    CentreOffsetSliders();
     const SVector3& rotation = object->GetRotation();
     const float angles[3] = {rotation.x, rotation.y, rotation.z};
     for (uint32_t axis = 0; axis < 3; ++axis) {
@@ -193,19 +143,12 @@ CDial* CTileEditorTransformSubWnd::GetDial(uint32_t axis) const
     return axis < 3 ? m_Dials[axis] : nullptr;
 }
 
-Slider* CTileEditorTransformSubWnd::GetOffsetSlider(uint32_t axis) const
-{
-    return axis < 3 ? m_OffsetSliders[axis] : nullptr;
-}
-
 void CTileEditorTransformSubWnd::SetupControls()
 {
     MakeMapEditorControls(*this, TILE_TRANSFORM_CONTROL_NAMES, TILE_TRANSFORM_PANEL_CLASS);
-
-    m_ScaleSlider = dynamic_cast<Slider*>(GetControl(CONTROL_SCALE));
+    BindSliders();
     for (uint32_t axis = 0; axis < 3; ++axis) {
         m_Dials[axis] = dynamic_cast<CDial*>(GetControl(TRANSFORM_DIAL_CONTROLS[axis]));
-        m_OffsetSliders[axis] = dynamic_cast<Slider*>(GetControl(TRANSFORM_OFFSET_CONTROLS[axis]));
     }
     // The scale slider's own range, whatever the layout gives: its quarter
     // is the model's size. The offset sliders keep the layout's.
@@ -213,11 +156,7 @@ void CTileEditorTransformSubWnd::SetupControls()
         m_ScaleSlider->SetRange(SCALE_SLIDER_MAX, 0);
     }
     ResetTransformPanel();
-    for (const STileTransformText& text : TILE_TRANSFORM_TEXTS) {
-        if (GetControl(text.control) != nullptr) {
-            SetStaticText(text.control, GetTableString(STRING_TABLE, text.key, 0, 0));
-        }
-    }
+    SetTitleTexts(STRING_TABLE, TILE_TRANSFORM_TEXTS);
 }
 
 void CTileEditorTransformSubWnd::ApplyScale()
@@ -235,15 +174,4 @@ void CTileEditorTransformSubWnd::ApplyRotation()
     }
     m_View->SetObjectRotation(m_Dials[0]->GetAngleRadians(), m_Dials[1]->GetAngleRadians(),
                               m_Dials[2]->GetAngleRadians());
-}
-
-void CTileEditorTransformSubWnd::ApplyOffset()
-{
-    if (m_View == nullptr || m_OffsetSliders[0] == nullptr || m_OffsetSliders[1] == nullptr ||
-        m_OffsetSliders[2] == nullptr) {
-        return;
-    }
-    m_View->SetEffectOffset(float(m_OffsetSliders[0]->GetValue() - OFFSET_SLIDER_CENTRE),
-                            float(m_OffsetSliders[1]->GetValue() - OFFSET_SLIDER_CENTRE),
-                            float(m_OffsetSliders[2]->GetValue() - OFFSET_SLIDER_CENTRE));
 }

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "engine/GUI/EditFieldWin.h"
+#include "game/Editors/TileEditor/TileEditorPanelControls.h"
 
 #include <cstdint>
 
 class CDial;
 class CTileDesignObject;
-class CTileEditorViewWindow;
-class Slider;
 
 // The tile editor's transform panel ("TileEditTransformSubWnd"): the scale,
 // the position offset and the three rotation angles of the object the view
@@ -20,21 +18,13 @@ class Slider;
 // sheet, and given the view when the window has it.
 //
 // Threads: main thread.
-class CTileEditorTransformSubWnd : public classEditFieldWin
+class CTileEditorTransformSubWnd : public CTileEditorSliderPanel
 {
 public:
     // The panel's texts, its title ("WindowTitle") among them.
     static constexpr const char* STRING_TABLE = "TileEditorTransformSubWnd";
 
-    static constexpr uint32_t CONTROL_SHEET = 0;
-    static constexpr uint32_t CONTROL_SCALE_TITLE = 1;
-    static constexpr uint32_t CONTROL_SCALE = 2;
-    static constexpr uint32_t CONTROL_OFFSET_X_TITLE = 3;
-    static constexpr uint32_t CONTROL_OFFSET_X = 4;
-    static constexpr uint32_t CONTROL_OFFSET_Y_TITLE = 5;
-    static constexpr uint32_t CONTROL_OFFSET_Y = 6;
-    static constexpr uint32_t CONTROL_OFFSET_Z_TITLE = 7;
-    static constexpr uint32_t CONTROL_OFFSET_Z = 8;
+    // Controls 0 to 8 (sheet, scale, offsets) are the slider panel's.
     static constexpr uint32_t CONTROL_ROTATE_X_TITLE = 9;
     static constexpr uint32_t CONTROL_ROTATE_X = 10;
     static constexpr uint32_t CONTROL_ROTATE_Y_TITLE = 11;
@@ -46,7 +36,6 @@ public:
     static constexpr int32_t SCALE_SLIDER_MAX = 100;
     // The slider value of the model's own size (scale 1.0).
     static constexpr int32_t SCALE_SLIDER_NEUTRAL = 25;
-    static constexpr int32_t OFFSET_SLIDER_CENTRE = 50;
     static constexpr float MIN_SCALE = 0.05f;
     // The dials' snap before the options choose one, in degrees.
     static constexpr uint32_t DEFAULT_DIAL_SNAP = 5;
@@ -57,19 +46,7 @@ public:
     explicit CTileEditorTransformSubWnd(MWin* parent);
     ~CTileEditorTransformSubWnd() override;
 
-    // Once: the controls, the scale slider's range, a reset (which the view
-    // hears when it is already given), the texts.
-    void Initialize() override;
-    // The panel is made ready on its first poll: a panel in the tools sheet
-    // is never opened by the popup manager.
-    int PollResources() override;
     intptr_t HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data) override;
-
-    // Borrowed: the tile editor window's view, which outlives its panels.
-    // A panel without its controls is set up first, so its neutral start is
-    // written into no view.
-    void SetView(CTileEditorViewWindow* view);
-    CTileEditorViewWindow* GetView() const { return m_View; }
 
     // Scale slider 25, offsets 50, every dial at 0 with its pointer colour,
     // the snap last set (5 degrees before any) and the right-click mirror;
@@ -94,20 +71,16 @@ public:
     static float GetScaleMaximum() { return 4.0f; }
 
     // Borrowed; null before the controls exist or when the layout lacks one.
-    Slider* GetScaleSlider() const { return m_ScaleSlider; }
     // axis 0 x, 1 y, 2 z; null out of range.
     CDial* GetDial(uint32_t axis) const;
-    Slider* GetOffsetSlider(uint32_t axis) const;
 
 private:
-    void SetupControls();
-    void ApplyScale();
+    // Once: the controls, the scale slider's range, a reset (which the view
+    // hears when it is already given), the texts.
+    void SetupControls() override;
+    void ApplyScale() override;
     void ApplyRotation();
-    void ApplyOffset();
 
-    CTileEditorViewWindow* m_View = nullptr;   // borrowed
-    Slider* m_ScaleSlider = nullptr;           // control 2; children of the layout
-    CDial* m_Dials[3] = {nullptr, nullptr, nullptr};            // controls 10, 12, 14
-    Slider* m_OffsetSliders[3] = {nullptr, nullptr, nullptr};   // controls 4, 6, 8
+    CDial* m_Dials[3] = {nullptr, nullptr, nullptr};   // controls 10, 12, 14; children of the layout
     uint32_t m_DialSnap = DEFAULT_DIAL_SNAP;   // degrees
 };
