@@ -3,6 +3,7 @@
 #include "engine/GUI/EditFieldWin.h"
 
 #include <cstdint>
+#include <functional>
 
 class CCustomListBox;
 class CCustomListBoxEntry;
@@ -10,6 +11,7 @@ class CCustomListGrid;
 class CDataDefObject;
 class CEffectTriggerDef;
 class CMessageData;
+class CPropModelType;
 class CSpinner;
 class CTileDesign;
 class CTileDesignObject;
@@ -334,6 +336,11 @@ private:
     // ---- Palette helpers (TileEditorWndPalettes.cpp) ----
     // A palette of the prop model types carrying the tag.
     void FillTaggedPalette(const char* titleKey, const char* tag);
+    // A palette of the prop model types that pass the test, under the title
+    // (a key of the window's table), with the filter buttons as
+    // ShowPaletteFilters shows them for the labels and filter bytes.
+    void FillPropTypePalette(const char* titleKey, const std::function<bool(const CPropModelType&)>& passes,
+                             const char* const* labels, const uint8_t* filters);
     // Filter buttons 56..59 shown with the labels (keys of the window's
     // table) and selected as the filter bytes say; hidden for null labels.
     void ShowPaletteFilters(const char* const* labels, const uint8_t* filters);

@@ -193,38 +193,18 @@ void CTileEditorWnd::ToggleFilter(int32_t position)
 
 void CTileEditorWnd::FillStructurePalette()
 {
-    if (m_PaletteList == nullptr) {
-        return;
-    }
-    m_PaletteList->RemoveAllEntries();
-    SetStaticText(CONTROL_LIST_TITLE, PaletteText("Structure"));
-    for (int32_t index = 0; index < GetNumPropModelTypes(); ++index) {
-        SmartPtr<CPropModelType> type;
-        type.Attach(GetPropModelTypeByIndex(index));
-        if (type && PalettePassesStructureFilters(*type, m_StructureFilters)) {
-            AddPaletteRow(type.Get());
-        }
-    }
-    ShowPaletteFilters(PALETTE_STRUCTURE_LABELS, m_StructureFilters);
-    SetControlShown(CONTROL_LIST_CONTAINER, true);
+    FillPropTypePalette(
+        "Structure",
+        [this](const CPropModelType& type) { return PalettePassesStructureFilters(type, m_StructureFilters); },
+        PALETTE_STRUCTURE_LABELS, m_StructureFilters);
 }
 
 void CTileEditorWnd::FillLandscapePalette()
 {
-    if (m_PaletteList == nullptr) {
-        return;
-    }
-    m_PaletteList->RemoveAllEntries();
-    SetStaticText(CONTROL_LIST_TITLE, PaletteText("Landscape"));
-    for (int32_t index = 0; index < GetNumPropModelTypes(); ++index) {
-        SmartPtr<CPropModelType> type;
-        type.Attach(GetPropModelTypeByIndex(index));
-        if (type && PalettePassesLandscapeFilters(*type, m_LandscapeFilters)) {
-            AddPaletteRow(type.Get());
-        }
-    }
-    ShowPaletteFilters(PALETTE_LANDSCAPE_LABELS, m_LandscapeFilters);
-    SetControlShown(CONTROL_LIST_CONTAINER, true);
+    FillPropTypePalette(
+        "Landscape",
+        [this](const CPropModelType& type) { return PalettePassesLandscapeFilters(type, m_LandscapeFilters); },
+        PALETTE_LANDSCAPE_LABELS, m_LandscapeFilters);
 }
 
 void CTileEditorWnd::FillEmitterPalette()
@@ -253,18 +233,9 @@ void CTileEditorWnd::FillPedestriansPalette()
     if (m_PaletteList == nullptr) {
         return;
     }
-    m_PaletteList->RemoveAllEntries();
-    SetStaticText(CONTROL_LIST_TITLE, PaletteText("Pedestrians"));
-    for (int32_t index = 0; index < GetNumPropModelTypes(); ++index) {
-        SmartPtr<CPropModelType> type;
-        type.Attach(GetPropModelTypeByIndex(index));
-        if (IsPedestrianPropType(type.Get())) {
-            AddPaletteRow(type.Get());
-        }
-    }
-    ShowPaletteFilters(nullptr, nullptr);
+    FillPropTypePalette(
+        "Pedestrians", [](const CPropModelType& type) { return IsPedestrianPropType(&type); }, nullptr, nullptr);
     HideToolPanels();
-    SetControlShown(CONTROL_LIST_CONTAINER, true);
 }
 
 void CTileEditorWnd::FillResourcesPalette()
@@ -495,6 +466,14 @@ void CTileEditorWnd::MarkGridEntryClicked()
 
 void CTileEditorWnd::FillTaggedPalette(const char* titleKey, const char* tag)
 {
+    FillPropTypePalette(
+        titleKey, [tag](const CPropModelType& type) { return type.FindTag(tag); }, nullptr, nullptr);
+}
+
+void CTileEditorWnd::FillPropTypePalette(const char* titleKey,
+                                         const std::function<bool(const CPropModelType&)>& passes,
+                                         const char* const* labels, const uint8_t* filters)
+{
     if (m_PaletteList == nullptr) {
         return;
     }
@@ -503,11 +482,11 @@ void CTileEditorWnd::FillTaggedPalette(const char* titleKey, const char* tag)
     for (int32_t index = 0; index < GetNumPropModelTypes(); ++index) {
         SmartPtr<CPropModelType> type;
         type.Attach(GetPropModelTypeByIndex(index));
-        if (type && type->FindTag(tag)) {
+        if (type && passes(*type)) {
             AddPaletteRow(type.Get());
         }
     }
-    ShowPaletteFilters(nullptr, nullptr);
+    ShowPaletteFilters(labels, filters);
     SetControlShown(CONTROL_LIST_CONTAINER, true);
 }
 
