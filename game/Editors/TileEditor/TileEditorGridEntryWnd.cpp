@@ -7,6 +7,7 @@
 #include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/MWinMessages.h"
 #include "game/Defs/Terrain/PropModelType.h"
+#include "game/Editors/TileEditor/TileEditorEntryRows.h"
 #include "game/Editors/TileEditor/TileEditorViewWindow.h"
 #include "game/Editors/TileEditor/TileEditorWnd.h"
 #include "game/Screens/InfoCards/ToolTipWindowKinds.h"
@@ -20,18 +21,8 @@ CTileEditorGridEntryWnd::CTileEditorGridEntryWnd(CCustomListBox* grid) : CCustom
     SetName("TileEditorGridEntry");
     SetControlName("Title_Edit_Grid_Entry", CONTROL_BACK);
     SetControlName("Title_Edit_Grid_Entry_Picture", CONTROL_PICTURE);
-    if (FAILED(LoadRowLayout(GetLayoutName()))) {
-        return;
-    }
-    ClearFlags(FLAG_SELF_CHANGING);
-    if (MWin* back = GetControl(CONTROL_BACK)) {
-        SetSize(uint16_t(back->GetWidth()), uint16_t(back->GetHeight()));
-        // The back takes the click that selects the entry in the view.
-        back->SetMouseTransparent(false);
-    }
-    SetMouseTransparent(false);
-    UpdateSubtreeMouseTransparency();
-    Initialize();
+    // The back takes the click that selects the entry in the view.
+    LoadTileEditorRowLayout(*this, GetLayoutName(), CONTROL_BACK, true);
 }
 
 CTileEditorGridEntryWnd::~CTileEditorGridEntryWnd() = default;
@@ -52,11 +43,7 @@ void CTileEditorGridEntryWnd::SetObject(CTileDesignObject* object)
     if (object != nullptr && object->GetObjectType() == CPropModelType::TYPE_ID) {
         thumb = object->GetThumbnail();
     }
-    if (thumb != nullptr && thumb[0] != '\0') {
-        SetPictureFrame(CONTROL_PICTURE, thumb, false);
-    } else {
-        SetPictureFrameTexture(CONTROL_PICTURE, nullptr, true);
-    }
+    ShowTileEditorRowImage(*this, CONTROL_PICTURE, thumb);
     const std::string name = object != nullptr ? object->GetModelDisplayName() : std::string();
     SetControlToolTipText(CONTROL_PICTURE, name.c_str(), TOOLTIP_WINDOW_BASIC);
 }

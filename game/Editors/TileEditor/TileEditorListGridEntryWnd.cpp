@@ -8,6 +8,7 @@
 #include "engine/EffectSequencerBlueprint.h"
 #include "engine/GUI/MWinMessages.h"
 #include "game/Defs/Terrain/PropModelType.h"
+#include "game/Editors/TileEditor/TileEditorEntryRows.h"
 #include "game/Screens/InfoCards/ToolTipWindowKinds.h"
 
 CTileEditorListGridEntryWnd::CTileEditorListGridEntryWnd(CCustomListBox* list) : CCustomListBoxEntry(list)
@@ -15,18 +16,8 @@ CTileEditorListGridEntryWnd::CTileEditorListGridEntryWnd(CCustomListBox* list) :
     SetName("TileEditListGridEntryWnd");
     SetControlName("TileBuilder_Grid_Entry_Back", CONTROL_BACK);
     SetControlName("TileBuilder_Grid_Entry_Image", CONTROL_IMAGE);
-    if (FAILED(LoadRowLayout(GetLayoutName()))) {
-        return;
-    }
-    ClearFlags(FLAG_SELF_CHANGING);
-    if (MWin* back = GetControl(CONTROL_BACK)) {
-        SetSize(uint16_t(back->GetWidth()), uint16_t(back->GetHeight()));
-        // The back takes the clicks the list turns into the row's selection.
-        back->SetMouseTransparent(false);
-    }
-    SetMouseTransparent(false);
-    UpdateSubtreeMouseTransparency();
-    Initialize();
+    // The back takes the clicks the list turns into the row's selection.
+    LoadTileEditorRowLayout(*this, GetLayoutName(), CONTROL_BACK, true);
 }
 
 CTileEditorListGridEntryWnd::~CTileEditorListGridEntryWnd() = default;
@@ -63,20 +54,9 @@ void CTileEditorListGridEntryWnd::SetImage(const char* path)
 {
     m_Image = path != nullptr ? path : "";
     if (m_Image.empty()) {
-        if (const auto* type = dynamic_cast<const CPropModelType*>(m_Definition.Get())) {
-            m_Image = type->GetThumb();
-        }
+        m_Image = GetTileEditorRowThumb(m_Definition.Get());
     }
-    if (GetControl(CONTROL_IMAGE) == nullptr) {
-        return;
-    }
-    // An empty name would be looked up as a texture: the picture is cleared
-    // instead.
-    if (m_Image.empty()) {
-        SetPictureFrameTexture(CONTROL_IMAGE, nullptr, true);
-    } else {
-        SetPictureFrame(CONTROL_IMAGE, m_Image.c_str(), false);
-    }
+    ShowTileEditorRowImage(*this, CONTROL_IMAGE, m_Image.c_str());
 }
 
 void CTileEditorListGridEntryWnd::SetTitle(const char* text)

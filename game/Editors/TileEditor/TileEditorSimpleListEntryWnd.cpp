@@ -6,6 +6,7 @@
 #include "engine/Data/DataDefObject.h"
 #include "engine/EffectSequencerBlueprint.h"
 #include "game/Defs/Terrain/PropModelType.h"
+#include "game/Editors/TileEditor/TileEditorEntryRows.h"
 #include "game/TileDesigns/TileDesign.h"
 #include "game/TileDesigns/TileDesignManager.h"
 
@@ -15,14 +16,7 @@ CTileEditorSimpleListEntryWnd::CTileEditorSimpleListEntryWnd(CCustomListBox* lis
     SetControlName("TileBuilder_Simple_Entry_Back", CONTROL_BACK);
     SetControlName("TileBuilder_Simple_Entry_Image", CONTROL_IMAGE);
     SetControlName("TileBuilder_Simple_Entry_Title", CONTROL_TITLE);
-    if (FAILED(LoadRowLayout(GetLayoutName()))) {
-        return;
-    }
-    ClearFlags(FLAG_SELF_CHANGING);
-    if (const MWin* back = GetControl(CONTROL_BACK)) {
-        SetSize(uint16_t(back->GetWidth()), uint16_t(back->GetHeight()));
-    }
-    Initialize();
+    LoadTileEditorRowLayout(*this, GetLayoutName(), CONTROL_BACK, false);
 }
 
 CTileEditorSimpleListEntryWnd::~CTileEditorSimpleListEntryWnd()
@@ -86,21 +80,12 @@ void CTileEditorSimpleListEntryWnd::SetImage(const char* path)
     m_Image = path != nullptr ? path : "";
     if (m_Image.empty()) {
         if (m_Kind == KIND_PROP_MODEL || m_Kind == KIND_PROP_MODEL_OTHER) {
-            if (const auto* type = dynamic_cast<const CPropModelType*>(m_Definition.Get())) {
-                m_Image = type->GetThumb();
-            }
+            m_Image = GetTileEditorRowThumb(m_Definition.Get());
         } else {
             m_Image = DEFAULT_ICON;
         }
     }
-    if (GetControl(CONTROL_IMAGE) == nullptr) {
-        return;
-    }
-    if (m_Image.empty()) {
-        SetPictureFrameTexture(CONTROL_IMAGE, nullptr, true);
-    } else {
-        SetPictureFrame(CONTROL_IMAGE, m_Image.c_str(), false);
-    }
+    ShowTileEditorRowImage(*this, CONTROL_IMAGE, m_Image.c_str());
 }
 
 void CTileEditorSimpleListEntryWnd::SetTitle(const char* text)
