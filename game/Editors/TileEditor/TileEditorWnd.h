@@ -344,6 +344,13 @@ private:
     // Filter buttons 56..59 shown with the labels (keys of the window's
     // table) and selected as the filter bytes say; hidden for null labels.
     void ShowPaletteFilters(const char* const* labels, const uint8_t* filters);
+
+    // ---- Tools buttons (TileEditorWndPanels.cpp) ----
+    // The tools button shown selected and the other two not; then, by the
+    // view's mode, the panel it opens for an object or for an effect (null:
+    // none). Without a view every panel hides.
+    void OpenToolsButton(uint32_t button, void (CTileEditorWnd::*showObjectPanel)(),
+                         void (CTileEditorWnd::*showEffectPanel)());
     // The pick of a palette row by the current tool; nothing for a row of
     // another class.
     void PickPaletteRow(CCustomListBoxEntry* row);

@@ -93,49 +93,36 @@ void CTileEditorWnd::ShowEffectToolButtons()
 
 void CTileEditorWnd::OnToolsButton1()
 {
-    SetControlSelected(CONTROL_TOOLS_BUTTON_1, true);
-    SetControlSelected(CONTROL_TOOLS_BUTTON_2, false);
-    SetControlSelected(CONTROL_TOOLS_BUTTON_3, false);
-    if (m_View == nullptr) {
-        HideToolPanels();
-        return;
-    }
-    const int32_t mode = m_View->GetMode();
-    if (IsTileEditorObjectMode(mode)) {
-        ShowTransformPanel();
-    } else if (IsTileEditorEffectMode(mode)) {
-        ShowEmitterPanel();
-    }
+    OpenToolsButton(CONTROL_TOOLS_BUTTON_1, &CTileEditorWnd::ShowTransformPanel, &CTileEditorWnd::ShowEmitterPanel);
 }
 
 void CTileEditorWnd::OnToolsButton2()
 {
-    SetControlSelected(CONTROL_TOOLS_BUTTON_1, false);
-    SetControlSelected(CONTROL_TOOLS_BUTTON_2, true);
-    SetControlSelected(CONTROL_TOOLS_BUTTON_3, false);
+    OpenToolsButton(CONTROL_TOOLS_BUTTON_2, &CTileEditorWnd::ShowAnimationPanel, &CTileEditorWnd::ShowMiscPanel);
+}
+
+void CTileEditorWnd::OnToolsButton3()
+{
+    // An effect has two panels: the third button opens none for it.
+    OpenToolsButton(CONTROL_TOOLS_BUTTON_3, &CTileEditorWnd::ShowMiscPanel, nullptr);
+}
+
+void CTileEditorWnd::OpenToolsButton(uint32_t button, void (CTileEditorWnd::*showObjectPanel)(),
+                                     void (CTileEditorWnd::*showEffectPanel)())
+{
+    for (uint32_t control : {CONTROL_TOOLS_BUTTON_1, CONTROL_TOOLS_BUTTON_2, CONTROL_TOOLS_BUTTON_3}) {
+        SetControlSelected(control, control == button);
+    }
     if (m_View == nullptr) {
         HideToolPanels();
         return;
     }
     const int32_t mode = m_View->GetMode();
-    if (IsTileEditorObjectMode(mode)) {
-        ShowAnimationPanel();
-    } else if (IsTileEditorEffectMode(mode)) {
-        ShowMiscPanel();
-    }
-}
-
-void CTileEditorWnd::OnToolsButton3()
-{
-    SetControlSelected(CONTROL_TOOLS_BUTTON_1, false);
-    SetControlSelected(CONTROL_TOOLS_BUTTON_2, false);
-    SetControlSelected(CONTROL_TOOLS_BUTTON_3, true);
-    if (m_View == nullptr) {
-        HideToolPanels();
-        return;
-    }
-    if (IsTileEditorObjectMode(m_View->GetMode())) {
-        ShowMiscPanel();
+    void (CTileEditorWnd::*showPanel)() = IsTileEditorObjectMode(mode)   ? showObjectPanel
+                                          : IsTileEditorEffectMode(mode) ? showEffectPanel
+                                                                         : nullptr;
+    if (showPanel != nullptr) {
+        (this->*showPanel)();
     }
 }
 
