@@ -20,7 +20,7 @@
 #include "game/OrvanePopupManager.h"
 #include "game/PopupWindows.h"
 #include "tests/engine/Core/TestLog.h"
-#include "tests/game/Editors/TileEditor/TileEditorViewTestFixture.h"
+#include "tests/game/Editors/TileEditor/TileEditorScreenTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -32,33 +32,15 @@ namespace
 // root (which makes its view and its options window), with the tables the
 // window and its options use and a popup manager. The options window is
 // opened on the editor as popup 33 would open it.
-class TileEditorOptionsWndTest : public TileEditorViewTest
+class TileEditorOptionsWndTest : public TileEditorScreenTest
 {
 protected:
-    TileEditorOptionsWndTest() : m_Manager(&m_Root)
+    TileEditorOptionsWndTest()
+        : TileEditorScreenTest(
+              {"TileEditorWnd", "TileEditorOptionsWnd", "General", CTileEditorTransformSubWnd::STRING_TABLE})
     {
-        const std::string data = GetTestDataDir();
-        ScanLayoutFolder((data + "/Screens").c_str(), 0);
-        for (const char* table : {"TileEditorWnd", "TileEditorOptionsWnd", "General",
-                                  CTileEditorTransformSubWnd::STRING_TABLE}) {
-            GetStringTableManager().LoadFile((data + "/Data/English/" + table + ".str").c_str());
-        }
-        SetOrvanePopupManager(&m_Manager);
-        CTileEditorViewWindow::RegisterUserType();
-        m_Editor = new CTileEditorWnd(&m_Root);
-        m_Editor->Initialize();
-        m_View = m_Editor->GetView();
+        MakeEditor();
         m_Options = m_Editor->GetOptionsWindow();
-    }
-    ~TileEditorOptionsWndTest() override
-    {
-        SetOrvanePopupManager(nullptr);
-        ClearPopupWindows();
-        m_Root.DeleteAllChildren();
-        m_View = nullptr;
-        RunDeferredDeletion(1);
-        ClearLayoutCache();
-        ClearLayoutFileIndex();
     }
 
     // The options window as popup 33 opens it on the editor.
@@ -93,9 +75,6 @@ protected:
         return frame != nullptr && !frame->IsHidden(false);
     }
 
-    CTestLog m_Log;
-    COrvanePopupManager m_Manager;
-    CTileEditorWnd* m_Editor = nullptr;          // the root's tree deletes it
     CTileEditorOptionsWnd* m_Options = nullptr;  // the editor's child
 };
 } // namespace

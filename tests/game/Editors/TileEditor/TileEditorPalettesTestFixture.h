@@ -5,19 +5,11 @@
 #include "engine/EffectSequencerRegistry.h"
 #include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/CustomListGrid.h"
-#include "engine/GUI/LayoutCache.h"
-#include "engine/GUI/LayoutFileIndex.h"
-#include "engine/GUI/MWinDeletionList.h"
 #include "engine/GUI/MWinMessages.h"
-#include "engine/GUI/StringTableManager.h"
 #include "game/Editors/TileEditor/TileEditorListGridEntryWnd.h"
 #include "game/Editors/TileEditor/TileEditorSimpleListEntryWnd.h"
 #include "game/Editors/TileEditor/TileEditorWnd.h"
-#include "game/OrvanePopupManager.h"
-#include "game/PopupWindows.h"
-#include "tests/TestPaths.h"
-#include "tests/engine/Core/TestLog.h"
-#include "tests/game/Editors/TileEditor/TileEditorViewTestFixture.h"
+#include "tests/game/Editors/TileEditor/TileEditorScreenTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -32,34 +24,13 @@
 //   Test_Mossrock  Landscape, Plant, Rock
 //   Test_Stump     Landscape (neither plant nor rock), a "Thumb"
 //   Test_Walker    Pedestrian
-class TileEditorPalettesTest : public TileEditorViewTest
+class TileEditorPalettesTest : public TileEditorScreenTest
 {
 protected:
-    TileEditorPalettesTest() : m_Manager(&m_Root)
+    TileEditorPalettesTest() : TileEditorScreenTest({"TileEditorWnd", "General"})
     {
-        const std::string data = GetTestDataDir();
-        ScanLayoutFolder((data + "/Screens").c_str(), 0);
-        for (const char* table : {"TileEditorWnd", "General"}) {
-            GetStringTableManager().LoadFile((data + "/Data/English/" + table + ".str").c_str());
-        }
-        SetOrvanePopupManager(&m_Manager);
         LoadMoreProps();
-        m_Editor = new CTileEditorWnd(&m_Root);
-        m_Editor->Initialize();
-        m_View = m_Editor->GetView();
-    }
-
-    ~TileEditorPalettesTest() override
-    {
-        // The rows and entries hold definitions and objects: they go first.
-        m_Root.DeleteAllChildren();
-        m_Editor = nullptr;
-        m_View = nullptr;
-        RunDeferredDeletion(1);
-        SetOrvanePopupManager(nullptr);
-        ClearPopupWindows();
-        ClearLayoutCache();
-        ClearLayoutFileIndex();
+        MakeEditor();
     }
 
     CCustomListBox* Palette() const { return m_Editor->GetPaletteList(); }
@@ -126,10 +97,6 @@ protected:
         object->SetKeepAlive(0);
         return SmartPtr<T>(object);
     }
-
-    CTestLog m_Log;
-    COrvanePopupManager m_Manager;
-    CTileEditorWnd* m_Editor = nullptr;   // the root's child
 
 private:
     static void LoadMoreProps()

@@ -24,7 +24,7 @@
 #include "game/OrvanePopupManager.h"
 #include "game/PopupWindows.h"
 #include "tests/engine/Core/TestLog.h"
-#include "tests/game/Editors/TileEditor/TileEditorViewTestFixture.h"
+#include "tests/game/Editors/TileEditor/TileEditorScreenTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -50,32 +50,18 @@ void MovePanelSlider(TPanel& panel, Slider* slider, uint32_t control, int32_t va
 // The four panels made from their layouts under the root, each given the
 // view (initialised, holding its placement object), with the panels'
 // tables and a popup manager.
-class TileEditorPanelsTest : public TileEditorViewTest
+class TileEditorPanelsTest : public TileEditorScreenTest
 {
 protected:
-    TileEditorPanelsTest() : m_Manager(&m_Root)
+    TileEditorPanelsTest()
+        : TileEditorScreenTest({CTileEditorTransformSubWnd::STRING_TABLE, CTileEditorAnimationSubWnd::STRING_TABLE,
+                                CTileEditorEmitterSubWnd::STRING_TABLE, CTileEditorMiscSubWnd::STRING_TABLE})
     {
-        const std::string data = GetTestDataDir();
-        ScanLayoutFolder((data + "/Screens").c_str(), 0);
-        for (const char* table : {CTileEditorTransformSubWnd::STRING_TABLE, CTileEditorAnimationSubWnd::STRING_TABLE,
-                                  CTileEditorEmitterSubWnd::STRING_TABLE, CTileEditorMiscSubWnd::STRING_TABLE}) {
-            GetStringTableManager().LoadFile((data + "/Data/English/" + table + ".str").c_str());
-        }
-        SetOrvanePopupManager(&m_Manager);
         MakeView();
         m_Transform = MakePanel<CTileEditorTransformSubWnd>();
         m_Animation = MakePanel<CTileEditorAnimationSubWnd>();
         m_Emitter = MakePanel<CTileEditorEmitterSubWnd>();
         m_Misc = MakePanel<CTileEditorMiscSubWnd>();
-    }
-    ~TileEditorPanelsTest() override
-    {
-        SetOrvanePopupManager(nullptr);
-        ClearPopupWindows();
-        m_Root.DeleteAllChildren();
-        RunDeferredDeletion(1);
-        ClearLayoutCache();
-        ClearLayoutFileIndex();
     }
 
     template <class TPanel>
@@ -89,8 +75,6 @@ protected:
 
     CTileDesignObject& Held() const { return *m_View->GetHeldObject(); }
 
-    CTestLog m_Log;
-    COrvanePopupManager m_Manager;
     // The root's tree deletes them.
     CTileEditorTransformSubWnd* m_Transform = nullptr;
     CTileEditorAnimationSubWnd* m_Animation = nullptr;
@@ -100,33 +84,15 @@ protected:
 
 // The tile editor window made and initialised from its layout under the
 // root: its view, and its panels on the tools sheet holding that view.
-class TileEditorToolsPanelTest : public TileEditorViewTest
+class TileEditorToolsPanelTest : public TileEditorScreenTest
 {
 protected:
-    TileEditorToolsPanelTest() : m_Manager(&m_Root)
+    TileEditorToolsPanelTest()
+        : TileEditorScreenTest({"TileEditorWnd", "TileEditorOptionsWnd", "General",
+                                CTileEditorTransformSubWnd::STRING_TABLE, CTileEditorAnimationSubWnd::STRING_TABLE,
+                                CTileEditorEmitterSubWnd::STRING_TABLE, CTileEditorMiscSubWnd::STRING_TABLE})
     {
-        const std::string data = GetTestDataDir();
-        ScanLayoutFolder((data + "/Screens").c_str(), 0);
-        for (const char* table : {"TileEditorWnd", "TileEditorOptionsWnd", "General",
-                                  CTileEditorTransformSubWnd::STRING_TABLE, CTileEditorAnimationSubWnd::STRING_TABLE,
-                                  CTileEditorEmitterSubWnd::STRING_TABLE, CTileEditorMiscSubWnd::STRING_TABLE}) {
-            GetStringTableManager().LoadFile((data + "/Data/English/" + table + ".str").c_str());
-        }
-        SetOrvanePopupManager(&m_Manager);
-        CTileEditorViewWindow::RegisterUserType();
-        m_Editor = new CTileEditorWnd(&m_Root);
-        m_Editor->Initialize();
-        m_View = m_Editor->GetView();
-    }
-    ~TileEditorToolsPanelTest() override
-    {
-        SetOrvanePopupManager(nullptr);
-        ClearPopupWindows();
-        m_Root.DeleteAllChildren();
-        m_View = nullptr;
-        RunDeferredDeletion(1);
-        ClearLayoutCache();
-        ClearLayoutFileIndex();
+        MakeEditor();
     }
 
     // A control's own state: the editor itself is never shown here.
@@ -168,10 +134,6 @@ protected:
     {
         m_Editor->HandleMessage(m_Editor, MakeMWinMessage(MWIN_BUTTON_CLICKED, uint16_t(control)), 0, 0);
     }
-
-    CTestLog m_Log;
-    COrvanePopupManager m_Manager;
-    CTileEditorWnd* m_Editor = nullptr;   // the root's tree deletes it
 };
 } // namespace
 

@@ -21,6 +21,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,28 @@ void Touch(const std::filesystem::path& path)
 class TileEditorWndPalettes : public TileEditorPalettesTest
 {
 protected:
+    // Filter bytes chosen by their buttons and the palette they list.
+    struct SFilterCase
+    {
+        const char* name;
+        uint8_t filters[4];
+        Titles titles;
+    };
+
+    // Each case's filters chosen on the tool's own filter bytes: the bytes
+    // then read as chosen and the palette lists the case's titles.
+    void ExpectFilterCases(const uint8_t* filters, std::span<const SFilterCase> cases)
+    {
+        for (const SFilterCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            ChooseFilters(filters, c.filters);
+            for (uint32_t i = 0; i < 4; ++i) {
+                EXPECT_EQ(filters[i], c.filters[i]) << "filter " << i;
+            }
+            EXPECT_EQ(PaletteTitles(), c.titles);
+        }
+    }
+
     // Flips the tool's filters that differ from the wanted ones, by their
     // buttons (56..59).
     void ChooseFilters(const uint8_t* current, const uint8_t (&wanted)[4])
@@ -69,13 +92,8 @@ protected:
 TEST_F(TileEditorWndPalettes, StructureFiltersListByKingdomUmbrantAndDungeonTags)
 {
     ASSERT_NE(Palette(), nullptr);
-    struct SCase
-    {
-        const char* name;
-        uint8_t filters[4];   // Kingdom, Umbrant, Misc, Favorites
-        Titles titles;
-    };
-    const SCase cases[] = {
+    // Filters: Kingdom, Umbrant, Misc, Favorites.
+    const SFilterCase cases[] = {
         {"all on", {1, 1, 1, 1}, {"Crate", "Hut", "Vault"}},
         {"kingdom", {1, 0, 0, 0}, {"Crate"}},
         {"umbrant and misc", {0, 1, 1, 0}, {"Hut", "Vault"}},
@@ -84,26 +102,14 @@ TEST_F(TileEditorWndPalettes, StructureFiltersListByKingdomUmbrantAndDungeonTags
     };
     Press(CTileEditorWnd::CONTROL_STRUCTURE);
     EXPECT_EQ(m_Editor->GetCurrentTool(), CTileEditorWnd::CONTROL_STRUCTURE);
-    for (const SCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        ChooseFilters(m_Editor->GetStructureFilters(), c.filters);
-        for (uint32_t i = 0; i < 4; ++i) {
-            EXPECT_EQ(m_Editor->GetStructureFilters()[i], c.filters[i]) << "filter " << i;
-        }
-        EXPECT_EQ(PaletteTitles(), c.titles);
-    }
+    ExpectFilterCases(m_Editor->GetStructureFilters(), cases);
 }
 
 TEST_F(TileEditorWndPalettes, LandscapeTypeThatIsPlantAndRockShowsUnderEitherNeverUnderOther)
 {
     ASSERT_NE(Palette(), nullptr);
-    struct SCase
-    {
-        const char* name;
-        uint8_t filters[4];   // Plants, Rocks, Other, Favorites
-        Titles titles;
-    };
-    const SCase cases[] = {
+    // Filters: Plants, Rocks, Other, Favorites.
+    const SFilterCase cases[] = {
         {"plants", {1, 0, 0, 1}, {"Bush", "Mossrock"}},
         {"rocks", {0, 1, 0, 1}, {"Boulder", "Mossrock"}},
         {"other", {0, 0, 1, 1}, {"Stump"}},
@@ -112,11 +118,7 @@ TEST_F(TileEditorWndPalettes, LandscapeTypeThatIsPlantAndRockShowsUnderEitherNev
         {"none", {0, 0, 0, 1}, {}},
     };
     Press(CTileEditorWnd::CONTROL_LANDSCAPE);
-    for (const SCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        ChooseFilters(m_Editor->GetLandscapeFilters(), c.filters);
-        EXPECT_EQ(PaletteTitles(), c.titles);
-    }
+    ExpectFilterCases(m_Editor->GetLandscapeFilters(), cases);
     // The Landscape filters are the Landscape tool's own: the Structure
     // palette still lists by its own.
     Press(CTileEditorWnd::CONTROL_STRUCTURE);
