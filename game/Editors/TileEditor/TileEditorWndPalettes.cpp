@@ -113,6 +113,44 @@ bool PaletteIsPushButton(const MWin* control)
 {
     return dynamic_cast<const PushButton*>(control) != nullptr;
 }
+
+// A new component grid entry of the window, clicking into its view; null
+// when none could be made. The caller fills and adds it.
+CTileEditorGridEntryWnd* MakeTileEditorGridEntry(CCustomListGrid& grid, CTileEditorWnd* owner,
+                                                 CTileEditorViewWindow* view)
+{
+    auto* entry = new (std::nothrow) CTileEditorGridEntryWnd(&grid);
+    if (entry == nullptr) {
+        return nullptr;
+    }
+    entry->SetOwner(owner);
+    entry->SetView(view);
+    return entry;
+}
+
+// The grid's first entry that passes the test, and its index; null for
+// none.
+template <class TMatch>
+CTileEditorGridEntryWnd* FindTileEditorGridEntry(CCustomListGrid& grid, TMatch matches, uint32_t* index = nullptr)
+{
+    for (uint32_t at = 0; at < grid.GetEntryCount(); ++at) {
+        auto* entry = dynamic_cast<CTileEditorGridEntryWnd*>(grid.GetEntry(at));
+        if (entry != nullptr && matches(*entry)) {
+            if (index != nullptr) {
+                *index = at;
+            }
+            return entry;
+        }
+    }
+    return nullptr;
+}
+
+// By name, not by pointer: the view may hand over the design's copy of
+// what the entry was made for.
+bool IsTileEditorGridName(const CDataDefObject* held, const CDataDefObject& wanted)
+{
+    return held != nullptr && strcasecmp(held->GetInternalName(), wanted.GetInternalName()) == 0;
+}
 } // namespace
 
 void CTileEditorWnd::SelectTool(uint32_t message)
@@ -348,14 +386,10 @@ void CTileEditorWnd::AddObjectEntry(CTileDesignObject* object)
     if (object == nullptr || m_ComponentGrid == nullptr) {
         return;
     }
-    auto* entry = new (std::nothrow) CTileEditorGridEntryWnd(m_ComponentGrid);
-    if (entry == nullptr) {
-        return;
+    if (CTileEditorGridEntryWnd* entry = MakeTileEditorGridEntry(*m_ComponentGrid, this, m_View)) {
+        entry->SetObject(object);
+        m_ComponentGrid->AddEntry(entry, 0, true);
     }
-    entry->SetOwner(this);
-    entry->SetView(m_View);
-    entry->SetObject(object);
-    m_ComponentGrid->AddEntry(entry, 0, true);
 }
 
 void CTileEditorWnd::AddEmitterEntry(CEffectTriggerDef* effect)
@@ -363,14 +397,10 @@ void CTileEditorWnd::AddEmitterEntry(CEffectTriggerDef* effect)
     if (effect == nullptr || m_ComponentGrid == nullptr) {
         return;
     }
-    auto* entry = new (std::nothrow) CTileEditorGridEntryWnd(m_ComponentGrid);
-    if (entry == nullptr) {
-        return;
+    if (CTileEditorGridEntryWnd* entry = MakeTileEditorGridEntry(*m_ComponentGrid, this, m_View)) {
+        entry->SetEffect(effect, "");
+        m_ComponentGrid->AddEntry(entry, 0, true);
     }
-    entry->SetOwner(this);
-    entry->SetView(m_View);
-    entry->SetEffect(effect, "");
-    m_ComponentGrid->AddEntry(entry, 0, true);
 }
 
 void CTileEditorWnd::SelectObjectEntry(CTileDesignObject* object, bool notify)
@@ -378,12 +408,9 @@ void CTileEditorWnd::SelectObjectEntry(CTileDesignObject* object, bool notify)
     if (object == nullptr || m_ComponentGrid == nullptr) {
         return;
     }
-    for (uint32_t index = 0; index < m_ComponentGrid->GetEntryCount(); ++index) {
-        auto* entry = dynamic_cast<CTileEditorGridEntryWnd*>(m_ComponentGrid->GetEntry(index));
-        if (entry != nullptr && entry->GetObject() == object) {
-            m_ComponentGrid->SetSelectedEntry(entry, notify, true);
-            return;
-        }
+    const auto held = [object](const CTileEditorGridEntryWnd& entry) { return entry.GetObject() == object; };
+    if (CTileEditorGridEntryWnd* entry = FindTileEditorGridEntry(*m_ComponentGrid, held)) {
+        m_ComponentGrid->SetSelectedEntry(entry, notify, true);
     }
 }
 
@@ -392,12 +419,9 @@ void CTileEditorWnd::SelectEmitterEntry(CEffectTriggerDef* effect, bool notify)
     if (effect == nullptr || m_ComponentGrid == nullptr) {
         return;
     }
-    for (uint32_t index = 0; index < m_ComponentGrid->GetEntryCount(); ++index) {
-        auto* entry = dynamic_cast<CTileEditorGridEntryWnd*>(m_ComponentGrid->GetEntry(index));
-        if (entry != nullptr && entry->GetEffect() == effect) {
-            m_ComponentGrid->SetSelectedEntry(entry, notify, true);
-            return;
-        }
+    const auto held = [effect](const CTileEditorGridEntryWnd& entry) { return entry.GetEffect() == effect; };
+    if (CTileEditorGridEntryWnd* entry = FindTileEditorGridEntry(*m_ComponentGrid, held)) {
+        m_ComponentGrid->SetSelectedEntry(entry, notify, true);
     }
 }
 
@@ -406,15 +430,12 @@ void CTileEditorWnd::RemoveObjectEntry(CTileDesignObject* object)
     if (object == nullptr || m_ComponentGrid == nullptr) {
         return;
     }
-    // By name, not by pointer: the view may hand over the design's copy of
-    // the object the entry was made for.
-    for (uint32_t index = 0; index < m_ComponentGrid->GetEntryCount(); ++index) {
-        const auto* entry = dynamic_cast<const CTileEditorGridEntryWnd*>(m_ComponentGrid->GetEntry(index));
-        const CTileDesignObject* held = entry != nullptr ? entry->GetObject() : nullptr;
-        if (held != nullptr && strcasecmp(held->GetInternalName(), object->GetInternalName()) == 0) {
-            m_ComponentGrid->RemoveEntryAt(index);
-            break;
-        }
+    const auto named = [object](const CTileEditorGridEntryWnd& entry) {
+        return IsTileEditorGridName(entry.GetObject(), *object);
+    };
+    uint32_t index = 0;
+    if (FindTileEditorGridEntry(*m_ComponentGrid, named, &index) != nullptr) {
+        m_ComponentGrid->RemoveEntryAt(index);
     }
     m_ComponentGrid->LayoutRows();
 }
@@ -424,13 +445,12 @@ void CTileEditorWnd::RemoveEmitterEntry(CEffectTriggerDef* effect)
     if (effect == nullptr || m_ComponentGrid == nullptr) {
         return;
     }
-    for (uint32_t index = 0; index < m_ComponentGrid->GetEntryCount(); ++index) {
-        const auto* entry = dynamic_cast<const CTileEditorGridEntryWnd*>(m_ComponentGrid->GetEntry(index));
-        const CEffectTriggerDef* held = entry != nullptr ? entry->GetEffect() : nullptr;
-        if (held != nullptr && strcasecmp(held->GetInternalName(), effect->GetInternalName()) == 0) {
-            m_ComponentGrid->RemoveEntryAt(index);
-            break;
-        }
+    const auto named = [effect](const CTileEditorGridEntryWnd& entry) {
+        return IsTileEditorGridName(entry.GetEffect(), *effect);
+    };
+    uint32_t index = 0;
+    if (FindTileEditorGridEntry(*m_ComponentGrid, named, &index) != nullptr) {
+        m_ComponentGrid->RemoveEntryAt(index);
     }
     m_ComponentGrid->LayoutRows();
 }
