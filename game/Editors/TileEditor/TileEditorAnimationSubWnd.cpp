@@ -26,36 +26,19 @@ constexpr SMapEditorControlName TILE_ANIMATION_CONTROL_NAMES[] = {
 constexpr uint32_t TILE_ANIMATION_SLIDER_CONTROLS[3] = {CTileEditorAnimationSubWnd::CONTROL_X,
                                          CTileEditorAnimationSubWnd::CONTROL_Y,
                                          CTileEditorAnimationSubWnd::CONTROL_Z};
-constexpr uint32_t TILE_ANIMATION_TITLE_CONTROLS[3] = {CTileEditorAnimationSubWnd::CONTROL_X_TITLE,
-                                        CTileEditorAnimationSubWnd::CONTROL_Y_TITLE,
-                                        CTileEditorAnimationSubWnd::CONTROL_Z_TITLE};
-constexpr const char* TILE_ANIMATION_TITLE_KEYS[3] = {"XAxisRotation", "YAxisRotation", "ZAxisRotation"};
+constexpr STileEditorPanelText TILE_ANIMATION_TEXTS[] = {
+    {CTileEditorAnimationSubWnd::CONTROL_X_TITLE, "XAxisRotation"},
+    {CTileEditorAnimationSubWnd::CONTROL_Y_TITLE, "YAxisRotation"},
+    {CTileEditorAnimationSubWnd::CONTROL_Z_TITLE, "ZAxisRotation"},
+};
 } // namespace
 
-CTileEditorAnimationSubWnd::CTileEditorAnimationSubWnd(MWin* parent) : classEditFieldWin(parent)
+CTileEditorAnimationSubWnd::CTileEditorAnimationSubWnd(MWin* parent)
+    : CTileEditorToolPanel(parent, "TileEditAnimationSubWnd", "screens\\TileEditAnimationSubWnd.zudedo")
 {
-    SetName("TileEditAnimationSubWnd");
-    SetLayoutFile("screens\\TileEditAnimationSubWnd.zudedo");
 }
 
 CTileEditorAnimationSubWnd::~CTileEditorAnimationSubWnd() = default;
-
-void CTileEditorAnimationSubWnd::Initialize()
-{
-    if (IsInitialized()) {
-        return;
-    }
-    SetupControls();
-    classEditFieldWin::Initialize();
-}
-
-int CTileEditorAnimationSubWnd::PollResources()
-{
-    if (!IsInitialized() && HasLayout()) {
-        Initialize();
-    }
-    return classEditFieldWin::PollResources();
-}
 
 intptr_t CTileEditorAnimationSubWnd::HandleMessage(MWin* /*window*/, uint32_t message, uintptr_t /*param*/,
                                                    uintptr_t /*data*/)
@@ -68,16 +51,6 @@ intptr_t CTileEditorAnimationSubWnd::HandleMessage(MWin* /*window*/, uint32_t me
         ApplyRotationSpeed();
     }
     return 1;
-}
-
-void CTileEditorAnimationSubWnd::SetView(CTileEditorViewWindow* view)
-{
-    // A first showing must not reset a selection it is about to show: the
-    // set-up runs before the view is held.
-    if (view != nullptr && !IsInitialized()) {
-        Initialize();
-    }
-    m_View = view;
 }
 
 void CTileEditorAnimationSubWnd::ResetAnimationPanel()
@@ -124,12 +97,7 @@ void CTileEditorAnimationSubWnd::SetupControls()
         m_Sliders[axis] = dynamic_cast<Slider*>(GetControl(TILE_ANIMATION_SLIDER_CONTROLS[axis]));
     }
     ResetAnimationPanel();
-    for (uint32_t axis = 0; axis < 3; ++axis) {
-        if (GetControl(TILE_ANIMATION_TITLE_CONTROLS[axis]) != nullptr) {
-            SetStaticText(TILE_ANIMATION_TITLE_CONTROLS[axis],
-                          GetTableString(STRING_TABLE, TILE_ANIMATION_TITLE_KEYS[axis], 0, 0));
-        }
-    }
+    SetTitleTexts(STRING_TABLE, TILE_ANIMATION_TEXTS);
 }
 
 void CTileEditorAnimationSubWnd::ApplyRotationSpeed()

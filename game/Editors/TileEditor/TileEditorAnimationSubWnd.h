@@ -1,11 +1,10 @@
 #pragma once
 
-#include "engine/GUI/EditFieldWin.h"
+#include "game/Editors/TileEditor/TileEditorPanelControls.h"
 
 #include <cstdint>
 
 class CTileDesignObject;
-class CTileEditorViewWindow;
 class Slider;
 
 // The tile editor's animation panel ("TileEditAnimationSubWnd"): the
@@ -17,7 +16,7 @@ class Slider;
 // sheet, and given the view when the window has it.
 //
 // Threads: main thread.
-class CTileEditorAnimationSubWnd : public classEditFieldWin
+class CTileEditorAnimationSubWnd : public CTileEditorToolPanel
 {
 public:
     // The panel's texts, its title ("WindowTitle") among them.
@@ -40,17 +39,7 @@ public:
     explicit CTileEditorAnimationSubWnd(MWin* parent);
     ~CTileEditorAnimationSubWnd() override;
 
-    // Once: the controls, a reset, the texts.
-    void Initialize() override;
-    // The panel is made ready on its first poll.
-    int PollResources() override;
     intptr_t HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data) override;
-
-    // Borrowed: the tile editor window's view, which outlives its panels.
-    // A panel without its controls is set up first, so its neutral start is
-    // written into no view.
-    void SetView(CTileEditorViewWindow* view);
-    CTileEditorViewWindow* GetView() const { return m_View; }
 
     // The three sliders centred (still), then applied.
     void ResetAnimationPanel();
@@ -67,9 +56,9 @@ public:
     Slider* GetSlider(uint32_t axis) const;
 
 private:
-    void SetupControls();
+    // Once: the controls, a reset, the texts.
+    void SetupControls() override;
     void ApplyRotationSpeed();
 
-    CTileEditorViewWindow* m_View = nullptr;   // borrowed
     Slider* m_Sliders[3] = {nullptr, nullptr, nullptr};   // controls 2, 4, 6; children of the layout
 };

@@ -24,34 +24,21 @@ constexpr SMapEditorControlName TILE_MISC_CONTROL_NAMES[] = {
     {"Tile_Edit_Misc_Height_Spinner", CTileEditorMiscSubWnd::CONTROL_HEIGHT},
 };
 
+constexpr STileEditorPanelText TILE_MISC_TEXTS[] = {
+    {CTileEditorMiscSubWnd::CONTROL_LOD_TITLE, "ZoomVisibility"},
+    {CTileEditorMiscSubWnd::CONTROL_HEIGHT_TITLE, "HeightPlacement"},
+};
+
 // The highest level of detail band; entry e stands for band 7 - e.
 constexpr int32_t TILE_MISC_TOP_LOD = 7;
 } // namespace
 
-CTileEditorMiscSubWnd::CTileEditorMiscSubWnd(MWin* parent) : classEditFieldWin(parent)
+CTileEditorMiscSubWnd::CTileEditorMiscSubWnd(MWin* parent)
+    : CTileEditorToolPanel(parent, "TileEditMiscSubWnd", "screens\\TileEditMiscSubWnd.zudedo")
 {
-    SetName("TileEditMiscSubWnd");
-    SetLayoutFile("screens\\TileEditMiscSubWnd.zudedo");
 }
 
 CTileEditorMiscSubWnd::~CTileEditorMiscSubWnd() = default;
-
-void CTileEditorMiscSubWnd::Initialize()
-{
-    if (IsInitialized()) {
-        return;
-    }
-    SetupControls();
-    classEditFieldWin::Initialize();
-}
-
-int CTileEditorMiscSubWnd::PollResources()
-{
-    if (!IsInitialized() && HasLayout()) {
-        Initialize();
-    }
-    return classEditFieldWin::PollResources();
-}
 
 intptr_t CTileEditorMiscSubWnd::HandleMessage(MWin* /*window*/, uint32_t message, uintptr_t /*param*/,
                                               uintptr_t data)
@@ -73,16 +60,6 @@ intptr_t CTileEditorMiscSubWnd::HandleMessage(MWin* /*window*/, uint32_t message
         m_View->SetIgnoreTerrain(m_HeightSpinner->GetSelectedIndex() != HEIGHT_AUTOMATIC ? 1 : 0);
     }
     return 1;
-}
-
-void CTileEditorMiscSubWnd::SetView(CTileEditorViewWindow* view)
-{
-    // A first showing must not reset a selection it is about to show: the
-    // set-up runs before the view is held.
-    if (view != nullptr && !IsInitialized()) {
-        Initialize();
-    }
-    m_View = view;
 }
 
 void CTileEditorMiscSubWnd::RefreshFromObject(CTileDesignObject* object)
@@ -131,10 +108,5 @@ void CTileEditorMiscSubWnd::SetupControls()
         m_HeightSpinner->AddValue(GetTableString(STRING_TABLE, "HeightFixed", 0, 0), false, nullptr);
         m_HeightSpinner->SetSelectedIndex(HEIGHT_AUTOMATIC);
     }
-    if (GetControl(CONTROL_LOD_TITLE) != nullptr) {
-        SetStaticText(CONTROL_LOD_TITLE, GetTableString(STRING_TABLE, "ZoomVisibility", 0, 0));
-    }
-    if (GetControl(CONTROL_HEIGHT_TITLE) != nullptr) {
-        SetStaticText(CONTROL_HEIGHT_TITLE, GetTableString(STRING_TABLE, "HeightPlacement", 0, 0));
-    }
+    SetTitleTexts(STRING_TABLE, TILE_MISC_TEXTS);
 }

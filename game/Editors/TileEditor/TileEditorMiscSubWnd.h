@@ -1,12 +1,11 @@
 #pragma once
 
-#include "engine/GUI/EditFieldWin.h"
+#include "game/Editors/TileEditor/TileEditorPanelControls.h"
 
 #include <cstdint>
 
 class CSpinner;
 class CTileDesignObject;
-class CTileEditorViewWindow;
 
 // The tile editor's misc panel ("TileEditMiscSubWnd"): the level of detail
 // at which the placed or selected object shows (eight distances, entry e
@@ -18,7 +17,7 @@ class CTileEditorViewWindow;
 // sheet, and given the view when the window has it.
 //
 // Threads: main thread.
-class CTileEditorMiscSubWnd : public classEditFieldWin
+class CTileEditorMiscSubWnd : public CTileEditorToolPanel
 {
 public:
     // The panel's texts, its title ("WindowTitle") among them.
@@ -42,18 +41,7 @@ public:
     explicit CTileEditorMiscSubWnd(MWin* parent);
     ~CTileEditorMiscSubWnd() override;
 
-    // Once: the controls, the spinners' entries (LOD entry 3, height
-    // automatic), the texts.
-    void Initialize() override;
-    // The panel is made ready on its first poll.
-    int PollResources() override;
     intptr_t HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data) override;
-
-    // Borrowed: the tile editor window's view, which outlives its panels.
-    // A panel without its controls is set up first, so its neutral start is
-    // written into no view.
-    void SetView(CTileEditorViewWindow* view);
-    CTileEditorViewWindow* GetView() const { return m_View; }
 
     // The spinners show the object (null, or a missing spinner, does
     // nothing). A level outside 0..7 shows entry 3, except -1 (the object
@@ -67,9 +55,10 @@ public:
     CSpinner* GetHeightSpinner() const { return m_HeightSpinner; }
 
 private:
-    void SetupControls();
+    // Once: the controls, the spinners' entries (LOD entry 3, height
+    // automatic), the texts.
+    void SetupControls() override;
 
-    CTileEditorViewWindow* m_View = nullptr;   // borrowed
-    CSpinner* m_LODSpinner = nullptr;          // control 2; children of the layout
-    CSpinner* m_HeightSpinner = nullptr;       // control 4
+    CSpinner* m_LODSpinner = nullptr;      // control 2; children of the layout
+    CSpinner* m_HeightSpinner = nullptr;   // control 4
 };

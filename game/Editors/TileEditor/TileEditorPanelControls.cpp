@@ -1,5 +1,6 @@
-// What the tile editor's transform and emitter panels share: the scale and
-// offset sliders, the view they write to, and the panel's set-up.
+// What the tile editor's tool panels share: the view they write to and the
+// panel's set-up; for the transform and emitter panels the scale and offset
+// sliders.
 
 #include "game/Editors/TileEditor/TileEditorPanelControls.h"
 
@@ -13,16 +14,16 @@ constexpr uint32_t TILE_PANEL_OFFSET_CONTROLS[3] = {CTileEditorSliderPanel::CONT
                                                     CTileEditorSliderPanel::CONTROL_OFFSET_Z};
 } // namespace
 
-CTileEditorSliderPanel::CTileEditorSliderPanel(MWin* parent, const char* name, const char* layoutFile)
+CTileEditorToolPanel::CTileEditorToolPanel(MWin* parent, const char* name, const char* layoutFile)
     : classEditFieldWin(parent)
 {
     SetName(name);
     SetLayoutFile(layoutFile);
 }
 
-CTileEditorSliderPanel::~CTileEditorSliderPanel() = default;
+CTileEditorToolPanel::~CTileEditorToolPanel() = default;
 
-void CTileEditorSliderPanel::Initialize()
+void CTileEditorToolPanel::Initialize()
 {
     if (IsInitialized()) {
         return;
@@ -31,7 +32,7 @@ void CTileEditorSliderPanel::Initialize()
     classEditFieldWin::Initialize();
 }
 
-int CTileEditorSliderPanel::PollResources()
+int CTileEditorToolPanel::PollResources()
 {
     if (!IsInitialized() && HasLayout()) {
         Initialize();
@@ -39,7 +40,7 @@ int CTileEditorSliderPanel::PollResources()
     return classEditFieldWin::PollResources();
 }
 
-void CTileEditorSliderPanel::SetView(CTileEditorViewWindow* view)
+void CTileEditorToolPanel::SetView(CTileEditorViewWindow* view)
 {
     // A first showing must not reset a selection it is about to show: the
     // set-up runs before the view is held.
@@ -48,6 +49,22 @@ void CTileEditorSliderPanel::SetView(CTileEditorViewWindow* view)
     }
     m_View = view;
 }
+
+void CTileEditorToolPanel::SetTitleTexts(const char* stringTable, std::span<const STileEditorPanelText> texts)
+{
+    for (const STileEditorPanelText& text : texts) {
+        if (GetControl(text.control) != nullptr) {
+            SetStaticText(text.control, GetTableString(stringTable, text.key, 0, 0));
+        }
+    }
+}
+
+CTileEditorSliderPanel::CTileEditorSliderPanel(MWin* parent, const char* name, const char* layoutFile)
+    : CTileEditorToolPanel(parent, name, layoutFile)
+{
+}
+
+CTileEditorSliderPanel::~CTileEditorSliderPanel() = default;
 
 Slider* CTileEditorSliderPanel::GetOffsetSlider(uint32_t axis) const
 {
@@ -90,13 +107,4 @@ intptr_t CTileEditorSliderPanel::HandleSliderMoved(uint32_t index)
         ApplyOffset();
     }
     return 1;
-}
-
-void CTileEditorSliderPanel::SetTitleTexts(const char* stringTable, std::span<const STileEditorPanelText> texts)
-{
-    for (const STileEditorPanelText& text : texts) {
-        if (GetControl(text.control) != nullptr) {
-            SetStaticText(text.control, GetTableString(stringTable, text.key, 0, 0));
-        }
-    }
 }
