@@ -80,10 +80,10 @@ void RestoreTileEditorDesign(CTileDesign* design, const STileEditorKeptDesign& k
 }
 
 // The player is told in a message box (popup 61); the log has the why.
-void ReportTileDesignSaveFailure(const classEditFieldWin& window, const std::string& name)
+void ReportTileDesignSaveFailure(const std::string& name)
 {
-    const char* title = window.GetString("SaveFailedTitle", 1, 0);
-    const char* format = window.GetString("SaveFailed", 1, 0);
+    const char* title = classEditFieldWin::GetTableString("TileEditorWnd", "SaveFailedTitle", 1, 0);
+    const char* format = classEditFieldWin::GetTableString("TileEditorWnd", "SaveFailed", 1, 0);
     const std::string text =
         FormatCheckedText("tile design save failure", format != nullptr ? format : TILE_EDITOR_SAVE_FAILED_TEXT,
                           TILE_EDITOR_SAVE_FAILED_TEXT, {SFormatArg::Text(name.c_str())});
@@ -174,7 +174,7 @@ int32_t CTileEditorWnd::SaveDesignAs(const char* chosenName)
     // before anything changes.
     if (name.empty() || CTileDesignManager::MakeTileDesignPath(name, false).empty()) {
         EchoDebugMessage("WARNING: Failed to save out tile design %s", name.c_str());
-        ReportTileDesignSaveFailure(*this, name);
+        ReportTileDesignSaveFailure(name);
         return 0;
     }
     const STileEditorKeptDesign kept = KeepTileEditorDesign(design.Get());
@@ -204,7 +204,7 @@ int32_t CTileEditorWnd::SaveDesignAs(const char* chosenName)
     if (saved == 0) {
         RestoreTileEditorDesign(design.Get(), kept);
         EchoDebugMessage("WARNING: Failed to save out tile design %s", name.c_str());
-        ReportTileDesignSaveFailure(*this, name);
+        ReportTileDesignSaveFailure(name);
         return 0;
     }
     // The shadow of what was written, once its file is in place.
