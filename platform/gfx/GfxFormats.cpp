@@ -253,10 +253,15 @@ int32_t GetVertexAttributeLocation(D3DDECLUSAGE usage, uint32_t usageIndex)
     case D3DDECLUSAGE_BLENDINDICES: return usageIndex == 0 ? 2 : -1;
     case D3DDECLUSAGE_NORMAL: return usageIndex == 0 ? 3 : -1;
     case D3DDECLUSAGE_COLOR: return usageIndex < 2 ? 4 + int32_t(usageIndex) : -1;
+    // GL promises 16 locations, not one a usage: the last two texture
+    // coordinates (the model batches' instance alpha and inverse) share
+    // theirs with the tangent and binormal, which no program reads. In one
+    // declaration the element listed later feeds the location.
     case D3DDECLUSAGE_TANGENT: return usageIndex == 0 ? 6 : -1;
     case D3DDECLUSAGE_BINORMAL: return usageIndex == 0 ? 7 : -1;
     case D3DDECLUSAGE_PSIZE: return usageIndex == 0 ? 8 : -1;
-    case D3DDECLUSAGE_TEXCOORD: return usageIndex < 8 ? 10 + int32_t(usageIndex) : -1;
+    case D3DDECLUSAGE_TEXCOORD:
+        return usageIndex < 6 ? 10 + int32_t(usageIndex) : usageIndex < 8 ? int32_t(usageIndex) : -1;
     default: return -1;
     }
 }
@@ -264,10 +269,19 @@ int32_t GetVertexAttributeLocation(D3DDECLUSAGE usage, uint32_t usageIndex)
 const char* GetVertexAttributeName(int32_t location)
 {
     static const char* const NAMES[VERTEX_ATTRIBUTE_COUNT] = {
-        "a_Position", "a_BlendWeight", "a_BlendIndices", "a_Normal",    "a_Color0",    "a_Color1",
-        "a_Tangent",  "a_Binormal",    "a_PointSize",    "a_Position1", "a_TexCoord0", "a_TexCoord1",
-        "a_TexCoord2", "a_TexCoord3",  "a_TexCoord4",    "a_TexCoord5", "a_TexCoord6", "a_TexCoord7",
+        "a_Position",  "a_BlendWeight", "a_BlendIndices", "a_Normal",    "a_Color0",    "a_Color1",
+        "a_Tangent",   "a_Binormal",    "a_PointSize",    "a_Position1", "a_TexCoord0", "a_TexCoord1",
+        "a_TexCoord2", "a_TexCoord3",   "a_TexCoord4",    "a_TexCoord5",
     };
     return location >= 0 && location < VERTEX_ATTRIBUTE_COUNT ? NAMES[location] : nullptr;
+}
+
+const char* GetVertexAttributeAlias(int32_t location)
+{
+    switch (location) {
+    case 6: return "a_TexCoord6";
+    case 7: return "a_TexCoord7";
+    default: return nullptr;
+    }
 }
 } // namespace platform

@@ -77,6 +77,10 @@ uint32_t BuildGlProgram(const char* vertexSource, const char* fragmentSource, st
         if (name != nullptr) {
             glBindAttribLocation(program, GLuint(location), name);
         }
+        const char* alias = GetVertexAttributeAlias(location);
+        if (alias != nullptr) {
+            glBindAttribLocation(program, GLuint(location), alias);
+        }
     }
     glLinkProgram(program);
     glDetachShader(program, vertex);

@@ -201,7 +201,8 @@ struct SGfxUniformDesc
 // layout qualifiers: a_Position (POSITION or POSITIONT), a_BlendWeight,
 // a_BlendIndices, a_Normal, a_Color0 (diffuse), a_Color1 (specular),
 // a_Tangent, a_Binormal, a_PointSize, a_Position1 (POSITION index 1),
-// a_TexCoord0 .. a_TexCoord7; see
+// a_TexCoord0 .. a_TexCoord7 (6 and 7 at the tangent's and binormal's
+// locations: a program reads one of each pair); see
 // GetVertexAttributeLocation. Colours arrive as 0..1 floats in red, green,
 // blue, alpha order whatever their packing.
 //
@@ -244,5 +245,10 @@ public:
 int32_t GetVertexAttributeLocation(D3DDECLUSAGE usage, uint32_t usageIndex);
 // "a_Position", ... for the locations above; null for others.
 const char* GetVertexAttributeName(int32_t location);
-constexpr int32_t VERTEX_ATTRIBUTE_COUNT = 18;
+// The second name bound to a shared location ("a_TexCoord6" at the
+// tangent's, "a_TexCoord7" at the binormal's); null for the others.
+const char* GetVertexAttributeAlias(int32_t location);
+// The locations GL guarantees (GL_MAX_VERTEX_ATTRIBS is at least 16): one
+// past them is refused, and its input reads as (0, 0, 0, 1).
+constexpr int32_t VERTEX_ATTRIBUTE_COUNT = 16;
 } // namespace platform
