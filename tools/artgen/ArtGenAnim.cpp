@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -790,22 +789,7 @@ CAnimMeshSection* MakeRigidSection(const SRigidGeometry& geometry, CAnimMaterial
     return section;
 }
 
-// The game's material channels by name: a material named otherwise takes
-// its channel from its id attribute, and without one the game draws it on
-// the see-through channel.
-bool IsMaterialChannelName(const char* name)
-{
-    static const char* const CHANNELS[] = {"FACTION",      "SKIN",         "HAIR",   "CLOTHING1",      "CLOTHING2",
-                                           "METAL",        "PRIMARY",      "SECONDARY", "ROOF",        "TERRAINBLEND",
-                                           "TERRAINONLY",  "TRANS",        "SCROLLTRANSMASK", "EYES",  "CREST",
-                                           "WATER",        "CLIFFTOP",     "CLIFFSIDE"};
-    return std::any_of(std::begin(CHANNELS), std::end(CHANNELS),
-                       [name](const char* channel) { return std::strcmp(channel, name) == 0; });
-}
-
-// One material of a rigid model, its diffuse texture the one stage. A
-// material named after what it is made of (Wood, Iron) is drawn solid and
-// untinted: its id attribute names the plain channel 0.
+// One material of a rigid model, its diffuse texture the one stage.
 CAnimMaterial* AddRigidMaterial(CAnimScene* scene, const char* name, const char* textureFile,
                                 SAnimVector4 diffuse)
 {
@@ -817,16 +801,6 @@ CAnimMaterial* AddRigidMaterial(CAnimScene* scene, const char* name, const char*
     material->ambientColor = SAnimVector4{0.3f, 0.3f, 0.3f, 1.0f};
     material->diffuseColor = diffuse;
     material->stages.push_back(SAnimTextureStage{AddAnimReference(texture), 0, 0});
-    if (!IsMaterialChannelName(name)) {
-        SAnimAttribute id;
-        id.name = "Tellmar3DMaterialID";
-        id.kind = ANIM_ATTRIBUTE_INT;
-        id.values.push_back(0);
-        SAnimAttributeGroup group;
-        group.name = "Material";
-        group.attributes.push_back(id);
-        material->attributeGroups.push_back(group);
-    }
     scene->materials.push_back(material);
     return material;
 }
