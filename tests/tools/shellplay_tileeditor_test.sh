@@ -10,7 +10,7 @@
 # a 128 x 128 picture in Tiles/Shadows; tilecheck design must read it with its
 # three crates and two fires and round-trip it identically. A second script
 # (shellplay_tileeditor_load.txt) opens Hut through the load dialog: its view
-# must show what the first showed after its save. The pictures match
+# must show the saved design (under its new shadow). The pictures match
 # reference/shellplay/tileeditor_*.png at pngcompare's defaults.
 # With SUNDERMOOR_RECORD_PNG=1 the transcript and the pictures become the
 # expected ones.
@@ -42,8 +42,24 @@ grep -F "ERROR: " "$user/debug.err" && fail "the program logged an ERROR line"
 # The steps, what the controls show and the editor's read-outs; the
 # pointer's hovers and aims are left out.
 grep -E '^(> |text |screen |tileeditor: |box: )' "$work/te.out" | sed -E "s#$user#USER#g" >"$work/transcript.txt"
-check_transcript_and_pictures tileeditor "structure transform animation misc emitter options save hut" " " \
+check_transcript_and_pictures tileeditor "structure transform animation misc emitter options hut" " " \
     "$expected"
+# The save and load dialogs list designs with their files' times, which are
+# the checkout's and the run's own: only the parts without them are
+# compared (the dialog's name field and buttons; the load list's first
+# title, Hut).
+compare_dialog() {
+    local picture="$1" reference="$2" region
+    if [ "${SUNDERMOOR_RECORD_PNG:-0}" = "1" ]; then
+        cp "$picture" "$reference"
+    fi
+    shift 2
+    for region in "$@"; do
+        "$compare" "$picture" "$reference" --region "$region" ||
+            fail "$(basename "$picture") differs from its reference in $region"
+    done
+}
+compare_dialog "$work/pictures/tileeditor_save.png" "$references/tileeditor_save.png" 195,550,636,125
 
 design=$user/Tiles/Hut.xml
 # The shadow task writes the pictures beside the designs, in Tiles/Shadows.
@@ -90,18 +106,16 @@ grep -q "^PASS: 0 failed" "$work/load.out" || fail "the load script did not pass
 grep -F "ERROR: " "$user/debug.err" && fail "the program logged an ERROR line loading the design"
 grep -qF 'tileeditor: design Hut ^CLONE^ [unique suffix] "Hut" clone' "$work/load.out" ||
     fail "the loaded view does not edit a clone of Hut"
+compare_dialog "$work/pictures/tileeditor_load_load.png" "$references/tileeditor_load.png" 280,165,500,28 \
+    195,550,636,125
+# The design shown after the load: its crates, fires and decal as after the
+# save, now under the shadow the save generated (the view right after the
+# save shows the design without it), against a reference of its own.
 if [ "${SUNDERMOOR_RECORD_PNG:-0}" = "1" ]; then
-    cp "$work/pictures/tileeditor_load_load.png" "$references/tileeditor_load.png"
+    cp "$work/pictures/tileeditor_load_hut.png" "$references/tileeditor_loaded.png"
 fi
-"$compare" "$work/pictures/tileeditor_load_load.png" "$references/tileeditor_load.png" ||
-    fail "the load dialog's picture differs from its reference"
-# The view's rectangle, as the editor reports it: the design shown after
-# the load is the one shown after the save.
-region=$(sed -n 's/^tileeditor: view at \([0-9]*\),\([0-9]*\) size \([0-9]*\) x \([0-9]*\).*/\1,\2,\3,\4/p' \
-    "$work/load.out" | tail -1)
-[ -n "$region" ] || fail "the load script reported no view rectangle"
-"$compare" "$work/pictures/tileeditor_load_hut.png" "$work/pictures/tileeditor_hut.png" ${region:+--region "$region"} ||
-    fail "the loaded design's view differs from the saved one's"
+"$compare" "$work/pictures/tileeditor_load_hut.png" "$references/tileeditor_loaded.png" ||
+    fail "the loaded design's view differs from its reference"
 
 [ "$failures" -eq 0 ] && echo "PASS"
 exit $((failures > 0))
