@@ -39,7 +39,8 @@ constexpr int32_t TILE_VIEW_RANDOM_DIVISOR = 32767;
 // across designs made one after another.
 int32_t s_PlacedCopyCounter = 0;
 
-// A uniform value in [value - range, value + range] from the game's rand().
+// A uniform value in [value - range, value + range] from the game's
+// C-runtime-compatible generator.
 float RandomizeTileViewValue(float value, float range)
 {
     const float unit = float(platform::CrtRand() % TILE_VIEW_RANDOM_DIVISOR) / float(TILE_VIEW_RANDOM_DIVISOR);
