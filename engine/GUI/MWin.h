@@ -493,6 +493,14 @@ public:
     // a node is made when missing or dirty and refreshed from the window
     // while dirty; hidden and closing windows only with force.
     virtual void UpdateNodeTree(CDrawManagerNode* parentNode, bool force);
+    // UpdateNodeTree's own step, for windows that hang draw nodes of their
+    // own below theirs: the node made when missing or dirty, and its pooled
+    // draw node added to parentNode with a reference for the caller, who
+    // releases it once the subtree is built; null without a parent or node.
+    CDrawManagerNode* AttachOwnDrawNode(CDrawManagerNode* parentNode);
+    // A dirty node takes the painter's textures (the window stays dirty
+    // while they are not ready) and the window's text properties.
+    void RefreshDirtyNode();
     // The window is visible and it or a descendant is dirty.
     virtual bool IsNodeTreeDirty() const;
     // The node with a reference for the caller, or null.

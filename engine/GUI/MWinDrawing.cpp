@@ -63,6 +63,35 @@ void MWin::SetNodeTextProperties(CMWinNode* node)
     node->EnableTextGlow(IsEmbossed());
 }
 
+CDrawManagerNode* MWin::AttachOwnDrawNode(CDrawManagerNode* parentNode)
+{
+    if (m_Node == nullptr || m_NodeDirty != 0) {
+        CreateNode();
+    }
+    if (parentNode == nullptr || m_Node == nullptr) {
+        return nullptr;
+    }
+    CDrawManagerNode* drawNode = CreateForMWinNode(m_Node);
+    if (drawNode != nullptr) {
+        // Held while the subtree is built: the parent's reference alone
+        // would make the node's next release its return to the pool.
+        drawNode->AddRef();
+        parentNode->AddChild(drawNode);
+    }
+    return drawNode;
+}
+
+void MWin::RefreshDirtyNode()
+{
+    if (m_NodeDirty == 0 || m_Node == nullptr) {
+        return;
+    }
+    if (m_Painter == nullptr || SUCCEEDED(m_Painter->UpdateNodeTextures(m_Node))) {
+        m_NodeDirty = 0;
+    }
+    SetNodeTextProperties(m_Node);
+}
+
 void MWin::UpdateNodeTree(CDrawManagerNode* parentNode, bool force)
 {
     if (m_Closing != 0 && !force) {
@@ -73,19 +102,7 @@ void MWin::UpdateNodeTree(CDrawManagerNode* parentNode, bool force)
     if (!wanted) {
         return;
     }
-    if (m_Node == nullptr || m_NodeDirty != 0) {
-        CreateNode();
-    }
-    CDrawManagerNode* drawNode = nullptr;
-    if (parentNode != nullptr && m_Node != nullptr) {
-        drawNode = CreateForMWinNode(m_Node);
-        if (drawNode != nullptr) {
-            // Held while the subtree is built: the parent's reference alone
-            // would make the node's next release its return to the pool.
-            drawNode->AddRef();
-            parentNode->AddChild(drawNode);
-        }
-    }
+    CDrawManagerNode* drawNode = AttachOwnDrawNode(parentNode);
     // A painter that rebuilt its tiles after the node last took them (the
     // graphics thread builds them when a window is resized) has news for
     // the node even when the window itself is clean.

@@ -625,31 +625,13 @@ void CModelViewWindow::UpdateNodeTree(CDrawManagerNode* parentNode, bool force)
     if (!SameViewport(ViewportOf(GetWindowRect()), m_Viewport)) {
         UpdateViewport();
     }
+    CDrawManagerNode* drawNode = AttachOwnDrawNode(parentNode);
     SmartPtr<CMWinNode> node;
     node.Attach(GetNode());
-    if (!node || IsNodeDirty()) {
-        CreateNode();
-        node.Attach(GetNode());
-    }
-    CDrawManagerNode* drawNode = nullptr;
-    if (parentNode != nullptr && node) {
-        drawNode = CreateForMWinNode(node.Get());
-        if (drawNode != nullptr) {
-            // Held while the subtree is built (see MWin::UpdateNodeTree).
-            drawNode->AddRef();
-            parentNode->AddChild(drawNode);
-        }
-    }
     if (CModelViewWindowNode* viewNode = dynamic_cast<CModelViewWindowNode*>(node.Get())) {
         viewNode->SetViewport(m_Viewport);
     }
-    if (IsNodeDirty() && node) {
-        CTexturePainter* painter = GetPainter();
-        if (painter == nullptr || SUCCEEDED(painter->UpdateNodeTextures(node.Get()))) {
-            ClearNodeDirty();
-        }
-        SetNodeTextProperties(node.Get());
-    }
+    RefreshDirtyNode();
     if (drawNode != nullptr) {
         // The pool's reference a taken node carries becomes the parent's:
         // a release here would send the node back to its pool.

@@ -58,31 +58,13 @@ void CTileEditorViewWindow::UpdateNodeTree(CDrawManagerNode* parentNode, bool fo
     if (!force && (IsClosing() || IsHidden(true))) {
         return;
     }
+    CDrawManagerNode* drawNode = AttachOwnDrawNode(parentNode);
     SmartPtr<CMWinNode> node;
     node.Attach(GetNode());
-    if (!node || IsNodeDirty()) {
-        CreateNode();
-        node.Attach(GetNode());
-    }
-    CDrawManagerNode* drawNode = nullptr;
-    if (parentNode != nullptr && node) {
-        drawNode = CreateForMWinNode(node.Get());
-        if (drawNode != nullptr) {
-            // Held while the subtree is built (see MWin::UpdateNodeTree).
-            drawNode->AddRef();
-            parentNode->AddChild(drawNode);
-        }
-    }
     if (auto* viewNode = dynamic_cast<CModelViewWindowNode*>(node.Get())) {
         viewNode->SetViewport(m_Viewport);
     }
-    if (IsNodeDirty() && node) {
-        CTexturePainter* painter = GetPainter();
-        if (painter == nullptr || SUCCEEDED(painter->UpdateNodeTextures(node.Get()))) {
-            ClearNodeDirty();
-        }
-        SetNodeTextProperties(node.Get());
-    }
+    RefreshDirtyNode();
 
     if (m_Scene != nullptr && drawNode != nullptr) {
         if (m_Camera != nullptr) {
