@@ -257,6 +257,15 @@ void CBeamBlueprint::CopyFrom(const CBeamBlueprint* other)
     m_BranchDisplacement = other->m_BranchDisplacement;
 }
 
+void CBeamBlueprint::CopyAllFrom(const CBeamBlueprint* other)
+{
+    if (other == nullptr || other == this) {
+        return;
+    }
+    CopyFrom(other);
+    m_DepthBias = other->m_DepthBias;
+}
+
 const char* CBeamBlueprint::GetKeyframeSetElement(EBeamKeyframeSet set)
 {
     return set >= 0 && set < BEAM_SET_COUNT ? BEAM_SET_ELEMENTS[set] : "";

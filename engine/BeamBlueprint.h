@@ -66,6 +66,8 @@ public:
     // Takes the other's internal name when this one has none, every set, and
     // the scalars and texts except depth bias. Nothing for null.
     void CopyFrom(const CBeamBlueprint* other);
+    // CopyFrom, then the depth bias too (see CEmitterBlueprint::CopyAllFrom).
+    void CopyAllFrom(const CBeamBlueprint* other);
 
     const CEffectKeyframeSet& GetKeyframeSet(EBeamKeyframeSet set) const { return m_Sets[set]; }
     CEffectKeyframeSet& GetKeyframeSet(EBeamKeyframeSet set) { return m_Sets[set]; }
@@ -102,6 +104,7 @@ public:
     float GetBranchProbability() const { return m_BranchProbability; }
     void SetBranchProbability(float probability) { m_BranchProbability = probability; }
     int32_t GetMaxBranchSegments() const { return m_MaxBranchSegments; }
+    void SetMaxBranchSegments(int32_t segments) { m_MaxBranchSegments = segments; }
     // Fractions of the bolt length.
     float GetDivisionDisplacement() const { return m_DivisionDisplacement; }
     void SetDivisionDisplacement(float fraction) { m_DivisionDisplacement = fraction; }

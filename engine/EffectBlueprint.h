@@ -89,8 +89,13 @@ public:
 
     // EFFECT_TYPE_EMITTER or EFFECT_TYPE_BEAM.
     virtual int32_t GetEffectType() const = 0;
+    // The same answer under the name the editor decides by: 0 emitter, 1 beam,
+    // fixed by the class before any field is read.
+    int32_t GetKind() const { return GetEffectType(); }
     // Every keyframe set emptied and the scalars reset.
     virtual void Clear() = 0;
+    // Clear, under the name the effect system's callers use.
+    void ResetBlueprint() { Clear(); }
     // The longest time in seconds any part of the effect is alive.
     virtual float GetTotalDuration() const = 0;
     // Fills the cached box and sets its valid flag (the beam's stays empty).

@@ -2,6 +2,7 @@
 
 #include "engine/BeamBlueprint.h"
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/FileNameUtils.h"
 #include "engine/Core/Hash.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/Data/DataNumberText.h"
@@ -442,6 +443,45 @@ int CEffectSequencerBlueprint::CopyFrom(const CEffectSequencerBlueprint* other)
     }
     RefreshTags();
     return 1;
+}
+
+int CEffectSequencerBlueprint::CopyAllFrom(const CEffectSequencerBlueprint* other)
+{
+    if (other == nullptr) {
+        return 0;
+    }
+    if (other == this) {
+        return 1;
+    }
+    ReleaseChildren();
+    m_Name = other->GetInternalName();
+    SetInternalName(other->GetInternalName(), 1);
+    m_DisplayName = other->m_DisplayName;
+    m_RepeatIndefinitely = other->m_RepeatIndefinitely;
+    m_Frames = other->m_Frames;
+    for (const CEmitterBlueprint* source : other->m_Emitters) {
+        CEmitterBlueprint* copy = NewChild<CEmitterBlueprint>(nullptr);
+        copy->CopyAllFrom(source);
+        m_Emitters.push_back(copy);
+        copy->AddRef();
+    }
+    for (const CBeamBlueprint* source : other->m_Beams) {
+        CBeamBlueprint* copy = NewChild<CBeamBlueprint>(nullptr);
+        copy->CopyAllFrom(source);
+        m_Beams.push_back(copy);
+        copy->AddRef();
+    }
+    SetName(other->m_Name.c_str());
+    RefreshTags();
+    return 1;
+}
+
+std::string CEffectSequencerBlueprint::MakeEffectFilePath(const char* folder, const char* name)
+{
+    if (name == nullptr || !IsPlainFileName(name)) {
+        return std::string();
+    }
+    return JoinPath(folder != nullptr ? folder : "", std::string(name) + ".xml");
 }
 
 void CEffectSequencerBlueprint::Clear()

@@ -73,6 +73,11 @@ public:
 
     // The registry name and its HashName (0 for null or empty).
     void SetName(const char* name);
+    // The effect file of a sequencer of that name in the folder:
+    // "<folder><name>.xml" (a separator added when the folder lacks one).
+    // Empty when the name is not a plain file name (IsPlainFileName), so a
+    // name never leads outside the folder.
+    static std::string MakeEffectFilePath(const char* folder, const char* name);
     const std::string& GetName() const { return m_Name; }
     int32_t GetSequenceNameHash() const { return m_NameHash; }
     const std::string& GetDisplayName() const { return m_DisplayName; }
@@ -122,6 +127,12 @@ public:
     // display name, repeat flag and frames, and appends copies of its
     // blueprints. 0 for null, else 1.
     int CopyFrom(const CEffectSequencerBlueprint* other);
+    // Makes this sequencer an exact copy of the other: its own blueprints
+    // released first, then CopyFrom's fields with every blueprint copied by
+    // CopyAllFrom (depth bias and point light kept), and the other's registry
+    // name (and hash). The copy is not registered: the editor's backup. 0 for
+    // null, else 1.
+    int CopyAllFrom(const CEffectSequencerBlueprint* other);
     // Empties frames and tags and releases every blueprint.
     void Clear();
     // For the effect manager: the record's frames become a copy of these

@@ -167,6 +167,29 @@ CEffectSequencerBlueprint* GetOrCreateEffectSequencer(const char* name)
     return sequencer;
 }
 
+CEffectSequencerBlueprint* FindOrCreateEffectSequencer(const char* name)
+{
+    if (name == nullptr || name[0] == '\0') {
+        return nullptr;
+    }
+    SEffectSequencerRegistry& registry = GetRegistry();
+    std::lock_guard<std::mutex> hold(registry.lock);
+    const auto entry = FindEntry(registry.sequencers, name);
+    if (entry != registry.sequencers.end()) {
+        entry->second->AddRef();
+        return entry->second;
+    }
+    CEffectSequencerBlueprint* created = new CEffectSequencerBlueprint();
+    created->SetTagName(CEffectSequencerBlueprint::TAG);
+    created->SetTypeID(CEffectSequencerBlueprint::TYPE_ID);
+    created->SetInternalName(name, 0);
+    created->SetName(name);
+    created->AddRef();   // the registry's
+    created->AddRef();   // the caller's
+    registry.sequencers.emplace(created->GetSequenceNameHash(), created);
+    return created;
+}
+
 CEffectSequencerBlueprint* CloneEffectSequencer(const char* sourceName, const char* newName, int renameChildren)
 {
     if (sourceName == nullptr || newName == nullptr || newName[0] == '\0' || EffectSequencerExists(newName)) {
@@ -180,7 +203,9 @@ CEffectSequencerBlueprint* CloneEffectSequencer(const char* sourceName, const ch
     clone->AddRef();
     clone->SetTagName(CEffectSequencerBlueprint::TAG);
     clone->SetTypeID(CEffectSequencerBlueprint::TYPE_ID);
-    clone->CopyFrom(source);
+    // Every field of the template, depth bias and point lights too: a new
+    // effect made from it draws as the template does.
+    clone->CopyAllFrom(source);
     source->Release();
     clone->SetName(newName);
     clone->SetInternalName(newName, 1);

@@ -31,6 +31,10 @@ int UnregisterEffectSequencer(const char* name);
 // that name, cleared, or a new registered one; one reference for the caller.
 // Null for a null or empty name.
 CEffectSequencerBlueprint* GetOrCreateEffectSequencer(const char* name);
+// The registered sequencer of that name as it is, else a new empty one of
+// that name (registry name and internal name) registered; one reference for
+// the caller. Null for a null or empty name.
+CEffectSequencerBlueprint* FindOrCreateEffectSequencer(const char* name);
 // A registered copy of the source under the new name (name, internal name
 // and display name), its children renamed when asked, with a reference for
 // the caller. Null when the new name exists or the source does not.

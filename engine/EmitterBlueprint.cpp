@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace
 {
@@ -356,6 +357,18 @@ void CEmitterBlueprint::CopyFrom(const CEmitterBlueprint* other)
     m_Indefinite = other->m_Indefinite;
     m_RenderTechnique = other->m_RenderTechnique;
     InvalidateBoundingBox();
+}
+
+void CEmitterBlueprint::CopyAllFrom(const CEmitterBlueprint* other)
+{
+    if (other == nullptr || other == this) {
+        return;
+    }
+    CopyFrom(other);
+    m_DepthBias = other->m_DepthBias;
+    m_PointLightPresent = other->m_PointLightPresent;
+    std::copy(std::begin(other->m_PointLightColor), std::end(other->m_PointLightColor), m_PointLightColor);
+    m_PointLightRange = other->m_PointLightRange;
 }
 
 const char* CEmitterBlueprint::GetKeyframeSetElement(EEmitterKeyframeSet set)

@@ -76,6 +76,11 @@ public:
     // the scalars and texts except depth bias and the point light. Nothing
     // for null.
     void CopyFrom(const CEmitterBlueprint* other);
+    // CopyFrom, then the depth bias and the point light too: every field but
+    // the internal name, so that a copy taken to be restored later (the
+    // editor's backup, a duplicated emitter) restores exactly. Nothing for
+    // null.
+    void CopyAllFrom(const CEmitterBlueprint* other);
 
     const CEffectKeyframeSet& GetKeyframeSet(EEmitterKeyframeSet set) const { return m_Sets[set]; }
     CEffectKeyframeSet& GetKeyframeSet(EEmitterKeyframeSet set) { return m_Sets[set]; }
@@ -92,7 +97,9 @@ public:
     void SetPointLightRange(float range);
 
     int32_t GetGravity() const { return m_Gravity; }
+    void SetGravity(int32_t gravity) { m_Gravity = gravity; }
     int32_t GetApplyDrag() const { return m_ApplyDrag; }
+    void SetApplyDrag(int32_t applyDrag) { m_ApplyDrag = applyDrag; }
     // Seconds of emission; 0 is a single burst.
     float GetEmitterLifetime() const { return m_EmitterLifetime; }
     void SetEmitterLifetime(float seconds) { m_EmitterLifetime = seconds; }
