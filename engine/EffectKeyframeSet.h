@@ -85,6 +85,26 @@ public:
     const SEffectKeyframe& GetMinimum() const { return m_Minimum; }
     const SEffectKeyframe& GetMaximum() const { return m_Maximum; }
 
+    // ---- editing in place (game/Editors/ParticleEditor/ParticleEditorKeyframesSubWnd.cpp) ----
+    // The editor changes keyframes where they are and orders the set itself
+    // (SortByTime); it recomputes the bounds after each change.
+    // Null beyond the list.
+    SEffectKeyframe* GetKeyframe(size_t index)
+    {
+        return index < m_Keyframes.size() ? &m_Keyframes[index] : nullptr;
+    }
+    // At the end, whatever its time.
+    void AppendKeyframe(const SEffectKeyframe& keyframe) { m_Keyframes.push_back(keyframe); }
+    // The others keep their order; false beyond the list.
+    bool RemoveKeyframeAt(size_t index)
+    {
+        if (index >= m_Keyframes.size()) {
+            return false;
+        }
+        m_Keyframes.erase(m_Keyframes.begin() + std::ptrdiff_t(index));
+        return true;
+    }
+
 private:
     // The keyframe whose time is strictly after t, or the size when none is.
     size_t FindFirstAfter(float t) const;
