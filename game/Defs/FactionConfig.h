@@ -316,6 +316,12 @@ public:
     const std::vector<std::array<float, 4>>& GetRandomColors(int32_t channel) const;
     void AddRandomTexture(int32_t channel, const char* texture);
     void AddRandomColor(int32_t channel, const float rgba[4]);
+    // ---- Colour rows of the custom faction editor (FactionConfigColors.cpp) ----
+    // Entry 0..8 of the colour table from four fractions, nothing derived;
+    // nothing outside 0..8.
+    void SetColor(int32_t entry, float red, float green, float blue, float alpha);
+    // The unit skin and hair colours both from four fractions.
+    void SetUnitColorPair(float red, float green, float blue, float alpha);
 
     // Takes from the race what the faction leaves unset (every field with
     // force): the race's names, unit types, skin and hair colours, a scale

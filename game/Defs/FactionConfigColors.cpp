@@ -190,3 +190,20 @@ void CFactionConfig::AddRandomColor(int32_t channel, const float rgba[4])
         m_RandomColors[channel].push_back({rgba[0], rgba[1], rgba[2], rgba[3]});
     }
 }
+
+// ---- Colour rows of the custom faction editor ----
+void CFactionConfig::SetColor(int32_t entry, float red, float green, float blue, float alpha)
+{
+    // The table's entries are the first nine packed words, as GetColor reads them.
+    if (entry < 0 || entry > COLOR_BUILDING_ROOF) {
+        return;
+    }
+    m_Colors[entry] = PackFactionColor(red, green, blue, alpha);
+}
+
+void CFactionConfig::SetUnitColorPair(float red, float green, float blue, float alpha)
+{
+    const uint32_t color = PackFactionColor(red, green, blue, alpha);
+    m_Colors[COLOR_UNIT_SKIN] = color;
+    m_Colors[COLOR_UNIT_HAIR] = color;
+}

@@ -29,6 +29,7 @@ constexpr int32_t POPUP_KIND_FULLSCREEN_MOVIE = 22;
 constexpr int32_t POPUP_KIND_MAIN_GAME = 59;
 constexpr int32_t POPUP_KIND_MESSAGE_BOX = 61;
 constexpr int32_t POPUP_KIND_MESSAGE_BOX_3 = 62;
+constexpr int32_t POPUP_KIND_NAME_BOX = 63;
 
 // The load and save dialog (kind 19) over the current screen. caller gets
 // the dialog's answer (CLoadWndReturnMessage) through its SetMessageData;
@@ -90,3 +91,10 @@ void AskCancelResignQuit(int32_t player, int32_t titleButton);
 
 // Asks whether the local player retires from the running game (kind 61).
 void ShowConfirmRetire();
+
+// ---- The race name box (OpenRaceNameBox.cpp) ----
+// The name box (kind 63) asking for a new race's name for the custom faction
+// editor, with defaultText in its entry (null: empty); the answer goes to
+// the editor's CreateCustomRace with the two flags. Queued behind the popup
+// showing; nothing without a popup manager.
+void OpenRaceNameBox(int32_t writeRaceFile, int32_t finish, const char* defaultText);
