@@ -64,6 +64,9 @@ public:
     // Once: the controls made and bound, the spinners' ranges, the titles'
     // texts, every choice shown, the entries showing "1"; then the window's.
     void Initialize() override;
+    // The tab is never opened by the popup manager: it initialises itself
+    // on the first poll that finds its layout.
+    int PollResources() override;
     intptr_t HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data) override;
 
     // The image files of "<install>/Gfx/Effect/<subFolder>" ("Colors" or
@@ -167,6 +170,8 @@ private:
     void OnNumberEntered(uint32_t control);
     void ShowNumber(uint32_t control, int32_t value);
     void OnCheckBoxPressed(uint32_t control);
+    // Check box 0..4 (controls 34..38) and its stored state.
+    void SetCheckState(uint32_t box, int32_t value);
     static void RestartEditorPreview();
 
     uint32_t m_ColorChoice = 0;
