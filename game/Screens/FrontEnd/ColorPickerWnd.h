@@ -12,10 +12,9 @@ class Slider;
 // picked: red, green, blue and alpha in 0..1. Called on Apply with the
 // mixed colour and on Cancel with the starting one, so a screen that
 // followed the colour live gets it back.
-// Waits for: CCustomizeFactionColorEntryWnd
-// (the custom-faction screen's colour row implements it: it places the
-// picker beside its swatch, queues kind 9, becomes the target and gives its
-// swatch's tint as current and new colour.)
+// The custom faction editor's colour row (CCustomizeFactionColorEntryWnd)
+// implements it: it places the picker beside its swatch, queues kind 9,
+// becomes the target and gives its swatch's tint as current and new colour.
 class IColorPickTarget
 {
 public:
