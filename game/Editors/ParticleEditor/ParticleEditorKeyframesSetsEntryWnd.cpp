@@ -8,6 +8,10 @@ CParticleEditorKeyframesSetsEntryWnd::CParticleEditorKeyframesSetsEntryWnd(CCust
     : CCustomListBoxEntry(list)
 {
     SetName("ParticleEditorKeyframesSetsEntryWnd");
+    SetControlName("Partical_Keyframe_Set_Entry", CONTROL_BACK);
+    SetControlName("Partical_Keyframe_Set_Title", CONTROL_TEXT);
+    // The names the row's layout had before it took those above: a layout
+    // of either form makes the row.
     SetControlName("Partical_Keyframe_Sets_Entry_Back", CONTROL_BACK);
     SetControlName("Partical_Keyframe_Sets_Entry_Text", CONTROL_TEXT);
     if (FAILED(LoadRowLayout(GetLayoutName()))) {
@@ -28,10 +32,15 @@ const char* CParticleEditorKeyframesSetsEntryWnd::GetLayoutName()
     return name.c_str();
 }
 
-void CParticleEditorKeyframesSetsEntryWnd::SetRowText(const char* text)
+void CParticleEditorKeyframesSetsEntryWnd::SetText(const char* text)
 {
     m_Text = text != nullptr ? text : "";
     if (GetControl(CONTROL_TEXT) != nullptr) {
         SetStaticText(CONTROL_TEXT, m_Text.c_str());
     }
+}
+
+void CParticleEditorKeyframesSetsEntryWnd::SetRowText(const char* text)
+{
+    SetText(text);
 }

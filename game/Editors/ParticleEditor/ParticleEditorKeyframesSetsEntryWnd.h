@@ -9,8 +9,9 @@ class CCustomListBox;
 
 // One row of a list of keyframe sets ("ParticleEditorKeyframesSetsEntryWnd",
 // layout ParticalEditorKeyframesSetsEntryWnd): a back and a text, standing
-// for the set of its index. The trigger details list a trigger's results
-// with the same row, numbered in list order.
+// for the set of its index (the particle editor's keyframes tab lists an
+// emitter's or beam's sets with it). The trigger details list a trigger's
+// results with the same row, numbered in list order.
 //
 // Ownership: the list that shows it (which owns its rows) deletes it.
 //
@@ -29,8 +30,10 @@ public:
     // "screens\\ParticalEditorKeyframesSetsEntryWnd.zudedo".
     static const char* GetLayoutName();
 
-    // The text shown in the row (null stores ""); its own, not the
-    // window's text.
+    // The text shown in the row (null stores ""), kept by the row; the
+    // window's own text stays empty, so that nothing draws it twice.
+    void SetText(const char* text) override;
+    // The same as SetText.
     void SetRowText(const char* text);
     const std::string& GetRowText() const { return m_Text; }
     void SetSetIndex(int32_t index) { m_SetIndex = index; }
