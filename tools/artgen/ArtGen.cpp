@@ -33,7 +33,8 @@ const SArtGenEntry ARTGEN_COMMANDS[] = {
     {"scene", &RunArtGenGfx, "scene",
      "the scene's billboard icon, quad texture, background and tile (artgen scene --out data/Gfx)"},
     {"effects", &RunArtGenGfx, "effects",
-     "the particle strip, colour gradient and beam textures of data/Gfx/Effects (artgen effects --out data/Gfx)"},
+     "the particle strip, colour gradient and beam textures of data/Gfx/Effects and the particle editor's "
+     "colours and shapes of data/Gfx/Effect (artgen effects --out data/Gfx)"},
     {"gui", &RunArtGenGfx, "gui",
      "the sample layout packs of data/Screens and their images (artgen gui --out data/Screens)"},
     // Its sources are the terrain and environment definitions of the data folder.
