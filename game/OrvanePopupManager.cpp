@@ -10,6 +10,7 @@
 #include "game/OrvaneShell.h"
 #include "game/PopupEvents.h"
 #include "game/PopupWindows.h"
+#include "game/Screens/FrontEnd/CustomizeFactionWnd.h"
 #include "game/Screens/MessageBoxData.h"
 #include "game/Screens/TacticalWnd.h"
 #include "game/Screens/TutorialPopupWnd.h"
@@ -604,10 +605,14 @@ bool COrvanePopupManager::RunOwnSteps(size_t index, const CPopupRequest& request
             HideAllTopLevelWindows();
         }
         window->BringToFront(true);
-        // Waits for: CCustomizeFactionWnd
-        // (OpenWithValue with the message's integer, 1 without a message:
-        // it shows itself.)
-        window->Show();
+        // The editor shows itself when it could make a faction; the mode is
+        // the message's integer, 1 (the sovereign creator's) without one.
+        const CMessageData* message = request.GetMessageData();
+        if (auto* editor = dynamic_cast<CCustomizeFactionWnd*>(window)) {
+            editor->Open(message != nullptr ? message->m_Word : CCustomizeFactionWnd::MODE_CREATE_SOVEREIGN);
+        } else {
+            window->Show();
+        }
         RemoveRequest(index, false, kind);
         NotifyPopupEvent(EPopupEvent::Opened, kind, row.window);
         break;

@@ -58,6 +58,7 @@
 #include "game/DrawNodeOptions.h"
 #include "game/Editors/MapEditor/MapEditorTool.h"
 #include "game/Editors/MapEditor/MapEditorWnd.h"
+#include "game/Editors/ParticleEditor/ParticleEditorWnd.h"
 #include "game/Editors/TileEditor/TileEditorWnd.h"
 #include "game/Graphics/TileDesignCharacters.h"
 #include "game/OrvanePopupManager.h"
@@ -68,6 +69,7 @@
 #include "game/Screens/FrontEnd/CreateSovereignAppearanceSubWnd.h"
 #include "game/Screens/FrontEnd/CreateSovereignWnd.h"
 #include "game/Screens/FrontEnd/CreateSovereignParticleEditorSubWnd.h"
+#include "game/Screens/FrontEnd/CustomizeFactionWnd.h"
 #include "game/Screens/FrontEnd/LoadWnd.h"
 #include "game/Screens/FrontEnd/OpponentSetupWnd.h"
 #include "game/Screens/GameLobbyWnd.h"
@@ -1686,6 +1688,11 @@ void COrvaneShell::GameUninitialize()
     if (CTileEditorWnd* tileEditor = g_pTileEditorWnd) {
         tileEditor->ReleaseForShutdown();
     }
+    // The particle editor's preview nodes hold graphics, and it holds the
+    // effect it edits and that effect's backup copy.
+    if (CParticleEditorWnd* particleEditor = g_pParticleEditorWnd) {
+        particleEditor->ReleaseForShutdown();
+    }
     // The load dialog's last listing holds the designs, maps or games it
     // offered.
     if (CLoadWnd* load = GetLoadWnd()) {
@@ -1727,6 +1734,11 @@ void COrvaneShell::GameUninitialize()
     // and its preview unit while it is open.
     if (g_pCreateSovereignWnd != nullptr) {
         g_pCreateSovereignWnd->Clear();
+    }
+    // The custom faction editor holds the faction it builds, its race, its
+    // crest and its unit.
+    if (g_pCustomizeFactionWnd != nullptr) {
+        g_pCustomizeFactionWnd->ReleaseResources();
     }
     // The creator's appearance page holds the items, textures and animation
     // packs it offers, and packs are deleted whoever holds them.

@@ -322,6 +322,19 @@ public:
     void SetColor(int32_t entry, float red, float green, float blue, float alpha);
     // The unit skin and hair colours both from four fractions.
     void SetUnitColorPair(float red, float green, float blue, float alpha);
+    // ---- Editing a custom faction (FactionConfigEditing.cpp) ----
+    // "RemCustomizationPts": what is left of the points budget.
+    void SetRemainingCustomizationPoints(int32_t points) { m_RemCustomizationPts = points; }
+    void SetCustom(int32_t custom) { m_IsCustom = custom != 0 ? 1 : 0; }
+    // The first chosen option of that name (ignoring case) taken out; 1 when
+    // one was, else 0.
+    int32_t RemoveAbilityBonusOption(const char* name);
+    // Every chosen option whose cost is below 0 (negative 1) or 0 and more
+    // (negative 0) taken out; names of no known option stay.
+    void RemoveAbilityBonusOptionsByCost(int32_t negative);
+    void ClearNonBuildableEnvironmentTypes() { m_NonBuildableEnvironmentTypes.clear(); }
+    // Every "Spellbook" entry of that name (ignoring case) taken out.
+    void RemoveSpellbook(const char* name);
 
     // Takes from the race what the faction leaves unset (every field with
     // force): the race's names, unit types, skin and hair colours, a scale

@@ -429,6 +429,9 @@ void RegisterFaction(CFactionConfig* faction)
         AddToKindList(faction);
         faction->SetListIndex(int32_t(all.size()));
         GetLists().all.Append(faction);
+        // The faction list's own reference, as a replaced entry takes below:
+        // ClearFactionList and a later replacement release it.
+        faction->AddRef();
         return;
     }
     CFactionConfig* old = *found;

@@ -14,6 +14,7 @@
 #include "game/Shell/FrontEndOpeners.h"
 #include "game/Screens/FrontEnd/ChooseSovereignWnd.h"
 #include "game/Screens/FrontEnd/CreditsWnd.h"
+#include "game/Screens/FrontEnd/CustomizeFactionWnd.h"
 #include "game/Screens/FrontEnd/CreateSovereignWnd.h"
 #include "game/Screens/FrontEnd/TitleWnd.h"
 #include "game/Screens/FrontEnd/OpponentSetupWnd.h"
@@ -114,6 +115,9 @@ void CreateSetupScreens(MWin* root)
     // The workshop menu (kind 12), registered as its popup window; the
     // title menu's Workshop and the closing editors queue it.
     new CWorkshopWnd(root);
+    // The custom faction editor (kind 17), registered as its popup window;
+    // the workshop menu and the sovereign creator queue it.
+    new CCustomizeFactionWnd(root);
     // The campaign screen (kind 20), registered as its popup window; the
     // title menu's Campaign queues it.
     new CCampaignManagementWnd(root);

@@ -49,6 +49,7 @@ public:
     static constexpr const char* SCENE_UNIT_NAME = "CCustomizeFactionWnd::Update3DScene";
     static constexpr const char* INTERNAL_NAME_PREFIX = "CustomFaction_";
     static constexpr const char* FILE_NAME_PREFIX = "Faction_";
+    static constexpr const char* TECH_TREE = "TechTree_Vuzoviz";
     static constexpr int32_t CREST_COUNT = 64;
 
     enum EControl : uint32_t
@@ -201,6 +202,11 @@ private:
     void BuildLayout();
     void ForgetDeletedControls();
     void SetAllegiance(int32_t empire);
+    // Mode 1: the sovereign creator, with the faction of that internal name
+    // (null: none); mode 0: the workshop menu.
+    void ReturnToOpener(const char* factionName);
+    // The player told, in a message box, that the file could not be written.
+    void ShowSaveFailure(const char* path);
     void SetNameFields(const char* name, const char* shortName);
     std::string GetFieldText(uint32_t control) const;
     void DropFaction();
@@ -221,6 +227,8 @@ private:
     std::function<int()> m_Random;
     bool m_ControlsCreated = false;
     bool m_RowResourcesAsked = false;
+    bool m_FillingRaceSpinner = false;
+    bool m_DescriptionShown = false;   // the description field filled this opening
 };
 
 // The one editor; null before the shell made it and once it is deleted.
