@@ -2,6 +2,7 @@
 
 #include "engine/IEffectRenderer.h"
 #include "engine/IScene.h"
+#include "game/Editors/ParticleEditor/ParticleEditorWnd.h"
 
 CEffectRenderNode::CEffectRenderNode()
 {
@@ -31,7 +32,10 @@ HRESULT CEffectRenderNode::Render(IRenderContext* context)
 
 HRESULT CEffectEditorRenderNode::Update(float /*seconds*/)
 {
-    // Waits for: CParticleEditorWnd (its progress bar at time / length x 100
-    // and its "%4.2f / %4.2f" time text, from the loaded effect).
+    // The editor's progress bar and time text follow the preview.
+    CParticleEditorWnd* editor = g_pParticleEditorWnd;
+    if (editor != nullptr && !editor->IsHidden(false)) {
+        editor->UpdateTimeDisplay();
+    }
     return S_OK;
 }

@@ -1,6 +1,7 @@
 #include "game/Shell/InGameScreens.h"
 
 #include "game/Editors/MapEditor/MapEditorWnd.h"
+#include "game/Editors/ParticleEditor/ParticleEditorWnd.h"
 #include "game/Editors/TileEditor/TileEditorWnd.h"
 #include "game/Screens/AIMessageWnd.h"
 #include "game/Screens/ArmyUnitListWnd.h"
@@ -70,6 +71,11 @@ void CreateInGameScreens(MWin* root)
     // the workshop menu opens it; its layout makes its view.
     if (g_pTileEditorWnd == nullptr) {
         new CTileEditorWnd(root);
+    }
+    // The particle editor (popup kind 34), hidden until the workshop menu or
+    // the tile editor's emitter panel opens it.
+    if (g_pParticleEditorWnd == nullptr) {
+        new CParticleEditorWnd(root);
     }
     // The battle screen (popup kind 70), hidden until a battle is fought on
     // the tactical map.

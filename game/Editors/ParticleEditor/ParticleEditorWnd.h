@@ -121,6 +121,9 @@ public:
 
     // The background video window shown again, the editor hidden.
     virtual void HideEditor();
+    // The program's end: the preview's scene nodes, the rows and every
+    // effect reference go before the effect system and the device do.
+    void ReleaseForShutdown();
 
     // ---- Effects (ParticleEditorWndEffects.cpp) ----
 
@@ -151,6 +154,10 @@ public:
     // The edited effect written as "<user effect folder><name>.xml"; a failed
     // write is told (popup 61). 1 when written.
     int32_t SaveEffect();
+    // RenameEffect, then SaveEffect (the load dialog's save answer). A write
+    // that fails takes the rename back, so nothing unwritten stays
+    // registered under the new name. 1 when saved.
+    int32_t SaveEffectAs(const char* name);
     // The edits discarded (the backup registered again), the preview let go,
     // then back to the workshop (7) or the tile editor (4).
     void CancelEditor();
@@ -214,6 +221,8 @@ public:
     uint32_t GetCurrentEffectIndex() const { return m_CurrentEffect; }
     // The current effect's name; empty without any.
     const char* GetCurrentEffectName() const;
+    // What the time text shows ("%4.2f / %4.2f"), also without the control.
+    const std::string& GetTimeText() const { return m_TimeText; }
     bool IsEditorInitialized() const { return m_EditorInitialized; }
 
 private:
@@ -228,7 +237,12 @@ private:
     void ShowTabButtons(bool shown);
 
     // ---- ParticleEditorWndEffects.cpp ----
+    // The registered effects' names, sorted; the current effect keeps its
+    // name (index 0 when it is gone).
     void RebuildEffectNames();
+    // Every blueprint let go of; the keyframes tab, which reads the
+    // editor's slot, forgets it first.
+    void ForgetBlueprints();
 
     // ---- ParticleEditorWndEmitters.cpp ----
     // The first "<base><counter>" no frame of the edited effect uses; the
@@ -239,13 +253,15 @@ private:
     void RebuildAfterStructureChange();
     void AddNewBlueprint(bool beam);
     CParticleEditorEmitterEntryWnd* GetRow(int32_t index) const;
+    // The row of that index selected without a notice (the first for -1).
+    void SelectRow(int32_t index);
 
     // ---- ParticleEditorWndPreview.cpp ----
     // Clears every effect and resets the renderer.
     void ClearRunningEffects();
-    // One instance of the edited effect, in the viewer's scene when
-    // withScene and a viewer exist; the handle kept.
-    void StartPreview(bool withScene);
+    // One instance of the edited effect, in the viewer's scene when there
+    // is a viewer; the handle kept.
+    void StartPreview();
 
     int32_t m_CurrentTab = TAB_COLORS;
     CCustomListBox* m_EmitterList = nullptr;            // control 23
@@ -265,6 +281,10 @@ private:
     uint32_t m_CurrentEffect = 0;
     int32_t m_NameCounter = 0;
     EffectHandle m_PreviewHandle = EFFECT_HANDLE_NONE;
+    std::string m_TimeText;
+    // The blueprint whose values the colours tab holds (compared only): its
+    // values are copied back only into that blueprint.
+    const CEffectBlueprint* m_ColorTabShows = nullptr;
     bool m_EditorInitialized = false;
     bool m_RowLayoutQueued = false;
 };

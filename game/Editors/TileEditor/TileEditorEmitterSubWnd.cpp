@@ -8,6 +8,7 @@
 #include "engine/GUI/MessageData.h"
 #include "engine/GUI/Slider.h"
 #include "game/Editors/MapEditor/MapEditorControlNames.h"
+#include "game/Editors/ParticleEditor/ParticleEditorWnd.h"
 #include "game/Editors/TileEditor/TileEditorViewWindow.h"
 #include "game/OrvanePopupManager.h"
 #include "game/Shell/InterfaceSounds.h"
@@ -128,18 +129,6 @@ bool CTileEditorEmitterSubWnd::IsEditingEffect() const
 
 void CTileEditorEmitterSubWnd::OpenEffectInParticleEditor()
 {
-    if (GetOrvanePopupManager() == nullptr) {
-        return;
-    }
-    // Waits for: CParticleEditorWnd
-    // The request carries the effect as its name text and the return target
-    // as its word; the popup manager drops a kind without a window, with its
-    // warning.
-    SmartPtr<CMessageData> data(new (std::nothrow) CMessageData());
-    if (data.Get() == nullptr) {
-        return;
-    }
-    data->SetNameText(m_EffectName.c_str());
-    data->m_Word = RETURN_TO_TILE_EDITOR;
-    QueueGamePopup(PARTICLE_EDITOR_POPUP, data.Get(), false);
+    // Cancel in the particle editor returns to the tile editor.
+    OpenParticleEditor(RETURN_TO_TILE_EDITOR, m_EffectName.c_str());
 }

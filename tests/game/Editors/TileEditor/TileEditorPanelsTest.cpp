@@ -21,6 +21,7 @@
 #include "engine/GUI/Slider.h"
 #include "engine/GUI/Spinner.h"
 #include "engine/GUI/StringTableManager.h"
+#include "game/Editors/ParticleEditor/ParticleEditorMessageData.h"
 #include "game/OrvanePopupManager.h"
 #include "game/PopupWindows.h"
 #include "tests/engine/Core/TestLog.h"
@@ -435,9 +436,10 @@ TEST_F(TileEditorPanelsTest, EditAndNewOpenTheParticleEditorOnTheSameEffect)
         SCOPED_TRACE(i);
         const CPopupRequest& request = m_Manager.GetRequestAt(i);
         EXPECT_EQ(request.m_PopupId, CTileEditorEmitterSubWnd::PARTICLE_EDITOR_POPUP);
-        ASSERT_NE(request.GetMessageData(), nullptr);
-        EXPECT_EQ(request.GetMessageData()->GetNameText(), names[i]);
-        EXPECT_EQ(request.GetMessageData()->m_Word, CTileEditorEmitterSubWnd::RETURN_TO_TILE_EDITOR);
+        const auto* open = dynamic_cast<const CParticleEditorMessageData*>(request.GetMessageData());
+        ASSERT_NE(open, nullptr);
+        EXPECT_EQ(open->GetEffectName(), names[i]);
+        EXPECT_EQ(open->GetReturnTarget(), CTileEditorEmitterSubWnd::RETURN_TO_TILE_EDITOR);
     }
     // Without a popup manager nothing is asked for.
     SetOrvanePopupManager(nullptr);
