@@ -1,0 +1,482 @@
+// The particle editor's keyframes tab on the install's layouts and texts,
+// over an emitter and a beam of the test's own: each listed set edits the
+// blueprint's set of its name, a set keeps its last keyframe, a new time
+// moves its keyframe into order and selects the last keyframe of that time,
+// a duplicate lands after its source, typed numbers are limited (directions
+// to -1..1, times and variations never negative), add appends at the last
+// time, and the bounds the effect system reads follow every edit.
+
+#include "game/Editors/ParticleEditor/ParticleEditorKeyframesSubWnd.h"
+
+#include "engine/BeamBlueprint.h"
+#include "engine/Core/SmartPtr.h"
+#include "engine/EffectKeyframeSet.h"
+#include "engine/EmitterBlueprint.h"
+#include "engine/GUI/CustomListBox.h"
+#include "engine/GUI/EntryField.h"
+#include "engine/GUI/LayoutCache.h"
+#include "engine/GUI/LayoutFileIndex.h"
+#include "engine/GUI/MWinDeletionList.h"
+#include "engine/GUI/MWinMessages.h"
+#include "engine/GUI/StaticText.h"
+#include "engine/ResourceManager.h"
+#include "game/Editors/ParticleEditor/ParticleEditorKeyframesEntryWnd.h"
+#include "game/Editors/ParticleEditor/ParticleEditorKeyframesScalarSubWnd.h"
+#include "game/Editors/ParticleEditor/ParticleEditorKeyframesSetsEntryWnd.h"
+#include "tests/engine/Core/TestLog.h"
+#include "tests/engine/Shell/EmptyGameShell.h"
+#include "tests/game/Editors/MapEditor/MapEditorScreenSetUp.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+using Tab = CParticleEditorKeyframesSubWnd;
+using Panel = CParticleEditorKeyframesScalarSubWnd;
+
+// The list's sets in the order the player sees them, with the blueprint's
+// set each stands for.
+struct SEmitterRowCase
+{
+    const char* shortName;
+    EEmitterKeyframeSet set;
+};
+constexpr SEmitterRowCase EMITTER_ROWS[] = {
+    {"DirX", EMITTER_SET_DIRECTION_X},         {"DirY", EMITTER_SET_DIRECTION_Y},
+    {"DirZ", EMITTER_SET_DIRECTION_Z},         {"AccelX", EMITTER_SET_ACCELERATION_X},
+    {"AccelY", EMITTER_SET_ACCELERATION_Y},    {"AccelZ", EMITTER_SET_ACCELERATION_Z},
+    {"SpawnOffX", EMITTER_SET_OFFSET_X},       {"SpawnOffY", EMITTER_SET_OFFSET_Y},
+    {"SpawnOffZ", EMITTER_SET_OFFSET_Z},       {"EmitterPosX", EMITTER_SET_POSITION_X},
+    {"EmitterPosY", EMITTER_SET_POSITION_Y},   {"EmitterPosZ", EMITTER_SET_POSITION_Z},
+    {"Speed", EMITTER_SET_SPEED},              {"StartScale", EMITTER_SET_START_SCALE},
+    {"EndScale", EMITTER_SET_END_SCALE},       {"InitRot", EMITTER_SET_INIT_ROTATION},
+    {"RotRate", EMITTER_SET_ROTATION_RATE},    {"PartLife", EMITTER_SET_PARTICLE_LIFETIME},
+    {"SpawnRate", EMITTER_SET_SPAWN_RATE},
+};
+struct SBeamRowCase
+{
+    const char* shortName;
+    EBeamKeyframeSet set;
+};
+constexpr SBeamRowCase BEAM_ROWS[] = {
+    {"OriginX", BEAM_SET_ORIGIN_OFFSET_X},        {"OriginY", BEAM_SET_ORIGIN_OFFSET_Y},
+    {"OriginZ", BEAM_SET_ORIGIN_OFFSET_Z},        {"TargetX", BEAM_SET_TARGET_OFFSET_X},
+    {"TargetY", BEAM_SET_TARGET_OFFSET_Y},        {"TargetZ", BEAM_SET_TARGET_OFFSET_Z},
+    {"StartScale", BEAM_SET_START_SCALE},         {"EndScale", BEAM_SET_END_SCALE},
+    {"PulseRate", BEAM_SET_PULSE_RATE},           {"MinPulseScale", BEAM_SET_MIN_PULSE_SCALE},
+    {"MaxPulseScale", BEAM_SET_MAX_PULSE_SCALE},  {"TexScale", BEAM_SET_TEXTURE_SCALE},
+    {"ScrollRate", BEAM_SET_SCROLL_RATE},         {"PartLife", BEAM_SET_PARTICLE_LIFETIME},
+    {"SpawnRate", BEAM_SET_SPAWN_RATE},
+};
+
+constexpr uint32_t DIR_X_ROW = 0;
+constexpr uint32_t DIR_Z_ROW = 2;
+constexpr uint32_t ACCEL_X_ROW = 3;
+constexpr uint32_t SPEED_ROW = 12;
+
+std::string SetText(const char* shortName, const char* suffix)
+{
+    const std::string key = std::string("ParticleEditor_KeyframeSets_") + shortName + suffix;
+    return classEditFieldWin::GetTableString(Tab::STRING_TABLE, key.c_str(), 0, 0);
+}
+
+// The tab made as the editor makes it, under a 1024 x 768 root, pointed at
+// a slot that holds a fresh emitter (every set one keyframe at 0) and
+// filled: DirX and its first keyframe are selected.
+class ParticleEditorKeyframesTest : public ::testing::Test
+{
+protected:
+    ParticleEditorKeyframesTest()
+    {
+        m_MadeResources = SetUpMapEditorScreen(m_Shell, m_Root, {"ParticalEditorWnd", "General"});
+        m_Emitter = MakeLoose<CEmitterBlueprint>();
+        m_Emitter->AddDefaultKeyframes();
+        m_Beam = MakeLoose<CBeamBlueprint>();
+        m_Beam->AddDefaultKeyframes();
+        m_Slot = m_Emitter.Get();
+
+        m_Tab = new Tab(&m_Root);
+        m_Tab->LoadResources();
+        m_Tab->Initialize();
+        Point(m_Slot);
+    }
+
+    ~ParticleEditorKeyframesTest() override
+    {
+        m_Root.DeleteAllChildren();
+        RunDeferredDeletion(1);
+        ClearLayoutCache();
+        ClearLayoutFileIndex();
+        if (m_MadeResources) {
+            CResourceManager::ReleaseGlobal();
+        }
+        SetBasicGameShell(nullptr);
+    }
+
+    template <class T>
+    static SmartPtr<T> MakeLoose()
+    {
+        T* object = new T();
+        object->SetKeepAlive(0);
+        return SmartPtr<T>(object);
+    }
+
+    // As the editor shows a blueprint.
+    void Point(SmartPtr<CEffectBlueprint>& slot)
+    {
+        m_Tab->SetBlueprint(&slot);
+        m_Tab->ResetSelection();
+        m_Tab->FillSetList();
+    }
+
+    Panel* GetPanel() const { return m_Tab->GetPanel(); }
+
+    // A row chosen by the player: the list's selection, then its notice.
+    void ChooseRow(CCustomListBox* list, uint32_t row)
+    {
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(list->SelectEntryAt(row, false));
+        m_Tab->HandleMessage(m_Tab, MakeMWinMessage(CCustomListBox::MSG_ROW_SELECTED, 0), 0, 0);
+    }
+    void ChooseSet(uint32_t row) { ChooseRow(m_Tab->GetSetList(), row); }
+    void ChooseKeyframe(uint32_t row) { ChooseRow(m_Tab->GetKeyframeList(), row); }
+    void Press(uint32_t control)
+    {
+        m_Tab->HandleMessage(m_Tab, MakeMWinMessage(MWIN_BUTTON_CLICKED, uint16_t(control)), 0, 0);
+    }
+    // Typed into a panel entry and accepted with Enter.
+    void Type(uint32_t control, const char* text)
+    {
+        auto* field = dynamic_cast<EntryField*>(GetPanel()->GetControl(control));
+        ASSERT_NE(field, nullptr);
+        field->SetText(text);
+        const uint32_t enter = MakeMWinMessage(EntryField::MSG_ENTER, uint16_t(control));
+        GetPanel()->HandleMessage(GetPanel(), enter, 0, 0);
+    }
+    std::string Shown(uint32_t control) const
+    {
+        const auto* field = dynamic_cast<const EntryField*>(GetPanel()->GetControl(control));
+        return field != nullptr ? field->GetBuffer() : "(no entry)";
+    }
+
+    // The selected set's keyframes replaced by these (time, value), each
+    // value naming its keyframe; then shown afresh with keyframe 0 chosen.
+    void Fill(const std::vector<std::pair<float, float>>& keyframes)
+    {
+        CEffectKeyframeSet* set = m_Tab->GetSelectedSet();
+        ASSERT_NE(set, nullptr);
+        set->ClearKeyframes();
+        for (const auto& [time, value] : keyframes) {
+            SEffectKeyframe keyframe;
+            keyframe.time = time;
+            keyframe.value = value;
+            set->AppendKeyframe(keyframe);
+        }
+        m_Tab->OnSetSelected(1);
+    }
+    std::vector<float> Times() const
+    {
+        std::vector<float> times;
+        for (const SEffectKeyframe& keyframe : m_Tab->GetSelectedSet()->GetKeyframes()) {
+            times.push_back(keyframe.time);
+        }
+        return times;
+    }
+    std::vector<float> Values() const
+    {
+        std::vector<float> values;
+        for (const SEffectKeyframe& keyframe : m_Tab->GetSelectedSet()->GetKeyframes()) {
+            values.push_back(keyframe.value);
+        }
+        return values;
+    }
+    // The keyframe list's rows by their numbers, and the chosen one (-1).
+    std::vector<int32_t> RowNumbers() const
+    {
+        std::vector<int32_t> numbers;
+        const CCustomListBox* list = m_Tab->GetKeyframeList();
+        for (uint32_t i = 0; i < list->GetEntryCount(); ++i) {
+            const auto* row = dynamic_cast<const CParticleEditorKeyframesEntryWnd*>(list->GetEntry(i));
+            numbers.push_back(row != nullptr ? row->GetNumber() : -1);
+        }
+        return numbers;
+    }
+    int32_t ChosenRow() const
+    {
+        const CCustomListBoxEntry* chosen = m_Tab->GetKeyframeList()->GetSelectedEntry();
+        const auto* row = dynamic_cast<const CParticleEditorKeyframesEntryWnd*>(chosen);
+        return row != nullptr ? row->GetNumber() : -1;
+    }
+    std::string Description() const
+    {
+        const auto* text = dynamic_cast<const StaticText*>(m_Tab->GetControl(Tab::CONTROL_DESCRIPTION));
+        return text != nullptr ? text->GetText() : "(no text)";
+    }
+
+    CTestLog m_Log;
+    CEmptyGameShell m_Shell;
+    bool m_MadeResources = false;
+    MWin m_Root;
+    SmartPtr<CEmitterBlueprint> m_Emitter;
+    SmartPtr<CBeamBlueprint> m_Beam;
+    SmartPtr<CEffectBlueprint> m_Slot;   // the editor's entry the tab points at
+    Tab* m_Tab = nullptr;                // the root's child
+};
+
+TEST_F(ParticleEditorKeyframesTest, TheLayoutsGiveEveryControlAndTheFirstSetAndKeyframeAreShown)
+{
+    EXPECT_EQ(m_Log.Count("WARNING: "), 0u) << m_Log.Read();
+    EXPECT_EQ(m_Log.Count("ERROR: "), 0u) << m_Log.Read();
+    ASSERT_NE(m_Tab->GetSetList(), nullptr);
+    ASSERT_NE(m_Tab->GetKeyframeList(), nullptr);
+    ASSERT_NE(GetPanel(), nullptr);
+    EXPECT_EQ(GetPanel()->GetParentTab(), m_Tab);
+
+    EXPECT_EQ(m_Tab->GetSelectedSetIndex(), 0u);
+    EXPECT_EQ(m_Tab->GetShownSetIndex(), 0u);
+    EXPECT_EQ(m_Tab->GetSelectedKeyframe(), 0u);
+    EXPECT_EQ(RowNumbers(), (std::vector<int32_t>{0}));
+    EXPECT_EQ(ChosenRow(), 0);
+    EXPECT_EQ(Description(), SetText("DirX", "Desc"));
+    EXPECT_FALSE(GetPanel()->IsHidden(false));
+    EXPECT_EQ(Shown(Panel::CONTROL_TIME_ENTRY), "0.00");
+    EXPECT_EQ(GetPanel()->IsClamped(), 1);
+
+    // Reset before the editor shows another blueprint: nothing chosen,
+    // nothing shown.
+    m_Tab->ResetSelection();
+    EXPECT_EQ(m_Tab->GetSelectedSetIndex(), Tab::NO_SET);
+    EXPECT_EQ(m_Tab->GetSelectedSet(), nullptr);
+    EXPECT_EQ(m_Tab->GetKeyframeList()->GetEntryCount(), 0u);
+    EXPECT_TRUE(GetPanel()->IsHidden(false));
+}
+
+// Each row names its set from the table and edits the blueprint's set of
+// that name, and no other.
+TEST_F(ParticleEditorKeyframesTest, EachEmitterRowEditsItsOwnSet)
+{
+    CCustomListBox* list = m_Tab->GetSetList();
+    ASSERT_EQ(list->GetEntryCount(), std::size(EMITTER_ROWS));
+    // Placed and shown (as far as the list has room).
+    EXPECT_FALSE(list->GetEntry(0)->IsHidden(false));
+    for (uint32_t row = 0; row < std::size(EMITTER_ROWS); ++row) {
+        SCOPED_TRACE(EMITTER_ROWS[row].shortName);
+        const auto* entry = dynamic_cast<const CParticleEditorKeyframesSetsEntryWnd*>(list->GetEntry(row));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->GetSetIndex(), int32_t(row));
+        EXPECT_EQ(entry->GetRowText(), SetText(EMITTER_ROWS[row].shortName, "Name"));
+
+        ChooseSet(row);
+        EXPECT_EQ(Description(), SetText(EMITTER_ROWS[row].shortName, "Desc"));
+        Press(Tab::CONTROL_ADD);
+        for (const SEmitterRowCase& other : EMITTER_ROWS) {
+            const size_t expected = other.set == EMITTER_ROWS[row].set ? 2u : 1u;
+            EXPECT_EQ(m_Emitter->GetKeyframeSet(other.set).GetCount(), expected) << other.shortName;
+        }
+        Press(Tab::CONTROL_REMOVE);
+    }
+}
+
+TEST_F(ParticleEditorKeyframesTest, EachBeamRowEditsItsOwnSetAndNoneClamps)
+{
+    SmartPtr<CEffectBlueprint> beamSlot(m_Beam.Get());
+    Point(beamSlot);
+    CCustomListBox* list = m_Tab->GetSetList();
+    ASSERT_EQ(list->GetEntryCount(), std::size(BEAM_ROWS));
+    for (uint32_t row = 0; row < std::size(BEAM_ROWS); ++row) {
+        SCOPED_TRACE(BEAM_ROWS[row].shortName);
+        const auto* entry = dynamic_cast<const CParticleEditorKeyframesSetsEntryWnd*>(list->GetEntry(row));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->GetRowText(), SetText(BEAM_ROWS[row].shortName, "Name"));
+        ChooseSet(row);
+        EXPECT_EQ(GetPanel()->IsClamped(), 0);
+        Press(Tab::CONTROL_ADD);
+        for (const SBeamRowCase& other : BEAM_ROWS) {
+            const size_t expected = other.set == BEAM_ROWS[row].set ? 2u : 1u;
+            EXPECT_EQ(m_Beam->GetKeyframeSet(other.set).GetCount(), expected) << other.shortName;
+        }
+        Press(Tab::CONTROL_REMOVE);
+    }
+    // The beam's first three sets take 2 as it is typed.
+    ChooseSet(0);
+    Type(Panel::CONTROL_VALUE_ENTRY, "2");
+    EXPECT_EQ(m_Beam->GetKeyframeSet(BEAM_SET_ORIGIN_OFFSET_X).GetKeyframes()[0].value, 2.0f);
+    m_Tab->ResetSelection();
+}
+
+TEST_F(ParticleEditorKeyframesTest, RemoveKeepsASetsLastKeyframeAndTheOthersOrder)
+{
+    ChooseSet(SPEED_ROW);
+    Press(Tab::CONTROL_REMOVE);
+    EXPECT_EQ(Values(), (std::vector<float>{0.0f}));
+
+    Fill({{0.0f, 10.0f}, {1.0f, 11.0f}, {2.0f, 12.0f}});
+    ChooseKeyframe(1);
+    Press(Tab::CONTROL_REMOVE);
+    EXPECT_EQ(Values(), (std::vector<float>{10.0f, 12.0f}));
+    EXPECT_EQ(RowNumbers(), (std::vector<int32_t>{0, 1}));
+    ChooseKeyframe(1);
+    Press(Tab::CONTROL_REMOVE);
+    Press(Tab::CONTROL_REMOVE);
+    EXPECT_EQ(Values(), (std::vector<float>{10.0f}));
+}
+
+// A keyframe given a new time moves into time order; the last keyframe of
+// that time ends selected (the moved one only when it is the last).
+struct STimeCase
+{
+    const char* name;
+    std::vector<std::pair<float, float>> keyframes;   // (time, value naming it)
+    uint32_t chosen;
+    const char* typed;
+    std::vector<float> values;   // the order afterwards, by the values
+    uint32_t selected;
+};
+
+TEST_F(ParticleEditorKeyframesTest, ANewTimeMovesTheKeyframeAndSelectsTheLastOfThatTime)
+{
+    const STimeCase cases[] = {
+        {"before an earlier one", {{0.0f, 10.0f}, {1.0f, 11.0f}, {2.0f, 12.0f}}, 2, "0.5",
+         {10.0f, 12.0f, 11.0f}, 1},
+        {"after a later one", {{0.0f, 10.0f}, {1.0f, 11.0f}, {2.0f, 12.0f}}, 0, "1.5",
+         {11.0f, 10.0f, 12.0f}, 1},
+        {"onto a later time: it stays first of them", {{0.0f, 10.0f}, {1.0f, 11.0f}, {1.0f, 12.0f}}, 0, "1",
+         {10.0f, 11.0f, 12.0f}, 2},
+        {"onto an earlier time: after those", {{0.0f, 10.0f}, {1.0f, 11.0f}, {2.0f, 12.0f}}, 2, "1",
+         {10.0f, 11.0f, 12.0f}, 2},
+        {"negative as 0, before the first", {{0.5f, 10.0f}, {1.0f, 11.0f}}, 1, "-3", {11.0f, 10.0f}, 0},
+    };
+    ChooseSet(SPEED_ROW);
+    for (const STimeCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        Fill(test.keyframes);
+        ChooseKeyframe(test.chosen);
+        Type(Panel::CONTROL_TIME_ENTRY, test.typed);
+        EXPECT_EQ(Values(), test.values);
+        EXPECT_EQ(m_Tab->GetSelectedKeyframe(), test.selected);
+        EXPECT_EQ(ChosenRow(), int32_t(test.selected));
+        EXPECT_EQ(RowNumbers().size(), test.values.size());
+        // The panel shows the keyframe now selected.
+        const SEffectKeyframe& shown = m_Tab->GetSelectedSet()->GetKeyframes()[test.selected];
+        EXPECT_EQ(GetPanel()->GetTime(), shown.time);
+        EXPECT_EQ(GetPanel()->GetValue(), shown.value);
+    }
+    EXPECT_EQ(Times(), (std::vector<float>{0.0f, 0.5f}));
+}
+
+TEST_F(ParticleEditorKeyframesTest, ADuplicateOfAUniqueTimeFollowsItAndIsSelected)
+{
+    ChooseSet(ACCEL_X_ROW);
+    Fill({{0.0f, 10.0f}, {1.0f, 11.0f}, {2.0f, 12.0f}});
+    ChooseKeyframe(1);
+    Press(Tab::CONTROL_DUPLICATE);
+    EXPECT_EQ(Times(), (std::vector<float>{0.0f, 1.0f, 1.0f, 2.0f}));
+    EXPECT_EQ(Values(), (std::vector<float>{10.0f, 11.0f, 11.0f, 12.0f}));
+    EXPECT_EQ(m_Tab->GetSelectedKeyframe(), 2u);
+    EXPECT_EQ(ChosenRow(), 2);
+    EXPECT_EQ(RowNumbers(), (std::vector<int32_t>{0, 1, 2, 3}));
+    EXPECT_EQ(Shown(Panel::CONTROL_VALUE_ENTRY), "11.00");
+}
+
+TEST_F(ParticleEditorKeyframesTest, AddAppendsAZeroKeyframeAtTheLastTimeAndSelectsIt)
+{
+    ChooseSet(SPEED_ROW);
+    Fill({{0.0f, 10.0f}, {1.5f, 11.0f}});
+    Press(Tab::CONTROL_ADD);
+    const std::vector<SEffectKeyframe>& keyframes = m_Tab->GetSelectedSet()->GetKeyframes();
+    ASSERT_EQ(keyframes.size(), 3u);
+    EXPECT_EQ(keyframes[2].time, 1.5f);
+    EXPECT_EQ(keyframes[2].value, 0.0f);
+    EXPECT_EQ(keyframes[2].randomRange, 0.0f);
+    EXPECT_EQ(m_Tab->GetSelectedKeyframe(), 2u);
+    EXPECT_EQ(ChosenRow(), 2);
+    EXPECT_EQ(Shown(Panel::CONTROL_TIME_ENTRY), "1.50");
+
+    // A set read empty from a file: its first keyframe starts at 0, and
+    // nothing is shown for it before.
+    Fill({});
+    EXPECT_TRUE(GetPanel()->IsHidden(false));
+    Press(Tab::CONTROL_REMOVE);
+    Press(Tab::CONTROL_DUPLICATE);
+    EXPECT_EQ(m_Tab->GetSelectedSet()->GetCount(), 0u);
+    Press(Tab::CONTROL_ADD);
+    ASSERT_EQ(keyframes.size(), 1u);
+    EXPECT_EQ(keyframes[0].time, 0.0f);
+    EXPECT_EQ(m_Tab->GetSelectedKeyframe(), 0u);
+    EXPECT_FALSE(GetPanel()->IsHidden(false));
+}
+
+// Typed numbers as stored and shown: the three direction sets keep values
+// and variations within their limits, the others take values as typed.
+struct STypedCase
+{
+    uint32_t row;
+    uint32_t control;
+    const char* typed;
+    float stored;
+    const char* shown;
+};
+
+TEST_F(ParticleEditorKeyframesTest, TypedNumbersAreLimitedWhereTheSetAsks)
+{
+    const STypedCase cases[] = {
+        {DIR_X_ROW, Panel::CONTROL_VALUE_ENTRY, "2", 1.0f, "1.00"},
+        {DIR_X_ROW, Panel::CONTROL_VALUE_ENTRY, "-5", -1.0f, "-1.00"},
+        {DIR_Z_ROW, Panel::CONTROL_VALUE_ENTRY, "0.25", 0.25f, "0.25"},
+        {DIR_Z_ROW, Panel::CONTROL_VARIATION_ENTRY, "3", 1.0f, "1.00"},
+        {ACCEL_X_ROW, Panel::CONTROL_VALUE_ENTRY, "2", 2.0f, "2.00"},
+        {SPEED_ROW, Panel::CONTROL_VALUE_ENTRY, "-5", -5.0f, "-5.00"},
+        {SPEED_ROW, Panel::CONTROL_VARIATION_ENTRY, "3", 3.0f, "3.00"},
+        {SPEED_ROW, Panel::CONTROL_VARIATION_ENTRY, "-1", 0.0f, "0.00"},
+        {DIR_X_ROW, Panel::CONTROL_VARIATION_ENTRY, "-1", 0.0f, "0.00"},
+        {SPEED_ROW, Panel::CONTROL_VALUE_ENTRY, "text", 0.0f, "0.00"},
+    };
+    for (const STypedCase& test : cases) {
+        SCOPED_TRACE(std::string(EMITTER_ROWS[test.row].shortName) + " entry " +
+                     std::to_string(test.control) + " typed " + test.typed);
+        ChooseSet(test.row);
+        // A value of 0.5 first, so that every case changes something.
+        Type(test.control, "0.5");
+        Type(test.control, test.typed);
+        const CEffectKeyframeSet& set = m_Emitter->GetKeyframeSet(EMITTER_ROWS[test.row].set);
+        const SEffectKeyframe& keyframe = set.GetKeyframes()[0];
+        const bool isValue = test.control == Panel::CONTROL_VALUE_ENTRY;
+        EXPECT_EQ(isValue ? keyframe.value : keyframe.randomRange, test.stored);
+        EXPECT_EQ(Shown(test.control), test.shown);
+    }
+}
+
+// The effect system reads a set's cached bounds: a typed value reaches them.
+TEST_F(ParticleEditorKeyframesTest, EditsReachTheBoundsTheEffectSystemReads)
+{
+    ChooseSet(SPEED_ROW);
+    Type(Panel::CONTROL_VALUE_ENTRY, "40");
+    Type(Panel::CONTROL_VARIATION_ENTRY, "6");
+    const CEffectKeyframeSet& speed = m_Emitter->GetKeyframeSet(EMITTER_SET_SPEED);
+    EXPECT_EQ(speed.GetMaximum().value, 40.0f);
+    EXPECT_EQ(speed.GetMaximum().randomRange, 6.0f);
+    Press(Tab::CONTROL_ADD);
+    EXPECT_EQ(speed.GetMinimum().value, 0.0f);
+}
+
+TEST_F(ParticleEditorKeyframesTest, WithoutABlueprintNothingIsListedOrEdited)
+{
+    SmartPtr<CEffectBlueprint> empty;
+    Point(empty);
+    EXPECT_EQ(m_Tab->GetSelectedSet(), nullptr);
+    Press(Tab::CONTROL_ADD);
+    Press(Tab::CONTROL_DUPLICATE);
+    Press(Tab::CONTROL_REMOVE);
+    m_Tab->SetKeyframeTime(3.0f);
+    m_Tab->ApplyKeyframe();
+    m_Tab->OnSetSelected(1);
+    EXPECT_EQ(m_Tab->GetKeyframeList()->GetEntryCount(), 0u);
+    m_Tab->SetBlueprint(nullptr);
+    m_Tab->FillSetList();
+    EXPECT_EQ(m_Tab->GetSelectedSet(), nullptr);
+    EXPECT_EQ(m_Emitter->GetKeyframeSet(EMITTER_SET_DIRECTION_X).GetCount(), 1u);
+}
+} // namespace
