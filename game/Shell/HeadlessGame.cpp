@@ -15,6 +15,7 @@
 #include "game/Defs/FlavorTextManager.h"
 #include "game/Defs/GameDefinitionSeams.h"
 #include "game/Defs/GlobalDefs.h"
+#include "game/Defs/UserItemFiles.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Map/MapFolders.h"
 #include "game/Map/MapSettings.h"
@@ -192,7 +193,7 @@ void BeginPlay(bool threadedTurns)
 }
 } // namespace
 
-int LoadHeadlessDefinitions(const std::string& installFolder)
+int LoadHeadlessDefinitions(const std::string& installFolder, const std::string& userFolder)
 {
     RegisterDataDefTypes();
     UnloadAllDefinitions();
@@ -208,9 +209,14 @@ int LoadHeadlessDefinitions(const std::string& installFolder)
     for (const std::vector<SDefinitionFolder>& group : GetImageDefinitionFolders(installFolder, "English")) {
         loader.AddGroup(group);
     }
-    const uint32_t failures = loader.LoadAll(true);
+    uint32_t failures = loader.LoadAll(true);
+    if (failures == 0 && !userFolder.empty()) {
+        // Race types before the factions that name them.
+        failures = LoadUserRaceTypeFiles(userFolder) + LoadUserFactionFiles(userFolder);
+    }
     if (failures != 0) {
-        EchoDebugMessage("ERROR: %u definition files of %s could not be read", failures, installFolder.c_str());
+        EchoDebugMessage("ERROR: %u definition files of %s could not be read", failures,
+                         (installFolder + (userFolder.empty() ? "" : " and " + userFolder)).c_str());
         // A game must not start on part of the data, and nothing may stay
         // behind for the caller to unload.
         UnloadAllDefinitions();
@@ -264,9 +270,30 @@ int StartHeadlessGame(const SHeadlessGameSetup& setup)
         EchoDebugMessage("ERROR: StartHeadlessGame: no major faction is defined");
         return 0;
     }
+    SmartPtr<CFactionConfig> firstFaction;
+    if (!setup.firstPlayerFaction.empty()) {
+        firstFaction.Attach(FindFactionByName(setup.firstPlayerFaction.c_str()));
+        if (!firstFaction) {
+            EchoDebugMessage("ERROR: StartHeadlessGame: no faction '%s' for the first player",
+                             setup.firstPlayerFaction.c_str());
+            return 0;
+        }
+    }
+    // With a chosen first faction the others take the major factions in
+    // order, leaving it out.
+    int32_t nextMajor = 0;
     for (int32_t i = 0; i < setup.computerPlayers; ++i) {
         SmartPtr<CFactionConfig> faction;
-        faction.Attach(GetMajorFactionByIndex(i % factionCount));
+        if (!firstFaction) {
+            faction.Attach(GetMajorFactionByIndex(i % factionCount));
+        } else if (i == 0) {
+            faction = firstFaction;
+        } else {
+            faction.Attach(GetMajorFactionByIndex(nextMajor++ % factionCount));
+            if (faction.Get() == firstFaction.Get() && factionCount > 1) {
+                faction.Attach(GetMajorFactionByIndex(nextMajor++ % factionCount));
+            }
+        }
         if (!faction) {
             continue;
         }

@@ -46,14 +46,20 @@ struct SHeadlessGameSetup
     // empty keeps the game settings' level. A name no level has is a
     // "WARNING: " line, and the players keep theirs.
     std::string difficulty;
+    // A faction (internal name) the first player leads in place of the first
+    // major faction; the other players take the other major factions in
+    // order. Empty keeps the order. A name no faction has fails the start.
+    std::string firstPlayerFaction;
 };
 
 // Registers the definition types, reads every definition file of the
 // install folder's "Data", finishes them, installs the definition seams and
 // loads the English string tables.
 // 1 when loaded; 0 (with an "ERROR: " line) when files could not be read,
-// and then nothing stays loaded.
-int LoadHeadlessDefinitions(const std::string& installFolder);
+// and then nothing stays loaded. With a user folder, its "RaceTypes" and
+// "Race" files (the races and factions the faction editor writes) are read
+// after the install's, before the end-of-load steps, as the game reads them.
+int LoadHeadlessDefinitions(const std::string& installFolder, const std::string& userFolder = std::string());
 // The definitions go, and with them the save archive and the shared archive
 // the games kept (EndHeadlessGame leaves them to the next game).
 void UnloadHeadlessDefinitions();

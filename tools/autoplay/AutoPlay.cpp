@@ -8,6 +8,7 @@
 //            [--save-turn N] [--save FILE] [--script FILE] [--report cities]
 //            [--report units] [--report ai] [--difficulty NAME] [--profile]
 //            [--tactical K] [--human] [--check-territory] [--save-version V]
+//            [--faction NAME]
 //   autoplay --load FILE [--turns N] [--user DIR] [--install DIR] [--threads]
 //            [--save FILE] [--script FILE] [--report cities]
 //            [--report units]
@@ -54,6 +55,13 @@
 // start; what the game tells it goes to the headless presentation, and
 // the computer players that talk to it and the monsters that taunt it say
 // so in their notes.
+// --faction NAME makes the first player of a new game lead that faction
+// (internal name) in place of the first major faction, the other players
+// taking the other major factions in order; the user folder's races and
+// factions (the faction editor's "RaceTypes" and "Race" files) are read
+// with the install's definitions, so that NAME may be one of them. A
+// "start: player 0 faction ..." line names the faction, its race and its
+// chosen options.
 // --save-version V writes the saves of the run at the older stream version
 // V (from the world's oldest, 230, to this program's) instead of this
 // program's, as a saved game of an older release is laid out: the fixtures
@@ -117,8 +125,10 @@
 #include "platform/os/CrtRandom.h"
 #include "platform/os/KnownFolders.h"
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/Core/WorkCounts.h"
 #include "game/AI/AITurnProfile.h"
+#include "game/Defs/FactionConfig.h"
 #include "game/Shell/CarriedPlayer.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameStart.h"
@@ -175,6 +185,7 @@ struct SOptions
     bool road = false;
     int32_t roadTiles[4] = {};
     std::string campaign;
+    std::string faction;
 };
 
 void ReportError(const std::string& message)
@@ -247,6 +258,8 @@ bool ParseOptions(int argc, char** argv, SOptions& options)
             ++i;
         } else if (argument == "--difficulty") {
             options.difficulty = argv[++i];
+        } else if (argument == "--faction") {
+            options.faction = argv[++i];
         } else if (argument == "--players" && ParseToolNumber(argv[++i], 1, CWorld::MAX_PLAYERS - 4, number)) {
             options.players = int32_t(number);
         } else if (argument == "--turns" && ParseToolNumber(argv[++i], 1, 100000, number)) {
@@ -270,7 +283,7 @@ bool ParseOptions(int argc, char** argv, SOptions& options)
     // A generated map needs both its type and its style; a saved game or a
     // campaign names its own human player.
     return options.mapType.empty() == options.mapStyle.empty() &&
-           !(options.human && (!options.loadFile.empty() || !options.campaign.empty()));
+           !((options.human || !options.faction.empty()) && (!options.loadFile.empty() || !options.campaign.empty()));
 }
 
 void PrintUsage()
@@ -280,7 +293,7 @@ void PrintUsage()
                  "                [--user DIR] [--install DIR] [--threads] [--save-turn N] [--save FILE]\n"
                  "                [--script FILE] [--report cities] [--report units]\n"
                  "                [--report ai] [--difficulty NAME] [--profile] [--tactical K] [--human]\n"
-                 "                [--check-territory] [--save-version V]\n"
+                 "                [--check-territory] [--save-version V] [--faction NAME]\n"
                  "       autoplay --load FILE [--turns N] [--user DIR] [--install DIR] [--threads]\n"
                  "                [--save FILE] [--script FILE] [--report cities] [--report units]\n"
                  "                [--report ai] [--difficulty NAME] [--profile]\n"
@@ -560,6 +573,31 @@ void PrintProfile(const CWorld& world, double turnMs, const STurnWork& work)
     std::printf("profile: turn %d: work: %s\n", int(world.TurnNumber), counts.c_str());
 }
 
+// --faction: what the first player leads, as the player sees it: the
+// faction, its race and the chosen options the player holds.
+void PrintFirstPlayerFaction(const CWorld& world)
+{
+    const CPlayer* player = world.GetNumPlayers() > 0 ? world.GetPlayer(0) : nullptr;
+    SmartPtr<CFactionConfig> faction;
+    if (player != nullptr) {
+        faction.Attach(player->GetFaction());
+    }
+    if (!faction) {
+        std::printf("start: player 0 leads no faction\n");
+        return;
+    }
+    std::string held;
+    for (const std::string& option : faction->GetAbilityBonusOptionNames()) {
+        if (player->HasAbilityBonusOption(option.c_str()) != 0) {
+            held += (held.empty() ? "" : ", ") + option;
+        }
+    }
+    std::printf("start: player 0 faction %s \"%s\", race %s, sovereign %s, options %s\n", faction->GetInternalName(),
+                faction->GetDisplayName().c_str(), faction->GetRaceInternalName().c_str(),
+                faction->GetSovereignUnitType().empty() ? "none" : faction->GetSovereignUnitType().c_str(),
+                held.empty() ? "none" : held.c_str());
+}
+
 // The script gives the first player's orders, and those of every player
 // its order lines name: their computer players leave them standing, or
 // they would order the same units over the script's orders.
@@ -609,6 +647,7 @@ int Play(const SOptions& options)
         setup.seed = options.seed;
         setup.threadedTurns = options.threads;
         setup.humanFirstPlayer = options.human;
+        setup.firstPlayerFaction = options.faction;
         if (GetWorld() == nullptr) {
             CreateWorldObject();
         }
@@ -646,6 +685,9 @@ int Play(const SOptions& options)
     std::printf("%s game, turn %d, %d players\n", options.loadFile.empty() ? "new" : "loaded",
                 int(world->TurnNumber), int(MakeTurnReport(*world).players));
     std::printf("%s\n", FormatMapObjectLine(CountMapObjects(*world)).c_str());
+    if (!options.faction.empty()) {
+        PrintFirstPlayerFaction(*world);
+    }
     if (options.loadFile.empty()) {
         world->TurnZeroObserver = nullptr;
         std::printf("after turn zero, %s\n", FormatMapObjectLine(CountMapObjects(*world)).c_str());
@@ -774,7 +816,9 @@ int main(int argc, char** argv)
     const std::string installFolder =
         options.installFolder.empty() ? platform::GetBuiltInInstallFolder() : options.installFolder;
     SetDebugLogFile((platform::GetUserFolder() + "/debug.err").c_str());
-    if (LoadHeadlessDefinitions(installFolder) == 0) {
+    // A chosen faction may be one of the user's own.
+    if (LoadHeadlessDefinitions(installFolder, options.faction.empty() ? std::string() : platform::GetUserFolder()) ==
+        0) {
         ReportError("the definitions of " + installFolder + " could not be read");
         return 1;
     }

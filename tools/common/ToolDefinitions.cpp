@@ -5,6 +5,7 @@
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/DefinitionFolderLoader.h"
 #include "game/Defs/GameDefinitionSeams.h"
+#include "game/Defs/UserItemFiles.h"
 #include "game/Spells/SpellRepository.h"
 
 #include <cstdint>
@@ -20,7 +21,7 @@ void ReportToolDefinitionError(const char* tool, const std::string& message)
 }
 } // namespace
 
-bool LoadToolDefinitions(const char* tool, const std::string& installFolder)
+bool LoadToolDefinitions(const char* tool, const std::string& installFolder, const std::string& userFolder)
 {
     RegisterDataDefTypes();
     CreateSpellRepository();
@@ -37,6 +38,15 @@ bool LoadToolDefinitions(const char* tool, const std::string& installFolder)
     if (loader.GetFilesRead() == 0) {
         ReportToolDefinitionError(tool, "no definition files under '" + installFolder + "/Data'");
         return false;
+    }
+    if (!userFolder.empty()) {
+        // Race types before the factions that name them.
+        const uint32_t userFailures = LoadUserRaceTypeFiles(userFolder) + LoadUserFactionFiles(userFolder);
+        if (userFailures != 0) {
+            ReportToolDefinitionError(tool, std::to_string(userFailures) + " files of the user folder '" +
+                                                userFolder + "' could not be read (see the log)");
+            return false;
+        }
     }
     FinishLoadingAllDefinitions();
     // As the game does: unit types and improvements then read the loaded

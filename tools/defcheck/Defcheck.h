@@ -44,6 +44,12 @@ int RunDefcheckDesign(const std::vector<std::string>& arguments);
 // the technologies gets for the unit type, then each unit stat at the level
 // with its sources (DefcheckUnit.cpp).
 int RunDefcheckUnit(const std::vector<std::string>& arguments);
+// faction NAME --user DIR: the faction, with the user folder's races and
+// factions read, its fields, points and options, then its file written,
+// read back and written again (DefcheckFaction.cpp).
+int RunDefcheckFaction(const std::vector<std::string>& arguments);
+// race NAME --user DIR: the race type likewise (DefcheckFaction.cpp).
+int RunDefcheckRace(const std::vector<std::string>& arguments);
 
 // Prints "ERROR: defcheck: <message>" to the standard error and the log; 1.
 int ReportDefcheckError(const std::string& message);

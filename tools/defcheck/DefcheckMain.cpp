@@ -18,6 +18,9 @@ struct SDefcheckEntry
 {
     const char* name;
     DefcheckCommand run;
+    // The command's "--user DIR" folder has its races and factions read with
+    // the install data, as the game reads them.
+    bool readsUserDefinitions = false;
 };
 
 const SDefcheckEntry DEFCHECK_COMMANDS[] = {
@@ -28,6 +31,8 @@ const SDefcheckEntry DEFCHECK_COMMANDS[] = {
     {"random", &RunDefcheckRandom},
     {"design", &RunDefcheckDesign},
     {"unit", &RunDefcheckUnit},
+    {"faction", &RunDefcheckFaction, true},
+    {"race", &RunDefcheckRace, true},
 };
 
 void PrintDefcheckUsage()
@@ -40,7 +45,20 @@ void PrintDefcheckUsage()
                          "  improvement NAME --production P [--demolish PCT]\n"
                          "  random N --seed S [--faction NAME]\n"
                          "  design NAME --user DIR\n"
-                         "  unit NAME [--level N] [--knows TECH,...]\n");
+                         "  unit NAME [--level N] [--knows TECH,...]\n"
+                         "  faction NAME --user DIR\n"
+                         "  race NAME --user DIR\n");
+}
+
+// The value of the command's "--user" word; empty without one.
+std::string FindUserFolderArgument(int argc, char** argv, int from)
+{
+    for (int i = from; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--user") == 0) {
+            return argv[i + 1];
+        }
+    }
+    return std::string();
 }
 
 } // namespace
@@ -98,7 +116,8 @@ int main(int argc, char** argv)
     SetDebugLogFile(logFile.c_str());
 
     int result = 1;
-    if (LoadToolDefinitions("defcheck", installFolder)) {
+    const std::string userFolder = command->readsUserDefinitions ? FindUserFolderArgument(argc, argv, at + 1) : "";
+    if (LoadToolDefinitions("defcheck", installFolder, userFolder)) {
         result = command->run(std::vector<std::string>(argv + at + 1, argv + argc));
     }
     UnloadToolDefinitions();
