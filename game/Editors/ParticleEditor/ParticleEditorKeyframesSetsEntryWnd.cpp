@@ -10,10 +10,6 @@ CParticleEditorKeyframesSetsEntryWnd::CParticleEditorKeyframesSetsEntryWnd(CCust
     SetName("ParticleEditorKeyframesSetsEntryWnd");
     SetControlName("Partical_Keyframe_Set_Entry", CONTROL_BACK);
     SetControlName("Partical_Keyframe_Set_Title", CONTROL_TEXT);
-    // The names the row's layout had before it took those above: a layout
-    // of either form makes the row.
-    SetControlName("Partical_Keyframe_Sets_Entry_Back", CONTROL_BACK);
-    SetControlName("Partical_Keyframe_Sets_Entry_Text", CONTROL_TEXT);
     if (FAILED(LoadRowLayout(GetLayoutName()))) {
         return;
     }

@@ -158,6 +158,11 @@ void CParticleEditorKeyframesSubWnd::LoadResources()
 
 int CParticleEditorKeyframesSubWnd::PollResources()
 {
+    // The editor loads and polls its tabs without initialising them: the
+    // controls are made once the layout is there.
+    if (!IsInitialized() && HasLayout()) {
+        Initialize();
+    }
     if (!AreExtraLayoutsReady({CParticleEditorKeyframesSetsEntryWnd::GetLayoutName(),
                                CParticleEditorKeyframesEntryWnd::GetLayoutName()})) {
         return 0;

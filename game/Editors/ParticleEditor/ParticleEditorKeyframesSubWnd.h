@@ -64,6 +64,8 @@ public:
     void Initialize() override;
     // The two row layouts besides the tab's own.
     void LoadResources() override;
+    // Initialises the tab first once its layout is loaded; ready when the
+    // row layouts are too.
     int PollResources() override;
     // Both lists emptied first.
     void ReleaseResources() override;

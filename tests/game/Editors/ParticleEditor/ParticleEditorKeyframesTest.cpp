@@ -254,6 +254,22 @@ TEST_F(ParticleEditorKeyframesTest, TheLayoutsGiveEveryControlAndTheFirstSetAndK
     EXPECT_TRUE(GetPanel()->IsHidden(false));
 }
 
+// The editor loads and polls its tabs; it never initialises them itself.
+TEST_F(ParticleEditorKeyframesTest, LoadingAndPollingMakeTheTabsControls)
+{
+    auto* tab = new Tab(&m_Root);
+    tab->LoadResources();
+    EXPECT_EQ(tab->PollResources(), 1);
+    EXPECT_TRUE(tab->IsInitialized());
+    ASSERT_NE(tab->GetSetList(), nullptr);
+    ASSERT_NE(tab->GetPanel(), nullptr);
+    tab->SetBlueprint(&m_Slot);
+    tab->ResetSelection();
+    tab->FillSetList();
+    EXPECT_EQ(tab->GetSetList()->GetEntryCount(), std::size(EMITTER_ROWS));
+    EXPECT_FALSE(tab->GetPanel()->IsHidden(false));
+}
+
 // Each row names its set from the table and edits the blueprint's set of
 // that name, and no other.
 TEST_F(ParticleEditorKeyframesTest, EachEmitterRowEditsItsOwnSet)
