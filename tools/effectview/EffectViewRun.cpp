@@ -14,6 +14,7 @@
 #include "engine/Renderer/GFXMath.h"
 #include "engine/Scene.h"
 #include "engine/SceneNodeRegistry.h"
+#include "game/Defs/UserItemFiles.h"
 #include "platform/os/CrtRandom.h"
 #include "tools/common/ToolDefinitions.h"
 #include "tools/common/ToolGraphics.h"
@@ -101,6 +102,15 @@ bool CEffectViewRun::Start()
     if (!LoadToolDefinitions("effectview", m_Options.installFolder)) {
         return false;
     }
+    // The user's effects (the particle editor's saved files) after the
+    // install's: one of a built-in name refills the built-in sequencer. A
+    // sequencer needs no end-of-load pass, so reading them last changes
+    // nothing of the others.
+    if (!m_Options.userFolder.empty() && LoadUserEffectFiles(m_Options.userFolder) != 0) {
+        EchoDebugMessage("ERROR: effectview: an effect file of %s/Effects could not be read",
+                         m_Options.userFolder.c_str());
+        return false;
+    }
     return BuildEffectViewScene(m_Graphics.width, m_Graphics.height, m_Scene) && StartEffects();
 }
 
@@ -125,6 +135,9 @@ bool CEffectViewRun::StartEffects()
     }
     const std::string effects = m_Options.installFolder + "/Data/Effects";
     manager->SetCoreEffectsPath(effects.c_str());
+    if (!m_Options.userFolder.empty()) {
+        manager->SetUserEffectsPath((m_Options.userFolder + "/Effects/").c_str());
+    }
     const float half = 0.5f * EFFECT_VIEW_GROUND_EXTENT;
     renderer->SetBounds(-half, -half, half, half);
     CEffectSequencerBlueprint* sequencer = FindEffectSequencer(m_Options.effect.c_str());

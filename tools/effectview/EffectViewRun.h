@@ -15,6 +15,7 @@ struct SEffectViewTime
 struct SEffectViewOptions
 {
     std::string installFolder;
+    std::string userFolder;              // --user: its Effects (and other own files) load after the install's
     std::string effect;                  // the effect sequence started
     std::string pngPrefix;               // DIR/NAME: DIR/NAME_0.5.png for the time 0.5
     std::vector<SEffectViewTime> times;  // ascending steps; the run ends with the last

@@ -15,9 +15,12 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -198,4 +201,64 @@ TEST_F(EffectSampleDataTest, FeatureSamplesHoldTheirFeature)
     SmartPtr<CEffectSequencerBlueprint> plain = Sequencer("Fx_PlainDust");
     ASSERT_TRUE(plain);
     EXPECT_TRUE(plain->GetEmitter(0)->GetColorInterpTextureName().empty());
+}
+
+// The particle editor's template and example effects: every set of every
+// blueprint keyframed, as the editor saves them, and their colour and shape
+// files among the install's (the names use the editor's "\" separators).
+TEST_F(EffectSampleDataTest, EditorEffectsHoldEverySetAndNameInstalledPictures)
+{
+    CTestLog log;
+    LoadSampleEffects();
+    EXPECT_EQ(log.Read().find("WARNING: "), std::string::npos) << log.Read();
+    struct SEditorEffect
+    {
+        const char* name;
+        size_t emitters;
+        size_t beams;
+        std::vector<float> frameTimes;
+    };
+    const SEditorEffect effects[] = {
+        {"GoodieHut_Blue", 1, 1, {0.0f, 0.0f}},
+        {"Fx_GreenWisps", 2, 0, {0.0f, 0.5f}},
+    };
+    const auto installed = [](std::string file) {
+        std::replace(file.begin(), file.end(), '\\', '/');
+        return std::filesystem::is_regular_file(std::string(GetTestDataDir()) + "/" + file);
+    };
+    for (const SEditorEffect& effect : effects) {
+        SCOPED_TRACE(effect.name);
+        SmartPtr<CEffectSequencerBlueprint> sequencer = Sequencer(effect.name);
+        ASSERT_TRUE(sequencer);
+        EXPECT_EQ(sequencer->GetDisplayName(), effect.name);
+        ASSERT_EQ(sequencer->GetEmitterCount(), effect.emitters);
+        ASSERT_EQ(sequencer->GetBeamCount(), effect.beams);
+        ASSERT_EQ(sequencer->GetFrameCount(), effect.frameTimes.size());
+        for (size_t frame = 0; frame < effect.frameTimes.size(); ++frame) {
+            EXPECT_FLOAT_EQ(sequencer->GetFrameTime(frame), effect.frameTimes[frame]);
+        }
+        for (size_t i = 0; i < sequencer->GetEmitterCount(); ++i) {
+            const CEmitterBlueprint* emitter = sequencer->GetEmitter(i);
+            EXPECT_EQ(emitter->GetKind(), 0);
+            for (int32_t set = 0; set < EMITTER_SET_COUNT; ++set) {
+                EXPECT_GE(emitter->GetKeyframeSet(EEmitterKeyframeSet(set)).GetCount(), 1u) << set;
+            }
+            EXPECT_TRUE(installed(emitter->GetTextureName())) << emitter->GetTextureName();
+            EXPECT_TRUE(installed(emitter->GetColorInterpTextureName())) << emitter->GetColorInterpTextureName();
+        }
+        for (size_t i = 0; i < sequencer->GetBeamCount(); ++i) {
+            const CBeamBlueprint* beam = sequencer->GetBeam(i);
+            EXPECT_EQ(beam->GetKind(), 1);
+            for (int32_t set = 0; set < BEAM_SET_COUNT; ++set) {
+                EXPECT_GE(beam->GetKeyframeSet(EBeamKeyframeSet(set)).GetCount(), 1u) << set;
+            }
+            EXPECT_TRUE(installed(beam->GetTextureName())) << beam->GetTextureName();
+            EXPECT_TRUE(installed(beam->GetColorInterpTextureName())) << beam->GetColorInterpTextureName();
+        }
+    }
+    // The template's beam runs straight up from the hut.
+    SmartPtr<CEffectSequencerBlueprint> hut = Sequencer("GoodieHut_Blue");
+    ASSERT_TRUE(hut);
+    EXPECT_GT(hut->GetBeam(0)->GetKeyframeSet(BEAM_SET_TARGET_OFFSET_Y).GetValue(0.0f, false, false), 100.0f);
+    EXPECT_EQ(hut->GetBeam(0)->GetKeyframeSet(BEAM_SET_TARGET_OFFSET_X).GetValue(0.0f, false, false), 0.0f);
 }
