@@ -5,8 +5,8 @@
 // beam segments, buffers per pool, bytes uploaded, draw calls) and saves
 // the times asked for. Meant to be run under a virtual display:
 //   xvfb-run -a effectview --install data --effect SelectionParticle --seed 1 --at 0.5,1,2 --png-prefix /tmp/ev/sel
-// With --user DIR the user folder's own files (the effects the particle
-// editor saved in DIR/Effects) load too, as the game reads them.
+// With --user DIR the effects the particle editor saved in DIR/Effects load
+// too, after the install's, as the game reads them.
 #include "tools/common/ToolArguments.h"
 #include "tools/common/ToolOutput.h"
 #include "tools/effectview/EffectViewRun.h"
@@ -34,7 +34,7 @@ void PrintUsage()
                  "  --effect NAME        the effect sequence of the definitions started at the origin\n"
                  "  --install DIR        the install folder that holds Data/ and Gfx/ (default: the built-in one)\n"
                  "  --user DIR           the user folder: its Effects/*.xml (the particle editor's saved effects)\n"
-                 "                       and other own files load after the install's, as the game reads them\n"
+                 "                       load after the install's, as the game reads them\n"
                  "  --target X,Y,Z       the target point its beams run to, relative to the effect\n"
                  "  --seed N             the seed of the effects' random numbers (default 1)\n"
                  "  --at LIST            times in seconds to save, such as 0.5,1,2; the run ends with the last\n"
