@@ -80,6 +80,41 @@ constexpr SCrestChargeEntry CREST_CHARGES[] = {
     {"Crest_Skull", ECrestCharge::Skull, CREST_SILVER},
 };
 
+// The fields of crests no faction prefers, by the crest name's family: the
+// custom faction editor's crests ("KingdomCrest", "KingdomCrest2"...) take
+// the colour of their number, counted from 1, round their family's
+// palette, so that the player sees the crests change as he steps through
+// them. A crest of no family keeps the default colours.
+struct SCrestFamily
+{
+    const char* prefix;   // matched exactly at the start of the crest's name
+    uint32_t fields[6];
+};
+
+constexpr SCrestFamily CREST_FAMILIES[] = {
+    // Kingdoms: blues and greens.
+    {"KingdomCrest", {0x1E3C8Cu, 0x2A6E3Au, 0x3A5AA0u, 0x1F5F6Fu, 0x6A8AC8u, 0x2C4A2Cu}},
+    // Empires: blood, night and rust.
+    {"UmbrantCrest", {0x6E1414u, 0x2A1A3Au, 0x4A0E2Eu, 0x1A1A1Au, 0x5A3A14u, 0x3A0A0Au}},
+    {"GenericCrest", {0x8C2A2Au, 0x2A4A8Cu, 0x2E6A34u, 0x6A2A6Au, 0xC8A03Cu, 0x4A4A4Au}},
+    // A new faction's own crest: violet.
+    {"CustomLogoType_", {0x5A2A8Au, 0x5A2A8Au, 0x5A2A8Au, 0x5A2A8Au, 0x5A2A8Au, 0x5A2A8Au}},
+};
+
+// Small crests the definitions name in no faction: the crest texture of a
+// faction that is still being made (the previews of the faction editor and
+// the tile editor's pedestrians), drawn from the custom faction's default
+// crest.
+struct SCrestSmallCopy
+{
+    const char* output;
+    const char* crest;
+};
+
+constexpr SCrestSmallCopy CREST_SMALL_COPIES[] = {
+    {"gfx/logos/new_faction_crest.png", "CustomLogoType_Zerevara"},
+};
+
 struct SCrestDesign
 {
     uint32_t field = CREST_DEFAULT_FIELD;
@@ -631,8 +666,33 @@ bool DesignCrestOfFaction(const SCrestFaction& faction, SCrestDesign& design, co
     return true;
 }
 
-// The colours of the first faction that prefers the crest; the defaults
-// when none does.
+// A crest of a family: its field by the number its name ends in (none is
+// 1), the contrasting ordinary. False for a crest of no family.
+bool DesignCrestOfFamily(const std::string& logoName, SCrestDesign& design)
+{
+    for (const SCrestFamily& family : CREST_FAMILIES) {
+        const std::string prefix(family.prefix);
+        if (logoName.compare(0, prefix.size(), prefix) != 0) {
+            continue;
+        }
+        uint32_t number = 0;
+        size_t at = logoName.size();
+        while (at > prefix.size() && logoName[at - 1] >= '0' && logoName[at - 1] <= '9') {
+            --at;
+        }
+        for (size_t digit = at; digit < logoName.size() && number < 1000000u; ++digit) {
+            number = number * 10u + uint32_t(logoName[digit] - '0');
+        }
+        const size_t count = sizeof(family.fields) / sizeof(family.fields[0]);
+        design.field = family.fields[(number == 0 ? 0 : number - 1) % count];
+        design.ordinary = ContrastCrestOrdinary(design.field, design.metal);
+        return true;
+    }
+    return false;
+}
+
+// The colours of the first faction that prefers the crest; else its
+// family's; the defaults for a crest of neither.
 bool DesignCrestFor(const std::string& logoName, const std::vector<SCrestFaction>& factions, SCrestDesign& design,
                     const std::string& command)
 {
@@ -640,6 +700,9 @@ bool DesignCrestFor(const std::string& logoName, const std::vector<SCrestFaction
         if (!logoName.empty() && faction.logo == logoName) {
             return DesignCrestOfFaction(faction, design, command);
         }
+    }
+    if (DesignCrestOfFamily(logoName, design)) {
+        return true;
     }
     design.field = CREST_DEFAULT_FIELD;
     design.ordinary = CREST_DEFAULT_ORDINARY;
@@ -743,6 +806,22 @@ int RunArtGenCrests(const SArtGenFolders& folders)
                                  folders.command)) {
                 result = 1;
             }
+        }
+    }
+    for (const SCrestSmallCopy& copy : CREST_SMALL_COPIES) {
+        for (const SCrestLogo& logo : logos) {
+            if (logo.name != copy.crest) {
+                continue;
+            }
+            SCrestDesign design;
+            design.layout = logo.layout;
+            FindCrestCharge(logo.name, design.charge, design.metal);
+            if (!DesignCrestFor(logo.name, factions, design, folders.command) ||
+                !AddCrestRequest(copy.output, design, CREST_SMALL_SIDE, "crest " + logo.name, taken, requests,
+                                 folders.command)) {
+                result = 1;
+            }
+            break;
         }
     }
     if (requests.empty() && result == 0) {
