@@ -323,6 +323,27 @@ TEST_F(ParticleEditorKeyframesTest, EachBeamRowEditsItsOwnSetAndNoneClamps)
     m_Tab->ResetSelection();
 }
 
+// The player's way: the lists' own notices and the entries' Enter reach the
+// tab and the panel through the window tree.
+TEST_F(ParticleEditorKeyframesTest, TheListsAndEntriesReachTheTabThroughTheTree)
+{
+    CCustomListBox* sets = m_Tab->GetSetList();
+    sets->SetSelectedEntry(sets->GetEntry(SPEED_ROW), true, false);
+    EXPECT_EQ(m_Tab->GetSelectedSetIndex(), SPEED_ROW);
+    EXPECT_EQ(Description(), SetText("Speed", "Desc"));
+    Fill({{0.0f, 10.0f}, {1.0f, 11.0f}});
+    CCustomListBox* keyframes = m_Tab->GetKeyframeList();
+    keyframes->SetSelectedEntry(keyframes->GetEntry(1), true, false);
+    EXPECT_EQ(m_Tab->GetSelectedKeyframe(), 1u);
+    EXPECT_EQ(Shown(Panel::CONTROL_TIME_ENTRY), "1.00");
+
+    auto* field = dynamic_cast<EntryField*>(GetPanel()->GetControl(Panel::CONTROL_VALUE_ENTRY));
+    ASSERT_NE(field, nullptr);
+    field->SetText("7");
+    field->HandleKey(271);   // Enter
+    EXPECT_EQ(Values(), (std::vector<float>{10.0f, 7.0f}));
+}
+
 TEST_F(ParticleEditorKeyframesTest, RemoveKeepsASetsLastKeyframeAndTheOthersOrder)
 {
     ChooseSet(SPEED_ROW);
@@ -423,6 +444,32 @@ TEST_F(ParticleEditorKeyframesTest, AddAppendsAZeroKeyframeAtTheLastTimeAndSelec
     EXPECT_EQ(keyframes[0].time, 0.0f);
     EXPECT_EQ(m_Tab->GetSelectedKeyframe(), 0u);
     EXPECT_FALSE(GetPanel()->IsHidden(false));
+}
+
+// A long set: the new row is scrolled into view, and the list's arrows
+// scroll it.
+TEST_F(ParticleEditorKeyframesTest, AddScrollsTheNewRowIntoView)
+{
+    ChooseSet(SPEED_ROW);
+    std::vector<std::pair<float, float>> many;
+    for (int i = 0; i < 30; ++i) {
+        many.emplace_back(float(i), float(i));
+    }
+    Fill(many);
+    CCustomListBox* list = m_Tab->GetKeyframeList();
+    ASSERT_EQ(list->GetScrollIndex(), 0u);
+    ASSERT_LT(list->GetVisibleCount(), 30u);
+    Press(Tab::CONTROL_ADD);
+    EXPECT_EQ(ChosenRow(), 30);
+    EXPECT_FALSE(list->GetEntry(30)->IsHidden(false));
+    EXPECT_TRUE(list->GetEntry(0)->IsHidden(false));
+
+    const uint32_t scrolled = list->GetScrollIndex();
+    MWin* previous = m_Tab->GetControl(Tab::CONTROL_LIST_PREVIOUS);
+    ASSERT_NE(previous, nullptr);
+    ASSERT_EQ(previous->GetOwner(), list);
+    list->OnMessage(MakeMWinMessage(MWIN_BUTTON_CLICKED, previous->GetId()), 0, 0);
+    EXPECT_EQ(list->GetScrollIndex(), scrolled - 1);
 }
 
 // Typed numbers as stored and shown: the three direction sets keep values
