@@ -249,9 +249,11 @@ void CParticleEditorWnd::Refresh()
     if (effects == nullptr || GetEffectRenderer() == nullptr) {
         return;
     }
-    // After the resources were let go of, the current effect opens again.
+    // After Cancel or the resources' release the current effect opens again.
     if (!m_EditedEffect && !m_EffectNames.empty()) {
+        RebuildEffectNames();
         LoadCurrentEffect();
+        m_NameCounter = 0;
         m_SelectedItem = -1;
         FillEmitterList();
         HideSubWindows();

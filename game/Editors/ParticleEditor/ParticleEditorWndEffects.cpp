@@ -10,6 +10,7 @@
 #include "engine/EffectBlueprint.h"
 #include "engine/EffectSequencerBlueprint.h"
 #include "engine/EffectSequencerRegistry.h"
+#include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/MessageData.h"
 #include "engine/GUI/SceneViewWindow.h"
 #include "engine/IEffectRenderer.h"
@@ -53,7 +54,7 @@ void ReportEffectSaveFailure(const std::string& name)
 }
 
 // An unregistered copy of every field of the effect under its registry
-// name; null for null.
+// name, with a reference for the caller; null for null.
 CEffectSequencerBlueprint* MakeBackupCopy(const CEffectSequencerBlueprint* effect)
 {
     if (effect == nullptr) {
@@ -67,6 +68,7 @@ CEffectSequencerBlueprint* MakeBackupCopy(const CEffectSequencerBlueprint* effec
     copy->SetTypeID(CEffectSequencerBlueprint::TYPE_ID);
     copy->CopyAllFrom(effect);
     copy->SetName(effect->GetName().c_str());
+    copy->AddRef();
     return copy;
 }
 
@@ -360,16 +362,16 @@ void CParticleEditorWnd::CancelEditor()
     PlayButtonClickSound();
     ClearRunningEffects();
     RestoreBackupEffect();
-    // The edits are gone from the registry; the editor shows the restored
-    // effect from now on (the workshop's next opening shows it), with a
-    // fresh backup copy.
-    if (m_EditedEffect) {
-        RebuildEffectNames();
-        LoadCurrentEffect();
-    }
+    // The edits are gone from the registry. The editor lets go of the effect
+    // it edited: the next showing opens the registered one afresh (with a
+    // new backup copy), so nothing the player discarded comes back.
+    ForgetBlueprints();
+    m_EditedEffect.Reset();
     m_SelectedItem = -1;
     m_NameCounter = 0;
-    FillEmitterList();
+    if (m_EmitterList != nullptr) {
+        m_EmitterList->RemoveAllEntries();
+    }
     ShowTabButtons(false);
     HideSubWindows();
 
