@@ -2,10 +2,14 @@
 // working folder of its own that holds a few colour and shape images (and
 // names that must not count): the listing, the files chosen by path, the
 // render order and visibility loaded from any number, the techniques, the
-// strip numbers typed and loaded, the spinners and check boxes.
+// strip numbers typed and loaded, the spinners and check boxes. Then the
+// editor's own tab: what it accepts reaches the selected emitter through a
+// restarted preview, and what changes nothing restarts nothing.
 
 #include "game/Editors/ParticleEditor/ParticleEditorColorSubWnd.h"
 
+#include "engine/EmitterBlueprint.h"
+#include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/EditFieldFrame.h"
 #include "engine/GUI/LayoutCache.h"
 #include "engine/GUI/LayoutFileIndex.h"
@@ -18,12 +22,14 @@
 #include "tests/TestPaths.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/engine/Shell/EmptyGameShell.h"
+#include "tests/game/Editors/ParticleEditor/ParticleEditorTestFixture.h"
 #include "tests/platform/os/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -135,6 +141,29 @@ protected:
     CEmptyGameShell m_Shell;
     MWin m_Root;
     CParticleEditorColorSubWnd* m_Tab = nullptr;   // the root's tree deletes it
+};
+
+// The editor over the install's colours and shapes with "GoodieHut_Blue"
+// open and its emitter "Glow" picked, which shows the colours tab.
+class ParticleEditorColorTabInEditorTest : public ParticleEditorTest
+{
+protected:
+    ParticleEditorColorTabInEditorTest()
+    {
+        MakeEditor();
+        CCustomListBox* list = m_Editor->GetEmitterList();
+        if (list == nullptr || !list->SelectEntryAt(0, false)) {
+            ADD_FAILURE() << "no emitter row to pick";
+            return;
+        }
+        m_Editor->HandleMessage(m_Editor, MakeMWinMessage(CCustomListBox::MSG_ROW_SELECTED, 0), 0, 0);
+    }
+
+    const CEmitterBlueprint* Glow() const
+    {
+        const auto& blueprints = m_Editor->GetBlueprints();
+        return blueprints.empty() ? nullptr : dynamic_cast<const CEmitterBlueprint*>(blueprints[0].Get());
+    }
 };
 } // namespace
 
@@ -373,4 +402,58 @@ TEST_F(ParticleEditorColorSubWndTest, EveryControlOfTheLayoutIsThereAndTheTitles
     EXPECT_EQ(Text(11), CParticleEditorColorSubWnd::GetTableString("ParticalEditorWnd",
                                                                    "ParticleEditor_ColorSubWnd_LocalParticles", 0, 0));
     EXPECT_NE(Text(11), "");
+}
+
+TEST_F(ParticleEditorColorTabInEditorTest, AnAcceptedChangeReachesTheEmitterThroughARestartAndNoChangeRestartsNothing)
+{
+    CParticleEditorColorSubWnd* tab = m_Editor->GetColorSubWnd();
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(tab->IsInitialized());
+    ASSERT_NE(Glow(), nullptr);
+    ASSERT_EQ(tab->GetColorNames(), (Strings{"BlueGlow", "GreenGlow"}));
+    const auto send = [tab](uint32_t code, uint32_t control) {
+        return tab->HandleMessage(tab, MakeMWinMessage(code, uint16_t(control)), 0, 0);
+    };
+    const auto type = [tab, send](uint32_t control, const char* text) {
+        tab->SetEntryField(control, text, 0);
+        send(0x802C, control);
+    };
+
+    struct SCase
+    {
+        const char* name;
+        std::function<void()> edit;
+        bool restarts;
+        std::function<bool(const CEmitterBlueprint&)> holds;
+    };
+    const SCase cases[] = {
+        {"animated strip ticked", [&] { send(MWIN_BUTTON_CLICKED, CParticleEditorColorSubWnd::CONTROL_ANIMATED_STRIP); },
+         true, [](const CEmitterBlueprint& glow) { return glow.GetAnimatedStrip() == 1; }},
+        {"three textures typed", [&] { type(CParticleEditorColorSubWnd::CONTROL_TEXTURES_IN_STRIP, "3"); }, true,
+         [](const CEmitterBlueprint& glow) { return glow.GetTexturesInStrip() == 3; }},
+        {"three typed again", [&] { type(CParticleEditorColorSubWnd::CONTROL_TEXTURES_IN_STRIP, "3"); }, false,
+         [](const CEmitterBlueprint& glow) { return glow.GetTexturesInStrip() == 3; }},
+        {"the next colour", [&] { tab->GetColorSpinner()->Increment(); }, true,
+         [](const CEmitterBlueprint& glow) {
+             return glow.GetColorInterpTextureName() == "Gfx\\Effect\\Colors\\GreenGlow.png";
+         }},
+        {"past the last colour", [&] { tab->GetColorSpinner()->Increment(); }, false,
+         [](const CEmitterBlueprint& glow) {
+             return glow.GetColorInterpTextureName() == "Gfx\\Effect\\Colors\\GreenGlow.png";
+         }},
+        {"the front render order", [&] {
+             tab->GetRenderOrderSpinner()->SetValue(4);
+             send(CSpinner::MSG_CHANGED, CParticleEditorColorSubWnd::CONTROL_RENDER_ORDER_SPINNER);
+         },
+         true, [](const CEmitterBlueprint& glow) { return glow.GetRenderOrder() == 4; }},
+    };
+    ASSERT_NE(tab->GetColorSpinner(), nullptr);
+    ASSERT_NE(tab->GetRenderOrderSpinner(), nullptr);
+    for (const SCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        const uint32_t restarts = m_Renderer.GetClearCount();
+        test.edit();
+        EXPECT_EQ(m_Renderer.GetClearCount() != restarts, test.restarts);
+        EXPECT_TRUE(test.holds(*Glow()));
+    }
 }

@@ -1,7 +1,9 @@
 // The particle editor's emitter list row from the install's layout, on a
 // list under a root window: its start, the times it keeps (never negative)
 // and shows with two decimals, the name and times typed into it, and the
-// pictures an emitter without textures leaves as they were.
+// pictures an emitter without textures leaves as they were. Then the
+// editor's rows: a typed value that changes the row reaches the effect
+// through a restarted preview, one that changes nothing restarts nothing.
 
 #include "game/Editors/ParticleEditor/ParticleEditorEmitterEntryWnd.h"
 
@@ -17,10 +19,12 @@
 #include "tests/TestPaths.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/engine/Shell/EmptyGameShell.h"
+#include "tests/game/Editors/ParticleEditor/ParticleEditorTestFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -87,6 +91,26 @@ protected:
     MWin m_Root;
     CCustomListBox* m_List = nullptr;   // the root's tree deletes it, the list its row
     Row* m_Row = nullptr;
+};
+
+// The editor with "GoodieHut_Blue" open: row 0 is the emitter "Glow"
+// (lifetime 1.5 s at 0 s), row 1 the beam "Ray".
+class ParticleEditorEmitterRowInEditorTest : public ParticleEditorTest
+{
+protected:
+    ParticleEditorEmitterRowInEditorTest() { MakeEditor(); }
+
+    Row* EditorRow(uint32_t index) const
+    {
+        CCustomListBox* list = m_Editor->GetEmitterList();
+        return list != nullptr ? dynamic_cast<Row*>(list->GetEntry(index)) : nullptr;
+    }
+
+    const CEmitterBlueprint* Glow() const
+    {
+        const auto& blueprints = m_Editor->GetBlueprints();
+        return blueprints.empty() ? nullptr : dynamic_cast<const CEmitterBlueprint*>(blueprints[0].Get());
+    }
 };
 } // namespace
 
@@ -181,4 +205,41 @@ TEST_F(ParticleEditorEmitterEntryWndTest, AnEmptyTextureNameLeavesThePictureAsIt
     EXPECT_EQ(Picture(Row::CONTROL_SHAPE_PICTURE), "Gfx\\Effect\\Shapes\\spark.png");
     EXPECT_EQ(m_Row->GetColorPicture(), "Gfx\\Effect\\Colors\\fire.png");
     EXPECT_EQ(Picture(Row::CONTROL_COLOR_PICTURE), "Gfx\\Effect\\Colors\\fire.png");
+}
+
+TEST_F(ParticleEditorEmitterRowInEditorTest, ATypedChangeReachesTheEffectThroughARestartAndTheSameValueRestartsNothing)
+{
+    Row* row = EditorRow(0);
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(Glow(), nullptr);
+    struct SCase
+    {
+        uint32_t control;
+        const char* typed;
+        bool restarts;
+        float lifetime;
+        float start;
+        const char* name;
+    };
+    const SCase cases[] = {
+        {Row::CONTROL_DURATION, "1.50", false, 1.5f, 0.0f, "Glow"},     // what the row holds already
+        {Row::CONTROL_DURATION, "2.25", true, 2.25f, 0.0f, "Glow"},
+        {Row::CONTROL_DURATION, "-4", true, 0.0f, 0.0f, "Glow"},        // no negative lifetime
+        {Row::CONTROL_DURATION, "-1", false, 0.0f, 0.0f, "Glow"},       // still none
+        {Row::CONTROL_TRIGGER_TIME, "0.75", true, 0.0f, 0.75f, "Glow"},
+        {Row::CONTROL_TRIGGER_TIME, "0.750", false, 0.0f, 0.75f, "Glow"},
+        {Row::CONTROL_NAME, "Halo", true, 0.0f, 0.75f, "Halo"},
+        {Row::CONTROL_NAME, "Halo", false, 0.0f, 0.75f, "Halo"},
+    };
+    for (const SCase& test : cases) {
+        SCOPED_TRACE(std::to_string(test.control) + " '" + test.typed + "'");
+        const uint32_t restarts = m_Renderer.GetClearCount();
+        row->SetEntryField(test.control, test.typed, 0);
+        EXPECT_EQ(row->HandleMessage(row, MakeMWinMessage(EntryField::MSG_ENTER, uint16_t(test.control)), 0, 0), 1);
+        EXPECT_EQ(m_Renderer.GetClearCount() != restarts, test.restarts);
+        EXPECT_FLOAT_EQ(Glow()->GetEmitterLifetime(), test.lifetime);
+        ASSERT_FALSE(m_Editor->GetEditedEffect()->GetFrames().empty());
+        EXPECT_FLOAT_EQ(m_Editor->GetEditedEffect()->GetFrames()[0].time, test.start);
+        EXPECT_EQ(FrameNames()[0], test.name);
+    }
 }
