@@ -51,7 +51,11 @@ int32_t CCustomizeFactionWnd::SaveFaction()
     if (faction == nullptr) {
         return 0;
     }
-    const std::string display = GetFieldText(CONTROL_NAME);
+    // The name as typed, without the blanks around it.
+    std::string display = GetFieldText(CONTROL_NAME);
+    const size_t first = display.find_first_not_of(" \t\r\n");
+    const size_t last = display.find_last_not_of(" \t\r\n");
+    display = first == std::string::npos ? std::string() : display.substr(first, last - first + 1);
     const std::string shortName = GetFieldText(CONTROL_SHORT_NAME);
     faction->SetField("DisplayName", display.c_str());
     faction->SetField("ShortName", shortName.c_str());
@@ -72,7 +76,10 @@ int32_t CCustomizeFactionWnd::SaveFaction()
     // by the path check, never turned into another file's name.
     const std::string fileName = FILE_NAME_PREFIX + shortName;
     const std::string folder = GetUserFolder();
-    const std::string path = folder.empty() ? std::string() : CFactionConfig::MakeFactionFilePath(folder, fileName.c_str());
+    // No short name is no file name either: "Faction_" alone is refused.
+    const std::string path = folder.empty() || shortName.empty()
+                                 ? std::string()
+                                 : CFactionConfig::MakeFactionFilePath(folder, fileName.c_str());
     if (path.empty() || FAILED(faction->WriteFactionFile(folder, fileName.c_str(), 1))) {
         EchoDebugMessage("WARNING: Failed to create xml file for faction type %s", shortName.c_str());
         ShowSaveFailure(path.empty() ? fileName.c_str() : path.c_str());

@@ -293,6 +293,9 @@ int CCustomizeFactionWnd::PollResources()
                                CCustomizeFactionAbilityEntryWnd::LAYOUT_FILE})) {
         return 0;
     }
+    if (!IsInitialized() && HasLayout()) {
+        Initialize();
+    }
     return classEditFieldWin::PollResources();
 }
 
@@ -893,7 +896,8 @@ void CCustomizeFactionWnd::OnButton(uint32_t index)
         break;
     case CONTROL_SAVE:
         PlayButtonClickSound();
-        if (!m_Faction) {
+        // Greyed while overspent; refused too, whoever presses it.
+        if (!m_Faction || GetPoints() < 0) {
             break;
         }
         if (!m_Race) {
