@@ -42,7 +42,8 @@ CParticleEditorEmitterEntryWnd::CParticleEditorEmitterEntryWnd(CCustomListBox* l
         ShowTime(entry, 0.0f);
     }
     if (GetControl(CONTROL_TIME_TITLE) != nullptr) {
-        SetStaticText(CONTROL_TIME_TITLE, GetTableString(STRING_TABLE, "ParticleEditor_EmitterEntry_Time", 0, 0));
+        SetStaticText(CONTROL_TIME_TITLE,
+                      GetTableString(STRING_TABLE, "ParticleEditor_EmitterEntry_Time", 0, 0));
     }
     if (GetControl(CONTROL_DURATION_TITLE) != nullptr) {
         SetStaticText(CONTROL_DURATION_TITLE,

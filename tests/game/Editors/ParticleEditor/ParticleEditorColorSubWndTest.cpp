@@ -170,7 +170,8 @@ protected:
 TEST_F(ParticleEditorColorSubWndTest, OnlyLowerCaseImagesWithANameAreListedInNameOrder)
 {
     EXPECT_EQ(m_Tab->GetColorNames(), (Strings{"a_ring", "b_glow"}));
-    EXPECT_EQ(m_Tab->GetColorFiles(), (Strings{"Gfx\\Effect\\Colors\\a_ring.dds", "Gfx\\Effect\\Colors\\b_glow.png"}));
+    EXPECT_EQ(m_Tab->GetColorFiles(),
+              (Strings{"Gfx\\Effect\\Colors\\a_ring.dds", "Gfx\\Effect\\Colors\\b_glow.png"}));
     EXPECT_EQ(m_Tab->GetShapeNames(), (Strings{"spark"}));
     EXPECT_EQ(m_Tab->GetShapeFiles(), (Strings{"Gfx\\Effect\\Shapes\\spark.png"}));
 
@@ -261,7 +262,8 @@ TEST_F(ParticleEditorColorSubWndTest, TheTechniqueIsTheLastOfItsNameAndAnUnknown
 {
     CParticleEditorColorSubWnd& tab = Tab();
     tab.ClearTechniques();
-    for (const char* name : {"ParticleDefault", "ParticleAdditive", "ParticleAdditive", "ParticleAdditiveExclusive"}) {
+    for (const char* name :
+         {"ParticleDefault", "ParticleAdditive", "ParticleAdditive", "ParticleAdditiveExclusive"}) {
         tab.AddTechnique(name);
     }
     tab.SetTechnique("ParticleAdditive");
@@ -397,14 +399,15 @@ TEST_F(ParticleEditorColorSubWndTest, EveryControlOfTheLayoutIsThereAndTheTitles
         EXPECT_NE(tab.GetControl(control), nullptr) << control;
     }
     EXPECT_EQ(m_Log.Read().find("the layout has no control"), std::string::npos);
-    EXPECT_EQ(Text(0), CParticleEditorColorSubWnd::GetTableString("ParticalEditorWnd",
-                                                                  "ParticleEditor_ColorSubWnd_Setting1", 0, 0));
-    EXPECT_EQ(Text(11), CParticleEditorColorSubWnd::GetTableString("ParticalEditorWnd",
-                                                                   "ParticleEditor_ColorSubWnd_LocalParticles", 0, 0));
+    const auto text = [](const char* key) {
+        return std::string(CParticleEditorColorSubWnd::GetTableString("ParticalEditorWnd", key, 0, 0));
+    };
+    EXPECT_EQ(Text(0), text("ParticleEditor_ColorSubWnd_Setting1"));
+    EXPECT_EQ(Text(11), text("ParticleEditor_ColorSubWnd_LocalParticles"));
     EXPECT_NE(Text(11), "");
 }
 
-TEST_F(ParticleEditorColorTabInEditorTest, AnAcceptedChangeReachesTheEmitterThroughARestartAndNoChangeRestartsNothing)
+TEST_F(ParticleEditorColorTabInEditorTest, AnAcceptedChangeReachesTheEmitterAndNoChangeRestartsNothing)
 {
     CParticleEditorColorSubWnd* tab = m_Editor->GetColorSubWnd();
     ASSERT_NE(tab, nullptr);
@@ -427,8 +430,9 @@ TEST_F(ParticleEditorColorTabInEditorTest, AnAcceptedChangeReachesTheEmitterThro
         std::function<bool(const CEmitterBlueprint&)> holds;
     };
     const SCase cases[] = {
-        {"animated strip ticked", [&] { send(MWIN_BUTTON_CLICKED, CParticleEditorColorSubWnd::CONTROL_ANIMATED_STRIP); },
-         true, [](const CEmitterBlueprint& glow) { return glow.GetAnimatedStrip() == 1; }},
+        {"animated strip ticked",
+         [&] { send(MWIN_BUTTON_CLICKED, CParticleEditorColorSubWnd::CONTROL_ANIMATED_STRIP); }, true,
+         [](const CEmitterBlueprint& glow) { return glow.GetAnimatedStrip() == 1; }},
         {"three textures typed", [&] { type(CParticleEditorColorSubWnd::CONTROL_TEXTURES_IN_STRIP, "3"); }, true,
          [](const CEmitterBlueprint& glow) { return glow.GetTexturesInStrip() == 3; }},
         {"three typed again", [&] { type(CParticleEditorColorSubWnd::CONTROL_TEXTURES_IN_STRIP, "3"); }, false,

@@ -70,7 +70,8 @@ protected:
     void Type(uint32_t control, const char* text)
     {
         m_Row->SetEntryField(control, text, 0);
-        EXPECT_EQ(m_Row->HandleMessage(m_Row, MakeMWinMessage(EntryField::MSG_ENTER, uint16_t(control)), 0, 0), 1);
+        const uint32_t enter = MakeMWinMessage(EntryField::MSG_ENTER, uint16_t(control));
+        EXPECT_EQ(m_Row->HandleMessage(m_Row, enter, 0, 0), 1);
     }
 
     std::string Entry(uint32_t control) const
@@ -207,7 +208,7 @@ TEST_F(ParticleEditorEmitterEntryWndTest, AnEmptyTextureNameLeavesThePictureAsIt
     EXPECT_EQ(Picture(Row::CONTROL_COLOR_PICTURE), "Gfx\\Effect\\Colors\\fire.png");
 }
 
-TEST_F(ParticleEditorEmitterRowInEditorTest, ATypedChangeReachesTheEffectThroughARestartAndTheSameValueRestartsNothing)
+TEST_F(ParticleEditorEmitterRowInEditorTest, ATypedChangeReachesTheEffectAndTheSameValueRestartsNothing)
 {
     Row* row = EditorRow(0);
     ASSERT_NE(row, nullptr);
@@ -235,7 +236,8 @@ TEST_F(ParticleEditorEmitterRowInEditorTest, ATypedChangeReachesTheEffectThrough
         SCOPED_TRACE(std::to_string(test.control) + " '" + test.typed + "'");
         const uint32_t restarts = m_Renderer.GetClearCount();
         row->SetEntryField(test.control, test.typed, 0);
-        EXPECT_EQ(row->HandleMessage(row, MakeMWinMessage(EntryField::MSG_ENTER, uint16_t(test.control)), 0, 0), 1);
+        const uint32_t enter = MakeMWinMessage(EntryField::MSG_ENTER, uint16_t(test.control));
+        EXPECT_EQ(row->HandleMessage(row, enter, 0, 0), 1);
         EXPECT_EQ(m_Renderer.GetClearCount() != restarts, test.restarts);
         EXPECT_FLOAT_EQ(Glow()->GetEmitterLifetime(), test.lifetime);
         ASSERT_FALSE(m_Editor->GetEditedEffect()->GetFrames().empty());
