@@ -2,6 +2,7 @@
 #include "ShellBattles.h"
 #include "ShellDesigns.h"
 #include "ShellLoreBook.h"
+#include "ShellFactionEditor.h"
 #include "ShellMultiplayer.h"
 #include "ShellResearchNode.h"
 #include "ShellSoundStates.h"
@@ -932,6 +933,18 @@ bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand
         std::vector<std::string> lines;
         std::string error;
         const bool done = CShellLoreBook::Run(command, lines, error);
+        for (const std::string& line : lines) {
+            PrintRawLine("%s", line.c_str());
+        }
+        if (!done) {
+            Fail("line %d: %s", command.line, error.c_str());
+        }
+        return done;
+    }
+    if (CShellFactionEditor::IsFactionEditorCommand(command)) {
+        std::vector<std::string> lines;
+        std::string error;
+        const bool done = CShellFactionEditor::Run(command, lines, error);
         for (const std::string& line : lines) {
             PrintRawLine("%s", line.c_str());
         }
