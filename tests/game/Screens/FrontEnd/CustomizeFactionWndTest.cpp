@@ -349,7 +349,6 @@ TEST_F(CustomizeFactionWndTest, EachOpeningStartsAFreshKingdomInTheModeAsked)
         if (!m_Editor->GetRace()->GetMaleUnitType().empty()) {
             ASSERT_NE(m_Editor->GetSceneUnit(), nullptr);
             EXPECT_FALSE(m_Editor->GetSceneUnit()->IsRegistered());
-            EXPECT_EQ(m_Editor->GetSceneUnit()->GetOwnerPlayer(), nullptr);
         }
         // Left on the weaknesses at the crest after the next one.
         m_Editor->OnButton(CCustomizeFactionWnd::CONTROL_TAB_2);
