@@ -169,6 +169,9 @@ void CParticleEditorWnd::CreateEditorControls()
     m_EmitterList = dynamic_cast<CCustomListBox*>(GetControl(CONTROL_EMITTER_LIST));
     if (m_EmitterList != nullptr) {
         m_EmitterList->Show();
+        // The list starts with its first row selected while the editor has
+        // no selected item: a click on that row must still pick it.
+        m_EmitterList->SetSelectionFlags(m_EmitterList->GetSelectionFlags() | CCustomListBox::SELECT_RESELECT);
         m_EmitterList->AddLinkedControl(GetControl(CONTROL_LIST_BUTTON_TOP), -1);
         m_EmitterList->AddLinkedControl(GetControl(CONTROL_LIST_BUTTON_BOTTOM), 1);
     }

@@ -282,6 +282,7 @@ private:
     int32_t m_NameCounter = 0;
     EffectHandle m_PreviewHandle = EFFECT_HANDLE_NONE;
     std::string m_TimeText;
+    float m_PreviewZoom = -1.0f;   // the camera's distance after the first set-up; -1 before it
     // The blueprint whose values the colours tab holds (compared only): its
     // values are copied back only into that blueprint.
     const CEffectBlueprint* m_ColorTabShows = nullptr;

@@ -115,8 +115,13 @@ void CParticleEditorWnd::SetUpPreviewScene()
     m_PreviewViewer->SetDragRotateEnabled(true);
     m_PreviewViewer->SetNearFar(PREVIEW_NEAR, PREVIEW_FAR);
     if (ICamera* camera = m_PreviewViewer->GetCamera()) {
+        // The viewer keeps its camera between openings: the first set-up's
+        // distance is kept, so that each opening starts from the same view.
+        if (m_PreviewZoom < 0.0f) {
+            m_PreviewZoom = camera->GetZoom() + PREVIEW_ZOOM_START;
+        }
         camera->SetZoomLimits(PREVIEW_ZOOM_NEAREST, PREVIEW_ZOOM_FARTHEST);
-        camera->AddZoom(PREVIEW_ZOOM_START, true);
+        camera->SetZoom(m_PreviewZoom, true);
     }
     m_PreviewViewer->Show();
 }
