@@ -4,7 +4,9 @@
 // moves its keyframe into order and selects the last keyframe of that time,
 // a duplicate lands after its source, typed numbers are limited (directions
 // to -1..1, times and variations never negative), add appends at the last
-// time, and the bounds the effect system reads follow every edit.
+// time, and the bounds the effect system reads follow every edit. Then the
+// editor's own tab: an accepted edit reaches the registered effect through a
+// restarted preview; adding, duplicating and removing restart nothing.
 
 #include "game/Editors/ParticleEditor/ParticleEditorKeyframesSubWnd.h"
 
@@ -26,6 +28,7 @@
 #include "tests/engine/Core/TestLog.h"
 #include "tests/engine/Shell/EmptyGameShell.h"
 #include "tests/game/Editors/MapEditor/MapEditorScreenSetUp.h"
+#include "tests/game/Editors/ParticleEditor/ParticleEditorTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -34,17 +37,17 @@
 
 namespace
 {
-using Tab = CParticleEditorKeyframesSubWnd;
-using Panel = CParticleEditorKeyframesScalarSubWnd;
+using KeyframesTab = CParticleEditorKeyframesSubWnd;
+using KeyframesPanel = CParticleEditorKeyframesScalarSubWnd;
 
 // The list's sets in the order the player sees them, with the blueprint's
 // set each stands for.
-struct SEmitterRowCase
+struct SKeyframesEmitterRow
 {
     const char* shortName;
     EEmitterKeyframeSet set;
 };
-constexpr SEmitterRowCase EMITTER_ROWS[] = {
+constexpr SKeyframesEmitterRow KEYFRAMES_EMITTER_ROWS[] = {
     {"DirX", EMITTER_SET_DIRECTION_X},         {"DirY", EMITTER_SET_DIRECTION_Y},
     {"DirZ", EMITTER_SET_DIRECTION_Z},         {"AccelX", EMITTER_SET_ACCELERATION_X},
     {"AccelY", EMITTER_SET_ACCELERATION_Y},    {"AccelZ", EMITTER_SET_ACCELERATION_Z},
@@ -56,12 +59,12 @@ constexpr SEmitterRowCase EMITTER_ROWS[] = {
     {"RotRate", EMITTER_SET_ROTATION_RATE},    {"PartLife", EMITTER_SET_PARTICLE_LIFETIME},
     {"SpawnRate", EMITTER_SET_SPAWN_RATE},
 };
-struct SBeamRowCase
+struct SKeyframesBeamRow
 {
     const char* shortName;
     EBeamKeyframeSet set;
 };
-constexpr SBeamRowCase BEAM_ROWS[] = {
+constexpr SKeyframesBeamRow KEYFRAMES_BEAM_ROWS[] = {
     {"OriginX", BEAM_SET_ORIGIN_OFFSET_X},        {"OriginY", BEAM_SET_ORIGIN_OFFSET_Y},
     {"OriginZ", BEAM_SET_ORIGIN_OFFSET_Z},        {"TargetX", BEAM_SET_TARGET_OFFSET_X},
     {"TargetY", BEAM_SET_TARGET_OFFSET_Y},        {"TargetZ", BEAM_SET_TARGET_OFFSET_Z},
@@ -72,15 +75,15 @@ constexpr SBeamRowCase BEAM_ROWS[] = {
     {"SpawnRate", BEAM_SET_SPAWN_RATE},
 };
 
-constexpr uint32_t DIR_X_ROW = 0;
-constexpr uint32_t DIR_Z_ROW = 2;
-constexpr uint32_t ACCEL_X_ROW = 3;
-constexpr uint32_t SPEED_ROW = 12;
+constexpr uint32_t KEYFRAMES_DIR_X_ROW = 0;
+constexpr uint32_t KEYFRAMES_DIR_Z_ROW = 2;
+constexpr uint32_t KEYFRAMES_ACCEL_X_ROW = 3;
+constexpr uint32_t KEYFRAMES_SPEED_ROW = 12;
 
-std::string SetText(const char* shortName, const char* suffix)
+std::string KeyframeSetText(const char* shortName, const char* suffix)
 {
     const std::string key = std::string("ParticleEditor_KeyframeSets_") + shortName + suffix;
-    return classEditFieldWin::GetTableString(Tab::STRING_TABLE, key.c_str(), 0, 0);
+    return classEditFieldWin::GetTableString(KeyframesTab::STRING_TABLE, key.c_str(), 0, 0);
 }
 
 // The tab made as the editor makes it, under a 1024 x 768 root, pointed at
@@ -98,7 +101,7 @@ protected:
         m_Beam->AddDefaultKeyframes();
         m_Slot = m_Emitter.Get();
 
-        m_Tab = new Tab(&m_Root);
+        m_Tab = new KeyframesTab(&m_Root);
         m_Tab->LoadResources();
         m_Tab->Initialize();
         Point(m_Slot);
@@ -132,7 +135,7 @@ protected:
         m_Tab->FillSetList();
     }
 
-    Panel* GetPanel() const { return m_Tab->GetPanel(); }
+    KeyframesPanel* GetPanel() const { return m_Tab->GetPanel(); }
 
     // A row chosen by the player: the list's selection, then its notice.
     void ChooseRow(CCustomListBox* list, uint32_t row)
@@ -212,7 +215,8 @@ protected:
     }
     std::string Description() const
     {
-        const auto* text = dynamic_cast<const StaticText*>(m_Tab->GetControl(Tab::CONTROL_DESCRIPTION));
+        const MWin* control = m_Tab->GetControl(KeyframesTab::CONTROL_DESCRIPTION);
+        const auto* text = dynamic_cast<const StaticText*>(control);
         return text != nullptr ? text->GetText() : "(no text)";
     }
 
@@ -223,7 +227,7 @@ protected:
     SmartPtr<CEmitterBlueprint> m_Emitter;
     SmartPtr<CBeamBlueprint> m_Beam;
     SmartPtr<CEffectBlueprint> m_Slot;   // the editor's entry the tab points at
-    Tab* m_Tab = nullptr;                // the root's child
+    KeyframesTab* m_Tab = nullptr;                // the root's child
 };
 
 TEST_F(ParticleEditorKeyframesTest, TheLayoutsGiveEveryControlAndTheFirstSetAndKeyframeAreShown)
@@ -240,15 +244,15 @@ TEST_F(ParticleEditorKeyframesTest, TheLayoutsGiveEveryControlAndTheFirstSetAndK
     EXPECT_EQ(m_Tab->GetSelectedKeyframe(), 0u);
     EXPECT_EQ(RowNumbers(), (std::vector<int32_t>{0}));
     EXPECT_EQ(ChosenRow(), 0);
-    EXPECT_EQ(Description(), SetText("DirX", "Desc"));
+    EXPECT_EQ(Description(), KeyframeSetText("DirX", "Desc"));
     EXPECT_FALSE(GetPanel()->IsHidden(false));
-    EXPECT_EQ(Shown(Panel::CONTROL_TIME_ENTRY), "0.00");
+    EXPECT_EQ(Shown(KeyframesPanel::CONTROL_TIME_ENTRY), "0.00");
     EXPECT_EQ(GetPanel()->IsClamped(), 1);
 
     // Reset before the editor shows another blueprint: nothing chosen,
     // nothing shown.
     m_Tab->ResetSelection();
-    EXPECT_EQ(m_Tab->GetSelectedSetIndex(), Tab::NO_SET);
+    EXPECT_EQ(m_Tab->GetSelectedSetIndex(), KeyframesTab::NO_SET);
     EXPECT_EQ(m_Tab->GetSelectedSet(), nullptr);
     EXPECT_EQ(m_Tab->GetKeyframeList()->GetEntryCount(), 0u);
     EXPECT_TRUE(GetPanel()->IsHidden(false));
@@ -257,7 +261,7 @@ TEST_F(ParticleEditorKeyframesTest, TheLayoutsGiveEveryControlAndTheFirstSetAndK
 // The editor loads and polls its tabs; it never initialises them itself.
 TEST_F(ParticleEditorKeyframesTest, LoadingAndPollingMakeTheTabsControls)
 {
-    auto* tab = new Tab(&m_Root);
+    auto* tab = new KeyframesTab(&m_Root);
     tab->LoadResources();
     EXPECT_EQ(tab->PollResources(), 1);
     EXPECT_TRUE(tab->IsInitialized());
@@ -266,7 +270,7 @@ TEST_F(ParticleEditorKeyframesTest, LoadingAndPollingMakeTheTabsControls)
     tab->SetBlueprint(&m_Slot);
     tab->ResetSelection();
     tab->FillSetList();
-    EXPECT_EQ(tab->GetSetList()->GetEntryCount(), std::size(EMITTER_ROWS));
+    EXPECT_EQ(tab->GetSetList()->GetEntryCount(), std::size(KEYFRAMES_EMITTER_ROWS));
     EXPECT_FALSE(tab->GetPanel()->IsHidden(false));
 }
 
@@ -275,24 +279,24 @@ TEST_F(ParticleEditorKeyframesTest, LoadingAndPollingMakeTheTabsControls)
 TEST_F(ParticleEditorKeyframesTest, EachEmitterRowEditsItsOwnSet)
 {
     CCustomListBox* list = m_Tab->GetSetList();
-    ASSERT_EQ(list->GetEntryCount(), std::size(EMITTER_ROWS));
+    ASSERT_EQ(list->GetEntryCount(), std::size(KEYFRAMES_EMITTER_ROWS));
     // Placed and shown (as far as the list has room).
     EXPECT_FALSE(list->GetEntry(0)->IsHidden(false));
-    for (uint32_t row = 0; row < std::size(EMITTER_ROWS); ++row) {
-        SCOPED_TRACE(EMITTER_ROWS[row].shortName);
+    for (uint32_t row = 0; row < std::size(KEYFRAMES_EMITTER_ROWS); ++row) {
+        SCOPED_TRACE(KEYFRAMES_EMITTER_ROWS[row].shortName);
         const auto* entry = dynamic_cast<const CParticleEditorKeyframesSetsEntryWnd*>(list->GetEntry(row));
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entry->GetSetIndex(), int32_t(row));
-        EXPECT_EQ(entry->GetRowText(), SetText(EMITTER_ROWS[row].shortName, "Name"));
+        EXPECT_EQ(entry->GetRowText(), KeyframeSetText(KEYFRAMES_EMITTER_ROWS[row].shortName, "Name"));
 
         ChooseSet(row);
-        EXPECT_EQ(Description(), SetText(EMITTER_ROWS[row].shortName, "Desc"));
-        Press(Tab::CONTROL_ADD);
-        for (const SEmitterRowCase& other : EMITTER_ROWS) {
-            const size_t expected = other.set == EMITTER_ROWS[row].set ? 2u : 1u;
+        EXPECT_EQ(Description(), KeyframeSetText(KEYFRAMES_EMITTER_ROWS[row].shortName, "Desc"));
+        Press(KeyframesTab::CONTROL_ADD);
+        for (const SKeyframesEmitterRow& other : KEYFRAMES_EMITTER_ROWS) {
+            const size_t expected = other.set == KEYFRAMES_EMITTER_ROWS[row].set ? 2u : 1u;
             EXPECT_EQ(m_Emitter->GetKeyframeSet(other.set).GetCount(), expected) << other.shortName;
         }
-        Press(Tab::CONTROL_REMOVE);
+        Press(KeyframesTab::CONTROL_REMOVE);
     }
 }
 
@@ -301,24 +305,24 @@ TEST_F(ParticleEditorKeyframesTest, EachBeamRowEditsItsOwnSetAndNoneClamps)
     SmartPtr<CEffectBlueprint> beamSlot(m_Beam.Get());
     Point(beamSlot);
     CCustomListBox* list = m_Tab->GetSetList();
-    ASSERT_EQ(list->GetEntryCount(), std::size(BEAM_ROWS));
-    for (uint32_t row = 0; row < std::size(BEAM_ROWS); ++row) {
-        SCOPED_TRACE(BEAM_ROWS[row].shortName);
+    ASSERT_EQ(list->GetEntryCount(), std::size(KEYFRAMES_BEAM_ROWS));
+    for (uint32_t row = 0; row < std::size(KEYFRAMES_BEAM_ROWS); ++row) {
+        SCOPED_TRACE(KEYFRAMES_BEAM_ROWS[row].shortName);
         const auto* entry = dynamic_cast<const CParticleEditorKeyframesSetsEntryWnd*>(list->GetEntry(row));
         ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(entry->GetRowText(), SetText(BEAM_ROWS[row].shortName, "Name"));
+        EXPECT_EQ(entry->GetRowText(), KeyframeSetText(KEYFRAMES_BEAM_ROWS[row].shortName, "Name"));
         ChooseSet(row);
         EXPECT_EQ(GetPanel()->IsClamped(), 0);
-        Press(Tab::CONTROL_ADD);
-        for (const SBeamRowCase& other : BEAM_ROWS) {
-            const size_t expected = other.set == BEAM_ROWS[row].set ? 2u : 1u;
+        Press(KeyframesTab::CONTROL_ADD);
+        for (const SKeyframesBeamRow& other : KEYFRAMES_BEAM_ROWS) {
+            const size_t expected = other.set == KEYFRAMES_BEAM_ROWS[row].set ? 2u : 1u;
             EXPECT_EQ(m_Beam->GetKeyframeSet(other.set).GetCount(), expected) << other.shortName;
         }
-        Press(Tab::CONTROL_REMOVE);
+        Press(KeyframesTab::CONTROL_REMOVE);
     }
     // The beam's first three sets take 2 as it is typed.
     ChooseSet(0);
-    Type(Panel::CONTROL_VALUE_ENTRY, "2");
+    Type(KeyframesPanel::CONTROL_VALUE_ENTRY, "2");
     EXPECT_EQ(m_Beam->GetKeyframeSet(BEAM_SET_ORIGIN_OFFSET_X).GetKeyframes()[0].value, 2.0f);
     m_Tab->ResetSelection();
 }
@@ -328,16 +332,16 @@ TEST_F(ParticleEditorKeyframesTest, EachBeamRowEditsItsOwnSetAndNoneClamps)
 TEST_F(ParticleEditorKeyframesTest, TheListsAndEntriesReachTheTabThroughTheTree)
 {
     CCustomListBox* sets = m_Tab->GetSetList();
-    sets->SetSelectedEntry(sets->GetEntry(SPEED_ROW), true, false);
-    EXPECT_EQ(m_Tab->GetSelectedSetIndex(), SPEED_ROW);
-    EXPECT_EQ(Description(), SetText("Speed", "Desc"));
+    sets->SetSelectedEntry(sets->GetEntry(KEYFRAMES_SPEED_ROW), true, false);
+    EXPECT_EQ(m_Tab->GetSelectedSetIndex(), KEYFRAMES_SPEED_ROW);
+    EXPECT_EQ(Description(), KeyframeSetText("Speed", "Desc"));
     Fill({{0.0f, 10.0f}, {1.0f, 11.0f}});
     CCustomListBox* keyframes = m_Tab->GetKeyframeList();
     keyframes->SetSelectedEntry(keyframes->GetEntry(1), true, false);
     EXPECT_EQ(m_Tab->GetSelectedKeyframe(), 1u);
-    EXPECT_EQ(Shown(Panel::CONTROL_TIME_ENTRY), "1.00");
+    EXPECT_EQ(Shown(KeyframesPanel::CONTROL_TIME_ENTRY), "1.00");
 
-    auto* field = dynamic_cast<EntryField*>(GetPanel()->GetControl(Panel::CONTROL_VALUE_ENTRY));
+    auto* field = dynamic_cast<EntryField*>(GetPanel()->GetControl(KeyframesPanel::CONTROL_VALUE_ENTRY));
     ASSERT_NE(field, nullptr);
     field->SetText("7");
     field->HandleKey(271);   // Enter
@@ -346,24 +350,24 @@ TEST_F(ParticleEditorKeyframesTest, TheListsAndEntriesReachTheTabThroughTheTree)
 
 TEST_F(ParticleEditorKeyframesTest, RemoveKeepsASetsLastKeyframeAndTheOthersOrder)
 {
-    ChooseSet(SPEED_ROW);
-    Press(Tab::CONTROL_REMOVE);
+    ChooseSet(KEYFRAMES_SPEED_ROW);
+    Press(KeyframesTab::CONTROL_REMOVE);
     EXPECT_EQ(Values(), (std::vector<float>{0.0f}));
 
     Fill({{0.0f, 10.0f}, {1.0f, 11.0f}, {2.0f, 12.0f}});
     ChooseKeyframe(1);
-    Press(Tab::CONTROL_REMOVE);
+    Press(KeyframesTab::CONTROL_REMOVE);
     EXPECT_EQ(Values(), (std::vector<float>{10.0f, 12.0f}));
     EXPECT_EQ(RowNumbers(), (std::vector<int32_t>{0, 1}));
     ChooseKeyframe(1);
-    Press(Tab::CONTROL_REMOVE);
-    Press(Tab::CONTROL_REMOVE);
+    Press(KeyframesTab::CONTROL_REMOVE);
+    Press(KeyframesTab::CONTROL_REMOVE);
     EXPECT_EQ(Values(), (std::vector<float>{10.0f}));
 }
 
 // A keyframe given a new time moves into time order; the last keyframe of
 // that time ends selected (the moved one only when it is the last).
-struct STimeCase
+struct SKeyframeTimeCase
 {
     const char* name;
     std::vector<std::pair<float, float>> keyframes;   // (time, value naming it)
@@ -375,7 +379,7 @@ struct STimeCase
 
 TEST_F(ParticleEditorKeyframesTest, ANewTimeMovesTheKeyframeAndSelectsTheLastOfThatTime)
 {
-    const STimeCase cases[] = {
+    const SKeyframeTimeCase cases[] = {
         {"before an earlier one", {{0.0f, 10.0f}, {1.0f, 11.0f}, {2.0f, 12.0f}}, 2, "0.5",
          {10.0f, 12.0f, 11.0f}, 1},
         {"after a later one", {{0.0f, 10.0f}, {1.0f, 11.0f}, {2.0f, 12.0f}}, 0, "1.5",
@@ -386,12 +390,12 @@ TEST_F(ParticleEditorKeyframesTest, ANewTimeMovesTheKeyframeAndSelectsTheLastOfT
          {10.0f, 11.0f, 12.0f}, 2},
         {"negative as 0, before the first", {{0.5f, 10.0f}, {1.0f, 11.0f}}, 1, "-3", {11.0f, 10.0f}, 0},
     };
-    ChooseSet(SPEED_ROW);
-    for (const STimeCase& test : cases) {
+    ChooseSet(KEYFRAMES_SPEED_ROW);
+    for (const SKeyframeTimeCase& test : cases) {
         SCOPED_TRACE(test.name);
         Fill(test.keyframes);
         ChooseKeyframe(test.chosen);
-        Type(Panel::CONTROL_TIME_ENTRY, test.typed);
+        Type(KeyframesPanel::CONTROL_TIME_ENTRY, test.typed);
         EXPECT_EQ(Values(), test.values);
         EXPECT_EQ(m_Tab->GetSelectedKeyframe(), test.selected);
         EXPECT_EQ(ChosenRow(), int32_t(test.selected));
@@ -406,23 +410,23 @@ TEST_F(ParticleEditorKeyframesTest, ANewTimeMovesTheKeyframeAndSelectsTheLastOfT
 
 TEST_F(ParticleEditorKeyframesTest, ADuplicateOfAUniqueTimeFollowsItAndIsSelected)
 {
-    ChooseSet(ACCEL_X_ROW);
+    ChooseSet(KEYFRAMES_ACCEL_X_ROW);
     Fill({{0.0f, 10.0f}, {1.0f, 11.0f}, {2.0f, 12.0f}});
     ChooseKeyframe(1);
-    Press(Tab::CONTROL_DUPLICATE);
+    Press(KeyframesTab::CONTROL_DUPLICATE);
     EXPECT_EQ(Times(), (std::vector<float>{0.0f, 1.0f, 1.0f, 2.0f}));
     EXPECT_EQ(Values(), (std::vector<float>{10.0f, 11.0f, 11.0f, 12.0f}));
     EXPECT_EQ(m_Tab->GetSelectedKeyframe(), 2u);
     EXPECT_EQ(ChosenRow(), 2);
     EXPECT_EQ(RowNumbers(), (std::vector<int32_t>{0, 1, 2, 3}));
-    EXPECT_EQ(Shown(Panel::CONTROL_VALUE_ENTRY), "11.00");
+    EXPECT_EQ(Shown(KeyframesPanel::CONTROL_VALUE_ENTRY), "11.00");
 }
 
 TEST_F(ParticleEditorKeyframesTest, AddAppendsAZeroKeyframeAtTheLastTimeAndSelectsIt)
 {
-    ChooseSet(SPEED_ROW);
+    ChooseSet(KEYFRAMES_SPEED_ROW);
     Fill({{0.0f, 10.0f}, {1.5f, 11.0f}});
-    Press(Tab::CONTROL_ADD);
+    Press(KeyframesTab::CONTROL_ADD);
     const std::vector<SEffectKeyframe>& keyframes = m_Tab->GetSelectedSet()->GetKeyframes();
     ASSERT_EQ(keyframes.size(), 3u);
     EXPECT_EQ(keyframes[2].time, 1.5f);
@@ -430,16 +434,16 @@ TEST_F(ParticleEditorKeyframesTest, AddAppendsAZeroKeyframeAtTheLastTimeAndSelec
     EXPECT_EQ(keyframes[2].randomRange, 0.0f);
     EXPECT_EQ(m_Tab->GetSelectedKeyframe(), 2u);
     EXPECT_EQ(ChosenRow(), 2);
-    EXPECT_EQ(Shown(Panel::CONTROL_TIME_ENTRY), "1.50");
+    EXPECT_EQ(Shown(KeyframesPanel::CONTROL_TIME_ENTRY), "1.50");
 
     // A set read empty from a file: its first keyframe starts at 0, and
     // nothing is shown for it before.
     Fill({});
     EXPECT_TRUE(GetPanel()->IsHidden(false));
-    Press(Tab::CONTROL_REMOVE);
-    Press(Tab::CONTROL_DUPLICATE);
+    Press(KeyframesTab::CONTROL_REMOVE);
+    Press(KeyframesTab::CONTROL_DUPLICATE);
     EXPECT_EQ(m_Tab->GetSelectedSet()->GetCount(), 0u);
-    Press(Tab::CONTROL_ADD);
+    Press(KeyframesTab::CONTROL_ADD);
     ASSERT_EQ(keyframes.size(), 1u);
     EXPECT_EQ(keyframes[0].time, 0.0f);
     EXPECT_EQ(m_Tab->GetSelectedKeyframe(), 0u);
@@ -450,7 +454,7 @@ TEST_F(ParticleEditorKeyframesTest, AddAppendsAZeroKeyframeAtTheLastTimeAndSelec
 // scroll it.
 TEST_F(ParticleEditorKeyframesTest, AddScrollsTheNewRowIntoView)
 {
-    ChooseSet(SPEED_ROW);
+    ChooseSet(KEYFRAMES_SPEED_ROW);
     std::vector<std::pair<float, float>> many;
     for (int i = 0; i < 30; ++i) {
         many.emplace_back(float(i), float(i));
@@ -459,13 +463,13 @@ TEST_F(ParticleEditorKeyframesTest, AddScrollsTheNewRowIntoView)
     CCustomListBox* list = m_Tab->GetKeyframeList();
     ASSERT_EQ(list->GetScrollIndex(), 0u);
     ASSERT_LT(list->GetVisibleCount(), 30u);
-    Press(Tab::CONTROL_ADD);
+    Press(KeyframesTab::CONTROL_ADD);
     EXPECT_EQ(ChosenRow(), 30);
     EXPECT_FALSE(list->GetEntry(30)->IsHidden(false));
     EXPECT_TRUE(list->GetEntry(0)->IsHidden(false));
 
     const uint32_t scrolled = list->GetScrollIndex();
-    MWin* previous = m_Tab->GetControl(Tab::CONTROL_LIST_PREVIOUS);
+    MWin* previous = m_Tab->GetControl(KeyframesTab::CONTROL_LIST_PREVIOUS);
     ASSERT_NE(previous, nullptr);
     ASSERT_EQ(previous->GetOwner(), list);
     list->OnMessage(MakeMWinMessage(MWIN_BUTTON_CLICKED, previous->GetId()), 0, 0);
@@ -474,7 +478,7 @@ TEST_F(ParticleEditorKeyframesTest, AddScrollsTheNewRowIntoView)
 
 // Typed numbers as stored and shown: the three direction sets keep values
 // and variations within their limits, the others take values as typed.
-struct STypedCase
+struct SKeyframeTypedCase
 {
     uint32_t row;
     uint32_t control;
@@ -485,28 +489,28 @@ struct STypedCase
 
 TEST_F(ParticleEditorKeyframesTest, TypedNumbersAreLimitedWhereTheSetAsks)
 {
-    const STypedCase cases[] = {
-        {DIR_X_ROW, Panel::CONTROL_VALUE_ENTRY, "2", 1.0f, "1.00"},
-        {DIR_X_ROW, Panel::CONTROL_VALUE_ENTRY, "-5", -1.0f, "-1.00"},
-        {DIR_Z_ROW, Panel::CONTROL_VALUE_ENTRY, "0.25", 0.25f, "0.25"},
-        {DIR_Z_ROW, Panel::CONTROL_VARIATION_ENTRY, "3", 1.0f, "1.00"},
-        {ACCEL_X_ROW, Panel::CONTROL_VALUE_ENTRY, "2", 2.0f, "2.00"},
-        {SPEED_ROW, Panel::CONTROL_VALUE_ENTRY, "-5", -5.0f, "-5.00"},
-        {SPEED_ROW, Panel::CONTROL_VARIATION_ENTRY, "3", 3.0f, "3.00"},
-        {SPEED_ROW, Panel::CONTROL_VARIATION_ENTRY, "-1", 0.0f, "0.00"},
-        {DIR_X_ROW, Panel::CONTROL_VARIATION_ENTRY, "-1", 0.0f, "0.00"},
-        {SPEED_ROW, Panel::CONTROL_VALUE_ENTRY, "text", 0.0f, "0.00"},
+    const SKeyframeTypedCase cases[] = {
+        {KEYFRAMES_DIR_X_ROW, KeyframesPanel::CONTROL_VALUE_ENTRY, "2", 1.0f, "1.00"},
+        {KEYFRAMES_DIR_X_ROW, KeyframesPanel::CONTROL_VALUE_ENTRY, "-5", -1.0f, "-1.00"},
+        {KEYFRAMES_DIR_Z_ROW, KeyframesPanel::CONTROL_VALUE_ENTRY, "0.25", 0.25f, "0.25"},
+        {KEYFRAMES_DIR_Z_ROW, KeyframesPanel::CONTROL_VARIATION_ENTRY, "3", 1.0f, "1.00"},
+        {KEYFRAMES_ACCEL_X_ROW, KeyframesPanel::CONTROL_VALUE_ENTRY, "2", 2.0f, "2.00"},
+        {KEYFRAMES_SPEED_ROW, KeyframesPanel::CONTROL_VALUE_ENTRY, "-5", -5.0f, "-5.00"},
+        {KEYFRAMES_SPEED_ROW, KeyframesPanel::CONTROL_VARIATION_ENTRY, "3", 3.0f, "3.00"},
+        {KEYFRAMES_SPEED_ROW, KeyframesPanel::CONTROL_VARIATION_ENTRY, "-1", 0.0f, "0.00"},
+        {KEYFRAMES_DIR_X_ROW, KeyframesPanel::CONTROL_VARIATION_ENTRY, "-1", 0.0f, "0.00"},
+        {KEYFRAMES_SPEED_ROW, KeyframesPanel::CONTROL_VALUE_ENTRY, "text", 0.0f, "0.00"},
     };
-    for (const STypedCase& test : cases) {
-        SCOPED_TRACE(std::string(EMITTER_ROWS[test.row].shortName) + " entry " +
+    for (const SKeyframeTypedCase& test : cases) {
+        SCOPED_TRACE(std::string(KEYFRAMES_EMITTER_ROWS[test.row].shortName) + " entry " +
                      std::to_string(test.control) + " typed " + test.typed);
         ChooseSet(test.row);
         // A value of 0.5 first, so that every case changes something.
         Type(test.control, "0.5");
         Type(test.control, test.typed);
-        const CEffectKeyframeSet& set = m_Emitter->GetKeyframeSet(EMITTER_ROWS[test.row].set);
+        const CEffectKeyframeSet& set = m_Emitter->GetKeyframeSet(KEYFRAMES_EMITTER_ROWS[test.row].set);
         const SEffectKeyframe& keyframe = set.GetKeyframes()[0];
-        const bool isValue = test.control == Panel::CONTROL_VALUE_ENTRY;
+        const bool isValue = test.control == KeyframesPanel::CONTROL_VALUE_ENTRY;
         EXPECT_EQ(isValue ? keyframe.value : keyframe.randomRange, test.stored);
         EXPECT_EQ(Shown(test.control), test.shown);
     }
@@ -515,13 +519,13 @@ TEST_F(ParticleEditorKeyframesTest, TypedNumbersAreLimitedWhereTheSetAsks)
 // The effect system reads a set's cached bounds: a typed value reaches them.
 TEST_F(ParticleEditorKeyframesTest, EditsReachTheBoundsTheEffectSystemReads)
 {
-    ChooseSet(SPEED_ROW);
-    Type(Panel::CONTROL_VALUE_ENTRY, "40");
-    Type(Panel::CONTROL_VARIATION_ENTRY, "6");
+    ChooseSet(KEYFRAMES_SPEED_ROW);
+    Type(KeyframesPanel::CONTROL_VALUE_ENTRY, "40");
+    Type(KeyframesPanel::CONTROL_VARIATION_ENTRY, "6");
     const CEffectKeyframeSet& speed = m_Emitter->GetKeyframeSet(EMITTER_SET_SPEED);
     EXPECT_EQ(speed.GetMaximum().value, 40.0f);
     EXPECT_EQ(speed.GetMaximum().randomRange, 6.0f);
-    Press(Tab::CONTROL_ADD);
+    Press(KeyframesTab::CONTROL_ADD);
     EXPECT_EQ(speed.GetMinimum().value, 0.0f);
 }
 
@@ -530,9 +534,9 @@ TEST_F(ParticleEditorKeyframesTest, WithoutABlueprintNothingIsListedOrEdited)
     SmartPtr<CEffectBlueprint> empty;
     Point(empty);
     EXPECT_EQ(m_Tab->GetSelectedSet(), nullptr);
-    Press(Tab::CONTROL_ADD);
-    Press(Tab::CONTROL_DUPLICATE);
-    Press(Tab::CONTROL_REMOVE);
+    Press(KeyframesTab::CONTROL_ADD);
+    Press(KeyframesTab::CONTROL_DUPLICATE);
+    Press(KeyframesTab::CONTROL_REMOVE);
     m_Tab->SetKeyframeTime(3.0f);
     m_Tab->ApplyKeyframe();
     m_Tab->OnSetSelected(1);
@@ -541,5 +545,79 @@ TEST_F(ParticleEditorKeyframesTest, WithoutABlueprintNothingIsListedOrEdited)
     m_Tab->FillSetList();
     EXPECT_EQ(m_Tab->GetSelectedSet(), nullptr);
     EXPECT_EQ(m_Emitter->GetKeyframeSet(EMITTER_SET_DIRECTION_X).GetCount(), 1u);
+}
+
+// The editor with "GoodieHut_Blue" open, its emitter "Glow" picked and the
+// keyframes tab shown.
+class ParticleEditorKeyframesInEditorTest : public ParticleEditorTest
+{
+protected:
+    ParticleEditorKeyframesInEditorTest()
+    {
+        MakeEditor();
+        PickRow(0);
+    }
+
+    void PickRow(uint32_t row)
+    {
+        CCustomListBox* list = m_Editor->GetEmitterList();
+        if (list == nullptr || !list->SelectEntryAt(row, false)) {
+            ADD_FAILURE() << "no emitter row " << row;
+            return;
+        }
+        m_Editor->HandleMessage(m_Editor, MakeMWinMessage(CCustomListBox::MSG_ROW_SELECTED, 0), 0, 0);
+        const uint32_t tabButton =
+            MakeMWinMessage(MWIN_BUTTON_CLICKED, uint16_t(CParticleEditorWnd::CONTROL_KEYFRAMES_TAB));
+        m_Editor->HandleMessage(m_Editor, tabButton, 0, 0);
+    }
+
+    // The emitter the registry plays under the effect's name.
+    float RegisteredDirectionX() const
+    {
+        SmartPtr<CEffectSequencerBlueprint> effect;
+        effect.Attach(FindEffectSequencer(BLUE));
+        const CEffectBlueprint* found = effect ? effect->FindEffectBlueprint("Glow") : nullptr;
+        const auto* glow = dynamic_cast<const CEmitterBlueprint*>(found);
+        if (glow == nullptr || glow->GetKeyframeSet(EMITTER_SET_DIRECTION_X).GetCount() == 0) {
+            return -100.0f;
+        }
+        return glow->GetKeyframeSet(EMITTER_SET_DIRECTION_X).GetKeyframes().back().value;
+    }
+};
+
+TEST_F(ParticleEditorKeyframesInEditorTest, AnAcceptedEditRestartsThePreviewWithItAndListEditsWait)
+{
+    KeyframesTab* tab = m_Editor->GetKeyframesSubWnd();
+    ASSERT_NE(tab, nullptr);
+    ASSERT_FALSE(tab->IsHidden(false));
+    ASSERT_NE(tab->GetPanel(), nullptr);
+    ASSERT_EQ(tab->GetSetList()->GetEntryCount(), std::size(KEYFRAMES_EMITTER_ROWS));
+    ASSERT_EQ(tab->GetSelectedSetIndex(), KEYFRAMES_DIR_X_ROW);
+    KeyframesPanel* panel = tab->GetPanel();
+    const auto type = [panel](uint32_t control, const char* text) {
+        panel->SetEntryField(control, text, 0);
+        panel->HandleMessage(panel, MakeMWinMessage(EntryField::MSG_ENTER, uint16_t(control)), 0, 0);
+    };
+    const auto press = [tab](uint32_t control) {
+        tab->HandleMessage(tab, MakeMWinMessage(MWIN_BUTTON_CLICKED, uint16_t(control)), 0, 0);
+    };
+
+    uint32_t restarts = m_Renderer.GetClearCount();
+    type(KeyframesPanel::CONTROL_VALUE_ENTRY, "2");
+    EXPECT_NE(m_Renderer.GetClearCount(), restarts);
+    EXPECT_EQ(RegisteredDirectionX(), 1.0f);
+
+    restarts = m_Renderer.GetClearCount();
+    type(KeyframesPanel::CONTROL_VALUE_ENTRY, "1");
+    press(KeyframesTab::CONTROL_ADD);
+    press(KeyframesTab::CONTROL_DUPLICATE);
+    press(KeyframesTab::CONTROL_REMOVE);
+    EXPECT_EQ(m_Renderer.GetClearCount(), restarts);
+    EXPECT_EQ(tab->GetSelectedSet()->GetCount(), 2u);
+
+    // The editor's next row, a beam, lists the beam's sets.
+    PickRow(1);
+    EXPECT_EQ(tab->GetSetList()->GetEntryCount(), std::size(KEYFRAMES_BEAM_ROWS));
+    EXPECT_EQ(tab->GetPanel()->IsClamped(), 0);
 }
 } // namespace
