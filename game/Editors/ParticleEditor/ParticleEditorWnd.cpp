@@ -430,6 +430,17 @@ void CParticleEditorWnd::SetMessageData(CMessageData* data)
     // last and the return target.
 }
 
+int CParticleEditorWnd::OnCancel(MWin* /*sender*/, int32_t /*command*/, int32_t /*phase*/)
+{
+    CancelEditor();
+    return 1;
+}
+
+int CParticleEditorWnd::OnAccept(MWin* /*sender*/, int32_t /*command*/, int32_t /*phase*/)
+{
+    return 1;
+}
+
 void CParticleEditorWnd::HideEditor()
 {
     SetBackgroundVideoShown(true);

@@ -118,6 +118,10 @@ public:
     // target); the load dialog's answer 3 opens the chosen effect, 4 saves
     // under the chosen name; anything else changes nothing.
     void SetMessageData(CMessageData* data) override;
+    // Escape leaves as Cancel does (the edits discarded), never by a bare
+    // hide; Enter is the key set's pause, not a way out.
+    int OnCancel(MWin* sender, int32_t command, int32_t phase) override;
+    int OnAccept(MWin* sender, int32_t command, int32_t phase) override;
 
     // The background video window shown again, the editor hidden.
     virtual void HideEditor();

@@ -8,6 +8,7 @@
 #include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/MWinMessages.h"
 #include "game/Editors/ParticleEditor/ParticleEditorEmitterEntryWnd.h"
+#include "game/Editors/ParticleEditor/ParticleEditorKeys.h"
 #include "game/Editors/ParticleEditor/ParticleEditorMessageData.h"
 #include "game/Screens/FrontEnd/LoadWndMessages.h"
 #include "tests/game/Editors/ParticleEditor/ParticleEditorTestFixture.h"
@@ -416,4 +417,36 @@ TEST_F(ParticleEditorWndTest, ANewEffectIsACopyOfTheTemplateUnderTheFirstFreeNum
     m_Editor->CreateNewEffect();
     EXPECT_STREQ(m_Editor->GetCurrentEffectName(), "ParticleEffect_2");
     EXPECT_FALSE(EffectSequencerExists("ParticleEffect_3"));
+}
+
+TEST_F(ParticleEditorWndTest, TheKeysActOnlyOnTheShownEditor)
+{
+    MakeEditor();
+    PickRow(1);
+    // Hidden, the editor is another screen's background: no key reaches it.
+    for (int32_t command : {ParticleEditorKeyCommand::DUPLICATE_SELECTED, ParticleEditorKeyCommand::REMOVE_SELECTED}) {
+        EXPECT_EQ(ParticleEditorKeyCallback(nullptr, command, 1), 0);
+    }
+    EXPECT_EQ(FrameNames().size(), 2u);
+
+    m_Editor->Show();
+    ASSERT_FALSE(m_Editor->IsHidden(false));
+    // A release (state 0) does nothing either.
+    EXPECT_EQ(ParticleEditorKeyCallback(nullptr, ParticleEditorKeyCommand::DUPLICATE_SELECTED, 0), 0);
+    EXPECT_EQ(ParticleEditorKeyCallback(nullptr, ParticleEditorKeyCommand::DUPLICATE_SELECTED, 1), 1);
+    EXPECT_EQ(FrameNames(), (std::vector<std::string>{"Glow", "Ray", "Beam0"}));
+    EXPECT_EQ(ParticleEditorKeyCallback(nullptr, ParticleEditorKeyCommand::REMOVE_SELECTED, 1), 1);
+    EXPECT_EQ(FrameNames(), (std::vector<std::string>{"Glow", "Ray"}));
+    IEffectManager* effects = GetEffectManager();
+    EXPECT_EQ(ParticleEditorKeyCallback(nullptr, ParticleEditorKeyCommand::TOGGLE_PAUSE, 1), 1);
+    EXPECT_NE(effects->IsPaused(), 0);
+    // Play resumes a paused preview, then restarts a running one.
+    EXPECT_EQ(ParticleEditorKeyCallback(nullptr, ParticleEditorKeyCommand::PLAY, 1), 1);
+    EXPECT_EQ(effects->IsPaused(), 0);
+    EXPECT_EQ(ParticleEditorKeyCallback(nullptr, 99, 1), 0);
+    // Escape leaves as Cancel does.
+    EXPECT_EQ(m_Editor->OnCancel(m_Editor, 0, 0), 1);
+    EXPECT_TRUE(m_Editor->IsHidden(false));
+    ASSERT_GE(m_Manager.GetQueueLength(), 1u);
+    EXPECT_EQ(m_Manager.GetRequestAt(m_Manager.GetQueueLength() - 1).m_PopupId, 12);
 }
