@@ -576,8 +576,11 @@ protected:
     {
         SmartPtr<CEffectSequencerBlueprint> effect;
         effect.Attach(FindEffectSequencer(BLUE));
-        const CEffectBlueprint* found = effect ? effect->FindEffectBlueprint("Glow") : nullptr;
-        const auto* glow = dynamic_cast<const CEmitterBlueprint*>(found);
+        SmartPtr<CEffectBlueprint> found;
+        if (effect) {
+            found.Attach(effect->FindEffectBlueprint("Glow"));
+        }
+        const auto* glow = dynamic_cast<const CEmitterBlueprint*>(found.Get());
         if (glow == nullptr || glow->GetKeyframeSet(EMITTER_SET_DIRECTION_X).GetCount() == 0) {
             return -100.0f;
         }
