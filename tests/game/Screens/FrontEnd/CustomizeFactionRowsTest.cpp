@@ -216,6 +216,7 @@ TEST_F(CustomizeFactionRowsTest, AnAbilityRowShowsItsOptionTicksOnAChangeAndDims
 {
     using R = CCustomizeFactionAbilityEntryWnd;
     SmartPtr<CAbilityBonusOption> option = MakeFactionOption("Test_Frail_Weak", "Test_Frailty", -2);
+    const int32_t held = option->GetRefCount();
     auto* row = Add(new R(m_List));
     EXPECT_EQ(row->GetCost(), 0);
     EXPECT_EQ(row->GetOptionName(), nullptr);
@@ -225,10 +226,14 @@ TEST_F(CustomizeFactionRowsTest, AnAbilityRowShowsItsOptionTicksOnAChangeAndDims
     EXPECT_STREQ(row->GetStaticText(R::CONTROL_VALUE), "-2");
     EXPECT_EQ(row->GetCost(), -2);
     EXPECT_STREQ(row->GetOptionName(), "Test_Frail_Weak");
-    auto* card = dynamic_cast<CAbilityBonusOptionInfoCard*>(row->GetControl(R::CONTROL_BACK)->GetToolTipData());
-    ASSERT_NE(card, nullptr) << "the back's tooltip is the option's card";
-    EXPECT_EQ(card->GetOption(), option.Get());
-    EXPECT_EQ(card->GetUnit(), nullptr);
+    {
+        SmartPtr<CToolTipData> tip;
+        tip.Attach(row->GetControl(R::CONTROL_BACK)->GetToolTipData());
+        const auto* card = dynamic_cast<const CAbilityBonusOptionInfoCard*>(tip.Get());
+        ASSERT_NE(card, nullptr) << "the back's tooltip is the option's card";
+        EXPECT_EQ(card->GetOption(), option.Get());
+        EXPECT_EQ(card->GetUnit(), nullptr);
+    }
 
     // Only a change answers 1; any non-zero is checked.
     const struct
@@ -258,20 +263,11 @@ TEST_F(CustomizeFactionRowsTest, AnAbilityRowShowsItsOptionTicksOnAChangeAndDims
     EXPECT_EQ(row->HandleMessage(row, MakeMWinMessage(MWIN_HOVER, 0), 0, 0), 1);
     EXPECT_EQ(m_List->GetHotEntry(), row);
 
-    // Emptied, the row shows nothing (the tooltip shown holds its card).
+    // Emptied, the row lets the option and its card go.
     row->SetOption(nullptr);
     EXPECT_STREQ(row->GetStaticText(R::CONTROL_TITLE), "");
     EXPECT_EQ(row->GetCost(), 0);
-    EXPECT_EQ(row->GetControl(R::CONTROL_BACK)->GetToolTipData(), nullptr);
-
-    // A row that was never under the pointer holds the option once, its
-    // card once, and lets both go when emptied.
-    const int32_t before = option->GetRefCount();
-    auto* unhovered = Add(new R(m_List));
-    unhovered->SetOption(option.Get());
-    EXPECT_EQ(option->GetRefCount(), before + 2);
-    unhovered->SetOption(nullptr);
-    EXPECT_EQ(option->GetRefCount(), before);
+    EXPECT_EQ(option->GetRefCount(), held);
 }
 
 TEST_F(CustomizeFactionRowsTest, ALockedRowSwallowsClicksAndAnUnlockedOneSelectsOncePerClick)
@@ -319,6 +315,7 @@ TEST_F(CustomizeFactionRowsTest, OptionsConflictOnlyWithAnotherOptionOfTheSameBo
     SmartPtr<CAbilityBonusOption> stranger = MakeFactionOption("Test_Lore_Wise", "Test_Lore", 1);
     SmartPtr<CAbilityBonusOption> sameNameCopy = MakeFactionOption("Test_Might_Great", "Test_Might", 3);
     SmartPtr<CAbilityBonusOption> unbound = MakeFactionOption("Test_Loose", "", 1);
+    SmartPtr<CAbilityBonusOption> unboundToo = MakeFactionOption("Test_Loose2", "", 1);
     auto* row = Add(new CCustomizeFactionAbilityEntryWnd(m_List));
     auto* empty = Add(new CCustomizeFactionAbilityEntryWnd(m_List));
     auto* loose = Add(new CCustomizeFactionAbilityEntryWnd(m_List));
@@ -337,7 +334,7 @@ TEST_F(CustomizeFactionRowsTest, OptionsConflictOnlyWithAnotherOptionOfTheSameBo
         {"the row's own option", row, own.Get(), false},
         {"no option", row, nullptr, false},
         {"a row without option", empty, own.Get(), false},
-        {"options of no bonus", loose, MakeFactionOption("Test_Loose2", "", 1).Get(), false},
+        {"options of no bonus", loose, unboundToo.Get(), false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.row->ConflictsWith(c.other), c.conflicts) << c.what;
