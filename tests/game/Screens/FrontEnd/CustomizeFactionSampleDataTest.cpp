@@ -278,7 +278,7 @@ TEST_F(CustomizeFactionSampleDataTest, TwoPlayerBonusesOfferAStrengthAndAWeaknes
         EXPECT_NE(bonus->HasAbilityBonusType(CAbilityBonus::KIND_PLAYER), 0);
         ASSERT_EQ(bonus->GetOptionCount(), int32_t(expected.options.size()));
         for (int32_t index = 0; index < bonus->GetOptionCount(); ++index) {
-            const CAbilityBonusOption* option = bonus->GetOption(index);
+            const CAbilityBonusOption* option = bonus->GetOptions()[size_t(index)];
             ASSERT_NE(option, nullptr);
             EXPECT_STREQ(option->GetInternalName(), expected.options[size_t(index)].first);
             EXPECT_EQ(option->GetCost(), expected.options[size_t(index)].second);
