@@ -212,6 +212,7 @@ void CParticleEditorWnd::CreateEditorControls()
         }
     }
     ShowTabButtons(false);
+    UpdateControlsEnabled();
 }
 
 void CParticleEditorWnd::Show()
@@ -261,6 +262,7 @@ void CParticleEditorWnd::Refresh()
         FillEmitterList();
         HideSubWindows();
     }
+    UpdateControlsEnabled();
     ClearRunningEffects();
     if (m_EditedEffect && m_PreviewViewer != nullptr) {
         StartPreview();
@@ -477,6 +479,17 @@ void CParticleEditorWnd::ShowTabButtons(bool shown)
 {
     SetControlShown(CONTROL_KEYFRAMES_TAB, shown);
     SetControlShown(CONTROL_COLORS_TAB, shown);
+}
+
+void CParticleEditorWnd::UpdateControlsEnabled()
+{
+    const bool disabled = !m_EditedEffect;
+    for (uint32_t control : {CONTROL_NEW_EMITTER, CONTROL_NEW_BEAM, CONTROL_SAVE, CONTROL_REMOVE, CONTROL_PAUSE,
+                             CONTROL_PLAY}) {
+        if (GetControl(control) != nullptr) {
+            SetControlDisabled(control, disabled, true);
+        }
+    }
 }
 
 const char* CParticleEditorWnd::GetCurrentEffectName() const

@@ -239,6 +239,9 @@ private:
     // Both tab buttons unselected and both sub-windows hidden.
     void HideSubWindows();
     void ShowTabButtons(bool shown);
+    // The buttons that edit, save or play the effect are disabled while
+    // the editor has none (no registered effect at all).
+    void UpdateControlsEnabled();
 
     // ---- ParticleEditorWndEffects.cpp ----
     // The registered effects' names, sorted; the current effect keeps its

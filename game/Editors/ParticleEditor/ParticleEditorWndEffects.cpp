@@ -149,6 +149,7 @@ void CParticleEditorWnd::LoadCurrentEffect()
     // nothing.
     if (name.empty()) {
         m_EditedEffect.Reset();
+        UpdateControlsEnabled();
         return;
     }
     SmartPtr<CEffectSequencerBlueprint> edited;
@@ -164,6 +165,7 @@ void CParticleEditorWnd::LoadCurrentEffect()
     }
     m_BackupEffect = backup;
     CollectBlueprints();
+    UpdateControlsEnabled();
 }
 
 void CParticleEditorWnd::CollectBlueprints()

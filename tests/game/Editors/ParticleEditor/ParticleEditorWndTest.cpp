@@ -84,6 +84,7 @@ TEST_F(ParticleEditorWndTest, OpensTheFirstEffectByNameWithOneRowPerFrame)
     EXPECT_EQ(m_Editor->GetSelectedItem(), -1);
     ASSERT_NE(Row(1), nullptr);
     EXPECT_EQ(Row(1)->GetEmitterName(), "Ray");
+    EXPECT_FALSE(m_Editor->IsControlDisabled(CParticleEditorWnd::CONTROL_NEW_EMITTER));
     EXPECT_FLOAT_EQ(Row(1)->GetTriggerTime(), 0.5f);
     EXPECT_FLOAT_EQ(Row(1)->GetDuration(), 0.75f);
 }
@@ -389,6 +390,10 @@ TEST_F(ParticleEditorWndTest, WithoutAnyRegisteredEffectTheEditorOpensEmptyAndEd
     EXPECT_EQ(m_Editor->GetEditedEffect(), nullptr);
     EXPECT_TRUE(m_Editor->GetEffectNames().empty());
     EXPECT_STREQ(m_Editor->GetCurrentEffectName(), "");
+    for (uint32_t button : {CParticleEditorWnd::CONTROL_NEW_EMITTER, CParticleEditorWnd::CONTROL_NEW_BEAM,
+                            CParticleEditorWnd::CONTROL_SAVE, CParticleEditorWnd::CONTROL_REMOVE}) {
+        EXPECT_TRUE(m_Editor->IsControlDisabled(button)) << button;
+    }
     m_Editor->AddNewEmitter();
     m_Editor->AddNewBeam();
     m_Editor->DuplicateSelected();
