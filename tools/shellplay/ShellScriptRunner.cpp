@@ -7,6 +7,7 @@
 #include "ShellResearchNode.h"
 #include "ShellSoundStates.h"
 #include "ShellTileEditor.h"
+#include "ShellParticleEditor.h"
 #include "ShellWindowPath.h"
 #include "../common/ToolArguments.h"
 
@@ -1166,6 +1167,22 @@ bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand
             for (const std::string& line : lines) {
                 PrintRawLine("%s", line.c_str());
             }
+            return true;
+        }
+        if (command.words.size() == 1 && command.words[0] == "particleeditor") {
+            std::vector<std::string> lines;
+            std::string error;
+            if (!CShellParticleEditor::Describe(lines, error)) {
+                Fail("line %d: %s", command.line, error.c_str());
+                return false;
+            }
+            for (const std::string& line : lines) {
+                PrintRawLine("%s", line.c_str());
+            }
+            return true;
+        }
+        if (command.words.size() == 2 && command.words[0] == "effect") {
+            PrintRawLine("%s", CShellParticleEditor::DescribeRegisteredEffect(command.words[1]).c_str());
             return true;
         }
         if (command.words.size() == 1 && command.words[0] == "gold") {
