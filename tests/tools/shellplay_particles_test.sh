@@ -67,7 +67,8 @@ done
 saved=$user/Effects/GoodieHut_Green.xml
 [ -f "$saved" ] || fail "the effect was not saved as $saved"
 [ -e "$user/Effects/GoodieHut_Blue.xml" ] && fail "Cancel or the save wrote GoodieHut_Blue into the user folder"
-grep -q '<EffectSequencer InternalName="GoodieHut_Green">' "$saved" || fail "the sequencer's internal name is not GoodieHut_Green"
+grep -q '<EffectSequencer InternalName="GoodieHut_Green">' "$saved" ||
+    fail "the sequencer's internal name is not GoodieHut_Green"
 grep -A1 '<EffectSequencer InternalName=' "$saved" | grep -q '<DisplayName>GoodieHut_Green</DisplayName>' ||
     fail "the sequencer's display name is not GoodieHut_Green"
 [ "$(grep -c '<SequenceFrame>' "$saved")" -eq 4 ] || fail "the saved effect has not four frames"
@@ -91,7 +92,8 @@ effectview_matches() {
         >"$work/$name.txt" 2>&1 || { cat "$work/$name.txt"; fail "effectview refused $name"; return; }
     grep -E "ERROR: " "$work/$name.txt" && fail "effectview logged an ERROR line for $name"
     for time in 0.5 1 2; do
-        "$compare" "$work/pictures/${name}_$time.png" "$effect_references/${name}_$time.png" >"$work/compare.txt" 2>&1 ||
+        "$compare" "$work/pictures/${name}_$time.png" "$effect_references/${name}_$time.png" \
+            >"$work/compare.txt" 2>&1 ||
             { cat "$work/compare.txt"; fail "$name at $time s differs from ${name}_$time.png"; }
     done
 }

@@ -45,8 +45,9 @@ std::string DescribeShellParticleBlueprint(CEffectBlueprint* blueprint)
     if (blueprint == nullptr) {
         return "missing";
     }
-    std::string text = std::string(blueprint->GetKind() == CEffectBlueprint::EFFECT_TYPE_BEAM ? "beam " : "emitter ") +
-                       blueprint->GetInternalName() + " \"" + blueprint->GetDisplayName() + "\"";
+    const bool beam = blueprint->GetKind() == CEffectBlueprint::EFFECT_TYPE_BEAM;
+    std::string text = std::string(beam ? "beam " : "emitter ") + blueprint->GetInternalName() + " \"" +
+                       blueprint->GetDisplayName() + "\"";
     if (const auto* emitter = dynamic_cast<const CEmitterBlueprint*>(blueprint)) {
         text += DescribeShellParticleLook(*emitter);
     } else if (const auto* beam = dynamic_cast<const CBeamBlueprint*>(blueprint)) {
@@ -65,14 +66,15 @@ void DescribeShellParticleEffect(const CParticleEditorWnd& editor, std::vector<s
     }
     const CEffectSequencerBlueprint* backup = editor.GetBackupEffect();
     const int32_t tab = editor.GetCurrentTab();
+    const char* tabName = tab == CParticleEditorWnd::TAB_COLORS      ? "colours"
+                          : tab == CParticleEditorWnd::TAB_KEYFRAMES ? "keyframes"
+                                                                     : "?";
     linesOut.push_back(
         "particleeditor: effect " + effect->GetName() + " \"" + effect->GetDisplayName() + "\" internal " +
         effect->GetInternalName() + ", repeat " + std::to_string(effect->GetRepeatIndefinitely()) + ", frames " +
         std::to_string(effect->GetFrameCount()) + ", backup " + (backup != nullptr ? backup->GetName() : "none") +
         ", " + (editor.IsHidden(true) ? "hidden" : "shown") + ", return " + std::to_string(editor.GetReturnTarget()) +
-        ", tab " +
-        (tab == CParticleEditorWnd::TAB_COLORS ? "colours" : tab == CParticleEditorWnd::TAB_KEYFRAMES ? "keyframes" : "?") +
-        ", selected " + std::to_string(editor.GetSelectedItem()) + ", counter " +
+        ", tab " + tabName + ", selected " + std::to_string(editor.GetSelectedItem()) + ", counter " +
         std::to_string(editor.GetNameCounter()));
     for (size_t i = 0; i < effect->GetFrameCount(); ++i) {
         std::string name;

@@ -331,10 +331,10 @@ TEST(ParticleEditorSampleTexts, EveryKeyTheEditorLooksUpHasItsText)
                   (std::string(GetTestDataDir()) + "/Data/English/ParticalEditorWnd.str").c_str()),
               0);
     std::vector<std::string> keys = {
-        "LoadParticleEffect", "SaveParticleEffect", "ParticleEditorTitle", "ParticleEditorAddEmitters",
-        "ParticleEditorEmitterName", "ParticleEditorKeyframesTab", "ParticleEditorColorsTab",
-        "ParticleEditorTopButton1", "ParticleEditorTopButton2", "ParticleEditorTopButton3",
-        "ParticleEditorTopButton4", "ParticleEditorSaveButton", "ParticleEditorClearButton",
+        "LoadParticleEffect", "SaveParticleEffect", "SaveFailedTitle", "SaveFailed", "ParticleEditorTitle",
+        "ParticleEditorAddEmitters", "ParticleEditorEmitterName", "ParticleEditorKeyframesTab",
+        "ParticleEditorColorsTab", "ParticleEditorTopButton1", "ParticleEditorTopButton2",
+        "ParticleEditorTopButton3", "ParticleEditorTopButton4", "ParticleEditorSaveButton", "ParticleEditorClearButton",
         "ParticleEditor_ColorSubWnd_FPS", "ParticleEditor_ColorSubWnd_DepthBias",
         "ParticleEditor_ColorSubWnd_AnimatedStrip", "ParticleEditor_ColorSubWnd_AnimatedStripStartRandom",
         "ParticleEditor_ColorSubWnd_LocalParticles", "ParticleEditor_EmitterEntry_Time",
