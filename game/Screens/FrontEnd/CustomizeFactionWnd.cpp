@@ -2,6 +2,7 @@
 
 #include "engine/Core/CheckedFormat.h"
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/RandomHelpers.h"
 #include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/EntryField.h"
 #include "engine/GUI/LayoutCache.h"
@@ -431,10 +432,11 @@ int32_t CCustomizeFactionWnd::Open(int32_t mode)
     m_DefaultCrest.Attach(CreateOrGetLogoType(DEFAULT_CREST));
 
     faction->SetField("PreferredLogoType", GetCrestName(NextRandom() % CREST_COUNT));
-    // Red, green and blue in this order, each a draw of 0..1.
+    // Red, green and blue in this order, each a draw of 0..1 from the
+    // game's C-runtime-compatible generator (or the test's).
     float channels[3] = {};
     for (float& channel : channels) {
-        channel = float(NextRandom()) / float(platform::CRT_RAND_MAX);
+        channel = m_Random ? float(NextRandom()) / float(platform::CRT_RAND_MAX) : RandomFloatInRange(0.0f, 1.0f);
     }
     faction->SetFactionColor(PackFactionColor(channels[0], channels[1], channels[2], 1.0f));
     faction->SetPackedColor(CFactionConfig::COLOR_UNIT_METAL, 0xFF808080u);

@@ -10,6 +10,7 @@
 
 #include "engine/Core/Prefs.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/Data/DataDefFactory.h"
 #include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/LayoutCache.h"
 #include "engine/GUI/LayoutFileIndex.h"
@@ -707,13 +708,30 @@ class CustomizeFactionBareTest : public ::testing::Test, public CustomizeFaction
 protected:
     static void SetUpTestSuite()
     {
+        // The layouts' pictures are looked up as the game looks them up.
+        s_MadeResourceManager = CResourceManager::GetGlobal() == nullptr;
+        if (s_MadeResourceManager) {
+            ASSERT_EQ(CResourceManager::CreateGlobal(), S_OK);
+        }
+        s_PreviousFactory = GetDataDefFactory();
         RegisterDataDefTypes();
         UnloadAllDefinitions();
     }
-    static void TearDownTestSuite() { UnloadAllDefinitions(); }
+    static void TearDownTestSuite()
+    {
+        UnloadAllDefinitions();
+        SetDataDefFactory(s_PreviousFactory);
+        if (s_MadeResourceManager) {
+            CResourceManager::ReleaseGlobal();
+        }
+    }
 
     void SetUp() override { Make(); }
     void TearDown() override { Unmake(); }
+
+private:
+    static inline DataDefFactoryFn s_PreviousFactory = nullptr;
+    static inline bool s_MadeResourceManager = false;
 };
 
 // Without a race Save asks for one in the name box; the answer reaches the
