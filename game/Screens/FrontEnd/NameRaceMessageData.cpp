@@ -26,7 +26,9 @@ CNameRaceMessageData::CNameRaceMessageData(int32_t writeRaceFile, int32_t finish
     SetPicture(PICTURE);
     SetOptionalNameText(1, defaultText != nullptr ? defaultText : "");
     SetRandomNameFlag(1);
-    SetStyle(0);
+    // Accept and Cancel: a player who wants no new race after all backs out
+    // to the editor, which stays as it was.
+    SetStyle(MESSAGE_BOX_STYLE_ACCEPT_CANCEL);
 }
 
 CNameRaceMessageData::~CNameRaceMessageData() = default;

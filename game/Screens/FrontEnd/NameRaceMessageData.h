@@ -27,8 +27,9 @@ public:
     ~CNameRaceMessageData() override;
 
     using CMessageBoxNameData::OnResult;
-    // OK (or Accept) with a name the box let through: the editor's
-    // CreateCustomRace, while it exists and is shown; else nothing.
+    // Accept (or OK) with a name the box let through: the editor's
+    // CreateCustomRace, while it exists and is shown; else nothing. The box
+    // offers Accept and Cancel.
     void OnResult(const char* text, int32_t result) override;
     // Blank, or longer than the name box lets the player type.
     bool RefusesName(const std::string& trimmed) const override;
