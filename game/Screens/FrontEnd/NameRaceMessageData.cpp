@@ -26,9 +26,9 @@ CNameRaceMessageData::CNameRaceMessageData(int32_t writeRaceFile, int32_t finish
     SetPicture(PICTURE);
     SetOptionalNameText(1, defaultText != nullptr ? defaultText : "");
     SetRandomNameFlag(1);
-    // Accept and Cancel: a player who wants no new race after all backs out
-    // to the editor, which stays as it was.
-    SetStyle(MESSAGE_BOX_STYLE_ACCEPT_CANCEL);
+    // OK alone, as the game's other naming boxes: Escape still backs out to
+    // the editor, answering nothing.
+    SetStyle(MESSAGE_BOX_STYLE_OK);
 }
 
 CNameRaceMessageData::~CNameRaceMessageData() = default;

@@ -27,9 +27,9 @@ public:
     ~CNameRaceMessageData() override;
 
     using CMessageBoxNameData::OnResult;
-    // Accept (or OK) with a name the box let through: the editor's
+    // OK (or Accept) with a name the box let through: the editor's
     // CreateCustomRace, while it exists and is shown; else nothing. The box
-    // offers Accept and Cancel.
+    // offers OK; Escape closes it unanswered.
     void OnResult(const char* text, int32_t result) override;
     // Blank, or longer than the name box lets the player type.
     bool RefusesName(const std::string& trimmed) const override;

@@ -489,7 +489,7 @@ TEST_F(CustomizeFactionRowsTest, TheRaceBoxCarriesItsFlagsTextsAndNameAndQueuesA
     EXPECT_EQ(made->GetNameText(), "Wolves");
     EXPECT_EQ(made->GetNameFlag(), 1);
     EXPECT_EQ(made->GetRandomNameFlag(), 1);
-    EXPECT_EQ(made->GetStyle(), MESSAGE_BOX_STYLE_ACCEPT_CANCEL);
+    EXPECT_EQ(made->GetStyle(), MESSAGE_BOX_STYLE_OK);
 
     const struct
     {
