@@ -81,7 +81,13 @@ void DescribeShellFactionScene(const CCustomizeFactionWnd& editor, std::vector<s
     const bool coloured = unit->GetColorForDisplay(rgba) != 0;
     const CUnitSceneViewWindow* view = editor.GetSceneView();
     const bool shown = view != nullptr && view->GetUnit() == unit;
-    lines.push_back("faction: scene unit " + std::string(unit->GetUnitTypeName()) + " colour " +
+    // The made unit type's name ends in a suffix unique to the run.
+    std::string type = unit->GetUnitTypeName();
+    const size_t suffix = type.find('_');
+    if (type.rfind("Dummy_", 0) == 0 && suffix != std::string::npos) {
+        type = type.substr(0, suffix + 1) + "[unique suffix]";
+    }
+    lines.push_back("faction: scene unit " + type + " colour " +
                     (coloured ? ShellFactionFraction(rgba) : std::string("none")) +
                     (shown ? ", in the view" : ", not in the view"));
 }

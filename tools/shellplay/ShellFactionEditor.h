@@ -19,6 +19,7 @@
 //     faction: row I strength|weakness OPTION cost C [checked] [locked]   (one an ability row)
 //     faction: row I colour NAME index X swatch r,g,b,a                    (one a colour row)
 //     faction: scene unit TYPE colour r,g,b,a, in the view | scene unit none
+//              (the made type "Dummy_" and a run's own suffix: "Dummy_[unique suffix]")
 //
 // Threads: the game thread.
 class CShellFactionEditor
