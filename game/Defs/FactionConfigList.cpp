@@ -428,10 +428,9 @@ void RegisterFaction(CFactionConfig* faction)
     if (found == all.end()) {
         AddToKindList(faction);
         faction->SetListIndex(int32_t(all.size()));
+        // Append takes the list's reference; a replaced entry below takes
+        // it by hand.
         GetLists().all.Append(faction);
-        // The faction list's own reference, as a replaced entry takes below:
-        // ClearFactionList and a later replacement release it.
-        faction->AddRef();
         return;
     }
     CFactionConfig* old = *found;
