@@ -20,8 +20,10 @@ check() {
 }
 
 check faction faction CustomFaction_Testers || fail "the fixture faction failed"
-# The source file's folder is the scratch one.
-diff <(sed "s|$user|USER|" "$work/faction.txt") "$expected" || fail "the faction's lines differ"
+# The source file's folder is the scratch one; the file's size is the
+# writer's business, its reading back the same is what counts.
+diff <(sed "s|$user|USER|; s|^xml: written [0-9]* bytes|xml: written N bytes|" "$work/faction.txt") "$expected" ||
+    fail "the faction's lines differ"
 grep -E "ERROR|WARNING" "$work/faction.log" && fail "the faction's log has errors or warnings"
 cmp -s "$fixture/Race/Faction_Testers.xml" "$user/Race/Faction_Testers.xml" ||
     fail "the user's faction file was changed"

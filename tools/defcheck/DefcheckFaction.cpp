@@ -71,16 +71,30 @@ std::string ReadFileBytes(const std::filesystem::path& path)
 }
 
 // A folder of its own for the written files, so that the user's files stay
-// as the editor wrote them.
-std::filesystem::path MakeScratchFolder(const char* what)
+// as the editor wrote them; gone with the check, whatever its outcome.
+class CScratchFolder
 {
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path(error) /
-                                         ("defcheck_" + std::string(what) + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder, error);
-    std::filesystem::create_directories(folder, error);
-    return folder;
-}
+public:
+    explicit CScratchFolder(const char* what)
+    {
+        std::error_code error;
+        m_Folder = std::filesystem::temp_directory_path(error) /
+                   ("defcheck_" + std::string(what) + "_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(m_Folder, error);
+        std::filesystem::create_directories(m_Folder, error);
+    }
+    CScratchFolder(const CScratchFolder&) = delete;
+    CScratchFolder& operator=(const CScratchFolder&) = delete;
+    ~CScratchFolder()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(m_Folder, error);
+    }
+    std::string Get() const { return m_Folder.string(); }
+
+private:
+    std::filesystem::path m_Folder;
+};
 
 std::string FormatColor(uint32_t color)
 {
@@ -215,14 +229,14 @@ bool PrintFaction(const CFactionConfig& faction)
 // would keep.
 int CheckFactionRoundTrip(const std::string& name)
 {
-    const std::filesystem::path scratch = MakeScratchFolder("faction");
+    const CScratchFolder scratch("faction");
     SmartPtr<CFactionConfig> faction;
     faction.Attach(FindFactionByName(name.c_str()));
-    if (FAILED(faction->WriteFactionFile(scratch.string(), "first", 1))) {
-        std::printf("xml: the faction could not be written under %s\n", scratch.c_str());
+    if (FAILED(faction->WriteFactionFile(scratch.Get(), "first", 1))) {
+        std::printf("xml: the faction could not be written under %s\n", scratch.Get().c_str());
         return 0;
     }
-    const std::string first = CFactionConfig::MakeFactionFilePath(scratch.string(), "first");
+    const std::string first = CFactionConfig::MakeFactionFilePath(scratch.Get(), "first");
     RemoveFaction(faction.Get());
     faction = SmartPtr<CFactionConfig>();
     if (FAILED(GenericLoadXMLFile(first.c_str(), nullptr, nullptr, 0))) {
@@ -235,17 +249,15 @@ int CheckFactionRoundTrip(const std::string& name)
         return 0;
     }
     faction->OnEndLoadData();
-    if (FAILED(faction->WriteFactionFile(scratch.string(), "second", 1))) {
+    if (FAILED(faction->WriteFactionFile(scratch.Get(), "second", 1))) {
         std::printf("xml: the faction read back could not be written\n");
         return 0;
     }
     const std::string bytes = ReadFileBytes(first);
-    const std::string second = CFactionConfig::MakeFactionFilePath(scratch.string(), "second");
+    const std::string second = CFactionConfig::MakeFactionFilePath(scratch.Get(), "second");
     const bool same = !bytes.empty() && bytes == ReadFileBytes(second);
     std::printf("xml: written %zu bytes, read back, written again: %s\n", bytes.size(),
                 same ? "identical" : "DIFFERENT");
-    std::error_code error;
-    std::filesystem::remove_all(scratch, error);
     return same ? 1 : 0;
 }
 
@@ -268,31 +280,29 @@ void PrintRace(const CRaceType& race)
 // for the program's life, so the read fills the emptied one).
 int CheckRaceRoundTrip(const std::string& name)
 {
-    const std::filesystem::path scratch = MakeScratchFolder("race");
+    const CScratchFolder scratch("race");
     SmartPtr<CRaceType> race;
     race.Attach(FindRaceTypeByName(name.c_str()));
-    if (FAILED(race->WriteRaceTypeFile(scratch.string(), "first", 1))) {
-        std::printf("xml: the race type could not be written under %s\n", scratch.c_str());
+    if (FAILED(race->WriteRaceTypeFile(scratch.Get(), "first", 1))) {
+        std::printf("xml: the race type could not be written under %s\n", scratch.Get().c_str());
         return 0;
     }
-    const std::string first = CRaceType::MakeRaceTypeFilePath(scratch.string(), "first");
+    const std::string first = CRaceType::MakeRaceTypeFilePath(scratch.Get(), "first");
     race->ClearData();
     if (FAILED(GenericLoadXMLFile(first.c_str(), nullptr, nullptr, 0))) {
         std::printf("xml: %s could not be read back\n", first.c_str());
         return 0;
     }
     race->OnEndLoadData();
-    if (FAILED(race->WriteRaceTypeFile(scratch.string(), "second", 1))) {
+    if (FAILED(race->WriteRaceTypeFile(scratch.Get(), "second", 1))) {
         std::printf("xml: the race type read back could not be written\n");
         return 0;
     }
     const std::string bytes = ReadFileBytes(first);
-    const std::string second = CRaceType::MakeRaceTypeFilePath(scratch.string(), "second");
+    const std::string second = CRaceType::MakeRaceTypeFilePath(scratch.Get(), "second");
     const bool same = !bytes.empty() && bytes == ReadFileBytes(second);
     std::printf("xml: written %zu bytes, read back, written again: %s\n", bytes.size(),
                 same ? "identical" : "DIFFERENT");
-    std::error_code error;
-    std::filesystem::remove_all(scratch, error);
     return same ? 1 : 0;
 }
 } // namespace
