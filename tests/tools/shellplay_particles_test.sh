@@ -10,7 +10,8 @@
 # colours and keyframes tabs, the editor opened again after the Cancel and
 # after the save match reference/shellplay/particles_*.png at pngcompare's
 # defaults, and exactly where they show no 3D preview (the title bar, the
-# emitter list, the tabs, the time display). The user's
+# emitter list, the tabs, the time display), and their preview a second
+# into the effect at --tolerance 12 --max-share 0.5. The user's
 # Effects/GoodieHut_Green.xml must hold the new names and the edits;
 # effectview plays it from the user folder as
 # reference/effectview/GoodieHut_Green_*.png show it, and GoodieHut_Blue,
@@ -59,6 +60,16 @@ for name in $pictures; do
             --max-share 0 >"$work/region.txt" 2>&1 ||
             { cat "$work/region.txt"; fail "the $name picture differs from its reference in $region"; }
     done
+done
+# The preview itself, the thing the editor is for: the script seeds the
+# generator and restarts the preview before each picture, so its particles
+# fall where they fell when it was recorded. Without the effect (the slate
+# and the grid alone) some 2.5% of the view would differ; a few pixels of
+# drawing noise may.
+for name in $pictures; do
+    "$compare" "$work/pictures/particles_$name.png" "$references/particles_$name.png" --region 424,56,584,296 \
+        --tolerance 12 --max-share 0.5 >"$work/region.txt" 2>&1 ||
+        { cat "$work/region.txt"; fail "the $name picture's preview differs from its reference"; }
 done
 
 # The saved effect: the chosen name as its file's, its internal and its

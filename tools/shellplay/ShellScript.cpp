@@ -23,7 +23,7 @@ const SCommandShape COMMANDS[] = {
     {"digest-again", 0, 0}, {"digest-loaded", 0, 0}, {"losedevice", 0, 0}, {"mappng", 1, 1},
     {"screenshot", 1, 1},   {"quit", 0, 0},       {"processes", 0, 0}, {"popup", 1, 2},
     {"battle", 2, 2},       {"attack", 2, 2},     {"treasure", 2, 2}, {"joinarmy", 2, 2}, {"waitbattles", 0, 0}, {"waitview", 0, 0}, {"print", 1, 2},  {"at", 2, 32}, {"look", 1, 1},
-    {"report", 1, 1},       {"text", 1, 1},       {"state", 1, 1},
+    {"report", 1, 1},       {"text", 1, 1},       {"state", 1, 1},       {"seed", 1, 1},
     // Social posting (ShellSocialSnapshot.h).
     {"socialsnapshot", 1, 1}, {"socialpost", 0, 0},
     // Online (ShellMultiplayer.h); map and game names may hold spaces.

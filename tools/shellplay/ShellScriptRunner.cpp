@@ -1093,6 +1093,20 @@ bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand
     if (name == "losedevice") {
         return LoseDevice();
     }
+    if (name == "seed") {
+        // The main thread's generator from here on as --seed starts it: what
+        // draws from it next (an effect's particles) repeats run after run,
+        // whatever the frames before it drew.
+        char* end = nullptr;
+        const unsigned long seed = std::strtoul(word.c_str(), &end, 10);
+        if (word.empty() || end == nullptr || *end != '\0') {
+            Fail("line %d: seed takes a whole number", command.line);
+            return false;
+        }
+        platform::CrtSrand(uint32_t(seed));
+        PrintLine("seeded %lu", seed);
+        return true;
+    }
     if (name == "mappng") {
         return WriteMap(word);
     }

@@ -31,14 +31,22 @@ constexpr int32_t PREVIEW_LOOP = 1;
 constexpr uint8_t PREVIEW_SHOWN = 0;
 constexpr int32_t PREVIEW_TARGET_POINT = 0;
 
-constexpr float PREVIEW_BACKGROUND[4] = {0.392f, 0.412f, 0.471f, 0.25f};
+// Opaque: the clear's alpha stays in the back buffer under the particles,
+// and a picture taken of the screen (a PNG keeps the alpha) would show the
+// slate see-through, a light grey, and the particles washed out over it.
+constexpr float PREVIEW_BACKGROUND[4] = {0.392f, 0.412f, 0.471f, 1.0f};
 // 5 x 5 cells of 100 centred on the origin.
 constexpr uint32_t PREVIEW_GRID_CELLS = 5;
 constexpr float PREVIEW_GRID_CELL_SIZE = 100.0f;
 constexpr float PREVIEW_GRID_CORNER[3] = {-250.0f, 0.0f, -250.0f};
 constexpr float PREVIEW_ZOOM_NEAREST = 100.0f;
 constexpr float PREVIEW_ZOOM_FARTHEST = 1500.0f;
-constexpr float PREVIEW_ZOOM_START = 500.0f;
+// The camera starts this far from a point this high over the origin, so
+// that an effect of a tile's size (a goodie hut's motes spread over some
+// 80 units, its beam 160 high) fills the view rather than a speck in the
+// middle of the grid; the farthest zoom still shows the whole grid.
+constexpr float PREVIEW_ZOOM_START = 180.0f;
+constexpr float PREVIEW_TARGET_HEIGHT = 40.0f;
 // Far enough for the farthest zoom and the grid behind the target.
 constexpr float PREVIEW_NEAR = 10.0f;
 constexpr float PREVIEW_FAR = 5000.0f;
@@ -115,11 +123,12 @@ void CParticleEditorWnd::SetUpPreviewScene()
     m_PreviewViewer->SetDragRotateEnabled(true);
     m_PreviewViewer->SetNearFar(PREVIEW_NEAR, PREVIEW_FAR);
     if (ICamera* camera = m_PreviewViewer->GetCamera()) {
-        // The viewer keeps its camera between openings: the first set-up's
-        // distance is kept, so that each opening starts from the same view.
+        // The viewer keeps its camera between openings: the set-up puts it
+        // back, so that each opening starts from the same view.
         if (m_PreviewZoom < 0.0f) {
-            m_PreviewZoom = camera->GetZoom() + PREVIEW_ZOOM_START;
+            m_PreviewZoom = PREVIEW_ZOOM_START;
         }
+        camera->SetTargetOffset(0.0f, PREVIEW_TARGET_HEIGHT, 0.0f);
         camera->SetZoomLimits(PREVIEW_ZOOM_NEAREST, PREVIEW_ZOOM_FARTHEST);
         camera->SetZoom(m_PreviewZoom, true);
     }
