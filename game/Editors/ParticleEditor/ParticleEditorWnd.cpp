@@ -12,7 +12,9 @@
 #include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/LayoutFileIndex.h"
 #include "engine/GUI/MWinMessages.h"
+#include "engine/GUI/PushButton.h"
 #include "engine/GUI/SceneViewWindow.h"
+#include "engine/GUI/ScrollBar.h"
 #include "engine/GUI/Slider.h"
 #include "engine/IEffectRenderer.h"
 #include "game/Editors/MapEditor/MapEditorControlNames.h"
@@ -76,6 +78,28 @@ constexpr SMapEditorControlName PARTICLE_EDITOR_CONTROL_NAMES[CParticleEditorWnd
     {"Partical_Emitter_List_Button_Top", 26},
     {"Partical_Emitter_List_Scroll_Slider", 27},
 };
+
+// The emitter list's scroll bar (24) takes the layout's records of its
+// arrows (25, 26) and its thumb (27) as parts of its own, so they are no
+// controls of the window: a part is there when the bar has an arrow of its
+// name, or a thumb.
+bool HasEmitterListBarPart(const CParticleEditorWnd& window, const SMapEditorControlName& part)
+{
+    const auto* bar = dynamic_cast<const ScrollBar*>(window.GetControl(CParticleEditorWnd::CONTROL_LIST_SCROLL_BACK));
+    if (bar == nullptr) {
+        return false;
+    }
+    if (part.id == CParticleEditorWnd::CONTROL_LIST_SCROLL_SLIDER) {
+        const Slider* slider = bar->GetSlider();
+        return slider != nullptr && slider->GetThumbSize() > 0;
+    }
+    for (const PushButton* arrow : {bar->GetFirstArrow(), bar->GetSecondArrow()}) {
+        if (arrow != nullptr && arrow->GetName() == part.name) {
+            return true;
+        }
+    }
+    return false;
+}
 
 // The static texts of table "ParticalEditorWnd" by control.
 constexpr SMapEditorControlName PARTICLE_EDITOR_TEXTS[] = {
@@ -164,7 +188,17 @@ void CParticleEditorWnd::Initialize()
 
 void CParticleEditorWnd::CreateEditorControls()
 {
-    MakeMapEditorControls(*this, PARTICLE_EDITOR_CONTROL_NAMES, PARTICLE_EDITOR_WND_CLASS);
+    MakeMapEditorControls(*this, PARTICLE_EDITOR_CONTROL_NAMES, nullptr);
+    const char* names[CONTROL_COUNT];
+    for (uint32_t index = 0; index < CONTROL_COUNT; ++index) {
+        names[index] = PARTICLE_EDITOR_CONTROL_NAMES[index].name;
+    }
+    WarnMissingControls(PARTICLE_EDITOR_WND_CLASS, names, CONTROL_LIST_SCROLL_BACK + 1);
+    for (uint32_t index = CONTROL_LIST_SCROLL_BACK + 1; index < CONTROL_COUNT; ++index) {
+        if (GetControl(index) == nullptr && !HasEmitterListBarPart(*this, PARTICLE_EDITOR_CONTROL_NAMES[index])) {
+            EchoDebugMessage("WARNING: %s: the layout has no control '%s'", PARTICLE_EDITOR_WND_CLASS, names[index]);
+        }
+    }
 
     m_EmitterList = dynamic_cast<CCustomListBox*>(GetControl(CONTROL_EMITTER_LIST));
     if (m_EmitterList != nullptr) {
@@ -172,8 +206,8 @@ void CParticleEditorWnd::CreateEditorControls()
         // The list starts with its first row selected while the editor has
         // no selected item: a click on that row must still pick it.
         m_EmitterList->SetSelectionFlags(m_EmitterList->GetSelectionFlags() | CCustomListBox::SELECT_RESELECT);
-        m_EmitterList->AddLinkedControl(GetControl(CONTROL_LIST_BUTTON_TOP), -1);
-        m_EmitterList->AddLinkedControl(GetControl(CONTROL_LIST_BUTTON_BOTTOM), 1);
+        // Its arrows are the scroll bar's (24), which scrolls the list with
+        // them: linked to the list as well they would step it twice.
     }
 
     m_TabSheet = GetControl(CONTROL_TAB_SHEET);

@@ -7,6 +7,9 @@
 #include "engine/EmitterBlueprint.h"
 #include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/MWinMessages.h"
+#include "engine/GUI/PushButton.h"
+#include "engine/GUI/ScrollBar.h"
+#include "engine/GUI/Slider.h"
 #include "game/Editors/ParticleEditor/ParticleEditorEmitterEntryWnd.h"
 #include "game/Editors/ParticleEditor/ParticleEditorKeys.h"
 #include "game/Editors/ParticleEditor/ParticleEditorMessageData.h"
@@ -87,6 +90,23 @@ TEST_F(ParticleEditorWndTest, OpensTheFirstEffectByNameWithOneRowPerFrame)
     EXPECT_FALSE(m_Editor->IsControlDisabled(CParticleEditorWnd::CONTROL_NEW_EMITTER));
     EXPECT_FLOAT_EQ(Row(1)->GetTriggerTime(), 0.5f);
     EXPECT_FLOAT_EQ(Row(1)->GetDuration(), 0.75f);
+}
+
+// The layout's arrows and thumb of the emitter list become the scroll bar's
+// own parts, not controls of the window: opening warns of none of them.
+TEST_F(ParticleEditorWndTest, TheListsScrollBarOwnsItsArrowsAndThumbWithoutAWarning)
+{
+    MakeEditor();
+    EXPECT_EQ(m_Log.Count("the layout has no control"), 0u) << m_Log.Read();
+    const auto* bar = dynamic_cast<const ScrollBar*>(m_Editor->GetControl(CParticleEditorWnd::CONTROL_LIST_SCROLL_BACK));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetLinkedWindow(), m_Editor->GetEmitterList());
+    ASSERT_NE(bar->GetFirstArrow(), nullptr);
+    ASSERT_NE(bar->GetSecondArrow(), nullptr);
+    EXPECT_EQ(bar->GetFirstArrow()->GetName(), "Partical_Emitter_List_Button_Top");
+    EXPECT_EQ(bar->GetSecondArrow()->GetName(), "Partical_Emitter_List_Button_Bottom");
+    ASSERT_NE(bar->GetSlider(), nullptr);
+    EXPECT_GT(bar->GetSlider()->GetThumbSize(), 0);
 }
 
 TEST_F(ParticleEditorWndTest, NewNamesSkipUsedOnesAndTheCounterRisesUntilAnotherEffectOpens)
