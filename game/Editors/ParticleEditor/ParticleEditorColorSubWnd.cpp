@@ -136,6 +136,8 @@ CParticleEditorColorSubWnd::CParticleEditorColorSubWnd(MWin* parent) : classEdit
     m_VisibilityNames.assign(std::begin(VISIBILITY_NAMES), std::end(VISIBILITY_NAMES));
     ListEffectImageFiles(COLOR_FOLDER, m_ColorNames, m_ColorFiles);
     ListEffectImageFiles(SHAPE_FOLDER, m_ShapeNames, m_ShapeFiles);
+    m_ListedColorCount = m_ColorNames.size();
+    m_ListedShapeCount = m_ShapeNames.size();
 }
 
 CParticleEditorColorSubWnd::~CParticleEditorColorSubWnd() = default;
@@ -371,8 +373,11 @@ int CParticleEditorColorSubWnd::ShowChoice(uint32_t spinnerControl, bool fromInd
     return changed;
 }
 
-uint32_t CParticleEditorColorSubWnd::FindFileChoice(const std::vector<std::string>& names, const char* path)
+uint32_t CParticleEditorColorSubWnd::ChooseFile(std::vector<std::string>& names, std::vector<std::string>& files,
+                                                size_t listed, const char* path)
 {
+    names.resize(std::min(names.size(), listed));
+    files.resize(std::min(files.size(), listed));
     if (path == nullptr || path[0] == '\0') {
         return 0;
     }
@@ -391,7 +396,11 @@ uint32_t CParticleEditorColorSubWnd::FindFileChoice(const std::vector<std::strin
             return uint32_t(i);
         }
     }
-    return 0;
+    // Another folder's image, or one since deleted: the first listed image
+    // in its place would rewrite the blueprint on the next apply.
+    names.push_back(base.empty() ? std::string(path) : base);
+    files.emplace_back(path);
+    return uint32_t(names.size() - 1);
 }
 
 void CParticleEditorColorSubWnd::SetSpinnerRange(CSpinner* spinner, size_t count)
@@ -407,13 +416,15 @@ void CParticleEditorColorSubWnd::SetSpinnerRange(CSpinner* spinner, size_t count
 
 void CParticleEditorColorSubWnd::SetColorFile(const char* path)
 {
-    m_ColorChoice = FindFileChoice(m_ColorNames, path);
+    m_ColorChoice = ChooseFile(m_ColorNames, m_ColorFiles, m_ListedColorCount, path);
+    SetSpinnerRange(m_ColorSpinner, m_ColorNames.size());
     ShowChoice(CONTROL_COLOR_SPINNER, true);
 }
 
 void CParticleEditorColorSubWnd::SetShapeFile(const char* path)
 {
-    m_ShapeChoice = FindFileChoice(m_ShapeNames, path);
+    m_ShapeChoice = ChooseFile(m_ShapeNames, m_ShapeFiles, m_ListedShapeCount, path);
+    SetSpinnerRange(m_ShapeSpinner, m_ShapeNames.size());
     ShowChoice(CONTROL_SHAPE_SPINNER, true);
 }
 

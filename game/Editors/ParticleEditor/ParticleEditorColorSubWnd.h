@@ -82,8 +82,11 @@ public:
                                        std::vector<std::string>& names, std::vector<std::string>& files);
 
     // The colour (shape) whose name is the path's file name without folder
-    // ('\' or '/') and extension; the first when none is, or for an empty
-    // or null path.
+    // ('\' or '/') and extension; the first for an empty or null path. A
+    // path none of the listed images names is kept: it becomes an extra
+    // choice after them, named by that file name and giving back the path
+    // as it came (in place of the extra choice an earlier path made), so a
+    // blueprint's own file survives the next apply unless another is chosen.
     void SetColorFile(const char* path);
     void SetShapeFile(const char* path);
     // 1..4 stand, any other value shows "Back" (0).
@@ -161,8 +164,11 @@ private:
     // Then the value text (and for colour and shape the tooltip and the
     // picture) shows the choice. 0 without the spinner.
     int ShowChoice(uint32_t spinnerControl, bool fromIndex);
-    // The chosen index of a path among names (see SetColorFile).
-    static uint32_t FindFileChoice(const std::vector<std::string>& names, const char* path);
+    // The chosen index of a path among the files (see SetColorFile): the
+    // lists cut back to the listed images first, an extra choice appended
+    // for a path none of them names.
+    static uint32_t ChooseFile(std::vector<std::string>& names, std::vector<std::string>& files, size_t listed,
+                               const char* path);
     // The spinner's range 0..count - 1 at step 1.
     static void SetSpinnerRange(CSpinner* spinner, size_t count);
     // An entry's text read as a number (0 and text become 1), stored,
@@ -177,10 +183,12 @@ private:
     uint32_t m_ColorChoice = 0;
     std::vector<std::string> m_ColorNames;
     std::vector<std::string> m_ColorFiles;
+    size_t m_ListedColorCount = 0;               // the images found; an extra choice may follow
     CSpinner* m_ColorSpinner = nullptr;          // control 12; children of the layout
     uint32_t m_ShapeChoice = 0;
     std::vector<std::string> m_ShapeNames;
     std::vector<std::string> m_ShapeFiles;
+    size_t m_ListedShapeCount = 0;
     CSpinner* m_ShapeSpinner = nullptr;          // control 16
     uint32_t m_RenderOrderChoice = 0;
     std::vector<std::string> m_RenderOrderNames;

@@ -189,39 +189,60 @@ TEST_F(ParticleEditorColorSubWndTest, OnlyLowerCaseImagesWithANameAreListedInNam
     EXPECT_TRUE(files.empty());
 }
 
-TEST_F(ParticleEditorColorSubWndTest, APathChoosesTheImageOfItsBaseNameAndAnUnknownOneTheFirst)
+TEST_F(ParticleEditorColorSubWndTest, APathChoosesTheImageOfItsBaseNameAndAnUnlistedOneIsKeptAsAnExtraChoice)
 {
+    // choice 2 is the extra one after the two listed images: named by the
+    // path's file name, it gives the path back as it came.
     struct SCase
     {
         const char* path;
         uint32_t choice;
+        const char* extraName;
     };
     const SCase cases[] = {
-        {"Gfx\\Effect\\Colors\\b_glow.png", 1},
-        {"Gfx/Effect/Colors/b_glow.png", 1},
-        {"Gfx/Effect\\Colors/b_glow.png", 1},
-        {"elsewhere\\b_glow.dds", 1},    // the extension plays no part
-        {"b_glow", 1},                   // nor does a missing one
-        {"Gfx/Effect.v2/a_ring", 0},     // a dot in a folder is no extension
-        {"Gfx\\Effect\\Colors\\B_GLOW.png", 0},
-        {"Gfx\\Effect\\Colors\\unknown.png", 0},
-        {"", 0},
+        {"Gfx\\Effect\\Colors\\b_glow.png", 1, nullptr},
+        {"Gfx/Effect/Colors/b_glow.png", 1, nullptr},
+        {"Gfx/Effect\\Colors/b_glow.png", 1, nullptr},
+        {"elsewhere\\b_glow.dds", 1, nullptr},    // the extension plays no part
+        {"b_glow", 1, nullptr},                   // nor does a missing one
+        {"Gfx/Effect.v2/a_ring", 0, nullptr},     // a dot in a folder is no extension
+        {"Gfx\\Effect\\Colors\\B_GLOW.png", 2, "B_GLOW"},
+        {"Gfx\\Effect\\Colors\\unknown.png", 2, "unknown"},
+        {"Gfx\\Effect\\Colors\\", 2, "Gfx\\Effect\\Colors\\"},   // no file name: the path names it
+        {"", 0, nullptr},
     };
     CParticleEditorColorSubWnd& tab = Tab();
+    ASSERT_NE(tab.GetColorSpinner(), nullptr);
     for (const SCase& test : cases) {
         SCOPED_TRACE(test.path);
-        tab.SetColorFile("Gfx\\Effect\\Colors\\b_glow.png");
+        tab.SetColorFile("Gfx\\Effect\\Colors\\unknown.png");
         tab.SetColorFile(test.path);
         EXPECT_EQ(tab.GetColorChoice(), test.choice);
+        // An earlier extra choice goes; at most one follows the listed two.
+        ASSERT_EQ(tab.GetColorNames().size(), test.extraName != nullptr ? 3u : 2u);
+        EXPECT_EQ(tab.GetColorSpinner()->GetValue(), int32_t(test.choice));
+        if (test.extraName != nullptr) {
+            EXPECT_EQ(tab.GetColorNames()[2], test.extraName);
+            EXPECT_EQ(tab.GetColorFile(), test.path);
+        }
         EXPECT_EQ(tab.GetColorFile(), tab.GetColorFiles()[test.choice]);
         EXPECT_EQ(Text(CParticleEditorColorSubWnd::CONTROL_COLOR_VALUE), tab.GetColorNames()[test.choice]);
-        EXPECT_EQ(Picture(CParticleEditorColorSubWnd::CONTROL_COLOR_PICTURE), tab.GetColorFiles()[test.choice]);
     }
     tab.SetColorFile(nullptr);
     EXPECT_EQ(tab.GetColorChoice(), 0u);
+    EXPECT_EQ(tab.GetColorNames(), (Strings{"a_ring", "b_glow"}));
 
+    // Stepped away from the extra choice and back, the path is still there.
+    tab.SetShapeFile("Gfx/Effect/Shapes/retired.png");
+    ASSERT_NE(tab.GetShapeSpinner(), nullptr);
+    EXPECT_EQ(tab.GetShapeFile(), "Gfx/Effect/Shapes/retired.png");
+    tab.GetShapeSpinner()->Decrement();
+    EXPECT_EQ(tab.GetShapeFile(), "Gfx\\Effect\\Shapes\\spark.png");
+    tab.GetShapeSpinner()->Increment();
+    EXPECT_EQ(tab.GetShapeFile(), "Gfx/Effect/Shapes/retired.png");
     tab.SetShapeFile("Gfx/Effect/Shapes/spark.png");
     EXPECT_EQ(tab.GetShapeFile(), "Gfx\\Effect\\Shapes\\spark.png");
+    EXPECT_EQ(tab.GetShapeNames(), (Strings{"spark"}));
     EXPECT_EQ(Text(CParticleEditorColorSubWnd::CONTROL_SHAPE_VALUE), "spark");
     EXPECT_EQ(Picture(CParticleEditorColorSubWnd::CONTROL_SHAPE_PICTURE), "Gfx\\Effect\\Shapes\\spark.png");
 }
@@ -460,4 +481,31 @@ TEST_F(ParticleEditorColorTabInEditorTest, AnAcceptedChangeReachesTheEmitterAndN
         EXPECT_EQ(m_Renderer.GetClearCount() != restarts, test.restarts);
         EXPECT_TRUE(test.holds(*Glow()));
     }
+}
+
+// A blueprint's colour and shape that are none of the listed images stay
+// its own through the tab's next apply (every restart applies the tab).
+TEST_F(ParticleEditorColorTabInEditorTest, AnUnlistedColourAndShapeSurviveTheNextRestart)
+{
+    CParticleEditorColorSubWnd* tab = m_Editor->GetColorSubWnd();
+    ASSERT_NE(tab, nullptr);
+    ASSERT_FALSE(m_Editor->GetBlueprints().empty());
+    auto* glow = dynamic_cast<CEmitterBlueprint*>(m_Editor->GetBlueprints()[0].Get());
+    ASSERT_NE(glow, nullptr);
+    glow->SetColorInterpTextureName("Gfx\\Effect\\Colors\\Retired.png");
+    glow->SetTextureName("Gfx\\Effect\\Old\\Spark.png");
+    m_Editor->ShowSelectedEmitter();
+    EXPECT_EQ(tab->GetColorNames().back(), "Retired");
+    m_Editor->RestartPreview();
+    ASSERT_NE(Glow(), nullptr);
+    EXPECT_EQ(Glow()->GetColorInterpTextureName(), "Gfx\\Effect\\Colors\\Retired.png");
+    EXPECT_EQ(Glow()->GetTextureName(), "Gfx\\Effect\\Old\\Spark.png");
+
+    // Another choice still replaces it.
+    ASSERT_NE(tab->GetColorSpinner(), nullptr);
+    tab->GetColorSpinner()->SetValue(0);
+    tab->HandleMessage(tab, MakeMWinMessage(CSpinner::MSG_CHANGED, CParticleEditorColorSubWnd::CONTROL_COLOR_SPINNER),
+                       0, 0);
+    EXPECT_EQ(Glow()->GetColorInterpTextureName(), "Gfx\\Effect\\Colors\\BlueGlow.png");
+    EXPECT_EQ(Glow()->GetTextureName(), "Gfx\\Effect\\Old\\Spark.png");
 }
