@@ -23,6 +23,8 @@
 //   digest-loaded          the digest of the game the last load built, taken before
 //                          its first frame, equal to the one of its turn before
 //   losedevice             loses the display device and waits until it is restored
+//   seed N                 the main thread's generator seeded with N, as --seed
+//                          does at the start: what draws from it next repeats
 //   mappng FILE | screenshot FILE
 //                          the world map's picture; the frame as drawn
 //   processes              from now on one line per event of the shell's process
