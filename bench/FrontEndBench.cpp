@@ -82,7 +82,7 @@
 
 #include "BenchFrontEndScreen.h"
 #include "BenchGameFonts.h"
-#include "BenchGameProgram.h"
+#include "BenchProgramRun.h"
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
@@ -136,8 +136,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace
 {
@@ -637,33 +635,20 @@ constexpr uint32_t FRONT_END_BENCH_SETTLE_FRAMES = 30;
 constexpr int64_t FRONT_END_BENCH_FRAMES = 300;
 constexpr const char* FRONT_END_BENCH_FRAME_ROW = "BM_LoadingScreenFrame";
 
-struct SFrontEndBenchRun
+// skipReason: the frame's row cannot run.
+struct SFrontEndBenchRun : benchprogram::SProgramRun
 {
-    uint32_t passes = 0;
     uint32_t readyPasses = 0;
-    bool paced = false;
     bool loadingAsked = false;
-    bool started = false;
-    bool finished = false;
-    benchmark::BenchmarkReporter* reporter = nullptr;
-    std::string skipReason;   // the frame's row cannot run
 };
 SFrontEndBenchRun g_FrontEndRun;
-
-// The title movie shows, its movie open.
-bool IsFrontEndBenchTitleMovieShown()
-{
-    const CBGBinkWnd* title = GetBGBinkWnd();
-    const CMovieWindow* movie = title != nullptr ? title->GetMovie() : nullptr;
-    return movie != nullptr && !title->IsHidden(true) && movie->IsMovieOpen();
-}
 
 // The loading screen shows, with its bar, over the title movie.
 bool IsFrontEndBenchLoadingShown()
 {
     const CLoadingWnd* loading = GetLoadingWnd();
     return loading != nullptr && loading->GetProgressSlider() != nullptr && CLoadingWnd::IsLoadingScreenVisible() &&
-           IsFrontEndBenchTitleMovieShown();
+           benchprogram::IsTitleMovieShown();
 }
 
 void BM_LoadingScreenFrame(benchmark::State& state)
@@ -693,15 +678,7 @@ void BM_LoadingScreenFrame(benchmark::State& state)
     const bool stillShown = IsFrontEndBenchLoadingShown();
     // Empty frames of the draw manager: an empty tree through the task pass,
     // the render and the present.
-    std::vector<double> empty;
-    for (size_t frame = 0; frame < shown.size(); ++frame) {
-        const int64_t start = platform::GetPerformanceCounter();
-        drawManager->SetNextRootNode(TakeNode());
-        drawManager->RunTaskPass();
-        drawManager->RenderFrame();
-        drawManager->ReleaseQueuedObjects();
-        empty.push_back(benchfrontend::TicksToMs(platform::GetPerformanceCounter() - start));
-    }
+    const std::vector<double> empty = benchprogram::TimeEmptyFrames(*drawManager, shown.size());
     if (!stillShown) {
         state.SkipWithError("the loading screen went during the frames");
         return;
@@ -736,7 +713,7 @@ constexpr const char* FRONT_END_BENCH_WORLD_SETUP_ROW = "BM_WorldSetupScreenFram
 
 bool IsFrontEndBenchScreenShown(const MWin* screen)
 {
-    return screen != nullptr && !screen->IsHidden(true) && IsFrontEndBenchTitleMovieShown();
+    return screen != nullptr && !screen->IsHidden(true) && benchprogram::IsTitleMovieShown();
 }
 
 // The shell's frames as the program's loop runs them between two passes:
@@ -786,15 +763,7 @@ bool RunFrontEndBenchScreenRow(benchmark::State& state, MWin* screen, int32_t ki
         drawCalls += drawManager->GetLastFrameDrawCalls();
     }
     const bool stillShown = IsFrontEndBenchScreenShown(screen);
-    std::vector<double> empty;
-    for (size_t frame = 0; frame < shown.size(); ++frame) {
-        const int64_t start = platform::GetPerformanceCounter();
-        drawManager->SetNextRootNode(TakeNode());
-        drawManager->RunTaskPass();
-        drawManager->RenderFrame();
-        drawManager->ReleaseQueuedObjects();
-        empty.push_back(benchfrontend::TicksToMs(platform::GetPerformanceCounter() - start));
-    }
+    const std::vector<double> empty = benchprogram::TimeEmptyFrames(*drawManager, shown.size());
     screen->Hide(true);
     if (!stillShown) {
         state.SkipWithError((std::string("the ") + what + " went during the frames").c_str());
@@ -845,21 +814,14 @@ void CloseFrontEndBenchProgram(CBasicGameShell& shell)
 // runs inside the program.
 void RunFrontEndBenchPass(CBasicGameShell& shell)
 {
-    if (g_FrontEndRun.finished) {
-        return;
-    }
-    ++g_FrontEndRun.passes;
-    benchprogram::ApplyPacing(shell, FRONT_END_BENCH_FRAME_SECONDS, g_FrontEndRun.paced);
-    if (g_FrontEndRun.passes > FRONT_END_BENCH_START_PASSES) {
-        std::fprintf(stderr, "ERROR: FrontEndBench: the loading screen over the title movie was not shown within %u "
-                             "frames\n",
-                     FRONT_END_BENCH_START_PASSES);
-        CloseFrontEndBenchProgram(shell);
+    if (!benchprogram::CountStartPass(shell, g_FrontEndRun, "FrontEndBench", FRONT_END_BENCH_FRAME_SECONDS,
+                                      FRONT_END_BENCH_START_PASSES, "the loading screen over the title movie",
+                                      &CloseFrontEndBenchProgram)) {
         return;
     }
     if (!g_FrontEndRun.loadingAsked) {
         const COrvaneShell* orvane = GetOrvaneShell();
-        if (orvane != nullptr && orvane->IsDataReady() != 0 && IsFrontEndBenchTitleMovieShown()) {
+        if (orvane != nullptr && orvane->IsDataReady() != 0 && benchprogram::IsTitleMovieShown()) {
             g_FrontEndRun.loadingAsked = true;
             QueueGamePopup(POPUP_KIND_LOADING, nullptr, false);
         }
@@ -899,8 +861,7 @@ int main(int argc, char** argv)
     // The null device's rows first, before the program starts. The
     // library's own reporter cannot serve a second run: one reporter, as the
     // library makes it (coloured on a terminal), serves both.
-    benchmark::ConsoleReporter reporter(isatty(fileno(stdout)) != 0 ? benchmark::ConsoleReporter::OO_Color
-                                                                    : benchmark::ConsoleReporter::OO_None);
+    benchmark::ConsoleReporter reporter(benchprogram::ConsoleOptions());
     g_FrontEndRun.reporter = &reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (!frameWanted || !g_FrontEndRun.skipReason.empty()) {

@@ -59,7 +59,7 @@
 //   cmake --build --preset default --target MapEditorBench
 //   xvfb-run -a build/default/bench/MapEditorBench
 
-#include "BenchGameProgram.h"
+#include "BenchProgramRun.h"
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
@@ -67,19 +67,15 @@
 #include "engine/DrawManagerNode.h"
 #include "engine/GUI/MWin.h"
 #include "engine/GUI/MWinMessages.h"
-#include "engine/GUI/MovieWindow.h"
 #include "engine/ICamera.h"
 #include "engine/Renderer/GFXMath.h"
 #include "engine/SectorMapper.h"
 #include "engine/Shell/BasicGameShell.h"
-#include "engine/Shell/EntryPoint.h"
 #include "game/Editors/MapEditor/MapEditorTool.h"
 #include "game/Editors/MapEditor/MapEditorViewWindow.h"
 #include "game/Editors/MapEditor/MapEditorWnd.h"
 #include "game/Map/MapType.h"
 #include "game/OrvanePopupManager.h"
-#include "game/OrvaneShell.h"
-#include "game/Screens/FrontEnd/BGBinkWnd.h"
 #include "game/Screens/FrontEnd/WorkshopWnd.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameGlobals.h"
@@ -91,8 +87,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -100,8 +94,6 @@
 #include <string>
 #include <system_error>
 #include <vector>
-
-#include <unistd.h>
 
 namespace
 {
@@ -130,62 +122,11 @@ constexpr uint32_t MAP_EDITOR_BENCH_SHIFT = 0x8000;
 constexpr float MAP_EDITOR_BENCH_NEAR_SHARE = 0.25f;
 constexpr uint32_t MAP_EDITOR_BENCH_LIST_DESIGNS = 500;
 
-struct SMapEditorBenchRun
+struct SMapEditorBenchRun : benchprogram::SProgramRun
 {
-    CBasicGameShell* shell = nullptr;
-    uint32_t passes = 0;
-    bool paced = false;
-    bool started = false;
-    bool finished = false;
-    bool quit = false;
     int32_t worldTiles = 0;   // the editor world shown, 0 for none
-    benchmark::BenchmarkReporter* reporter = nullptr;
-    std::string skipReason;
 };
 SMapEditorBenchRun g_MapEditorRun;
-
-double MapEditorBenchMs(int64_t ticks)
-{
-    return 1000.0 * double(ticks) / double(platform::GetPerformanceFrequency());
-}
-
-double MapEditorBenchMean(const std::vector<double>& samples)
-{
-    double sum = 0.0;
-    for (double sample : samples) {
-        sum += sample;
-    }
-    return samples.empty() ? 0.0 : sum / double(samples.size());
-}
-
-// The 99th percentile: of 120 samples, the 2nd slowest.
-double MapEditorBenchP99(std::vector<double> samples)
-{
-    if (samples.empty()) {
-        return 0.0;
-    }
-    std::sort(samples.begin(), samples.end());
-    const size_t index = std::min(samples.size() - 1, size_t(std::ceil(0.99 * double(samples.size()))) - 1);
-    return samples[index];
-}
-
-// The program's frames from inside a row; false once the quit came.
-bool RunMapEditorBenchFrames(uint32_t frames)
-{
-    for (uint32_t frame = 0; frame < frames && !g_MapEditorRun.quit; ++frame) {
-        if (!RunMessageLoopPass(*g_MapEditorRun.shell)) {
-            g_MapEditorRun.quit = true;
-        }
-    }
-    return !g_MapEditorRun.quit;
-}
-
-bool IsMapEditorBenchTitleShown()
-{
-    const CBGBinkWnd* title = GetBGBinkWnd();
-    const CMovieWindow* movie = title != nullptr ? title->GetMovie() : nullptr;
-    return movie != nullptr && !title->IsHidden(true) && movie->IsMovieOpen();
-}
 
 bool IsMapEditorBenchWindowShown()
 {
@@ -229,11 +170,11 @@ bool OpenMapEditorBenchWorld(int32_t tiles, std::string& failure)
     if (IsMapEditorBenchWindowShown()) {
         // The last world goes with the window, as Close makes it go.
         g_pMapEditorWnd->Close();
-        RunMapEditorBenchFrames(MAP_EDITOR_BENCH_SETTLE_FRAMES);
+        benchprogram::RunFrames(g_MapEditorRun, MAP_EDITOR_BENCH_SETTLE_FRAMES);
         // Back at the workshop, as its Map editor button leaves it.
         if (CWorkshopWnd* workshop = GetWorkshopWnd(); workshop != nullptr && !workshop->IsHidden(true)) {
             workshop->Hide(true);
-            RunMapEditorBenchFrames(1);
+            benchprogram::RunFrames(g_MapEditorRun, 1);
         }
     }
     CGameContext& context = GetShellGameContext();
@@ -243,7 +184,7 @@ bool OpenMapEditorBenchWorld(int32_t tiles, std::string& failure)
     bool asked = false;
     uint32_t settled = 0;
     for (uint32_t pass = 0; pass < MAP_EDITOR_BENCH_OPEN_PASSES && settled < MAP_EDITOR_BENCH_SETTLE_FRAMES; ++pass) {
-        if (!RunMapEditorBenchFrames(1)) {
+        if (!benchprogram::RunFrames(g_MapEditorRun, 1)) {
             failure = "the program quit";
             return false;
         }
@@ -343,7 +284,7 @@ int32_t SetMapEditorBenchCamera(CMapEditorViewWindow& view, bool far)
         const float farthest = camera->GetZoomMax();
         camera->SetZoom(far ? farthest : nearest + MAP_EDITOR_BENCH_NEAR_SHARE * (farthest - nearest), true);
     }
-    RunMapEditorBenchFrames(MAP_EDITOR_BENCH_SETTLE_FRAMES);
+    benchprogram::RunFrames(g_MapEditorRun, MAP_EDITOR_BENCH_SETTLE_FRAMES);
     return view.GetClothMapMode();
 }
 
@@ -365,24 +306,16 @@ void BM_EditorFrame(benchmark::State& state)
     std::vector<double> shown;
     for (auto _ : state) {
         const int64_t start = platform::GetPerformanceCounter();
-        RunMapEditorBenchFrames(1);
+        benchprogram::RunFrames(g_MapEditorRun, 1);
         const int64_t ticks = platform::GetPerformanceCounter() - start;
         state.SetIterationTime(double(ticks) / double(platform::GetPerformanceFrequency()));
-        shown.push_back(MapEditorBenchMs(ticks));
+        shown.push_back(benchfrontend::TicksToMs(ticks));
     }
-    std::vector<double> empty;
-    for (size_t frame = 0; frame < shown.size(); ++frame) {
-        const int64_t start = platform::GetPerformanceCounter();
-        drawManager->SetNextRootNode(TakeNode());
-        drawManager->RunTaskPass();
-        drawManager->RenderFrame();
-        drawManager->ReleaseQueuedObjects();
-        empty.push_back(MapEditorBenchMs(platform::GetPerformanceCounter() - start));
-    }
-    RunMapEditorBenchFrames(MAP_EDITOR_BENCH_SETTLE_FRAMES);
-    const double shownMs = MapEditorBenchMean(shown);
-    const double emptyMs = MapEditorBenchMean(empty);
-    state.counters["p99_ms"] = MapEditorBenchP99(shown);
+    const std::vector<double> empty = benchprogram::TimeEmptyFrames(*drawManager, shown.size());
+    benchprogram::RunFrames(g_MapEditorRun, MAP_EDITOR_BENCH_SETTLE_FRAMES);
+    const double shownMs = benchfrontend::MeanOf(shown);
+    const double emptyMs = benchfrontend::MeanOf(empty);
+    state.counters["p99_ms"] = benchfrontend::P99Of(shown);
     state.counters["empty_ms"] = emptyMs;
     state.counters["x_empty"] = emptyMs > 0.0 ? shownMs / emptyMs : 0.0;
     state.SetLabel(std::to_string(tiles) + " x " + std::to_string(tiles) + " tiles, " +
@@ -416,7 +349,7 @@ void BM_RectangleSelect(benchmark::State& state)
         state.ResumeTiming();
     }
     ClearMapEditorBenchSelection(*view);
-    RunMapEditorBenchFrames(1);
+    benchprogram::RunFrames(g_MapEditorRun, 1);
     if (brushed == 0) {
         state.SkipWithError("the rectangle selected no tile");
         return;
@@ -447,7 +380,7 @@ void BM_WandSelect(benchmark::State& state)
         state.ResumeTiming();
     }
     ClearMapEditorBenchSelection(*view);
-    RunMapEditorBenchFrames(1);
+    benchprogram::RunFrames(g_MapEditorRun, 1);
     if (brushed == 0) {
         state.SkipWithError("the wand selected no tile");
         return;
@@ -486,7 +419,7 @@ void BM_PaintStroke(benchmark::State& state)
         view->ApplyPendingTerrainUpdates();
     }
     ClearMapEditorBenchSelection(*view);
-    RunMapEditorBenchFrames(1);
+    benchprogram::RunFrames(g_MapEditorRun, 1);
     state.counters["clicks"] = double(points.size());
     state.SetLabel("brush " + std::to_string(brush));
 }
@@ -521,7 +454,7 @@ void BM_HeightDrag(benchmark::State& state)
         view->ApplyPendingTerrainUpdates();
     }
     ClearMapEditorBenchSelection(*view);
-    RunMapEditorBenchFrames(1);
+    benchprogram::RunFrames(g_MapEditorRun, 1);
     if (raised == 0) {
         state.SkipWithError("the drag raised no tile");
         return;
@@ -539,7 +472,7 @@ void BM_ClothMapIcons(benchmark::State& state)
     for (auto _ : state) {
         view->BuildClothMapIcons();
     }
-    RunMapEditorBenchFrames(1);
+    benchprogram::RunFrames(g_MapEditorRun, 1);
 }
 
 void BM_SaveWithThumbnail(benchmark::State& state)
@@ -558,7 +491,7 @@ void BM_SaveWithThumbnail(benchmark::State& state)
         // frames later.
         bool began = false;
         for (; pass < MAP_EDITOR_BENCH_SAVE_PASSES; ++pass) {
-            RunMapEditorBenchFrames(1);
+            benchprogram::RunFrames(g_MapEditorRun, 1);
             began = began || view->IsThumbnailPending();
             if (began && !view->IsThumbnailPending()) {
                 break;
@@ -573,7 +506,7 @@ void BM_SaveWithThumbnail(benchmark::State& state)
         state.SkipWithError("the map or its thumbnail was not written");
         return;
     }
-    state.counters["frames"] = MapEditorBenchMean(frames);
+    state.counters["frames"] = benchfrontend::MeanOf(frames);
     state.SetLabel(view->GetLastSavedMapPath());
 }
 
@@ -583,10 +516,10 @@ std::vector<double> TimeMapEditorBenchFrames(benchmark::State& state)
     std::vector<double> frames;
     for (auto _ : state) {
         const int64_t start = platform::GetPerformanceCounter();
-        RunMapEditorBenchFrames(1);
+        benchprogram::RunFrames(g_MapEditorRun, 1);
         const int64_t ticks = platform::GetPerformanceCounter() - start;
         state.SetIterationTime(double(ticks) / double(platform::GetPerformanceFrequency()));
-        frames.push_back(MapEditorBenchMs(ticks));
+        frames.push_back(benchfrontend::TicksToMs(ticks));
     }
     return frames;
 }
@@ -612,7 +545,7 @@ void BM_WindowFrame(benchmark::State& state)
         editor.SelectToolKind(MapEditorToolKind::POINTER);
         editor.HidePanelsForScreenshot(true);
     }
-    RunMapEditorBenchFrames(MAP_EDITOR_BENCH_SETTLE_FRAMES);
+    benchprogram::RunFrames(g_MapEditorRun, MAP_EDITOR_BENCH_SETTLE_FRAMES);
     const std::vector<double> frames = TimeMapEditorBenchFrames(state);
     if (panels) {
         PressMapEditorBenchButton(editor, CMapEditorWnd::CONTROL_MAP_TOOLBAR_TOGGLE);
@@ -620,8 +553,8 @@ void BM_WindowFrame(benchmark::State& state)
         editor.HidePanelsForScreenshot(false);
     }
     editor.SelectToolKind(MapEditorToolKind::POINTER);
-    RunMapEditorBenchFrames(MAP_EDITOR_BENCH_SETTLE_FRAMES);
-    state.counters["p99_ms"] = MapEditorBenchP99(frames);
+    benchprogram::RunFrames(g_MapEditorRun, MAP_EDITOR_BENCH_SETTLE_FRAMES);
+    state.counters["p99_ms"] = benchfrontend::P99Of(frames);
     state.SetLabel(panels ? "the whole window over the 3D map" : "the view alone");
 }
 
@@ -648,7 +581,7 @@ void BM_ToolListRebuild(benchmark::State& state)
     }
     state.counters["rows"] = double(editor.GetListEntries().size());
     editor.SelectToolKind(MapEditorToolKind::POINTER);
-    RunMapEditorBenchFrames(MAP_EDITOR_BENCH_SETTLE_FRAMES);
+    benchprogram::RunFrames(g_MapEditorRun, MAP_EDITOR_BENCH_SETTLE_FRAMES);
     state.SetLabel(std::to_string(CTileDesignManager::GetTileDesignCount()) + " tile designs");
 }
 
@@ -662,7 +595,7 @@ void BM_ClearMap(benchmark::State& state)
         view->ClearMap(true);
         view->ApplyPendingTerrainUpdates();
     }
-    RunMapEditorBenchFrames(1);
+    benchprogram::RunFrames(g_MapEditorRun, 1);
     // Nothing is left of the world the rows above used.
     g_MapEditorRun.worldTiles = 0;
 }
@@ -712,68 +645,30 @@ void RegisterMapEditorBenchRows()
     benchmark::RegisterBenchmark("BM_ClearMap", &BM_ClearMap)->Iterations(1)->Unit(benchmark::kMillisecond);
 }
 
-void BM_MapEditorSkipped(benchmark::State& state)
+// The editor closed as its designer closes it: its world and map graphics
+// go before the program's end.
+void LeaveMapEditorBench()
 {
-    for (auto _ : state) {
-    }
-    state.SkipWithError(g_MapEditorRun.skipReason.c_str());
-}
-
-void CloseMapEditorBenchProgram(CBasicGameShell& shell)
-{
-    // The editor closed as its designer closes it: its world and map
-    // graphics go before the program's end.
-    if (g_MapEditorRun.shell != nullptr && IsMapEditorBenchWindowShown()) {
+    if (IsMapEditorBenchWindowShown()) {
         g_pMapEditorWnd->Close();
-        RunMapEditorBenchFrames(MAP_EDITOR_BENCH_SETTLE_FRAMES);
+        benchprogram::RunFrames(g_MapEditorRun, MAP_EDITOR_BENCH_SETTLE_FRAMES);
     }
-    g_MapEditorRun.finished = true;
-    benchprogram::CloseProgram(shell);
 }
 
-// The program's start as a player sees it: the definitions read and the
-// title movie shown; then the rows run inside the program.
-void RunMapEditorBenchPass(CBasicGameShell& shell)
-{
-    if (g_MapEditorRun.finished || g_MapEditorRun.started) {
-        return;
-    }
-    ++g_MapEditorRun.passes;
-    benchprogram::ApplyPacing(shell, MAP_EDITOR_BENCH_FRAME_SECONDS, g_MapEditorRun.paced);
-    if (g_MapEditorRun.passes > MAP_EDITOR_BENCH_START_PASSES) {
-        std::fprintf(stderr, "ERROR: MapEditorBench: the title movie was not shown within %u frames\n",
-                     MAP_EDITOR_BENCH_START_PASSES);
-        CloseMapEditorBenchProgram(shell);
-        return;
-    }
-    const COrvaneShell* orvane = GetOrvaneShell();
-    if (orvane == nullptr || orvane->IsDataReady() == 0 || !IsMapEditorBenchTitleShown()) {
-        return;
-    }
-    g_MapEditorRun.shell = &shell;
-    g_MapEditorRun.started = true;
-    benchmark::RunSpecifiedBenchmarks(g_MapEditorRun.reporter);
-    CloseMapEditorBenchProgram(shell);
-}
+constexpr benchprogram::STitleBench MAP_EDITOR_BENCH = {
+    .name = "MapEditorBench",
+    .skippedRow = "BM_MapEditor",
+    .rowDescription = "the editor's rows",
+    .width = MAP_EDITOR_BENCH_WIDTH,
+    .height = MAP_EDITOR_BENCH_HEIGHT,
+    .frameSeconds = MAP_EDITOR_BENCH_FRAME_SECONDS,
+    .startPasses = MAP_EDITOR_BENCH_START_PASSES,
+    .registerRows = &RegisterMapEditorBenchRows,
+    .leave = &LeaveMapEditorBench,
+};
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::ConsoleReporter reporter(isatty(fileno(stdout)) != 0 ? benchmark::ConsoleReporter::OO_Color
-                                                                    : benchmark::ConsoleReporter::OO_None);
-    g_MapEditorRun.reporter = &reporter;
-    if (std::getenv("DISPLAY") == nullptr) {
-        g_MapEditorRun.skipReason = "no display: run under xvfb-run -a";
-        benchmark::RegisterBenchmark("BM_MapEditor", &BM_MapEditorSkipped)->Iterations(1);
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-        benchmark::Shutdown();
-        return 0;
-    }
-    RegisterMapEditorBenchRows();
-    return benchprogram::RunBenchInProgram("MapEditorBench", MAP_EDITOR_BENCH_WIDTH, MAP_EDITOR_BENCH_HEIGHT,
-                                           &RunMapEditorBenchPass, g_MapEditorRun.started, "the editor's rows");
+    return benchprogram::RunTitleBenchMain(argc, argv, g_MapEditorRun, MAP_EDITOR_BENCH);
 }

@@ -27,7 +27,7 @@
 //   cmake --build --preset default --target ParticleEditorBench
 //   xvfb-run -a build/default/bench/ParticleEditorBench
 
-#include "BenchGameProgram.h"
+#include "BenchProgramRun.h"
 
 #include "engine/Core/SmartPtr.h"
 #include "engine/DrawManager.h"
@@ -37,26 +37,18 @@
 #include "engine/EffectSequencerRegistry.h"
 #include "engine/EmitterBlueprint.h"
 #include "engine/GUI/CustomListBox.h"
-#include "engine/GUI/MovieWindow.h"
 #include "engine/Shell/BasicGameShell.h"
-#include "engine/Shell/EntryPoint.h"
 #include "game/Editors/ParticleEditor/ParticleEditorWnd.h"
 #include "game/OrvanePopupManager.h"
-#include "game/OrvaneShell.h"
-#include "game/Screens/FrontEnd/BGBinkWnd.h"
 #include "platform/os/Clock.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace
 {
@@ -72,61 +64,7 @@ constexpr int32_t PARTICLE_EDITOR_BENCH_OPEN_EMITTERS = 32;
 constexpr float PARTICLE_EDITOR_BENCH_FRAME_STEP = 0.05f;
 constexpr const char* PARTICLE_EDITOR_BENCH_TEMPLATE = "GoodieHut_Blue";
 
-struct SParticleEditorBenchRun
-{
-    CBasicGameShell* shell = nullptr;
-    uint32_t passes = 0;
-    bool paced = false;
-    bool started = false;
-    bool finished = false;
-    bool quit = false;
-    benchmark::BenchmarkReporter* reporter = nullptr;
-    std::string skipReason;
-};
-SParticleEditorBenchRun g_ParticleEditorRun;
-
-double ParticleEditorBenchMs(int64_t ticks)
-{
-    return 1000.0 * double(ticks) / double(platform::GetPerformanceFrequency());
-}
-
-double ParticleEditorBenchMean(const std::vector<double>& samples)
-{
-    double sum = 0.0;
-    for (double sample : samples) {
-        sum += sample;
-    }
-    return samples.empty() ? 0.0 : sum / double(samples.size());
-}
-
-// The 99th percentile: of 120 samples, the 2nd slowest.
-double ParticleEditorBenchP99(std::vector<double> samples)
-{
-    if (samples.empty()) {
-        return 0.0;
-    }
-    std::sort(samples.begin(), samples.end());
-    const size_t index = std::min(samples.size() - 1, size_t(std::ceil(0.99 * double(samples.size()))) - 1);
-    return samples[index];
-}
-
-// The program's frames from inside a row; false once the quit came.
-bool RunParticleEditorBenchFrames(uint32_t frames)
-{
-    for (uint32_t frame = 0; frame < frames && !g_ParticleEditorRun.quit; ++frame) {
-        if (!RunMessageLoopPass(*g_ParticleEditorRun.shell)) {
-            g_ParticleEditorRun.quit = true;
-        }
-    }
-    return !g_ParticleEditorRun.quit;
-}
-
-bool IsParticleEditorBenchTitleShown()
-{
-    const CBGBinkWnd* title = GetBGBinkWnd();
-    const CMovieWindow* movie = title != nullptr ? title->GetMovie() : nullptr;
-    return movie != nullptr && !title->IsHidden(true) && movie->IsMovieOpen();
-}
+benchprogram::SProgramRun g_ParticleEditorRun;
 
 std::string ParticleEditorBenchEffectName(int32_t emitters, int32_t variant)
 {
@@ -198,7 +136,7 @@ bool OpenParticleEditorBench(const std::string& name, int32_t emitters, std::str
     uint32_t settled = 0;
     for (uint32_t pass = 0;
          pass < PARTICLE_EDITOR_BENCH_OPEN_PASSES && settled < PARTICLE_EDITOR_BENCH_SETTLE_FRAMES; ++pass) {
-        if (!RunParticleEditorBenchFrames(1)) {
+        if (!benchprogram::RunFrames(g_ParticleEditorRun, 1)) {
             failure = "the program quit";
             return false;
         }
@@ -225,24 +163,16 @@ void BM_EditorFrame(benchmark::State& state)
     std::vector<double> shown;
     for (auto _ : state) {
         const int64_t start = platform::GetPerformanceCounter();
-        RunParticleEditorBenchFrames(1);
+        benchprogram::RunFrames(g_ParticleEditorRun, 1);
         const int64_t ticks = platform::GetPerformanceCounter() - start;
         state.SetIterationTime(double(ticks) / double(platform::GetPerformanceFrequency()));
-        shown.push_back(ParticleEditorBenchMs(ticks));
+        shown.push_back(benchfrontend::TicksToMs(ticks));
     }
-    std::vector<double> empty;
-    for (size_t frame = 0; frame < shown.size(); ++frame) {
-        const int64_t start = platform::GetPerformanceCounter();
-        drawManager->SetNextRootNode(TakeNode());
-        drawManager->RunTaskPass();
-        drawManager->RenderFrame();
-        drawManager->ReleaseQueuedObjects();
-        empty.push_back(ParticleEditorBenchMs(platform::GetPerformanceCounter() - start));
-    }
-    RunParticleEditorBenchFrames(PARTICLE_EDITOR_BENCH_SETTLE_FRAMES);
-    const double shownMs = ParticleEditorBenchMean(shown);
-    const double emptyMs = ParticleEditorBenchMean(empty);
-    state.counters["p99_ms"] = ParticleEditorBenchP99(shown);
+    const std::vector<double> empty = benchprogram::TimeEmptyFrames(*drawManager, shown.size());
+    benchprogram::RunFrames(g_ParticleEditorRun, PARTICLE_EDITOR_BENCH_SETTLE_FRAMES);
+    const double shownMs = benchfrontend::MeanOf(shown);
+    const double emptyMs = benchfrontend::MeanOf(empty);
+    state.counters["p99_ms"] = benchfrontend::P99Of(shown);
     state.counters["empty_ms"] = emptyMs;
     state.counters["x_empty"] = emptyMs > 0.0 ? shownMs / emptyMs : 0.0;
     state.SetLabel(std::to_string(emitters) + " emitters");
@@ -266,7 +196,7 @@ void BM_OpenEffect(benchmark::State& state)
         opened = editor.SelectEffectByName(names[next].c_str()) != 0 && opened;
         next = 1 - next;
     }
-    RunParticleEditorBenchFrames(1);
+    benchprogram::RunFrames(g_ParticleEditorRun, 1);
     const CCustomListBox* list = editor.GetEmitterList();
     if (!opened || list == nullptr || list->GetEntryCount() != uint32_t(emitters)) {
         state.SkipWithError("the effect's rows were not rebuilt");
@@ -288,69 +218,29 @@ void RegisterParticleEditorBenchRows()
     benchmark::RegisterBenchmark("BM_OpenEffect", &BM_OpenEffect)->Iterations(20)->Unit(benchmark::kMillisecond);
 }
 
-void BM_ParticleEditorSkipped(benchmark::State& state)
+// The editor left as its designer leaves it, before the program's end.
+void LeaveParticleEditorBench()
 {
-    for (auto _ : state) {
-    }
-    state.SkipWithError(g_ParticleEditorRun.skipReason.c_str());
-}
-
-void CloseParticleEditorBenchProgram(CBasicGameShell& shell)
-{
-    // The editor left as its designer leaves it, before the program's end.
-    if (g_ParticleEditorRun.shell != nullptr && g_pParticleEditorWnd != nullptr &&
-        !g_pParticleEditorWnd->IsHidden(true)) {
+    if (g_pParticleEditorWnd != nullptr && !g_pParticleEditorWnd->IsHidden(true)) {
         g_pParticleEditorWnd->CancelEditor();
-        RunParticleEditorBenchFrames(PARTICLE_EDITOR_BENCH_SETTLE_FRAMES);
+        benchprogram::RunFrames(g_ParticleEditorRun, PARTICLE_EDITOR_BENCH_SETTLE_FRAMES);
     }
-    g_ParticleEditorRun.finished = true;
-    benchprogram::CloseProgram(shell);
 }
 
-// The program's start as a player sees it: the definitions read and the
-// title movie shown; then the rows run inside the program.
-void RunParticleEditorBenchPass(CBasicGameShell& shell)
-{
-    if (g_ParticleEditorRun.finished || g_ParticleEditorRun.started) {
-        return;
-    }
-    ++g_ParticleEditorRun.passes;
-    benchprogram::ApplyPacing(shell, PARTICLE_EDITOR_BENCH_FRAME_SECONDS, g_ParticleEditorRun.paced);
-    if (g_ParticleEditorRun.passes > PARTICLE_EDITOR_BENCH_START_PASSES) {
-        std::fprintf(stderr, "ERROR: ParticleEditorBench: the title movie was not shown within %u frames\n",
-                     PARTICLE_EDITOR_BENCH_START_PASSES);
-        CloseParticleEditorBenchProgram(shell);
-        return;
-    }
-    const COrvaneShell* orvane = GetOrvaneShell();
-    if (orvane == nullptr || orvane->IsDataReady() == 0 || !IsParticleEditorBenchTitleShown()) {
-        return;
-    }
-    g_ParticleEditorRun.shell = &shell;
-    g_ParticleEditorRun.started = true;
-    benchmark::RunSpecifiedBenchmarks(g_ParticleEditorRun.reporter);
-    CloseParticleEditorBenchProgram(shell);
-}
+constexpr benchprogram::STitleBench PARTICLE_EDITOR_BENCH = {
+    .name = "ParticleEditorBench",
+    .skippedRow = "BM_ParticleEditor",
+    .rowDescription = "the editor's rows",
+    .width = PARTICLE_EDITOR_BENCH_WIDTH,
+    .height = PARTICLE_EDITOR_BENCH_HEIGHT,
+    .frameSeconds = PARTICLE_EDITOR_BENCH_FRAME_SECONDS,
+    .startPasses = PARTICLE_EDITOR_BENCH_START_PASSES,
+    .registerRows = &RegisterParticleEditorBenchRows,
+    .leave = &LeaveParticleEditorBench,
+};
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::ConsoleReporter reporter(isatty(fileno(stdout)) != 0 ? benchmark::ConsoleReporter::OO_Color
-                                                                    : benchmark::ConsoleReporter::OO_None);
-    g_ParticleEditorRun.reporter = &reporter;
-    if (std::getenv("DISPLAY") == nullptr) {
-        g_ParticleEditorRun.skipReason = "no display: run under xvfb-run -a";
-        benchmark::RegisterBenchmark("BM_ParticleEditor", &BM_ParticleEditorSkipped)->Iterations(1);
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-        benchmark::Shutdown();
-        return 0;
-    }
-    RegisterParticleEditorBenchRows();
-    return benchprogram::RunBenchInProgram("ParticleEditorBench", PARTICLE_EDITOR_BENCH_WIDTH,
-                                           PARTICLE_EDITOR_BENCH_HEIGHT, &RunParticleEditorBenchPass,
-                                           g_ParticleEditorRun.started, "the editor's rows");
+    return benchprogram::RunTitleBenchMain(argc, argv, g_ParticleEditorRun, PARTICLE_EDITOR_BENCH);
 }

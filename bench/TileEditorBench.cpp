@@ -34,23 +34,19 @@
 //   cmake --build --preset default --target TileEditorBench
 //   xvfb-run -a build/default/bench/TileEditorBench
 
-#include "BenchGameProgram.h"
+#include "BenchProgramRun.h"
 
 #include "engine/Core/SmartPtr.h"
 #include "engine/DrawManager.h"
 #include "engine/DrawManagerNode.h"
 #include "engine/GUI/MWin.h"
 #include "engine/GUI/MWinMessages.h"
-#include "engine/GUI/MovieWindow.h"
 #include "engine/Shell/BasicGameShell.h"
-#include "engine/Shell/EntryPoint.h"
 #include "game/Defs/Terrain/PropModelType.h"
 #include "game/Defs/Terrain/PropModelTypeList.h"
 #include "game/Editors/TileEditor/TileEditorViewWindow.h"
 #include "game/Editors/TileEditor/TileEditorWnd.h"
 #include "game/OrvanePopupManager.h"
-#include "game/OrvaneShell.h"
-#include "game/Screens/FrontEnd/BGBinkWnd.h"
 #include "game/TileDesigns/TileDesign.h"
 #include "game/TileDesigns/TileDesignManager.h"
 #include "platform/os/Clock.h"
@@ -66,8 +62,6 @@
 #include <string>
 #include <system_error>
 #include <vector>
-
-#include <unistd.h>
 
 namespace
 {
@@ -88,63 +82,12 @@ constexpr uint32_t TILE_EDITOR_BENCH_SAVE_PASSES = 600;
 // The placements keep this far inside the tile's edge.
 constexpr float TILE_EDITOR_BENCH_MARGIN = 5.0f;
 
-struct STileEditorBenchRun
+struct STileEditorBenchRun : benchprogram::SProgramRun
 {
-    CBasicGameShell* shell = nullptr;
-    uint32_t passes = 0;
-    bool paced = false;
-    bool started = false;
-    bool finished = false;
-    bool quit = false;
     bool opened = false;
     int32_t objects = -1;   // the crates of the design shown, -1 for none made here
-    benchmark::BenchmarkReporter* reporter = nullptr;
-    std::string skipReason;
 };
 STileEditorBenchRun g_TileEditorRun;
-
-double TileEditorBenchMs(int64_t ticks)
-{
-    return 1000.0 * double(ticks) / double(platform::GetPerformanceFrequency());
-}
-
-double TileEditorBenchMean(const std::vector<double>& samples)
-{
-    double sum = 0.0;
-    for (double sample : samples) {
-        sum += sample;
-    }
-    return samples.empty() ? 0.0 : sum / double(samples.size());
-}
-
-// The 99th percentile: of 120 samples, the 2nd slowest.
-double TileEditorBenchP99(std::vector<double> samples)
-{
-    if (samples.empty()) {
-        return 0.0;
-    }
-    std::sort(samples.begin(), samples.end());
-    const size_t index = std::min(samples.size() - 1, size_t(std::ceil(0.99 * double(samples.size()))) - 1);
-    return samples[index];
-}
-
-// The program's frames from inside a row; false once the quit came.
-bool RunTileEditorBenchFrames(uint32_t frames)
-{
-    for (uint32_t frame = 0; frame < frames && !g_TileEditorRun.quit; ++frame) {
-        if (!RunMessageLoopPass(*g_TileEditorRun.shell)) {
-            g_TileEditorRun.quit = true;
-        }
-    }
-    return !g_TileEditorRun.quit;
-}
-
-bool IsTileEditorBenchTitleShown()
-{
-    const CBGBinkWnd* title = GetBGBinkWnd();
-    const CMovieWindow* movie = title != nullptr ? title->GetMovie() : nullptr;
-    return movie != nullptr && !title->IsHidden(true) && movie->IsMovieOpen();
-}
 
 // The editor shown with its view past the loading text, its scene and
 // graphics made.
@@ -165,7 +108,7 @@ bool OpenTileEditorBench(std::string& failure)
     QueueGamePopup(TILE_EDITOR_BENCH_POPUP, nullptr, false);
     uint32_t settled = 0;
     for (uint32_t pass = 0; pass < TILE_EDITOR_BENCH_OPEN_PASSES && settled < TILE_EDITOR_BENCH_SETTLE_FRAMES; ++pass) {
-        if (!RunTileEditorBenchFrames(1)) {
+        if (!benchprogram::RunFrames(g_TileEditorRun, 1)) {
             failure = "the program quit";
             return false;
         }
@@ -250,7 +193,7 @@ bool MakeTileEditorBenchDesign(int32_t count, std::string& failure)
     }
     // The right click ends the placement.
     SendTileEditorBenchMouse(view, MWIN_RIGHT_CLICK, 0, 0);
-    RunTileEditorBenchFrames(TILE_EDITOR_BENCH_SETTLE_FRAMES);
+    benchprogram::RunFrames(g_TileEditorRun, TILE_EDITOR_BENCH_SETTLE_FRAMES);
     const CTileDesign* design = view.GetTileDesign();
     const int32_t placed = design != nullptr ? int32_t(design->GetObjectCount()) : 0;
     if (placed != count) {
@@ -273,24 +216,16 @@ void BM_ViewFrame(benchmark::State& state)
     std::vector<double> shown;
     for (auto _ : state) {
         const int64_t start = platform::GetPerformanceCounter();
-        RunTileEditorBenchFrames(1);
+        benchprogram::RunFrames(g_TileEditorRun, 1);
         const int64_t ticks = platform::GetPerformanceCounter() - start;
         state.SetIterationTime(double(ticks) / double(platform::GetPerformanceFrequency()));
-        shown.push_back(TileEditorBenchMs(ticks));
+        shown.push_back(benchfrontend::TicksToMs(ticks));
     }
-    std::vector<double> empty;
-    for (size_t frame = 0; frame < shown.size(); ++frame) {
-        const int64_t start = platform::GetPerformanceCounter();
-        drawManager->SetNextRootNode(TakeNode());
-        drawManager->RunTaskPass();
-        drawManager->RenderFrame();
-        drawManager->ReleaseQueuedObjects();
-        empty.push_back(TileEditorBenchMs(platform::GetPerformanceCounter() - start));
-    }
-    RunTileEditorBenchFrames(TILE_EDITOR_BENCH_SETTLE_FRAMES);
-    const double shownMs = TileEditorBenchMean(shown);
-    const double emptyMs = TileEditorBenchMean(empty);
-    state.counters["p99_ms"] = TileEditorBenchP99(shown);
+    const std::vector<double> empty = benchprogram::TimeEmptyFrames(*drawManager, shown.size());
+    benchprogram::RunFrames(g_TileEditorRun, TILE_EDITOR_BENCH_SETTLE_FRAMES);
+    const double shownMs = benchfrontend::MeanOf(shown);
+    const double emptyMs = benchfrontend::MeanOf(empty);
+    state.counters["p99_ms"] = benchfrontend::P99Of(shown);
     state.counters["empty_ms"] = emptyMs;
     state.counters["x_empty"] = emptyMs > 0.0 ? shownMs / emptyMs : 0.0;
     state.SetLabel(std::to_string(count) + " crates");
@@ -321,7 +256,7 @@ void BM_Pick(benchmark::State& state)
         SendTileEditorBenchMouse(view, MWIN_RIGHT_CLICK, x, y);
         state.ResumeTiming();
     }
-    RunTileEditorBenchFrames(1);
+    benchprogram::RunFrames(g_TileEditorRun, 1);
     state.counters["hits"] = double(hits);
     state.SetLabel(std::to_string(count) + " crates");
 }
@@ -337,7 +272,7 @@ void BM_RebuildBaseGraphic(benchmark::State& state)
     for (auto _ : state) {
         view.RebuildBaseGraphic();
     }
-    RunTileEditorBenchFrames(1);
+    benchprogram::RunFrames(g_TileEditorRun, 1);
     if (view.GetBaseGraphic() == nullptr) {
         state.SkipWithError("the ground tile was not built");
     }
@@ -365,7 +300,7 @@ void BM_SaveWithShadow(benchmark::State& state)
         // The shadow is drawn by a task of the draw manager, written a few
         // frames later.
         for (; saved != 0 && pass < TILE_EDITOR_BENCH_SAVE_PASSES; ++pass) {
-            RunTileEditorBenchFrames(1);
+            benchprogram::RunFrames(g_TileEditorRun, 1);
             if (std::filesystem::file_size(shadow, error) > 0 && !error) {
                 break;
             }
@@ -381,7 +316,7 @@ void BM_SaveWithShadow(benchmark::State& state)
         state.SkipWithError("the design or its shadow was not written");
         return;
     }
-    state.counters["frames"] = TileEditorBenchMean(frames);
+    state.counters["frames"] = benchfrontend::MeanOf(frames);
     state.SetLabel(shadow.string());
 }
 
@@ -412,67 +347,29 @@ void RegisterTileEditorBenchRows()
         ->Unit(benchmark::kMillisecond);
 }
 
-void BM_TileEditorSkipped(benchmark::State& state)
+// The editor closed as its designer closes it, before the program's end.
+void LeaveTileEditorBench()
 {
-    for (auto _ : state) {
-    }
-    state.SkipWithError(g_TileEditorRun.skipReason.c_str());
-}
-
-void CloseTileEditorBenchProgram(CBasicGameShell& shell)
-{
-    // The editor closed as its designer closes it, before the program's end.
-    if (g_TileEditorRun.shell != nullptr && g_pTileEditorWnd != nullptr && !g_pTileEditorWnd->IsHidden(true)) {
+    if (g_pTileEditorWnd != nullptr && !g_pTileEditorWnd->IsHidden(true)) {
         g_pTileEditorWnd->CloseEditor();
-        RunTileEditorBenchFrames(TILE_EDITOR_BENCH_SETTLE_FRAMES);
+        benchprogram::RunFrames(g_TileEditorRun, TILE_EDITOR_BENCH_SETTLE_FRAMES);
     }
-    g_TileEditorRun.finished = true;
-    benchprogram::CloseProgram(shell);
 }
 
-// The program's start as a player sees it: the definitions read and the
-// title movie shown; then the rows run inside the program.
-void RunTileEditorBenchPass(CBasicGameShell& shell)
-{
-    if (g_TileEditorRun.finished || g_TileEditorRun.started) {
-        return;
-    }
-    ++g_TileEditorRun.passes;
-    benchprogram::ApplyPacing(shell, TILE_EDITOR_BENCH_FRAME_SECONDS, g_TileEditorRun.paced);
-    if (g_TileEditorRun.passes > TILE_EDITOR_BENCH_START_PASSES) {
-        std::fprintf(stderr, "ERROR: TileEditorBench: the title movie was not shown within %u frames\n",
-                     TILE_EDITOR_BENCH_START_PASSES);
-        CloseTileEditorBenchProgram(shell);
-        return;
-    }
-    const COrvaneShell* orvane = GetOrvaneShell();
-    if (orvane == nullptr || orvane->IsDataReady() == 0 || !IsTileEditorBenchTitleShown()) {
-        return;
-    }
-    g_TileEditorRun.shell = &shell;
-    g_TileEditorRun.started = true;
-    benchmark::RunSpecifiedBenchmarks(g_TileEditorRun.reporter);
-    CloseTileEditorBenchProgram(shell);
-}
+constexpr benchprogram::STitleBench TILE_EDITOR_BENCH = {
+    .name = "TileEditorBench",
+    .skippedRow = "BM_TileEditor",
+    .rowDescription = "the editor's rows",
+    .width = TILE_EDITOR_BENCH_WIDTH,
+    .height = TILE_EDITOR_BENCH_HEIGHT,
+    .frameSeconds = TILE_EDITOR_BENCH_FRAME_SECONDS,
+    .startPasses = TILE_EDITOR_BENCH_START_PASSES,
+    .registerRows = &RegisterTileEditorBenchRows,
+    .leave = &LeaveTileEditorBench,
+};
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::ConsoleReporter reporter(isatty(fileno(stdout)) != 0 ? benchmark::ConsoleReporter::OO_Color
-                                                                    : benchmark::ConsoleReporter::OO_None);
-    g_TileEditorRun.reporter = &reporter;
-    if (std::getenv("DISPLAY") == nullptr) {
-        g_TileEditorRun.skipReason = "no display: run under xvfb-run -a";
-        benchmark::RegisterBenchmark("BM_TileEditor", &BM_TileEditorSkipped)->Iterations(1);
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-        benchmark::Shutdown();
-        return 0;
-    }
-    RegisterTileEditorBenchRows();
-    return benchprogram::RunBenchInProgram("TileEditorBench", TILE_EDITOR_BENCH_WIDTH, TILE_EDITOR_BENCH_HEIGHT,
-                                           &RunTileEditorBenchPass, g_TileEditorRun.started, "the editor's rows");
+    return benchprogram::RunTitleBenchMain(argc, argv, g_TileEditorRun, TILE_EDITOR_BENCH);
 }
