@@ -57,6 +57,23 @@ void ReleaseAll(std::vector<T*>& list)
         blueprint->Release();
     }
 }
+
+// A copy of each of from's blueprints appended to into (one reference
+// each), copied whole when exact.
+template <class T>
+void AppendCopies(std::vector<T*>& into, const std::vector<T*>& from, bool exact)
+{
+    for (const T* source : from) {
+        T* copy = NewChild<T>(nullptr);
+        if (exact) {
+            copy->CopyAllFrom(source);
+        } else {
+            copy->CopyFrom(source);
+        }
+        into.push_back(copy);
+        copy->AddRef();
+    }
+}
 } // namespace
 
 void SEffectSequenceFrame::Save(CSaveArchive* archive) const
@@ -415,6 +432,18 @@ void CEffectSequencerBlueprint::RefreshTags()
     }
 }
 
+void CEffectSequencerBlueprint::CopyFieldsAndChildren(const CEffectSequencerBlueprint& other, bool exact)
+{
+    // The name follows the internal name; the registry key does not move.
+    m_Name = other.GetInternalName();
+    SetInternalName(other.GetInternalName(), 1);
+    m_DisplayName = other.m_DisplayName;
+    m_RepeatIndefinitely = other.m_RepeatIndefinitely;
+    m_Frames = other.m_Frames;
+    AppendCopies(m_Emitters, other.m_Emitters, exact);
+    AppendCopies(m_Beams, other.m_Beams, exact);
+}
+
 int CEffectSequencerBlueprint::CopyFrom(const CEffectSequencerBlueprint* other)
 {
     if (other == nullptr) {
@@ -423,24 +452,7 @@ int CEffectSequencerBlueprint::CopyFrom(const CEffectSequencerBlueprint* other)
     if (other == this) {
         return 1;
     }
-    // The name follows the internal name; the registry key does not move.
-    m_Name = other->GetInternalName();
-    SetInternalName(other->GetInternalName(), 1);
-    m_DisplayName = other->m_DisplayName;
-    m_RepeatIndefinitely = other->m_RepeatIndefinitely;
-    m_Frames = other->m_Frames;
-    for (const CEmitterBlueprint* source : other->m_Emitters) {
-        CEmitterBlueprint* copy = NewChild<CEmitterBlueprint>(nullptr);
-        copy->CopyFrom(source);
-        m_Emitters.push_back(copy);
-        copy->AddRef();
-    }
-    for (const CBeamBlueprint* source : other->m_Beams) {
-        CBeamBlueprint* copy = NewChild<CBeamBlueprint>(nullptr);
-        copy->CopyFrom(source);
-        m_Beams.push_back(copy);
-        copy->AddRef();
-    }
+    CopyFieldsAndChildren(*other, false);
     RefreshTags();
     return 1;
 }
@@ -454,23 +466,7 @@ int CEffectSequencerBlueprint::CopyAllFrom(const CEffectSequencerBlueprint* othe
         return 1;
     }
     ReleaseChildren();
-    m_Name = other->GetInternalName();
-    SetInternalName(other->GetInternalName(), 1);
-    m_DisplayName = other->m_DisplayName;
-    m_RepeatIndefinitely = other->m_RepeatIndefinitely;
-    m_Frames = other->m_Frames;
-    for (const CEmitterBlueprint* source : other->m_Emitters) {
-        CEmitterBlueprint* copy = NewChild<CEmitterBlueprint>(nullptr);
-        copy->CopyAllFrom(source);
-        m_Emitters.push_back(copy);
-        copy->AddRef();
-    }
-    for (const CBeamBlueprint* source : other->m_Beams) {
-        CBeamBlueprint* copy = NewChild<CBeamBlueprint>(nullptr);
-        copy->CopyAllFrom(source);
-        m_Beams.push_back(copy);
-        copy->AddRef();
-    }
+    CopyFieldsAndChildren(*other, true);
     SetName(other->m_Name.c_str());
     RefreshTags();
     return 1;

@@ -144,6 +144,9 @@ private:
     // Ends on the first read that fails; false then.
     bool LoadChildren(CSaveArchive* archive);
     void ReleaseChildren();
+    // CopyFrom's fields, and copies of the other's blueprints appended (each
+    // copied by CopyAllFrom when exact, else by CopyFrom).
+    void CopyFieldsAndChildren(const CEffectSequencerBlueprint& other, bool exact);
 
     std::string m_Name;
     std::string m_DisplayName;

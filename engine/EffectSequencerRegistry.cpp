@@ -64,6 +64,21 @@ void ReleaseAll(std::vector<CEffectSequencerBlueprint*>& sequencers)
     }
     sequencers.clear();
 }
+
+// A new empty sequencer of that name registered, with a reference for the
+// registry and one for the caller. Under the lock.
+CEffectSequencerBlueprint* RegisterNewSequencer(SEffectSequencerRegistry& registry, const char* name)
+{
+    CEffectSequencerBlueprint* created = new CEffectSequencerBlueprint();
+    created->SetTagName(CEffectSequencerBlueprint::TAG);
+    created->SetTypeID(CEffectSequencerBlueprint::TYPE_ID);
+    created->SetInternalName(name, 0);
+    created->SetName(name);
+    created->AddRef();   // the registry's
+    created->AddRef();   // the caller's
+    registry.sequencers.emplace(created->GetSequenceNameHash(), created);
+    return created;
+}
 } // namespace
 
 CEffectSequencerBlueprint* FindEffectSequencer(const char* name)
@@ -148,15 +163,7 @@ CEffectSequencerBlueprint* GetOrCreateEffectSequencer(const char* name)
         std::lock_guard<std::mutex> hold(registry.lock);
         const auto entry = FindEntry(registry.sequencers, name);
         if (entry == registry.sequencers.end()) {
-            CEffectSequencerBlueprint* created = new CEffectSequencerBlueprint();
-            created->SetTagName(CEffectSequencerBlueprint::TAG);
-            created->SetTypeID(CEffectSequencerBlueprint::TYPE_ID);
-            created->SetInternalName(name, 0);
-            created->SetName(name);
-            created->AddRef();   // the registry's
-            created->AddRef();   // the caller's
-            registry.sequencers.emplace(created->GetSequenceNameHash(), created);
-            return created;
+            return RegisterNewSequencer(registry, name);
         }
         sequencer = entry->second;
         sequencer->AddRef();
@@ -179,15 +186,7 @@ CEffectSequencerBlueprint* FindOrCreateEffectSequencer(const char* name)
         entry->second->AddRef();
         return entry->second;
     }
-    CEffectSequencerBlueprint* created = new CEffectSequencerBlueprint();
-    created->SetTagName(CEffectSequencerBlueprint::TAG);
-    created->SetTypeID(CEffectSequencerBlueprint::TYPE_ID);
-    created->SetInternalName(name, 0);
-    created->SetName(name);
-    created->AddRef();   // the registry's
-    created->AddRef();   // the caller's
-    registry.sequencers.emplace(created->GetSequenceNameHash(), created);
-    return created;
+    return RegisterNewSequencer(registry, name);
 }
 
 CEffectSequencerBlueprint* CloneEffectSequencer(const char* sourceName, const char* newName, int renameChildren)
