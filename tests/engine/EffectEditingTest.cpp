@@ -10,6 +10,7 @@
 #include "engine/EffectSequencerBlueprint.h"
 #include "engine/EffectSequencerRegistry.h"
 #include "engine/EmitterBlueprint.h"
+#include "tests/engine/EffectRegistryFixture.h"
 #include "tests/platform/os/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -22,40 +23,8 @@
 
 namespace
 {
-class EffectEditing : public ::testing::Test
+class EffectEditing : public CEffectRegistryTest
 {
-protected:
-    void SetUp() override { ClearEffectSequencers(); }
-    void TearDown() override { ClearEffectSequencers(); }
-};
-
-// Sequencers from the registry, their blueprints from the sequencer, as the
-// game's factory makes them.
-class CEditingEffectFactory
-{
-public:
-    CEditingEffectFactory() : m_Previous(GetDataDefFactory()) { SetDataDefFactory(&Create); }
-    ~CEditingEffectFactory() { SetDataDefFactory(m_Previous); }
-    CEditingEffectFactory(const CEditingEffectFactory&) = delete;
-    CEditingEffectFactory& operator=(const CEditingEffectFactory&) = delete;
-
-private:
-    static CDataDefObject* Create(const char* tag, const char* name, CDataDefObject* parent)
-    {
-        if (std::string(tag) == CEffectSequencerBlueprint::TAG) {
-            return GetOrCreateEffectSequencer(name);
-        }
-        if (parent == nullptr) {
-            return nullptr;
-        }
-        CDataDefObject* child = parent->CreateChild(tag, name);
-        if (child != nullptr) {
-            parent->AddChild(child);
-        }
-        return child;
-    }
-
-    DataDefFactoryFn m_Previous;
 };
 
 std::string ReadEditedFile(const std::string& path)
@@ -68,7 +37,7 @@ std::string ReadEditedFile(const std::string& path)
 
 void ReadEditedEffectFile(const std::string& path)
 {
-    CEditingEffectFactory factory;
+    CScopedEffectFactory factory;
     const std::string text = ReadEditedFile(path);
     ASSERT_FALSE(text.empty()) << path;
     ASSERT_EQ(GenericLoadXMLBuffer(text.data(), text.size(), path.c_str(), nullptr, nullptr, 0), S_OK);

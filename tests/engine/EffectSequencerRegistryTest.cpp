@@ -9,6 +9,7 @@
 #include "engine/EmitterBlueprint.h"
 #include "tests/engine/Core/ArchiveBytes.h"
 #include "tests/engine/Core/TestLog.h"
+#include "tests/engine/EffectRegistryFixture.h"
 #include "tests/platform/os/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -22,42 +23,8 @@
 
 namespace
 {
-// The registry empty before and after each test.
-class EffectSequencerRegistry : public ::testing::Test
+class EffectSequencerRegistry : public CEffectRegistryTest
 {
-protected:
-    void SetUp() override { ClearEffectSequencers(); }
-    void TearDown() override { ClearEffectSequencers(); }
-};
-
-// The factory of the effect definitions alone: sequencers from the
-// registry, their blueprints from the sequencer, as the game's factory
-// makes them.
-class CScopedEffectFactory
-{
-public:
-    CScopedEffectFactory() : m_Previous(GetDataDefFactory()) { SetDataDefFactory(&Create); }
-    ~CScopedEffectFactory() { SetDataDefFactory(m_Previous); }
-    CScopedEffectFactory(const CScopedEffectFactory&) = delete;
-    CScopedEffectFactory& operator=(const CScopedEffectFactory&) = delete;
-
-private:
-    static CDataDefObject* Create(const char* tag, const char* name, CDataDefObject* parent)
-    {
-        if (std::string(tag) == CEffectSequencerBlueprint::TAG) {
-            return GetOrCreateEffectSequencer(name);
-        }
-        if (parent == nullptr) {
-            return nullptr;
-        }
-        CDataDefObject* child = parent->CreateChild(tag, name);
-        if (child != nullptr) {
-            parent->AddChild(child);
-        }
-        return child;
-    }
-
-    DataDefFactoryFn m_Previous;
 };
 
 CEffectSequencerBlueprint* MakeRegistrySequencer(const char* name)

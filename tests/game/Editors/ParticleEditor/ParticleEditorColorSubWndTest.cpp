@@ -22,6 +22,7 @@
 #include "tests/TestPaths.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/engine/Shell/EmptyGameShell.h"
+#include "tests/game/Editors/ParticleEditor/ParticleEditorLayoutSuite.h"
 #include "tests/game/Editors/ParticleEditor/ParticleEditorTestFixture.h"
 #include "tests/platform/os/ScratchFolder.h"
 
@@ -60,25 +61,9 @@ private:
     CScratchFolder m_Folder;
 };
 
-class ParticleEditorColorSubWndTest : public ::testing::Test
+class ParticleEditorColorSubWndTest : public ParticleEditorLayoutSuite
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_MadeResourceManager = CResourceManager::GetGlobal() == nullptr;
-        const std::string data = GetTestDataDir();
-        ScanLayoutFolder((data + "/Screens").c_str(), 0);
-        GetStringTableManager().LoadFile((data + "/Data/English/ParticalEditorWnd.str").c_str());
-    }
-    static void TearDownTestSuite()
-    {
-        ClearLayoutCache();
-        ClearLayoutFileIndex();
-        if (s_MadeResourceManager) {
-            CResourceManager::ReleaseGlobal();
-        }
-    }
-
     ParticleEditorColorSubWndTest() : m_PreviousFolder(std::filesystem::current_path())
     {
         std::filesystem::current_path(m_Images.Path());
@@ -134,7 +119,6 @@ protected:
         return frame != nullptr ? frame->GetPictureFile() : "<no control>";
     }
 
-    static inline bool s_MadeResourceManager = false;
     CTestLog m_Log;
     ColorSubWndFolder m_Images;
     std::filesystem::path m_PreviousFolder;

@@ -19,6 +19,7 @@
 #include "tests/TestPaths.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/engine/Shell/EmptyGameShell.h"
+#include "tests/game/Editors/ParticleEditor/ParticleEditorLayoutSuite.h"
 #include "tests/game/Editors/ParticleEditor/ParticleEditorTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -30,25 +31,9 @@ namespace
 {
 using Row = CParticleEditorEmitterEntryWnd;
 
-class ParticleEditorEmitterEntryWndTest : public ::testing::Test
+class ParticleEditorEmitterEntryWndTest : public ParticleEditorLayoutSuite
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_MadeResourceManager = CResourceManager::GetGlobal() == nullptr;
-        const std::string data = GetTestDataDir();
-        ScanLayoutFolder((data + "/Screens").c_str(), 0);
-        GetStringTableManager().LoadFile((data + "/Data/English/ParticalEditorWnd.str").c_str());
-    }
-    static void TearDownTestSuite()
-    {
-        ClearLayoutCache();
-        ClearLayoutFileIndex();
-        if (s_MadeResourceManager) {
-            CResourceManager::ReleaseGlobal();
-        }
-    }
-
     ParticleEditorEmitterEntryWndTest()
     {
         SetBasicGameShell(&m_Shell);
@@ -86,7 +71,6 @@ protected:
         return frame != nullptr ? frame->GetPictureFile() : "<no control>";
     }
 
-    static inline bool s_MadeResourceManager = false;
     CTestLog m_Log;
     CEmptyGameShell m_Shell;
     MWin m_Root;
