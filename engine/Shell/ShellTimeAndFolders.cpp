@@ -198,8 +198,8 @@ std::string CBasicGameShell::GetInstallDirectory()
             m_InstallDirectoryRead = true;
             m_Texts[TEXT_INSTALL_DIR] = path.substr(0, 260);
         } else {
-            // Without an installer's registry value the data image the
-            // program was built with is the install folder.
+            // Without an installer's registry value: the installed data
+            // beside the program, else the image it was built with.
             m_Texts[TEXT_INSTALL_DIR] = platform::GetBuiltInInstallFolder();
         }
     }

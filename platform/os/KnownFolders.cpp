@@ -107,9 +107,24 @@ std::string GetRuntimeFolder()
     return runtime.empty() ? std::string("/tmp") : WithoutTrailingSlash(runtime);
 }
 
+std::string GetInstallFolderBeside(const std::string& executablePath, const std::string& builtInFolder)
+{
+    if (!executablePath.empty()) {
+        // Installed as PREFIX/bin/sundermoor, the data lies in PREFIX/share;
+        // the build tree has no such folder and keeps the built-in one.
+        const std::filesystem::path installed =
+            std::filesystem::path(executablePath).parent_path().parent_path() / "share" / "sundermoor";
+        std::error_code error;
+        if (std::filesystem::is_directory(installed / "Data", error)) {
+            return WithoutTrailingSlash(installed.lexically_normal().string());
+        }
+    }
+    return WithoutTrailingSlash(builtInFolder);
+}
+
 std::string GetBuiltInInstallFolder()
 {
-    return WithoutTrailingSlash(SUNDERMOOR_DATA_DIR);
+    return GetInstallFolderBeside(GetExecutablePath(), SUNDERMOOR_DATA_DIR);
 }
 
 std::string GetExecutablePath()

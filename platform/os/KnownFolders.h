@@ -26,8 +26,14 @@ std::string GetConfigFolder();
 // For short-lived files such as locks: $XDG_RUNTIME_DIR, else /tmp. Not created.
 std::string GetRuntimeFolder();
 
-// The install folder image configured at build time; empty when none was.
+// The install folder the program runs on without an installer's registry
+// value: GetInstallFolderBeside of the running program and the folder image
+// configured at build time (empty when none was).
 std::string GetBuiltInInstallFolder();
+
+// "<folder of the program>/../share/sundermoor" when it holds a "Data"
+// folder (the program installed under a prefix), else builtInFolder.
+std::string GetInstallFolderBeside(const std::string& executablePath, const std::string& builtInFolder);
 
 // The running program file; empty when it cannot be read.
 std::string GetExecutablePath();

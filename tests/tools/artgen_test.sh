@@ -7,7 +7,8 @@
 # data/Movies and artgen moviefixtures for the movie tests' broken clips;
 # artgen sound makes the sounds of data's sound folders, artgen
 # multiplayermaps the map archive of online games (data/MultiplayerMaps.zip,
-# from the map files of data/Data/Maps) and the maps' thumbnails.
+# from the map files of data/Data/Maps) and the maps' thumbnails; artgen
+# icon the desktop icon, packaging/sundermoor.png.
 #   artgen_test.sh <artgen> <data/Gfx>
 set -u
 artgen="$1"
@@ -89,4 +90,11 @@ while IFS= read -r -d '' kept; do
     name="${kept#"$install/"}"
     [ -f "$work/mpmaps/$name" ] || fail "data/$name is made by no artgen command: add it or remove it"
 done < <(find "$install" -maxdepth 1 -type f -iname '*.zip' -print0; find "$install/Data/Maps" -type f -iname '*Thumb.png' -print0)
+# artgen icon: the desktop icon the install puts beside the program.
+packaging="$(dirname "$0")/../../packaging"
+"$artgen" icon --out "$work/icon" >"$work/run-icon.txt" 2>&1 || fail "artgen icon failed"
+cmp -s "$work/icon/sundermoor.png" "$packaging/sundermoor.png" ||
+    fail "packaging/sundermoor.png differs from what artgen icon makes (run: artgen icon --out packaging)"
+[ "$(find "$work/icon" -type f | wc -l)" = 1 ] || fail "artgen icon writes more than the icon"
+count=$((count + 1))
 echo "PASS: $count files"

@@ -58,6 +58,7 @@ const SArtGenEntry ARTGEN_COMMANDS[] = {
      "the broken clips the movie tests refuse (artgen moviefixtures --out tests/platform/video/data)"},
     {"sound", &RunArtGenSound, "sound",
      "the sample sounds of data's Sfx, Music, Event Music, Layered Music and Ambient SFX (artgen sound --out data)"},
+    {"icon", &RunArtGenGfx, "icon", "the program's desktop icon (artgen icon --out packaging)"},
     // Its sources are the map files of the source tree's data folder.
     {"multiplayermaps", &RunArtGenMultiplayerMaps, "../../data/Data/Maps",
      "the archive of the online games' maps and their thumbnails (artgen multiplayermaps --out data)"},

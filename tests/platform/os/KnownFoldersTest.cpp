@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 TEST(KnownFolders, FollowTheEnvironmentInOrder)
 {
     CScratchFolder folder;
@@ -51,4 +54,30 @@ TEST(KnownFolders, NameTheProgramAndTheBuiltInData)
     EXPECT_EQ(platform::GetBuiltInInstallFolder(), std::string(GetTestDataDir()));
     const std::string program = platform::GetExecutablePath();
     EXPECT_NE(program.find("platform_tests"), std::string::npos) << program;
+}
+
+// The program installed under a prefix finds its data in PREFIX/share; a
+// program anywhere else, or a share folder without its Data, keeps the
+// built-in folder.
+TEST(KnownFolders, FindTheInstalledDataBesideTheProgram)
+{
+    CScratchFolder folder;
+    const std::string prefix = folder.Path() + "/prefix";
+    std::filesystem::create_directories(prefix + "/bin");
+    std::filesystem::create_directories(prefix + "/share/sundermoor");
+    const std::string program = prefix + "/bin/sundermoor";
+    const std::string builtIn = folder.Path() + "/source/data/";
+
+    EXPECT_EQ(platform::GetInstallFolderBeside(program, builtIn), folder.Path() + "/source/data");
+    std::filesystem::create_directories(prefix + "/share/sundermoor/Data");
+    EXPECT_EQ(platform::GetInstallFolderBeside(program, builtIn), prefix + "/share/sundermoor");
+    EXPECT_EQ(platform::GetInstallFolderBeside(folder.Path() + "/prefix/bin/../bin/sundermoor", builtIn),
+              prefix + "/share/sundermoor");
+    EXPECT_EQ(platform::GetInstallFolderBeside(folder.Path() + "/elsewhere/sundermoor", builtIn),
+              folder.Path() + "/source/data");
+    EXPECT_EQ(platform::GetInstallFolderBeside("", builtIn), folder.Path() + "/source/data");
+    // A file named Data is no data folder.
+    std::filesystem::remove(prefix + "/share/sundermoor/Data");
+    { std::ofstream(prefix + "/share/sundermoor/Data") << "x"; }
+    EXPECT_EQ(platform::GetInstallFolderBeside(program, builtIn), folder.Path() + "/source/data");
 }
