@@ -496,7 +496,7 @@ public:
     // UpdateNodeTree's own step, for windows that hang draw nodes of their
     // own below theirs: the node made when missing or dirty, and its pooled
     // draw node added to parentNode with a reference for the caller, who
-    // releases it once the subtree is built; null without a parent or node.
+    // releases it when the subtree is built; null without a parent or node.
     CDrawManagerNode* AttachOwnDrawNode(CDrawManagerNode* parentNode);
     // A dirty node takes the painter's textures (the window stays dirty
     // while they are not ready) and the window's text properties.
