@@ -529,7 +529,7 @@ TEST_F(WorldSetupWndTest, TheLastLoadedMapComesBackAtTheFirstShowing)
     CSpinner* pacing = Spinner(CWorldSetupWnd::CONTROL_PACING);
     pacing->SetSelectedIndex(2);
     ASSERT_NE(pacing->GetToolTipText(), nullptr);
-    EXPECT_STREQ(pacing->GetToolTipText(), "An epic game: everything takes longer.");
+    EXPECT_STREQ(pacing->GetToolTipText(), "A quick game: research runs fast and the game lasts 50 turns.");
     CSpinner* events = Spinner(CWorldSetupWnd::CONTROL_RANDOM_EVENTS);
     ASSERT_TRUE(events->SelectByName("Event_Festival"));
     EXPECT_STREQ(events->GetToolTipText(), "Festivals lead the world's random events.");
