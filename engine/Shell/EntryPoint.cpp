@@ -1,5 +1,6 @@
 #include "engine/Shell/EntryPoint.h"
 
+#include "platform/os/Clock.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowMessages.h"
 #include "engine/Core/DebugLog.h"
@@ -16,6 +17,7 @@ namespace
 {
 const char* const INSTANCE_NAME = "QuentariGame";
 MessageLoopPassHook g_PassHook = nullptr;
+SProgramStartMoments g_StartMoments;
 
 // Start-up stopped: the shell goes, so nothing it holds outlives the run, and
 // the exit status tells a script that the program never ran.
@@ -70,8 +72,15 @@ bool RunMessageLoopPass(CBasicGameShell& shell, int* quitCode)
     return true;
 }
 
+SProgramStartMoments GetProgramStartMoments()
+{
+    return g_StartMoments;
+}
+
 int RunGameProgram(CreateShellFunction createShell, const std::string& commandLine, int showCommand)
 {
+    g_StartMoments = SProgramStartMoments();
+    g_StartMoments.entered = platform::GetPerformanceCounter();
     CSingleInstanceGuard instanceGuard(INSTANCE_NAME, true);
     // The copy already running took the player's request: nothing failed.
     if (instanceGuard.IsAlreadyRunning()) {
@@ -116,6 +125,10 @@ int RunGameProgram(CreateShellFunction createShell, const std::string& commandLi
         return StopStartup(shell, "the shell could not be initialised");
     }
     shell->ShowSplashScreen();
+    g_StartMoments.splashShown = platform::GetPerformanceCounter();
+    DebugMessage("Start-up: the splash screen shown %lld ms after the start",
+                 static_cast<long long>((g_StartMoments.splashShown - g_StartMoments.entered) * 1000 /
+                                        platform::GetPerformanceFrequency()));
 
     // The quit carries the status: 0 after a clean end, else what the shell
     // asked for (a start that found its definitions broken ends with 1).

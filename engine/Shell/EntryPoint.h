@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class CBasicGameShell;
@@ -18,6 +19,16 @@ constexpr int EXIT_STARTUP_FAILED = 1;
 // start-up operations in their fixed order, runs the message loop until the
 // quit message and deletes the shell. Returns the exit status above.
 int RunGameProgram(CreateShellFunction createShell, const std::string& commandLine, int showCommand);
+
+// The performance counter's readings of the program's start: RunGameProgram
+// entered, and its splash screen drawn and presented (the first picture a
+// player sees); 0 before each. The log tells the splash's time too.
+struct SProgramStartMoments
+{
+    int64_t entered = 0;
+    int64_t splashShown = 0;
+};
+SProgramStartMoments GetProgramStartMoments();
 
 // Called on the main thread after every pass of the message loop while the
 // program runs (a frame drawn or a lost device tried), with the shell: the
