@@ -4,7 +4,8 @@
 // xvfb-run -a): the library's filter rule for a row that needs the
 // program, a fresh user folder with the preferences a first start writes,
 // the frames on a fixed step each drawn at once, the program's close and
-// its run as a player starts it. Bench-only.
+// its run as a player starts it, and a saved game of the user folder loaded
+// as shellplay loads it. Bench-only.
 
 #include "engine/Core/Prefs.h"
 #include "engine/DrawManager.h"
@@ -12,6 +13,7 @@
 #include "engine/Shell/EntryPoint.h"
 #include "game/OrvaneDrawManager.h"
 #include "game/OrvaneShell.h"
+#include "game/Shell/SaveGameFileManager.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowMessages.h"
 #include "tools/common/ToolAutoLoginAsked.h"
@@ -121,6 +123,17 @@ inline int RunProgram(const std::string& user, MessageLoopPassHook hook)
     SetMessageLoopPassHook(nullptr);
     return status;
 }
+// The saved game name of the user folder's Saves loaded as shellplay's
+// "load NAME" loads it (the saved-game manager's path of the name); false
+// when the manager refuses the name or the load.
+inline bool LoadUserSave(const char* name)
+{
+    CSaveGameFileManager* manager = GetSaveGameFileManager();
+    std::string path;
+    return manager != nullptr && manager->MakeSavePath(nullptr, name, path) != 0 &&
+           manager->LoadGame(path.c_str()) != 0;
+}
+
 // The benchmarks registered for the program run in it: a fresh user folder
 // (as PrepareUserFolder, the bench's name for both), the program until it
 // closes, the library shut down. started is the bench's flag that its pass

@@ -359,8 +359,7 @@ inline void LoadSample(CBasicGameShell& shell)
         return;
     }
     run.loadAsked = true;
-    std::string path;
-    if (manager->MakeSavePath(nullptr, SAMPLE_NAME, path) == 0 || manager->LoadGame(path.c_str()) == 0) {
+    if (!benchprogram::LoadUserSave(SAMPLE_NAME)) {
         std::fprintf(stderr, "ERROR: %s: the sample %s was not loaded\n", run.tool, run.samplePath.c_str());
         CloseBenchProgram(shell);
     }
@@ -424,19 +423,19 @@ inline std::string TakeSampleArgument(int& argc, char** argv)
     return sample;
 }
 
-// A fresh user folder with the preferences a first start writes, in the
-// bench's window and without the intro, and the sample in its Saves; "" on
-// failure (printed).
-inline std::string PrepareSampleUser(const char* tool, const std::string& sample)
+// A fresh user folder with the preferences a first start writes, in a
+// width x height window (the bench's by default) and without the intro, and
+// the sample in its Saves as name; "" on failure (printed).
+inline std::string PrepareSampleUser(const char* tool, const std::string& sample, const char* name = SAMPLE_NAME,
+                                     int32_t width = SCREEN_WIDTH, int32_t height = SCREEN_HEIGHT)
 {
-    const std::string user = benchprogram::PrepareUserFolder(tool, tool, SCREEN_WIDTH, SCREEN_HEIGHT);
+    const std::string user = benchprogram::PrepareUserFolder(tool, tool, width, height);
     if (user.empty()) {
         return std::string();
     }
     std::error_code error;
     std::filesystem::copy_file(std::filesystem::absolute(sample, error),
-                               std::filesystem::path(user) / "Saves" / (std::string(SAMPLE_NAME) + ".OrvSav"),
-                               error);
+                               std::filesystem::path(user) / "Saves" / (std::string(name) + ".OrvSav"), error);
     if (error) {
         std::fprintf(stderr, "ERROR: %s: the sample %s cannot be copied: %s\n", tool, sample.c_str(),
                      error.message().c_str());
