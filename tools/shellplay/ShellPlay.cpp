@@ -8,7 +8,11 @@
 //   xvfb-run -a shellplay SCRIPT [--install DIR] [--user DIR] [--seed N] [--instant-battles]
 //                        [--service HOST:PORT] [--png-prefix PREFIX] [--time-step MS]
 //                        [--map-backdrop] [--inline-turns]
+//   xvfb-run -a shellplay --monkey SEED --steps N --user DIR [--install DIR] [--time-step MS]
+//                        [--monkey-seconds S] [--monkey-allow FILE]
 //
+// --monkey plays seeded random input instead of a script, from the title
+// menu and in a quick-started game (ShellMonkey.h).
 // --install is the install folder the game runs in (its "Data"); --user
 // the user folder (preferences, saves, the log "debug.err"); --seed makes
 // the game's random numbers start from N once the quick start has set it up,
@@ -41,6 +45,7 @@
 // (its "ERROR: " line on stdout), 2 for bad arguments or a bad script, and
 // the program's own status when it did not start.
 
+#include "ShellMonkey.h"
 #include "ShellScript.h"
 #include "ShellScriptRunner.h"
 #include "../common/ToolArguments.h"
@@ -88,11 +93,46 @@ CBasicGameShell* CreateShellPlayShell()
     return g_AutoLoginAsked ? CreateGameShellWithAutoLoginAsked() : CreateGameShell();
 }
 
+// --monkey's parts run the program against no service: the online screens
+// are offered a port where nothing listens, so that they fail at once.
+constexpr const char* MONKEY_SERVICE_ADDRESS = "127.0.0.1:9";
+std::unique_ptr<CShellMonkey> g_Monkey;
+
+void RunMonkeyPass(CBasicGameShell& shell)
+{
+    if (g_Monkey) {
+        g_Monkey->OnPass(shell);
+    }
+}
+
+// One part of a --monkey run (ShellMonkey.h): the program as a player
+// starts it, on its title menu, or on the quick start.
+int RunMonkeyPart(const SShellMonkeyOptions& monkey, int64_t timeStepMs)
+{
+    // Each line reaches the supervising shellplay as it is printed.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    setenv("SUNDERMOOR_HEADLESS", "1", 0);
+    std::vector<std::string> words = {"-W"};
+    if (!monkey.title) {
+        words.push_back("-QUICKSTART");
+    }
+    g_Monkey = std::make_unique<CShellMonkey>(monkey, timeStepMs);
+    g_AutoLoginAsked = !monkey.title;
+    SetMessageLoopPassHook(&RunMonkeyPass);
+    const int status = RunGameProgram(&CreateShellPlayShell, JoinCommandLineArguments(words), 1);
+    SetMessageLoopPassHook(nullptr);
+    const int result = g_Monkey->OnProgramEnded(status);
+    g_Monkey.reset();
+    return result;
+}
+
 int Usage()
 {
     std::fprintf(stderr, "usage: shellplay SCRIPT [--install DIR] [--user DIR] [--seed N] [--instant-battles]\n"
                          "                [--service HOST:PORT] [--png-prefix PREFIX] [--time-step MS]\n"
-                         "                [--map-backdrop] [--inline-turns]\n");
+                         "                [--map-backdrop] [--inline-turns]\n"
+                         "       shellplay --monkey SEED --steps N [--monkey-seconds S] [--monkey-allow FILE]\n"
+                         "                --user DIR [--install DIR] [--time-step MS] [--service HOST:PORT]\n");
     return 2;
 }
 
@@ -171,9 +211,16 @@ int main(int argc, char** argv)
     bool instantBattles = false;
     bool mapBackdrop = false;
     std::string service;
+    SShellMonkeyOptions monkey;
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
         const bool hasValue = i + 1 < argc;
+        if (const int taken = ParseShellMonkeyOption(argc, argv, i, monkey); taken != 0) {
+            if (taken < 0) {
+                return 2;
+            }
+            continue;
+        }
         if (std::strcmp(argument, "--install") == 0 && hasValue) {
             install = argv[++i];
         } else if (std::strcmp(argument, "--user") == 0 && hasValue) {
@@ -214,10 +261,17 @@ int main(int argc, char** argv)
             return Usage();
         }
     }
-    if (scriptPath.empty()) {
+    if (monkey.enabled != scriptPath.empty() || (monkey.enabled && (monkey.steps == 0 || user.empty()))) {
+        // The monkey's own input needs no script, and its programs write
+        // their preferences: never a player's own.
         return Usage();
     }
-    scriptPath = AbsolutePath(scriptPath);
+    if (monkey.enabled && service.empty()) {
+        service = MONKEY_SERVICE_ADDRESS;
+    }
+    if (!scriptPath.empty()) {
+        scriptPath = AbsolutePath(scriptPath);
+    }
     std::error_code error;
     if (!user.empty()) {
         user = AbsolutePath(user);
@@ -228,7 +282,7 @@ int main(int argc, char** argv)
         setenv("SUNDERMOOR_REGISTRY_DIR", user.c_str(), 1);
     }
     SShellScript script;
-    if (ReadShellScript(scriptPath, user, script) == 0) {
+    if (!monkey.enabled && ReadShellScript(scriptPath, user, script) == 0) {
         return 2;
     }
     if (script.pictures && options.pngPrefix.empty()) {
@@ -265,12 +319,21 @@ int main(int argc, char** argv)
     if (!user.empty() && SwitchFirstTurnBookOff(user, install) == 0) {
         return 2;
     }
+    if (monkey.enabled && !monkey.run) {
+        if (PrepareShellMonkeyPrefs(user + "/Prefs.ini") == 0) {
+            return 2;
+        }
+        return SuperviseShellMonkey(monkey, argc, argv, user);
+    }
     if (!install.empty()) {
         std::filesystem::current_path(install, error);
         if (error) {
             std::fprintf(stderr, "ERROR: shellplay: the install folder %s cannot be entered\n", install.c_str());
             return 2;
         }
+    }
+    if (monkey.run) {
+        return RunMonkeyPart(monkey, options.timeStepMs);
     }
 
     // An online game starts from the client's lobby, a front-end script on
