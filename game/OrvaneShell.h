@@ -135,8 +135,9 @@ private:
     void CreateUserFolders();
     // The frame's effect step: the manager, then the renderer.
     void UpdateEffects(float frameTime);
-    // The folders and readers of the definition waves, from the shell's folders.
-    void SetUpDefinitionWaves(bool imageCurrent);
+    // The folders and readers of the definition waves, from the shell's folders
+    // and the folder of the definition image (UpdateDefinitionImage's).
+    void SetUpDefinitionWaves(bool imageCurrent, const std::string& imageFolder);
     // Once the game-data wave is over: a file it could not read stops the game.
     void CheckGameDataWave();
     // The definitions cannot be read: says so in a message box (one line on

@@ -96,6 +96,14 @@ bool WriteStamp(const std::string& path, const std::string& text)
     }
     return true;
 }
+
+// The image in the data folder and its stamp, written for these files.
+bool IsImageCurrent(const std::string& dataFolder, const std::string& stamp)
+{
+    std::string written;
+    return ReadText(dataFolder + DEFINITION_IMAGE_STAMP_NAME, written) &&
+           written == stamp + FileListing(dataFolder + DEFINITION_IMAGE_NAME);
+}
 } // namespace
 
 std::string ComputeDefinitionImageStamp(const std::string& installFolder, const std::string& language)
@@ -112,19 +120,84 @@ std::string ComputeDefinitionImageStamp(const std::string& installFolder, const 
     return "files " + Sha1Hex(listing) + "\n";
 }
 
-HRESULT UpdateDefinitionImage(const std::string& installFolder, const std::string& language, bool* built)
+std::string GetDefinitionImageCacheFolder(const std::string& installFolder, const std::string& cache)
+{
+    // The same install named with or without a trailing '/' or a "./" is one folder.
+    std::string path = std::filesystem::path(installFolder).lexically_normal().string();
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    const std::string name = Sha1Hex(path).substr(0, 16);
+    return (std::filesystem::path(cache) / "DefinitionImages" / name).string() + "/";
+}
+
+SDefinitionImagePlaces GetDefinitionImagePlaces(const std::string& installFolder)
+{
+    SDefinitionImagePlaces places;
+    places.installWritable = platform::CanWriteInFolder(DataFolderOf(installFolder));
+    if (!places.installWritable) {
+        places.cacheFolder = GetDefinitionImageCacheFolder(installFolder, platform::GetSharedFolder());
+    }
+    return places;
+}
+
+std::string ChooseDefinitionImageFolder(const std::string& installFolder, const SDefinitionImagePlaces& places,
+                                        bool installCurrent)
+{
+    if (places.installWritable || installCurrent || places.cacheFolder.empty()) {
+        return DataFolderOf(installFolder);
+    }
+    return places.cacheFolder;
+}
+
+std::string FindDefinitionImageFolder(const std::string& installFolder, const SDefinitionImagePlaces& places)
+{
+    std::error_code error;
+    const bool installHasImage =
+        std::filesystem::is_regular_file(DataFolderOf(installFolder) + DEFINITION_IMAGE_NAME, error);
+    return ChooseDefinitionImageFolder(installFolder, places, installHasImage);
+}
+
+HRESULT UpdateDefinitionImage(const std::string& installFolder, const std::string& language, bool* built,
+                              std::string* imageFolder)
+{
+    return UpdateDefinitionImage(installFolder, language, GetDefinitionImagePlaces(installFolder), built,
+                                 imageFolder);
+}
+
+HRESULT UpdateDefinitionImage(const std::string& installFolder, const std::string& language,
+                              const SDefinitionImagePlaces& places, bool* built, std::string* imageFolder)
 {
     if (built != nullptr) {
         *built = false;
     }
-    const std::string dataFolder = DataFolderOf(installFolder);
-    const std::string imagePath = dataFolder + DEFINITION_IMAGE_NAME;
-    const std::string stampPath = dataFolder + DEFINITION_IMAGE_STAMP_NAME;
     const std::string stamp = ComputeDefinitionImageStamp(installFolder, language);
-    std::string written;
-    if (ReadText(stampPath, written) && written == stamp + FileListing(imagePath)) {
+    const bool installCurrent = IsImageCurrent(DataFolderOf(installFolder), stamp);
+    const std::string dataFolder = ChooseDefinitionImageFolder(installFolder, places, installCurrent);
+    if (imageFolder != nullptr) {
+        *imageFolder = dataFolder;
+    }
+    if (installCurrent) {
         DebugMessage("The definition image is current");
         return S_OK;
+    }
+    if (dataFolder != DataFolderOf(installFolder) && IsImageCurrent(dataFolder, stamp)) {
+        DebugMessage("The definition image is current (in the user's cache, '%s')", dataFolder.c_str());
+        return S_OK;
+    }
+    const std::string imagePath = dataFolder + DEFINITION_IMAGE_NAME;
+    const std::string stampPath = dataFolder + DEFINITION_IMAGE_STAMP_NAME;
+    if (dataFolder != DataFolderOf(installFolder)) {
+        std::error_code error;
+        std::filesystem::create_directories(dataFolder, error);
+        if (!platform::CanWriteInFolder(dataFolder)) {
+            DebugMessage("WARNING: the definition image cannot be kept: neither '%s' nor '%s' can be written",
+                         DataFolderOf(installFolder).c_str(), dataFolder.c_str());
+            return E_FAIL;
+        }
+        // A system install keeps its image there as a matter of course.
+        DebugMessage("The install folder '%s' cannot be written: its definition image is kept in '%s'",
+                     installFolder.c_str(), dataFolder.c_str());
     }
 
     CTimeBlock timing("Building the definition image: ", 1);

@@ -69,7 +69,9 @@ CDefinitionWaves::CDefinitionWaves()
     : m_StartThread(&StartLoaderThread)
     , m_ReadFile(&ReadDefinitionFile)
 {
-    m_ReadImage = [this]() { return LoadDefinitionImage(m_Folders.data) != 0; };
+    m_ReadImage = [this]() {
+        return LoadDefinitionImage(m_Folders.image.empty() ? m_Folders.data : m_Folders.image) != 0;
+    };
 }
 
 CDefinitionWaves::~CDefinitionWaves()

@@ -17,6 +17,7 @@ class EventSem;
 struct SDefinitionWaveFolders
 {
     std::string data;         // the data folder, "<install>/Data/"
+    std::string image;        // the definition image's folder; empty: the data folder
     std::string loc;          // the language folder inside it, "<install>/Data/English/"
     std::string user;         // the user's folder
     std::string mods;         // the mods folder; read only with modsEnabled
@@ -69,7 +70,7 @@ public:
     void SetFolders(const SDefinitionWaveFolders& folders) { m_Folders = folders; }
     const SDefinitionWaveFolders& GetFolders() const { return m_Folders; }
     // Replace the defaults: CThread, the generic XML reader, the image of the
-    // data folder, no user files. Set before the first wave.
+    // image folder (else the data folder), no user files. Set before the first wave.
     void SetThreadStarter(ThreadStarter starter) { m_StartThread = std::move(starter); }
     void SetFileReader(FileReader reader) { m_ReadFile = std::move(reader); }
     void SetImageReader(ImageReader reader) { m_ReadImage = std::move(reader); }

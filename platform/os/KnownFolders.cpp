@@ -1,5 +1,6 @@
 #include "platform/os/KnownFolders.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -132,5 +133,16 @@ std::string GetExecutablePath()
     std::error_code error;
     const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::string() : path.string();
+}
+
+bool CanWriteInFolder(const std::string& folder)
+{
+    std::error_code error;
+    if (folder.empty() || !std::filesystem::is_directory(folder, error)) {
+        return false;
+    }
+    // The effective ids, as open() uses them; a folder on a read-only
+    // mount answers EROFS, a privileged process passes the mode bits.
+    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 } // namespace platform

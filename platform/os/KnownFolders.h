@@ -37,4 +37,9 @@ std::string GetInstallFolderBeside(const std::string& executablePath, const std:
 
 // The running program file; empty when it cannot be read.
 std::string GetExecutablePath();
+
+// Whether this process may make and replace files in the folder (an
+// existing folder it may write and enter, on a file system mounted for
+// writing), as the file operations will judge it; false for a missing folder.
+bool CanWriteInFolder(const std::string& folder);
 } // namespace platform

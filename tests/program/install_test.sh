@@ -7,7 +7,8 @@
 # installed program runs on the installed data (never on the source tree's),
 # builds its own definition image there, draws its first frame and shuts
 # down cleanly on SIGTERM; shellplay run from the prefix's bin, without
-# --install, reaches the title menu on the installed data.
+# --install, reaches the title menu on the installed data, also twice with
+# the prefix made read-only (the definition image then in the user's cache).
 # Usage: install_test.sh CMAKE BUILD_DIR SHELLPLAY SOURCE_DIR DATA_DIR
 set -u
 cmake=$1
@@ -95,11 +96,61 @@ grep -qxF "screen CTitleWnd shown" "$work/title.out" || fail "the title menu did
 grep -qxF "PASS: 0 failed" "$work/title.out" || fail "the title script did not pass"
 grep -F "$data" "$work/title-user/debug.err" | head -n 3 | grep . && fail "shellplay read the source tree's data folder"
 
+# An install the player cannot write, as under /usr: the image the first
+# start builds goes to the user's cache and the second start reads it from
+# there; no start writes into the install or logs an ERROR line. Root passes
+# the mode bits, so a root run drops the privilege to do so first.
+rm -f "$share/Data/Data.zip" "$share/Data/Data.zip.sources"
+chmod -R a-w "$prefix"
+# Whatever ends the script, the scratch folder can go.
+eval "set -- $(trap -p EXIT)"
+trap "chmod -R u+w '$prefix' 2>/dev/null; $3" EXIT
+as_player=()
+if [ "$(id -u)" = 0 ]; then
+    as_player=(setpriv --bounding-set=-dac_override,-dac_read_search)
+fi
+if "${as_player[@]}" touch "$share/Data/probe" 2>/dev/null; then
+    rm -f "$share/Data/probe"
+    fail "the read-only install could still be written"
+fi
+cache_images="$XDG_CACHE_HOME/Sundermoor/DefinitionImages"
+listing_before=$(cd "$prefix" && find . -printf '%p %s %T@\n' | sort)
+for start in 1 2; do
+    mkdir -p "$work/ro-user-$start"
+    began=$(date +%s%N)
+    (cd "$work/elsewhere" && "${as_player[@]}" "$prefix/bin/shellplay" "$work/title.txt" --user "$work/ro-user-$start") \
+        >"$work/ro-title-$start.out" 2>&1 || fail "start $start of the read-only install failed"
+    echo "start $start of the read-only install: $((($(date +%s%N) - began) / 1000000)) ms to the title menu"
+    log="$work/ro-user-$start/debug.err"
+    grep -qxF "screen CTitleWnd shown" "$work/ro-title-$start.out" ||
+        fail "start $start: the title menu did not show on the read-only install"
+    grep -qxF "PASS: 0 failed" "$work/ro-title-$start.out" || fail "start $start: the title script did not pass"
+    grep -F "ERROR: " "$log" && fail "start $start of the read-only install logged an ERROR line"
+    grep -F "WARNING: " "$log" | grep -i "definition image\|Data.zip" &&
+        fail "start $start of the read-only install warned of its definition image"
+    grep -qF "Definitions loaded from the definition image" "$log" ||
+        fail "start $start of the read-only install read no definition image"
+    grep -qF "$cache_images/" "$log" || fail "start $start read no definition image from the user's cache"
+done
+grep -qF "Built the definition image" "$work/ro-user-1/debug.err" ||
+    fail "the first start of the read-only install built no definition image"
+grep -qF "Built the definition image" "$work/ro-user-2/debug.err" &&
+    fail "the second start of the read-only install built the image again"
+grep -qF "The definition image is current" "$work/ro-user-2/debug.err" ||
+    fail "the second start did not find the image of the first current"
+images=$(find "$cache_images" -name Data.zip | wc -l)
+[ "$images" = 1 ] || fail "the user's cache holds $images definition images, expected 1"
+[ "$(cd "$prefix" && find . -printf '%p %s %T@\n' | sort)" = "$listing_before" ] ||
+    fail "a start of the read-only install changed a file in it"
+# The scratch folder goes at the end.
+chmod -R u+w "$prefix"
+
 if [ "$failures" != 0 ]; then
-    for file in install.out program.out user/debug.err title.out title-user/debug.err; do
+    for file in install.out program.out user/debug.err title.out title-user/debug.err ro-title-1.out \
+        ro-user-1/debug.err ro-title-2.out ro-user-2/debug.err; do
         echo "--- $file"
         tail -n 60 "$work/$file" 2>/dev/null
     done
     exit 1
 fi
-echo "installed, started on the installed data and reached the title menu"
+echo "installed, started on the installed data and reached the title menu, also with the install read-only"

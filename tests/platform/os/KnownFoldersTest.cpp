@@ -81,3 +81,24 @@ TEST(KnownFolders, FindTheInstalledDataBesideTheProgram)
     { std::ofstream(prefix + "/share/sundermoor/Data") << "x"; }
     EXPECT_EQ(platform::GetInstallFolderBeside(program, builtIn), folder.Path() + "/source/data");
 }
+
+// The folder check the program makes before it writes beside its data.
+TEST(KnownFolders, TellWhetherAFolderCanBeWritten)
+{
+    CScratchFolder folder;
+    const std::string base = folder.Path();
+    std::filesystem::create_directories(base + "/locked");
+    { std::ofstream(base + "/file") << "x"; }
+    EXPECT_TRUE(platform::CanWriteInFolder(base));
+    EXPECT_TRUE(platform::CanWriteInFolder(base + "/"));
+    EXPECT_FALSE(platform::CanWriteInFolder(base + "/missing"));
+    EXPECT_FALSE(platform::CanWriteInFolder(base + "/file"));
+    EXPECT_FALSE(platform::CanWriteInFolder(""));
+
+    std::filesystem::permissions(base + "/locked", std::filesystem::perms::owner_read |
+                                                       std::filesystem::perms::owner_exec);
+    // A privileged process passes the mode bits, as its writes there would.
+    const bool writable = std::ofstream(base + "/locked/probe").good();
+    EXPECT_EQ(platform::CanWriteInFolder(base + "/locked"), writable);
+    std::filesystem::permissions(base + "/locked", std::filesystem::perms::owner_all);
+}
