@@ -5,7 +5,8 @@
 install(TARGETS sundermoor RUNTIME DESTINATION bin)
 # The definition image, its stamp and the image builder's log are made in
 # the data folder by the program and the tests: each installed program
-# builds its own image from the installed files.
+# builds its own image from the installed files, beside them, or in the
+# player's cache where it cannot write them (a system prefix).
 install(DIRECTORY "${SUNDERMOOR_DATA_DIR}/" DESTINATION share/sundermoor
         REGEX "/Data[.]zip([.].*)?$" EXCLUDE
         REGEX "/DataZip[.]log$" EXCLUDE
