@@ -5,6 +5,7 @@
 #include "game/OrvaneShell.h"
 #include "game/Screens/MainMapViewSetup.h"
 #include "game/Shell/DefinitionWaves.h"
+#include "game/Shell/GameContext.h"
 #include "game/Shell/GameGlobals.h"
 #include "game/Shell/IGameStartScreens.h"
 #include "game/World/World.h"
@@ -114,6 +115,14 @@ int LoadSavedGame(const char* fileName)
     }
     IGameStartScreens& screens = GetGameStartScreens();
     if (result != 0) {
+        // A game loaded from the title menu before any other was played is
+        // in progress as a new one is: without it the map view's camera,
+        // its scrolling and the screens that wait for a game never take the
+        // loaded one up. The core wave is disarmed above: nothing is read.
+        CGameContext& context = GetShellGameContext();
+        if (!context.IsGameInProgress()) {
+            context.BeginGame();
+        }
         g_PendingSavedGame = archive;
         SetGameLoaded(0);
         if (!screens.IsLoadingScreenVisible()) {
