@@ -90,6 +90,7 @@
 #include "game/Screens/LoreBook/HelpWnd.h"
 #include "game/Screens/LoreBook/LoreBookPopupWnd.h"
 #include "game/Screens/TutorialPopupWnd.h"
+#include "game/Screens/UnitScreens/InfoCardSaveWnd.h"
 #include "game/Screens/Popups/BattleInitiationWnd.h"
 #include "game/Screens/Popups/BattleResolutionWnd.h"
 #include "game/Screens/Popups/CutSceneWnd.h"
@@ -1318,13 +1319,8 @@ void COrvaneShell::GameInitialize()
 
     // "-DONTCREATEXMLBINARY" asks for no rebuild: the image then stands as it is.
     bool imageCurrent = true;
-    // An install the player cannot write keeps its image in the user's cache.
-    const std::string install = GetCurrentDirectory();
-    std::string imageFolder;
-    if (m_NoXmlBinary) {
-        imageFolder = FindDefinitionImageFolder(install, GetDefinitionImagePlaces(install));
-    } else {
-        imageCurrent = SUCCEEDED(UpdateDefinitionImage(install, GetLanguageName(), nullptr, &imageFolder));
+    if (!m_NoXmlBinary) {
+        imageCurrent = SUCCEEDED(UpdateDefinitionImage(GetCurrentDirectory(), GetLanguageName(), nullptr));
         if (!imageCurrent) {
             // An image left from before may hold older definitions than the
             // XML files: the game never plays on them.
@@ -1332,7 +1328,7 @@ void COrvaneShell::GameInitialize()
                          "folders");
         }
     }
-    SetUpDefinitionWaves(imageCurrent, imageFolder);
+    SetUpDefinitionWaves(imageCurrent);
     m_Waves->ArmCoreLoading();
     LoadCoreXMLData();
     if (m_DefinitionsFailed) {
@@ -1365,11 +1361,10 @@ void COrvaneShell::GameInitialize()
     }
 }
 
-void COrvaneShell::SetUpDefinitionWaves(bool imageCurrent, const std::string& imageFolder)
+void COrvaneShell::SetUpDefinitionWaves(bool imageCurrent)
 {
     SDefinitionWaveFolders folders;
     folders.data = GetDataDirectory();
-    folders.image = imageFolder;
     folders.loc = GetStringTableDirectory();
     folders.user = GetMyGamesDirectory();
     folders.mods = GetModsDirectory();
@@ -1698,6 +1693,11 @@ void COrvaneShell::GameUninitialize()
     // effect it edits and that effect's backup copy.
     if (CParticleEditorWnd* particleEditor = g_pParticleEditorWnd) {
         particleEditor->ReleaseForShutdown();
+    }
+    // The card editor left open holds the card's unit and the types it
+    // edits, and the unit its sound pack and items: definitions all.
+    if (CInfoCardSaveWnd* cardEditor = GetInfoCardSaveWnd()) {
+        cardEditor->Clear();
     }
     // The load dialog's last listing holds the designs, maps or games it
     // offered.
