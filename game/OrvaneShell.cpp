@@ -1319,8 +1319,13 @@ void COrvaneShell::GameInitialize()
 
     // "-DONTCREATEXMLBINARY" asks for no rebuild: the image then stands as it is.
     bool imageCurrent = true;
-    if (!m_NoXmlBinary) {
-        imageCurrent = SUCCEEDED(UpdateDefinitionImage(GetCurrentDirectory(), GetLanguageName(), nullptr));
+    // An install the player cannot write keeps its image in the user's cache.
+    const std::string install = GetCurrentDirectory();
+    std::string imageFolder;
+    if (m_NoXmlBinary) {
+        imageFolder = FindDefinitionImageFolder(install, GetDefinitionImagePlaces(install));
+    } else {
+        imageCurrent = SUCCEEDED(UpdateDefinitionImage(install, GetLanguageName(), nullptr, &imageFolder));
         if (!imageCurrent) {
             // An image left from before may hold older definitions than the
             // XML files: the game never plays on them.
@@ -1328,7 +1333,7 @@ void COrvaneShell::GameInitialize()
                          "folders");
         }
     }
-    SetUpDefinitionWaves(imageCurrent);
+    SetUpDefinitionWaves(imageCurrent, imageFolder);
     m_Waves->ArmCoreLoading();
     LoadCoreXMLData();
     if (m_DefinitionsFailed) {
@@ -1361,10 +1366,11 @@ void COrvaneShell::GameInitialize()
     }
 }
 
-void COrvaneShell::SetUpDefinitionWaves(bool imageCurrent)
+void COrvaneShell::SetUpDefinitionWaves(bool imageCurrent, const std::string& imageFolder)
 {
     SDefinitionWaveFolders folders;
     folders.data = GetDataDirectory();
+    folders.image = imageFolder;
     folders.loc = GetStringTableDirectory();
     folders.user = GetMyGamesDirectory();
     folders.mods = GetModsDirectory();
