@@ -282,9 +282,14 @@ void CWorld::EmptyObjectLists()
     ReleaseAll(QuestLocations, QuestLocationLock);
     {
         // Two trading cities hold each other through their routes: the
-        // routes go first, or neither city would ever be freed.
+        // routes go first, or neither city would ever be freed. A city a
+        // window still holds (the main screen's city list keeps its rows
+        // until its next frame) lets go of everything it holds now: a load
+        // replaces the definitions before that window lets go of the city,
+        // and the city would then release a wall set already deleted.
         for (CCity* city : HoldCities()) {
             city->DeleteTradeRoutes();
+            city->Reset();
             city->Release();
         }
     }

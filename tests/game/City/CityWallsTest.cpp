@@ -251,3 +251,19 @@ TEST_F(CityWallsTest, ALoadedCityTakesItsWallSetByNameAndRaisesItsRing)
     EXPECT_EQ(loaded->GetWallSegmentCount(), 12);
     EXPECT_TRUE(loaded->AreWallGraphicsDirty());
 }
+
+// A window may hold a city past the world's end (the main screen's city list
+// keeps its rows until its next frame), and a load replaces every definition
+// before it lets go: the city must hold no wall set by then.
+TEST_F(CityWallsTest, ACityHeldPastTheWorldsClearHoldsNoDefinitions)
+{
+    m_City->SetWallSet(MakeWallSet("CityWalls_Stone", 10));
+    ASSERT_NE(m_City->PeekWallSet(), nullptr);
+    SmartPtr<CCity> held(m_City);
+    m_City = nullptr;
+    m_World->Clear();
+    EXPECT_EQ(held->PeekWallSet(), nullptr);
+    // As a loaded game's definitions replace the old ones.
+    DeleteAllCityWallSets();
+    held.Reset(nullptr);
+}
