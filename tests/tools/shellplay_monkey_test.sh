@@ -38,6 +38,10 @@ runs=(
     "1 2000"
     "2 2000"
     "3 2000"
+    # The program closed (after the last step) with the card editor open:
+    # its card unit, let go with the windows after the definitions, reached
+    # its freed sound pack.
+    "4 2000"
 )
 
 index=0
