@@ -11,6 +11,9 @@
 #include "platform/gfx/GfxRecords.h"
 #include "platform/gfx/IGfxResources.h"
 
+#include <cstddef>
+#include <vector>
+
 HRESULT CDrawManager::AddFont(std::string& outKey, const char* face, int32_t height, bool bold, bool italic,
                               bool antialiased, bool create, bool immediate)
 {
@@ -55,26 +58,59 @@ HRESULT CDrawManager::FadeFontGlyphs(IGFXFont* font)
     if (font == nullptr) {
         return E_INVALIDARG;
     }
+    // The glyphs' boxes in code order, each with the reference to its
+    // texture the font gave.
+    // The first 256 rasterised in one go: each page the glyphs fill goes to
+    // the device once, not once a glyph.
+    font->PreloadCharacters(0, 255);
+    struct SGlyphBox
+    {
+        platform::IGfxTexture* texture;
+        GFXRect box;
+    };
+    std::vector<SGlyphBox> glyphs;
+    glyphs.reserve(256);
     for (uint32_t code = 0; code < 256; ++code) {
         platform::IGfxTexture* texture = nullptr;
         GFXRect box;
         if (font->GetGlyphData(code, &texture, &box) != S_OK || texture == nullptr) {
             continue;
         }
-        const platform::RECT area{box.left, box.top, box.right, box.bottom};
+        glyphs.push_back(SGlyphBox{texture, box});
+    }
+    // Every glyph of a texture faded under one lock of its whole level: an
+    // unlock sends the whole level to the device, and an unlock a glyph made
+    // each font cost hundreds of uploads of its page (the program's start
+    // waited seconds on its fonts). The boxes are faded in code order.
+    for (size_t first = 0; first < glyphs.size(); ++first) {
+        platform::IGfxTexture* texture = glyphs[first].texture;
+        bool seen = false;
+        for (size_t before = 0; before < first && !seen; ++before) {
+            seen = glyphs[before].texture == texture;
+        }
         platform::D3DLOCKED_RECT locked;
-        if (SUCCEEDED(texture->LockRect(0, &locked, &area, 0))) {
-            for (int32_t row = 0; row < box.bottom - box.top; ++row) {
+        if (seen || FAILED(texture->LockRect(0, &locked, nullptr, 0))) {
+            continue;
+        }
+        for (size_t index = first; index < glyphs.size(); ++index) {
+            const GFXRect& box = glyphs[index].box;
+            if (glyphs[index].texture != texture || box.left < 0 || box.top < 0) {
+                continue;
+            }
+            for (int32_t row = box.top; row < box.bottom; ++row) {
                 auto* texels = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) +
-                                                           ptrdiff_t(row) * locked.Pitch);
+                                                           ptrdiff_t(row) * locked.Pitch) +
+                               box.left;
                 for (int32_t column = 0; column < box.right - box.left; ++column) {
                     const uint32_t alpha = texels[column] >> 24;
                     texels[column] = (texels[column] & 0x00FFFFFFu) | (uint32_t(FadeGlyphAlpha(uint8_t(alpha))) << 24);
                 }
             }
-            texture->UnlockRect(0);
         }
-        texture->Release();
+        texture->UnlockRect(0);
+    }
+    for (SGlyphBox& glyph : glyphs) {
+        glyph.texture->Release();
     }
     return S_OK;
 }

@@ -41,6 +41,9 @@ struct SAtlasPage
     int32_t shelfX = 0;
     int32_t shelfY = 0;
     int32_t shelfHeight = 0;
+    // While a preload holds the page locked: its texels and pitch.
+    uint8_t* heldBits = nullptr;
+    int32_t heldPitch = 0;
 };
 
 class CGFXFont9 final : public CCoreUnknownImpl<IGFXFont>
@@ -98,6 +101,8 @@ private:
     int32_t AdvanceOf(uint32_t codePoint);
     // The glyph, rasterised into a page on first use; null when it cannot be.
     const SFontGlyph* FindGlyph(uint32_t codePoint);
+    // The pages a preload held locked unlocked, each sent to the device once.
+    void ReleaseHeldPages();
     bool PlaceInPage(int32_t width, int32_t height, int32_t& page, int32_t& x, int32_t& y);
 
     platform::IGfxDevice* m_Device;   // one reference
@@ -112,6 +117,9 @@ private:
     std::map<uint32_t, SFontGlyph> m_Glyphs;
     std::vector<SAtlasPage> m_Pages;
     IGFXSprite* m_Sprite = nullptr;              // for text drawn without one; one reference
+    // A preload runs: a page stays locked from its first new glyph to the
+    // preload's end, as each unlock sends the whole page to the device.
+    bool m_HoldPages = false;
     platform::STextLayout m_Layout;
 };
 
@@ -217,22 +225,40 @@ const SFontGlyph* CGFXFont9::FindGlyph(uint32_t codePoint)
         if (!PlaceInPage(bitmap.width, bitmap.height, page, x, y)) {
             return nullptr;
         }
-        platform::IGfxTexture* texture = m_Pages[size_t(page)].texture;
-        platform::RECT area{x, y, x + bitmap.width, y + bitmap.height};
+        SAtlasPage& atlas = m_Pages[size_t(page)];
+        platform::IGfxTexture* texture = atlas.texture;
+        uint8_t* origin = nullptr;
+        int32_t pitch = 0;
         platform::D3DLOCKED_RECT locked;
-        if (FAILED(texture->LockRect(0, &locked, &area, 0))) {
-            return nullptr;
+        if (m_HoldPages) {
+            if (atlas.heldBits == nullptr) {
+                if (FAILED(texture->LockRect(0, &locked, nullptr, 0))) {
+                    return nullptr;
+                }
+                atlas.heldBits = static_cast<uint8_t*>(locked.pBits);
+                atlas.heldPitch = locked.Pitch;
+            }
+            pitch = atlas.heldPitch;
+            origin = atlas.heldBits + ptrdiff_t(y) * pitch + ptrdiff_t(x) * 4;
+        } else {
+            platform::RECT area{x, y, x + bitmap.width, y + bitmap.height};
+            if (FAILED(texture->LockRect(0, &locked, &area, 0))) {
+                return nullptr;
+            }
+            origin = static_cast<uint8_t*>(locked.pBits);
+            pitch = locked.Pitch;
         }
         for (int32_t row = 0; row < bitmap.height; ++row) {
-            auto* target = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) +
-                                                       ptrdiff_t(row) * locked.Pitch);
+            auto* target = reinterpret_cast<uint32_t*>(origin + ptrdiff_t(row) * pitch);
             const uint8_t* coverage = bitmap.coverage.data() + size_t(row) * size_t(bitmap.width);
             for (int32_t column = 0; column < bitmap.width; ++column) {
                 // White texels: the sprite's colour tints them; coverage is alpha.
                 target[column] = (uint32_t(coverage[column]) << 24) | 0x00FFFFFFu;
             }
         }
-        texture->UnlockRect(0);
+        if (!m_HoldPages) {
+            texture->UnlockRect(0);
+        }
         glyph.page = page;
         glyph.box = GFXRect{x, y, x + bitmap.width, y + bitmap.height};
     }
@@ -304,9 +330,21 @@ int32_t CGFXFont9::DrawText(IGFXSprite* sprite, const char* text, int32_t count,
     return m_Layout.height;
 }
 
+void CGFXFont9::ReleaseHeldPages()
+{
+    for (SAtlasPage& page : m_Pages) {
+        if (page.heldBits != nullptr) {
+            page.texture->UnlockRect(0);
+            page.heldBits = nullptr;
+            page.heldPitch = 0;
+        }
+    }
+}
+
 HRESULT CGFXFont9::PreloadCharacters(uint32_t first, uint32_t last)
 {
     std::lock_guard<std::mutex> hold(m_Lock);
+    m_HoldPages = true;
     HRESULT result = S_OK;
     for (uint32_t codePoint = first; codePoint <= last; ++codePoint) {
         if (FindGlyph(codePoint) == nullptr) {
@@ -316,6 +354,8 @@ HRESULT CGFXFont9::PreloadCharacters(uint32_t first, uint32_t last)
             break;
         }
     }
+    m_HoldPages = false;
+    ReleaseHeldPages();
     return result;
 }
 
