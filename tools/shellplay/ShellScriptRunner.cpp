@@ -420,11 +420,39 @@ void CShellScriptRunner::RunFrontEndPass(CBasicGameShell& shell)
     }
 }
 
+namespace
+{
+// The dialog's row shows the file's time: a fixed one reads the same in
+// every run (the tests run with TZ=UTC).
+constexpr time_t DIALOG_SAVE_TIME = 1798795800;   // 2027-01-01 09:30 UTC
+} // namespace
+
+void CShellScriptRunner::StampNewSaves()
+{
+    const CSaveGameFileManager* manager = GetSaveGameFileManager();
+    if (manager == nullptr || manager->GetFolder().empty()) {
+        return;
+    }
+    std::error_code error;
+    std::filesystem::recursive_directory_iterator files(manager->GetFolder(), error);
+    for (; !error && files != std::filesystem::recursive_directory_iterator(); files.increment(error)) {
+        if (!files->is_regular_file(error)) {
+            continue;
+        }
+        struct stat status {};
+        const std::string path = files->path().string();
+        if (::stat(path.c_str(), &status) != 0 || status.st_mtime == DIALOG_SAVE_TIME) {
+            continue;
+        }
+        const struct timespec times[2] = {{DIALOG_SAVE_TIME, 0}, {DIALOG_SAVE_TIME, 0}};
+        if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) {
+            Fail("the time of the saved game %s cannot be set", path.c_str());
+        }
+    }
+}
+
 void CShellScriptRunner::StampDialogSave(const char* name)
 {
-    // The dialog's row shows the file's time: a fixed one reads the same in
-    // every run (the test runs with TZ=UTC).
-    constexpr time_t DIALOG_SAVE_TIME = 1798795800;   // 2027-01-01 09:30 UTC
     const CSaveGameFileManager* manager = GetSaveGameFileManager();
     std::string path;
     if (manager == nullptr || manager->MakeSavePath(SaveSubFolder(), name, path) == 0) {
@@ -1343,6 +1371,7 @@ MWin* CShellScriptRunner::FindShownRootWindow(CBasicGameShell& shell, const std:
 
 void CShellScriptRunner::ReportInputChanges()
 {
+    StampNewSaves();
     std::vector<std::string> lines;
     m_Input.TakeHoverAndFocusChanges(lines);
     for (const std::string& line : lines) {

@@ -237,6 +237,10 @@ private:
     // The dialog's save gets a fixed file time, so that its row's date reads
     // the same in every run.
     void StampDialogSave(const char* name);
+    // Every saved game the program wrote since the last input (the pause
+    // menu's dialog, an autosave) gets the same fixed time, so that the load
+    // dialog's rows read the same in every run.
+    void StampNewSaves();
     // The quick start's random numbers and map from the seed, as on the
     // first pass of a quick-start script.
     void ApplySeed();

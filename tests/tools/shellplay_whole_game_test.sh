@@ -1,0 +1,52 @@
+#!/bin/bash
+# A game played as a person plays it, by mouse and keys alone from the title
+# menu (shellplay_whole_game.txt): Skirmish, the first sovereign, a Tiny
+# world at the quick pace, one Easy opponent, the kingdom founded, a farm
+# built and archers trained, the city's level-ups, the research path's box
+# and the research tab, the recruit offer declined, the kingdom window's
+# designs and report, the city's details, the game saved through the pause
+# menu's dialog, the title menu, the game loaded through its dialog, and
+# Exit. The computer player runs on the game thread (--inline-turns), so the
+# same seed plays the same game: the transcript (each command, its text,
+# box, report and digest lines) must be shellplay_whole_game_expected.txt
+# exactly and the pictures match tests/tools/reference/shellplay/whole_*.png,
+# none passing for the one before it. The digest of the loaded game equals
+# the one taken before the save.
+# With SUNDERMOOR_RECORD_PNG=1 the transcript and pictures become the
+# expected ones.
+# Usage: shellplay_whole_game_test.sh SHELLPLAY PNGCOMPARE DATA SOURCE_TESTS
+set -u
+shellplay=$1
+compare=$2
+data=$3
+tests=$4
+expected=$tests/tools/shellplay_whole_game_expected.txt
+references=$tests/tools/reference/shellplay
+source "$(dirname "$0")/../program/program_test_common.sh"
+# The load dialog's row shows the save's fixed time in UTC.
+export TZ=UTC
+
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+    export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
+fi
+
+"$shellplay" "$tests/tools/shellplay_whole_game.txt" --install "$data" --user "$work/user" --seed 7 \
+    --png-prefix "$work/pictures/whole" --time-step 20 --inline-turns >"$work/whole.out" 2>&1
+status=$?
+cat "$work/whole.out"
+[ "$status" -eq 0 ] || fail "shellplay exited with $status"
+grep -q "^PASS: 0 failed" "$work/whole.out" || fail "the script did not pass"
+
+# The save keeps the game: the loaded game's digest is the one taken before.
+saved=$(grep -o "turn 4: digest [0-9a-f]*" "$work/whole.out" | sed -n 1p)
+loaded=$(grep -o "turn 4: digest [0-9a-f]*" "$work/whole.out" | sed -n 2p)
+[ -n "$saved" ] && [ "$saved" = "$loaded" ] || fail "the loaded game's '$loaded' is not the saved '$saved'"
+[ -f "$work/user/Saves/Whole Game.OrvSav" ] || fail "the dialog's save is not in the user folder"
+
+grep -E '^(> |  |box: |text |screen |turn [0-9]+: |queue |city |research |program )' "$work/whole.out" \
+    >"$work/transcript.txt"
+check_transcript_and_pictures whole \
+    "title sovereign world opponents start found build train levelup research_box recruit research designs report city turn3 options save continue load loaded" \
+    " start found build train turn3 loaded " "$expected"
+
+[ "$failures" -eq 0 ] && echo "PASS"
