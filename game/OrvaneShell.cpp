@@ -111,6 +111,7 @@
 #include "game/Events/GameEventCenter.h"
 #include "game/Map/MapStampList.h"
 #include "game/Objects/GameObjectManager.h"
+#include "game/Objects/QuickMove.h"
 #include "game/OrvaneDrawManager.h"
 #include "game/SceneNodes/CharacterGraphicSettings.h"
 #include "game/SceneNodes/OrvaneAnimationNode.h"
@@ -676,6 +677,9 @@ void COrvaneShell::ReadLatePreferences()
     SetEdgeScrollSpeed(ReadEdgeScrollSpeed(prefs, GetEdgeScrollSpeed()));
     SetEdgeScrollDelay(prefs->GetInt("Display", "EdgeScrollDelay", GetEdgeScrollDelay()));
     m_QuickMove = prefs->GetInt("GameOptions", "QuickMove", 0);
+    // The units' movement reads the option from the start, not only once
+    // the options screen applied it.
+    SetQuickMove(m_QuickMove != 0);
     m_ScaleOnZoom = prefs->GetInt("Display", "ScaleOnZoom", 0);
     SetScaleOnZoom(m_ScaleOnZoom != 0);
     m_UnlimitedZoom = prefs->GetInt("Display", "ZoomLimit", 1) == 0 ? 1 : 0;

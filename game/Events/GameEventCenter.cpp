@@ -9,6 +9,7 @@
 #include "game/Events/EventRecordFactories.h"
 #include "game/Events/EventRegistrationTable.h"
 #include "game/Events/GameEventPostHook.h"
+#include "game/Events/GameOrderRecorder.h"
 #include "game/Events/IGameEventTransport.h"
 #include "game/Events/OrvaneEventData.h"
 
@@ -16,6 +17,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -68,22 +70,13 @@ using TransportSend = HRESULT (IGameEventTransport::*)(uint32_t, const uint8_t*,
 // handed over (S_FALSE, nobody to send to, included).
 int SendSerialized(IGameEventTransport& transport, TransportSend send, uint32_t targetID, const CEvent& event)
 {
-    // A record built under a name missing from the table travels as an
-    // event without record, as its index says; so does the sender-only
-    // record a received record-less event carries when the host passes it on.
-    CEventData* record = event.GetPayload();
-    const bool recordless = record != nullptr && (record->GetRecordIndex() == CEventData::NO_RECORD ||
-                                                  FindRecordlessRow(event.GetTypeID()) >= 0);
-    const CEvent sent = recordless ? CEvent(event.GetTypeID(), event.GetResult(), nullptr) : event;
-    uint8_t* bytes = nullptr;
-    uint32_t length = 0;
-    if (!sent.Serialize(&bytes, &length)) {
+    std::vector<uint8_t> bytes;
+    if (CGameEventCenter::SerializeForTransport(event, bytes) == 0) {
         EchoDebugMessage("ERROR: CGameEventCenter: event %s not sent, its record would not serialize",
                          NameOfEventType(event.GetTypeID()).c_str());
         return 0;
     }
-    const HRESULT hr = (transport.*send)(targetID, bytes, length);
-    sent.FreeSerialized(bytes);
+    const HRESULT hr = (transport.*send)(targetID, bytes.data(), uint32_t(bytes.size()));
     if (FAILED(hr)) {
         EchoDebugMessage("ERROR: CGameEventCenter: event %s not sent, the transport refused it (0x%08X)",
                          NameOfEventType(event.GetTypeID()).c_str(), uint32_t(hr));
@@ -127,6 +120,7 @@ void CGameEventCenter::PostTo(uint32_t targetID, const CEvent& event)
     }
     if (m_Mode.load() != GAME_EVENTS_NO_GAME) {
         NotifyGameEventPosted(event.GetName().c_str());
+        NotifyOrderPosted(targetID, event);
     }
     switch (m_Mode.load()) {
     case GAME_EVENTS_LOCAL:
@@ -168,6 +162,26 @@ CEventData* CGameEventCenter::CreateEventData(int32_t index)
         return nullptr;
     }
     return row->factory(row->name);
+}
+
+int CGameEventCenter::SerializeForTransport(const CEvent& event, std::vector<uint8_t>& bytesOut)
+{
+    bytesOut.clear();
+    // A record built under a name missing from the table travels as an
+    // event without record, as its index says; so does the sender-only
+    // record a received record-less event carries when the host passes it on.
+    CEventData* record = event.GetPayload();
+    const bool recordless = record != nullptr && (record->GetRecordIndex() == CEventData::NO_RECORD ||
+                                                  FindRecordlessRow(event.GetTypeID()) >= 0);
+    const CEvent sent = recordless ? CEvent(event.GetTypeID(), event.GetResult(), nullptr) : event;
+    uint8_t* bytes = nullptr;
+    uint32_t length = 0;
+    if (!sent.Serialize(&bytes, &length)) {
+        return 0;
+    }
+    bytesOut.assign(bytes, bytes + length);
+    sent.FreeSerialized(bytes);
+    return 1;
 }
 
 int CGameEventCenter::ReceiveNetworkEvent(int32_t senderPlayer, uint32_t targetID, const uint8_t* bytes,

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 class CEvent;
 class CEventData;
@@ -56,6 +57,12 @@ public:
     // A new default record for the row, built under the row's name; the
     // caller owns it. Null outside the table and for a row without factory.
     static CEventData* CreateEventData(int32_t index);
+
+    // The bytes the transport would carry for the event (a record-less
+    // event's sender-only record left out), which ReceiveNetworkEvent
+    // rebuilds: for tools that keep events to post them again. 1 when
+    // serialized; 0, bytesOut empty, when the record would not serialize.
+    static int SerializeForTransport(const CEvent& event, std::vector<uint8_t>& bytesOut);
 
     // Rebuilds an event received from the network and queues it for the
     // target listener, bypassing PostTo so a received event is never sent

@@ -4,10 +4,30 @@
 #include "engine/Core/SaveArchive.h"
 #include "game/City/City.h"
 #include "game/Objects/Unit.h"
+#include "engine/Core/ContainerUtils.h"
 #include "game/Player/HistoryLog.h"
+#include "game/Player/HistoryLogEntry.h"
 
 #include <cmath>
 #include <vector>
+
+namespace
+{
+bool HasHistoryPoints(const CHistoryLog& log)
+{
+    for (int32_t key = 0; key < CHistoryLog::HISTORY_KEY_COUNT; ++key) {
+        CHistoryLogEntry* series = log.GetSeries(key);
+        const bool points = series != nullptr && !series->GetPoints().empty();
+        if (series != nullptr) {
+            series->Release();
+        }
+        if (points) {
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
 
 void CPlayer::RecordHistoryTurn(int32_t turn)
 {
@@ -64,9 +84,16 @@ void CPlayer::SaveHistoryLog(CSaveArchive* archive)
 
 int CPlayer::LoadHistoryLog(CSaveArchive* archive)
 {
-    if (m_HistoryLog == nullptr) {
+    const bool made = m_HistoryLog == nullptr;
+    if (made) {
         m_HistoryLog = new CHistoryLog(m_PlayerIndex);
         m_HistoryLog->AddRef();
     }
-    return m_HistoryLog->Load(archive);
+    const int loaded = m_HistoryLog->Load(archive);
+    // A player saved before its log's first point was saved without one
+    // (as an empty log): it is loaded without one too, as it was played.
+    if (loaded != 0 && made && !HasHistoryPoints(*m_HistoryLog)) {
+        ReleaseAndNull(m_HistoryLog);
+    }
+    return loaded;
 }

@@ -6,6 +6,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "game/Defs/TaxRateDef.h"
 #include "game/Events/GameEventCenter.h"
+#include "game/Events/GameOrderRecorder.h"
 #include "game/Events/PlayerEventRecords.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
@@ -86,13 +87,18 @@ int32_t GetObjectIdOrNone(const CBasicGameObject* object)
 void CPlayer::RequestSetCurrentTechResearch(const char* techName)
 {
     SetCurrentTechResearch(techName);
+    auto* record = new (std::nothrow) CEventData_GenericPlayerMsg(
+        m_PlayerIndex, "SetCurrentTechResearch", techName != nullptr ? techName : "", 0, 0.0f, 0.0f, 0.0f, 0.0f);
     if (!IsMultiplayerGame()) {
+        // Set here at once; a recorder of the local player's orders hears
+        // it as the request the network carries, which its listener applies.
+        if (record != nullptr && GetListenerId() != 0) {
+            NotifyOrderPosted(GetListenerId(), CEvent(CEventData_GenericPlayerMsg::EVENT_NAME, record));
+        }
+        delete record;
         return;
     }
-    PostToPlayerListener(*this, CEventData_GenericPlayerMsg::EVENT_NAME,
-                         new (std::nothrow) CEventData_GenericPlayerMsg(
-                             m_PlayerIndex, "SetCurrentTechResearch", techName != nullptr ? techName : "", 0, 0.0f,
-                             0.0f, 0.0f, 0.0f));
+    PostToPlayerListener(*this, CEventData_GenericPlayerMsg::EVENT_NAME, record);
 }
 
 int CPlayer::RequestTechnologyUnlocked(const char* techName)

@@ -399,6 +399,11 @@ void ResetGameUpdateFrameCounter()
     g_FrameCounter = 0;
 }
 
+void SetGameUpdateFrameCounter(int32_t frame)
+{
+    g_FrameCounter = ((frame % GAME_UPDATE_FRAME_PERIOD) + GAME_UPDATE_FRAME_PERIOD) % GAME_UPDATE_FRAME_PERIOD;
+}
+
 void RestartGame()
 {
     GetShellGameContext().SetWorldRunning(0);

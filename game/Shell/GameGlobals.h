@@ -123,6 +123,9 @@ void GameUpdate(float dt);
 // The counter GameUpdate advanced last (0..20).
 int32_t GetGameUpdateFrameCounter();
 void ResetGameUpdateFrameCounter();
+// The counter put where a recorded game had it (taken modulo its period),
+// for a replay that goes on from the recording's start.
+void SetGameUpdateFrameCounter(int32_t frame);
 
 // Ends the current game and begins a new one with the same settings: the
 // game is no longer in progress, the start tiles the ended game gave the

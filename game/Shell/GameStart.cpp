@@ -14,6 +14,7 @@
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Events/GameEventCenter.h"
+#include "game/Events/GameOrderRecorder.h"
 #include "game/Map/MapData.h"
 #include "game/Map/MapFileLoader.h"
 #include "game/Map/MapSaver.h"
@@ -229,6 +230,8 @@ void RefreshLocalPlayerUnits(const CWorld& world)
 int StartNewGame()
 {
     CTimeBlock timing("StartNewGame: Map initialization", 1);
+    // The world's making posts what a new or loaded game tells of itself.
+    const CWorldStepScope worldStep;
     IGameStartScreens& screens = GetGameStartScreens();
     screens.PrepareForWorldCreation();
 
@@ -321,6 +324,9 @@ int StartNewGame()
     // A loaded game draws on from the saved state, whatever its set-up drew.
     world->ResumeLoadedRandomState();
     AnnounceGameInitializationComplete(*world);
+    if (!fromSavedGame) {
+        NotifyNewGameStarted();
+    }
     // The other players' events waited for this world; they apply now.
     if (GetGameContext().IsMultiplayer()) {
         if (CMultiplayerClient* client = GetMultiplayerClient()) {

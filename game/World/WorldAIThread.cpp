@@ -10,6 +10,7 @@
 #include "game/Battle/TacticalUnit.h"
 #include "game/City/CityTileObject.h"
 #include "game/Events/CheatListener.h"
+#include "game/Events/GameOrderRecorder.h"
 #include "game/Events/UnitListener.h"
 #include "game/Objects/Forest.h"
 #include "game/Objects/Dungeon.h"
@@ -475,6 +476,9 @@ std::shared_ptr<const CStatImprovementCopy> CWorld::ShareStatImprovements() cons
 
 void CWorld::StartAITurns()
 {
+    // The computer players' turns run inline here, and post no order of
+    // the local player.
+    const CWorldStepScope worldStep;
     const IGameContext& context = GetGameContext();
     const bool networked = context.GetGameType() == IGameContext::GAME_NETWORKED;
     if (networked && !context.IsHost()) {
@@ -482,6 +486,7 @@ void CWorld::StartAITurns()
         return;
     }
     // Seeds for the coming batches come from the game thread's generator.
+    NotifyTurnSeedsDrawn();
     TurnSeeds.resize(size_t(GetNumPlayers()) * 2);
     for (uint32_t& seed : TurnSeeds) {
         seed = MakeSeed();

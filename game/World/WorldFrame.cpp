@@ -6,6 +6,7 @@
 #include "game/Battle/PendingBattles.h"
 #include "game/City/City.h"
 #include "game/Events/GameEventCenter.h"
+#include "game/Events/GameOrderRecorder.h"
 #include "game/World/IGameContext.h"
 #include "game/World/IGameEndShell.h"
 #include "game/World/SaveWriteHold.h"
@@ -24,12 +25,15 @@ constexpr uint32_t THREADED_DELIVERY_BUDGET_US = 8000;
 
 void CWorld::Update(float frameSeconds)
 {
+    // What the world does of itself posts no order of the local player.
+    const CWorldStepScope worldStep;
     // While a save is written the world stands as the save sees it; the
     // frame's time is not made up afterwards, as for a paused world.
     const CWorldUpdatePass pass;
     if (!pass.IsOpen()) {
         return;
     }
+    NotifyWorldFrame();
     ++FrameCounter;
     if (FrameCounter > LAST_FRAME_OF_CYCLE) {
         FrameCounter = 0;
@@ -124,6 +128,9 @@ void CWorld::RunGameFrame(float frameSeconds)
 
 void CWorld::ProcessGameEvents()
 {
+    // The handlers' follow-up posts are the world's.
+    const CWorldStepScope worldStep;
+    NotifyEventsDelivered();
     CGameEventCenter* centre = GetGameEventCenter();
     if (centre == nullptr) {
         return;

@@ -9,6 +9,7 @@
 #include "engine/Core/Thread.h"
 #include "game/Battle/PendingBattles.h"
 #include "game/City/City.h"
+#include "game/Events/GameOrderRecorder.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/OrvaneDefs.h"
@@ -92,6 +93,7 @@ bool CWorld::IsPlayerTakingPart(const CPlayer* player)
 
 void CWorld::CheckEndOfTurn()
 {
+    const CWorldStepScope worldStep;
     const IGameContext& context = GetGameContext();
     const bool networked = GetGameContext().IsMultiplayer();
     if (networked && !context.IsHost()) {

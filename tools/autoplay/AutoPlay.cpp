@@ -17,6 +17,9 @@
 //   autoplay --campaign NAME [--turns N] [--seed N] [--user DIR]
 //            [--install DIR] [--threads] [--save FILE] [--script FILE]
 //            [--report cities] [--report units]
+//   autoplay --replay FILE [--turns N] [--user DIR] [--install DIR]
+//            [--threads] [--save FILE] [--script FILE] [--report cities]
+//            [--report units] [--report ai]
 //
 // --map names the map as the game finds it (default "Tiny_Test");
 // --generate and --style play on a map generated from that map type and
@@ -86,6 +89,20 @@
 // after the carry-over) and is played in turn; --turns is the last turn of
 // each scenario and --script acts in the first scenario only. A loss, or a
 // scenario without a next one, ends the run with its outcome.
+// --replay plays again the game shellplay --orders FILE recorded
+// (ReplayOrders.h): its start as the recording saved it (the set-up
+// screens' map, players, difficulty, pacing and victories, the local human
+// player among them), then the world's frames and deliveries in the
+// recorded order, each of the human's orders posted at its moment (its end
+// of turn included), and the game thread's random numbers put where the
+// recorded game's stood as each turn ended, in place of the seed's; at
+// each of the recording's digests the state's digest is printed
+// ("turn 3: digest 1a2b3c4d", then its parts, as shellplay prints them)
+// and compared: "replay: turn 3: digest 1a2b3c4d as recorded", or an
+// "ERROR: " line with the players, units and map objects, and the run
+// ends with 1. The game's own turn limit stands; --turns defaults to the
+// last turn the file names, and the run ends once its last action was
+// taken ("replay: the recording ends in turn 6").
 //
 // Prints one line per turn ("turn 4: 12 ms, players 3, cities 3, units 6,
 // state 1a2b3c4d": the turn that started, the milliseconds it took, the
@@ -116,6 +133,7 @@
 #include "DiplomacyReport.h"
 #include "MapObjectCounts.h"
 #include "PlayerLines.h"
+#include "ReplayOrders.h"
 #include "ScriptRunner.h"
 #include "TerritoryCheck.h"
 #include "TurnReport.h"
@@ -164,6 +182,7 @@ struct SOptions
     std::string mapStyle;
     int32_t players = 2;
     int32_t turns = 10;
+    bool turnsGiven = false;
     uint32_t seed = 1;
     bool seedGiven = false;
     std::string userFolder;
@@ -186,6 +205,7 @@ struct SOptions
     int32_t roadTiles[4] = {};
     std::string campaign;
     std::string faction;
+    std::string replayFile;
 };
 
 void ReportError(const std::string& message)
@@ -245,6 +265,8 @@ bool ParseOptions(int argc, char** argv, SOptions& options)
             options.loadFile = argv[++i];
         } else if (argument == "--campaign") {
             options.campaign = argv[++i];
+        } else if (argument == "--replay") {
+            options.replayFile = argv[++i];
         } else if (argument == "--script") {
             options.scriptFile = argv[++i];
         } else if (argument == "--report" && std::string(argv[i + 1]) == "cities") {
@@ -264,6 +286,7 @@ bool ParseOptions(int argc, char** argv, SOptions& options)
             options.players = int32_t(number);
         } else if (argument == "--turns" && ParseToolNumber(argv[++i], 1, 100000, number)) {
             options.turns = int32_t(number);
+            options.turnsGiven = true;
         } else if (argument == "--tactical" && ParseToolNumber(argv[++i], 1, 100000, number)) {
             options.tacticalEvery = int32_t(number);
         } else if (argument == "--seed" && ParseToolNumber(argv[++i], 0, 0xFFFFFFFFll, number)) {
@@ -282,7 +305,12 @@ bool ParseOptions(int argc, char** argv, SOptions& options)
     }
     // A generated map needs both its type and its style; a saved game or a
     // campaign names its own human player.
-    return options.mapType.empty() == options.mapStyle.empty() &&
+    // A replayed game's settings are the recording's.
+    const bool replayAlone = options.replayFile.empty() ||
+                             (options.loadFile.empty() && options.campaign.empty() && !options.human &&
+                              options.faction.empty() && options.mapType.empty() && !options.road &&
+                              options.difficulty.empty() && options.tacticalEvery == 0);
+    return options.mapType.empty() == options.mapStyle.empty() && replayAlone &&
            !((options.human || !options.faction.empty()) && (!options.loadFile.empty() || !options.campaign.empty()));
 }
 
@@ -301,7 +329,9 @@ void PrintUsage()
                  "                [--install DIR]\n"
                  "       autoplay --campaign NAME [--turns N] [--seed N] [--user DIR] [--install DIR] [--threads]\n"
                  "                [--save FILE] [--script FILE] [--report cities] [--report units]\n"
-                 "                [--report ai] [--difficulty NAME] [--profile]\n");
+                 "                [--report ai] [--difficulty NAME] [--profile]\n"
+                 "       autoplay --replay FILE [--turns N] [--user DIR] [--install DIR] [--threads]\n"
+                 "                [--save FILE] [--script FILE] [--report cities] [--report units] [--report ai]\n");
 }
 
 // The same numbers for a turn whether the game ran from its start or was
@@ -620,8 +650,20 @@ void EndHumanTurn(const CWorld& world)
     }
 }
 
-int Play(const SOptions& options)
+int Play(const SOptions& given)
 {
+    SOptions options = given;
+    CReplayOrders replay;
+    if (!options.replayFile.empty()) {
+        std::string reason;
+        if (!replay.Load(options.replayFile, reason)) {
+            ReportError("the recorded orders " + reason);
+            return 1;
+        }
+        if (!options.turnsGiven) {
+            options.turns = std::max(1, int32_t(replay.GetLastTurn()));
+        }
+    }
     const std::string savesFolder = platform::GetUserFolder() + "/Saves";
     std::error_code error;
     std::filesystem::create_directories(savesFolder, error);
@@ -638,6 +680,12 @@ int Play(const SOptions& options)
             return 1;
         }
         std::printf("campaign: scenario %s\n", options.campaign.c_str());
+    } else if (!options.replayFile.empty()) {
+        if (!replay.StartGame(options.threads)) {
+            ReportError("the recorded game of " + options.replayFile + " could not be started");
+            return 1;
+        }
+        std::printf("replay: %zu orders of the local player\n", replay.GetOrderCount());
     } else if (options.loadFile.empty()) {
         SHeadlessGameSetup setup;
         setup.mapName = options.mapName;
@@ -678,7 +726,10 @@ int Play(const SOptions& options)
         world->CreateTacticalMapData();
         SetTacticalBattleInterval(options.tacticalEvery);
     }
-    SetHeadlessTurnLimit(options.turns);
+    // A replayed game ends where the recorded one would.
+    if (options.replayFile.empty()) {
+        SetHeadlessTurnLimit(options.turns);
+    }
     CDiplomacyReport diplomacy;
     diplomacy.Start(*world);
     CTerritoryCheck territory;
@@ -699,7 +750,10 @@ int Play(const SOptions& options)
         while (world->TurnNumber <= options.turns && !IsHeadlessGameOver()) {
             // Seeded before the script's actions: a roaming unit's draws come
             // out the same whether the game ran from its start or was continued.
-            SeedTurn(seed, world->TurnNumber);
+            // A replayed game draws on as the recorded one drew.
+            if (options.replayFile.empty()) {
+                SeedTurn(seed, world->TurnNumber);
+            }
             const int scripted = script.RunTurn(*world, world->TurnNumber);
             if (scripted == 0) {
                 ReportError("the script's actions of turn " + std::to_string(world->TurnNumber) +
@@ -720,8 +774,22 @@ int Play(const SOptions& options)
             }
             StartTurnWork();
             const int64_t start = platform::GetPerformanceCounter();
-            EndHumanTurn(*world);
-            const int started = RunHeadlessTurn(MAX_FRAMES_PER_TURN);
+            int started = 0;
+            if (options.replayFile.empty()) {
+                EndHumanTurn(*world);
+                started = RunHeadlessTurn(MAX_FRAMES_PER_TURN);
+            } else {
+                // The human's turn ends where the recording's did.
+                started = replay.RunUntilNextTurn(MAX_FRAMES_PER_TURN);
+                if (started < 0) {
+                    ReportError("a recorded order of turn " + std::to_string(world->TurnNumber) + " was refused");
+                    return 1;
+                }
+                if (started == CReplayOrders::RECORDING_ENDED) {
+                    std::printf("replay: the recording ends in turn %d\n", int(world->TurnNumber));
+                    break;
+                }
+            }
             const int64_t ticks = platform::GetPerformanceCounter() - start;
             const STurnWork work = TakeTurnWork();
             if (IsHeadlessGameOver()) {
@@ -733,6 +801,7 @@ int Play(const SOptions& options)
             }
             const uint32_t milliseconds = uint32_t(ticks * 1000 / platform::GetPerformanceFrequency());
             std::printf("%s\n", FormatTurnLine(MakeTurnReport(*world), milliseconds).c_str());
+
             for (const std::string& line : FormatPlayerLines(*world)) {
                 std::printf("%s\n", line.c_str());
             }
@@ -799,6 +868,15 @@ int Play(const SOptions& options)
         diplomacy.Start(*world);
     }
     std::printf("at the end, %s\n", FormatMapObjectLine(CountMapObjects(*world)).c_str());
+    if (!options.replayFile.empty()) {
+        std::printf("replay: %d digests as recorded, %d differing\n", int(replay.GetDigestsMatched()),
+                    int(replay.GetDigestsDiffering()));
+        if (replay.GetDigestsDiffering() != 0) {
+            ReportError("the replayed game's digests differ from the recorded game's");
+            Save(options.saveFile.empty() ? savesFolder + "/AutoPlay.sav" : options.saveFile);
+            return 1;
+        }
+    }
     return Save(options.saveFile.empty() ? savesFolder + "/AutoPlay.sav" : options.saveFile) ? 0 : 1;
 }
 } // namespace

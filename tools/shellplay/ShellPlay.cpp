@@ -7,7 +7,7 @@
 //
 //   xvfb-run -a shellplay SCRIPT [--install DIR] [--user DIR] [--seed N] [--instant-battles]
 //                        [--service HOST:PORT] [--png-prefix PREFIX] [--time-step MS]
-//                        [--map-backdrop] [--inline-turns]
+//                        [--map-backdrop] [--inline-turns] [--orders FILE]
 //   xvfb-run -a shellplay --monkey SEED --steps N --user DIR [--install DIR] [--time-step MS]
 //                        [--monkey-seconds S] [--monkey-allow FILE]
 //
@@ -38,7 +38,10 @@
 // player after another, as autoplay runs them, instead of on their threads,
 // whose order is the machine's: the same seed plays the same game however
 // slowly the program runs (a sanitized build), so that a picture of the map
-// after computer turns is the same every run. The
+// after computer turns is the same every run; --orders FILE writes the
+// local player's orders as the screens post them, timed by the world's
+// frames, with the new game's start saved beside it, for autoplay
+// --replay FILE to play the game again headless (ShellOrders.h). The
 // program's start-up message boxes (the software renderer's warning under
 // Xvfb) are logged on stderr, never shown: nothing would click them.
 // Exit status: 0 when every command did what it should, 1 when one failed
@@ -46,6 +49,7 @@
 // the program's own status when it did not start.
 
 #include "ShellMonkey.h"
+#include "ShellOrders.h"
 #include "ShellScript.h"
 #include "ShellScriptRunner.h"
 #include "../common/ToolArguments.h"
@@ -79,8 +83,14 @@ std::unique_ptr<CShellScriptRunner> g_Runner;
 // screens a script is about are not held behind it.
 bool g_AutoLoginAsked = false;
 
+// --orders' recorder, while the program runs.
+CShellOrders* g_Orders = nullptr;
+
 void RunScriptPass(CBasicGameShell& shell)
 {
+    if (g_Orders != nullptr) {
+        g_Orders->OnPass();
+    }
     if (g_Runner) {
         g_Runner->OnPass(shell);
     }
@@ -130,7 +140,7 @@ int Usage()
 {
     std::fprintf(stderr, "usage: shellplay SCRIPT [--install DIR] [--user DIR] [--seed N] [--instant-battles]\n"
                          "                [--service HOST:PORT] [--png-prefix PREFIX] [--time-step MS]\n"
-                         "                [--map-backdrop] [--inline-turns]\n"
+                         "                [--map-backdrop] [--inline-turns] [--orders FILE]\n"
                          "       shellplay --monkey SEED --steps N [--monkey-seconds S] [--monkey-allow FILE]\n"
                          "                --user DIR [--install DIR] [--time-step MS] [--service HOST:PORT]\n");
     return 2;
@@ -211,6 +221,7 @@ int main(int argc, char** argv)
     bool instantBattles = false;
     bool mapBackdrop = false;
     std::string service;
+    std::string ordersPath;
     SShellMonkeyOptions monkey;
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
@@ -255,6 +266,8 @@ int main(int argc, char** argv)
             mapBackdrop = true;
         } else if (std::strcmp(argument, "--inline-turns") == 0) {
             options.inlineTurns = true;
+        } else if (std::strcmp(argument, "--orders") == 0 && hasValue && argv[i + 1][0] != '\0') {
+            ordersPath = argv[++i];
         } else if (argument[0] != '-' && scriptPath.empty()) {
             scriptPath = argument;
         } else {
@@ -325,6 +338,17 @@ int main(int argc, char** argv)
         }
         return SuperviseShellMonkey(monkey, argc, argv, user);
     }
+    // Opened before the program runs, whose game starts on a later frame;
+    // the path is the caller's, before the install folder is entered.
+    CShellOrders orders;
+    if (!ordersPath.empty()) {
+        std::string reason;
+        if (!orders.Open(AbsolutePath(ordersPath), reason)) {
+            std::fprintf(stderr, "ERROR: shellplay: --orders: %s\n", reason.c_str());
+            return 2;
+        }
+        g_Orders = &orders;
+    }
     if (!install.empty()) {
         std::filesystem::current_path(install, error);
         if (error) {
@@ -356,6 +380,8 @@ int main(int argc, char** argv)
     SetMessageLoopPassHook(nullptr);
     // A script may wait for the program to close itself (Exit, then Yes).
     g_Runner->OnProgramEnded();
+    g_Orders = nullptr;
+    orders.Close();
     const int failures = g_Runner->GetFailureCount();
     const bool finished = g_Runner->IsFinished();
     g_Runner.reset();

@@ -1,4 +1,5 @@
 #include "ShellScriptRunner.h"
+#include "ShellOrders.h"
 #include "ShellBattles.h"
 #include "ShellDesigns.h"
 #include "ShellLoreBook.h"
@@ -1480,6 +1481,8 @@ bool CShellScriptRunner::PrintDigest(bool again)
     // to, so that a script may look again after a change it made.
     m_Digests[report.turn] = report;
     PrintLine("digest %08x", report.digest);
+    // --orders: autoplay --replay compares its own digest at this frame.
+    NoteShellOrdersDigest(report.turn, report.digest);
     // Part by part, so two machines whose digests differ show where.
     std::string parts;
     for (const STurnReport::SPart& part : report.parts) {

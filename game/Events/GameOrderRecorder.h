@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+
+class CEvent;
+
+// What a developer program needs to write down the local player's orders
+// of a game as its screens gave them, so that a headless game can play them
+// again: the moment a new game has been built (to save it as it starts),
+// every game event the game thread posts outside the world's own work, the
+// world's frames they fall between, and the moment the game thread draws
+// the seeds of a turn's end.
+//
+// The world's own work is what the game does of itself whoever plays it:
+// its frame update, the delivery of queued events (the handlers' follow-up
+// posts), the end-of-turn check and the turns of the computer players when
+// they run on the game thread. Each of those runs inside a CWorldStepScope;
+// a post made in none of them came from the screens (a click, a key, a
+// dialog's answer) and goes to the recorder.
+//
+// Threads: the game thread. Posts of other threads are never told.
+class IGameOrderRecorder
+{
+public:
+    virtual ~IGameOrderRecorder() = default;
+    // StartNewGame built a new game (not a saved one): its world is
+    // complete, no frame has run yet.
+    virtual void OnNewGameStarted() = 0;
+    // A post made outside every world step, before the centre takes it.
+    virtual void OnOrderPosted(uint32_t targetID, const CEvent& event) = 0;
+    // The end of a turn, before the game thread draws the turn's seeds from
+    // its generator (CWorld::StartAITurns).
+    virtual void OnTurnSeedsDrawn() = 0;
+    // The world's frame update begins (CWorld::Update, whether or not the
+    // world runs or is paused): the clock the orders are timed by, counted
+    // from the game's start.
+    virtual void OnWorldFrame() = 0;
+    // A delivery of the queued events begins (CWorld::ProcessGameEvents,
+    // whether or not it delivers any): with the frames, the order in which
+    // the world's work ran between the screens' posts.
+    virtual void OnEventsDelivered() = 0;
+};
+
+// One recorder for the program, borrowed; null removes it.
+void SetGameOrderRecorder(IGameOrderRecorder* recorder);
+// Each tells the recorder, when one is set and the caller is the game thread.
+void NotifyNewGameStarted();
+// Also nothing inside a world step.
+void NotifyOrderPosted(uint32_t targetID, const CEvent& event);
+void NotifyTurnSeedsDrawn();
+void NotifyWorldFrame();
+void NotifyEventsDelivered();
+
+// Marks the world's own work on the game thread for as long as it lives;
+// scopes nest. On other threads it does nothing.
+class CWorldStepScope
+{
+public:
+    CWorldStepScope();
+    ~CWorldStepScope();
+    CWorldStepScope(const CWorldStepScope&) = delete;
+    CWorldStepScope& operator=(const CWorldStepScope&) = delete;
+
+    static bool IsInWorldStep();
+
+private:
+    bool m_Counted;
+};
