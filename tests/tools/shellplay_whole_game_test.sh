@@ -5,9 +5,10 @@
 # built and archers trained, the city's level-ups, the research path's box
 # and the research tab, the recruit offer declined, the kingdom window's
 # designs and report, the city's details, the game saved through the pause
-# menu's dialog, the title menu, the game loaded through its dialog, and
-# Exit. The computer player runs on the game thread (--inline-turns), so the
-# same seed plays the same game: the transcript (each command, its text,
+# menu's dialog, the title menu, the game loaded through its dialog, a
+# spell cast from the spell book, Retire and the end-game screen's pages,
+# the credits and Exit. The computer player runs on the game thread
+# (--inline-turns), so the same seed plays the same game: the transcript (each command, its text,
 # box, report and digest lines) must be shellplay_whole_game_expected.txt
 # exactly and the pictures match tests/tools/reference/shellplay/whole_*.png,
 # none passing for the one before it. The digest of the loaded game equals
@@ -43,10 +44,10 @@ loaded=$(grep -o "turn 4: digest [0-9a-f]*" "$work/whole.out" | sed -n 2p)
 [ -n "$saved" ] && [ "$saved" = "$loaded" ] || fail "the loaded game's '$loaded' is not the saved '$saved'"
 [ -f "$work/user/Saves/Whole Game.OrvSav" ] || fail "the dialog's save is not in the user folder"
 
-grep -E '^(> |  |box: |text |screen |turn [0-9]+: |queue |city |research |program )' "$work/whole.out" \
+grep -E '^(> |  |box: |text |screen |turn [0-9]+: |turn [0-9]+ player [01] |queue |city |research [01]:|enchantments [01]:|program )' "$work/whole.out" \
     >"$work/transcript.txt"
 check_transcript_and_pictures whole \
-    "title sovereign world opponents start found build train levelup research_box recruit research designs report city turn3 options save continue load loaded" \
-    " start found build train turn3 loaded " "$expected"
+    "title sovereign world opponents start found build train levelup research_box recruit research designs report city turn3 options save continue load loaded spellbook cast retire endgame_summary endgame_history endgame_rank" \
+    " start found build train turn3 loaded cast " "$expected"
 
 [ "$failures" -eq 0 ] && echo "PASS"
