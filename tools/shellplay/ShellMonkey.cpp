@@ -1,4 +1,5 @@
 #include "ShellMonkey.h"
+#include "ShellTitleRoad.h"
 
 #include "../common/ToolArguments.h"
 #include "platform/window/Window.h"
@@ -48,6 +49,8 @@ constexpr int32_t MAX_IDLE_PROGRAMS = 3;
 // frames (a box may have eaten it), and the loop is ended after the last.
 constexpr int32_t CLOSE_REPEAT_FRAMES = 100;
 constexpr int32_t CLOSE_MAX_FRAMES = 1000;
+// Why a program closes its window before its steps are done.
+constexpr const char* TIME_UP = "the run's time is up";
 // The screens shown are noted every so many steps.
 constexpr int32_t SCREEN_NOTE_STEPS = 5;
 
@@ -178,6 +181,7 @@ struct SMonkeyRun
     std::set<std::string> screens;    // every program's "screens shown"
     bool failed = false;
     bool stopProgram = false;         // a failure the program's own end adds nothing to
+    bool timeUp = false;              // a program stopped for the run's time
 };
 
 void ReportFailure(SMonkeyRun& run, const std::string& what)
@@ -230,6 +234,9 @@ void TakeLine(SMonkeyRun& run, const std::string& line, bool title, bool& stepsS
         for (std::string name; names >> name;) {
             run.screens.insert(name);
         }
+    }
+    if (line.find(TIME_UP) != std::string::npos) {
+        run.timeUp = true;
     }
     if (!IsFailureLine(line)) {
         if (line.compare(0, 8, "monkey: ") == 0) {
@@ -455,7 +462,7 @@ int SuperviseShellMonkey(const SShellMonkeyOptions& options, int argc, char** ar
     bool first = true;
     while (next <= options.steps && !run.failed) {
         const int64_t leftMs = end - NowMs();
-        if (leftMs < 1000) {
+        if (leftMs < 1000 || run.timeUp) {
             timeUp = true;
             break;
         }
@@ -536,10 +543,7 @@ void CShellMonkey::OnPass(CBasicGameShell& shell)
             settings->SetSeed(int32_t(m_Options.seed));
         }
     }
-    if (CWorld* world = GetWorld(); world != nullptr && world->GameStartTimeSet == 0) {
-        world->GameStartTime = int32_t(m_Options.seed);
-        world->GameStartTimeSet = 1;
-    }
+    CShellTitleRoad::FixGameStartTime(GetWorld(), m_Options.seed);
     m_FrameWait.ApplyTimeStep(shell);
     if (m_Closing) {
         ++m_ClosingFrames;
@@ -554,11 +558,11 @@ void CShellMonkey::OnPass(CBasicGameShell& shell)
     ReadLog();
     const auto elapsed = std::chrono::steady_clock::now() - m_Start;
     if (elapsed > std::chrono::seconds(m_Options.runSeconds)) {
-        Close(shell, "the run's time is up");
+        Close(shell, TIME_UP);
         return;
     }
     if (!m_Shown) {
-        if (!IsPartShown(shell)) {
+        if (!IsPartShown()) {
             if (elapsed > std::chrono::seconds(MAX_START_SECONDS)) {
                 m_Failed = true;
                 std::printf("ERROR: monkey: the %s did not show within %d s\n",
@@ -670,12 +674,11 @@ uint32_t CShellMonkey::MakeStepSeed(uint32_t seed, int32_t step)
     return mixed == 0 ? 1 : mixed;
 }
 
-bool CShellMonkey::IsPartShown(CBasicGameShell& shell) const
+bool CShellMonkey::IsPartShown() const
 {
     if (m_Options.title) {
         return IsWindowShown(COrvanePopupManager::GetKindWindowName(POPUP_KIND_TITLE));
     }
-    (void)shell;
     const CWorld* world = GetWorld();
     return world != nullptr && GetShellGameContext().IsWorldRunning() && world->IsGameRunning != 0 &&
            world->MapData != nullptr && IsGameLoaded() != 0 && !IsCreateWorldProcessRunning();

@@ -126,7 +126,7 @@ public:
     static uint32_t MakeStepSeed(uint32_t seed, int32_t step);
 
 private:
-    bool IsPartShown(CBasicGameShell& shell) const;
+    bool IsPartShown() const;
     void PushNextInput(CBasicGameShell& shell);
     void ReadLog();
     void Close(CBasicGameShell& shell, const char* why);
