@@ -745,6 +745,11 @@ void CShellMonkey::Close(CBasicGameShell& shell, const char* why)
         names += " " + name;
     }
     std::printf("monkey: screens shown:%s\n", names.c_str());
+    if (const CWorld* world = GetWorld(); world != nullptr && world->MapData != nullptr) {
+        // How far the input played the game: the end-turn button is a
+        // target like any other.
+        std::printf("monkey: the game was at turn %d\n", int(world->TurnNumber));
+    }
     std::printf("monkey: closing the window after step %d: %s\n", m_Options.firstStep + m_Done - 1, why);
     std::fflush(stdout);
     if (platform::SWindow* window = shell.GetWindow()) {
