@@ -12,8 +12,10 @@
 //   title window shown with its buttons made, Skirmish enabled and the
 //   shell's input not blocked. splash_ms is the same run's spawn to its
 //   splash screen drawn and presented, entry_ms to RunGameProgram entered
-//   (the process's own start); title_max_ms the slowest start. The goal:
-//   well under a second.
+//   (the process's own start), first_frame_ms to the end of the message
+//   loop's first pass (the game's initialisation: fonts, sound, movies,
+//   definitions, screens), frames the passes until the title took input;
+//   title_max_ms the slowest start. The goal: well under a second.
 //
 // Then the program runs in this process (BenchGameProgram.h), each frame
 // 1/60 s of the program's time, drawing on the main thread through Mesa's
@@ -22,8 +24,9 @@
 // given by --save PATH or SCREENSBENCH_SAVE (the lead's whole-game script
 // saves one), else one the bench makes with the autoplay tool of its build
 // tree (a generated TinyMaps Continents world, the human first and one
-// computer opponent, seed 7, 20 turns). Once the main screen has shown over
-// it for 30 frames the rows run, each 300 of the program's frames (a pass of
+// computer opponent, seed 7, the human's kingdom founded on turn 1, saved as
+// turn 20 starts). Once the main screen has shown over
+// it for 30 frames the rows run, each 200 of the program's frames (a pass of
 // the message loop: the game's update, the window tree and its draw nodes,
 // the views, the task pass, the drawn and presented frame; ms a frame,
 // p99_ms, draw_calls), then as many empty frames of the draw manager (an
@@ -35,8 +38,9 @@
 //   still. Goal x_empty <= 2, p99_x_empty <= 3.
 // - BM_MainScreenScrolling: the same with an arrow key held as a player
 //   holds it (the window system's key events), the camera moving every
-//   frame; at an edge of the map the opposite key takes over. moved the
-//   share of frames the camera moved. Goal x_empty <= 3, p99_x_empty <= 3.
+//   frame; at an edge of the map the next key of a round (right, down,
+//   left, up) takes over. moved the share of frames the camera moved (under
+//   0.9 the row is skipped). Goal x_empty <= 3, p99_x_empty <= 3.
 // - BM_CityScreen: the city details screen on the local capital (popup
 //   kind 41) over the map.
 // - BM_ResearchTab: the kingdom window on its research tab.
@@ -52,6 +56,7 @@
 #include "BenchMainScreen.h"
 #include "BenchProgramRun.h"
 
+#include "engine/Core/Prefs.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/DrawManager.h"
 #include "engine/GUI/EditFieldWin.h"
@@ -113,7 +118,7 @@ constexpr uint32_t SCREENS_BENCH_START_PASSES = 20000;
 // shown before its timed frames (its fades and first loads run out).
 constexpr uint32_t SCREENS_BENCH_OPEN_PASSES = 3000;
 constexpr uint32_t SCREENS_BENCH_SETTLE_FRAMES = 30;
-constexpr int64_t SCREENS_BENCH_FRAMES = 300;
+constexpr int64_t SCREENS_BENCH_FRAMES = 200;
 constexpr int64_t SCREENS_BENCH_STARTS = 5;
 constexpr const char* SCREENS_BENCH_SAVE_NAME = "WholeGame";
 constexpr const char* SCREENS_BENCH_SAVE_VARIABLE = "SCREENSBENCH_SAVE";
@@ -130,6 +135,9 @@ constexpr double SCREENS_BENCH_STILL_GOAL = 2.0;
 constexpr double SCREENS_BENCH_SCROLL_GOAL = 3.0;
 constexpr double SCREENS_BENCH_P99_GOAL = 3.0;
 constexpr double SCREENS_BENCH_START_GOAL_MS = 1000.0;
+// The scrolling row's frames with the camera moving, at the least (a key
+// turns round at an edge in two frames).
+constexpr double SCREENS_BENCH_MOVED_SHARE = 0.9;
 
 // ---- The start to the title menu, in a process of its own ----
 
@@ -646,8 +654,13 @@ void BM_MainScreenScrolling(benchmark::State& state)
                                               [&scroll]() { scroll.BeforeFrame(); }, &benchmainscreen::IsScreenReady);
     scroll.Release();
     benchprogram::RunFrames(g_Run, SCREENS_BENCH_SETTLE_FRAMES);
-    if (timed) {
-        state.counters["moved"] = scroll.MovedShare();
+    if (!timed) {
+        return;
+    }
+    state.counters["moved"] = scroll.MovedShare();
+    // A camera that stood still measured the still screen again.
+    if (scroll.MovedShare() < SCREENS_BENCH_MOVED_SHARE) {
+        state.SkipWithError("the camera did not move with the arrow keys held");
     }
 }
 
@@ -890,6 +903,12 @@ int main(int argc, char** argv)
     if (user.empty()) {
         benchmark::Shutdown();
         return 1;
+    }
+    // SCREENSBENCH_MULTISAMPLE=N: the frames with N samples a pixel in
+    // place of the default preferences' (what the setting costs).
+    if (const char* samples = std::getenv("SCREENSBENCH_MULTISAMPLE")) {
+        CPrefs prefs((std::filesystem::path(user) / "Prefs.ini").string(), 1);
+        prefs.SetInt("Video", "Multisample", std::atoi(samples));
     }
     const int status = benchprogram::RunProgram(user, &RunScreensBenchPass);
     benchmark::Shutdown();
