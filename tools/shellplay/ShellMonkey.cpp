@@ -34,39 +34,39 @@
 
 namespace
 {
-constexpr int32_t MAX_STEPS = 1000000;
-constexpr int32_t MAX_SECONDS = 86400;
+constexpr int32_t MAX_MONKEY_STEPS = 1000000;
+constexpr int32_t MAX_MONKEY_SECONDS = 86400;
 // The supervisor's progress line comes every so many steps.
-constexpr int32_t PROGRESS_STEPS = 250;
+constexpr int32_t MONKEY_PROGRESS_STEPS = 250;
 // A program that printed nothing for this long after its input began hangs
 // past its own watchdog (which fires after HANG_SECONDS); before its input
 // began it may be loading.
-constexpr int32_t SILENT_SECONDS = CShellMonkey::HANG_SECONDS + 20;
+constexpr int32_t MONKEY_SILENT_SECONDS = CShellMonkey::HANG_SECONDS + 20;
 // Programs in a row that end before their first step: the program cannot
 // reach its screen, and starting it again would not either.
-constexpr int32_t MAX_IDLE_PROGRAMS = 3;
+constexpr int32_t MAX_IDLE_MONKEY_PROGRAMS = 3;
 // After the window was asked to close, the ask is repeated every so many
 // frames (a box may have eaten it), and the loop is ended after the last.
-constexpr int32_t CLOSE_REPEAT_FRAMES = 100;
-constexpr int32_t CLOSE_MAX_FRAMES = 1000;
+constexpr int32_t MONKEY_CLOSE_REPEAT_FRAMES = 100;
+constexpr int32_t MONKEY_CLOSE_MAX_FRAMES = 1000;
 // Why a program closes its window before its steps are done.
-constexpr const char* TIME_UP = "the run's time is up";
+constexpr const char* MONKEY_TIME_UP = "the run's time is up";
 // The screens shown are noted every so many steps.
-constexpr int32_t SCREEN_NOTE_STEPS = 5;
+constexpr int32_t MONKEY_SCREEN_NOTE_STEPS = 5;
 
-const char* const KEYS[] = {
+const char* const MONKEY_KEYS[] = {
     "Escape", "Escape", "Escape", "Return", "Return", "Return", "Tab", "Tab", "Space", "Backspace", "Delete",
     "Home", "End", "PageUp", "PageDown", "Up", "Down", "Left", "Right", "Up", "Down", "Left", "Right",
 };
 
-int64_t NowMs()
+int64_t MonkeyNowMs()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
-int32_t Pick(platform::CCrtRandomStream& random, int32_t count)
+int32_t PickMonkeyNumber(platform::CCrtRandomStream& random, int32_t count)
 {
     // Two draws: one gives 15 bits, and 30 bits leave the remainder's lean
     // toward small values too small to see.
@@ -75,7 +75,7 @@ int32_t Pick(platform::CCrtRandomStream& random, int32_t count)
 }
 
 // A script line as an input command; the monkey writes only lines that parse.
-SToolInputCommand MakeInput(const std::string& line)
+SToolInputCommand MakeMonkeyInput(const std::string& line)
 {
     std::vector<std::string> words;
     std::istringstream split(line);
@@ -96,25 +96,25 @@ SToolInputCommand MakeInput(const std::string& line)
     return command;
 }
 
-std::string Point(int32_t x, int32_t y)
+std::string MonkeyPoint(int32_t x, int32_t y)
 {
     return std::to_string(x) + " " + std::to_string(y);
 }
 
-std::string MakeKeyName(platform::CCrtRandomStream& random)
+std::string MakeMonkeyKeyName(platform::CCrtRandomStream& random)
 {
     std::string name;
-    const int32_t kind = Pick(random, 100);
+    const int32_t kind = PickMonkeyNumber(random, 100);
     if (kind < 35) {
-        name = KEYS[Pick(random, int32_t(sizeof(KEYS) / sizeof(KEYS[0])))];
+        name = MONKEY_KEYS[PickMonkeyNumber(random, int32_t(sizeof(MONKEY_KEYS) / sizeof(MONKEY_KEYS[0])))];
     } else if (kind < 50) {
-        name = "F" + std::to_string(1 + Pick(random, 12));
+        name = "F" + std::to_string(1 + PickMonkeyNumber(random, 12));
     } else if (kind < 85) {
-        name = std::string(1, char('A' + Pick(random, 26)));
+        name = std::string(1, char('A' + PickMonkeyNumber(random, 26)));
     } else {
-        name = std::string(1, char('0' + Pick(random, 10)));
+        name = std::string(1, char('0' + PickMonkeyNumber(random, 10)));
     }
-    const int32_t modifier = Pick(random, 100);
+    const int32_t modifier = PickMonkeyNumber(random, 100);
     if (modifier < 10) {
         name = "Shift+" + name;
     } else if (modifier < 16) {
@@ -123,14 +123,14 @@ std::string MakeKeyName(platform::CCrtRandomStream& random)
     return name;
 }
 
-bool IsWindowShown(const char* className)
+bool IsMonkeyWindowShown(const char* className)
 {
     const MWin* window = FindPopupWindow(className);
     return window != nullptr && !MWin::IsHidden(window, true);
 }
 
 // A line the checks are about: an error, an assertion, a sanitizer's report.
-bool IsFailureLine(const std::string& line)
+bool IsMonkeyFailureLine(const std::string& line)
 {
     return line.find("ERROR: ") != std::string::npos || line.find("runtime error:") != std::string::npos ||
            line.find("ASSERT ERROR") != std::string::npos || line.find("Sanitizer") != std::string::npos;
@@ -138,13 +138,13 @@ bool IsFailureLine(const std::string& line)
 
 // Lines the allow list may never explain: the sanitizers' and the
 // monkey's own.
-bool IsAlwaysFailure(const std::string& line)
+bool IsMonkeyAlwaysFailure(const std::string& line)
 {
     return line.find("Sanitizer") != std::string::npos || line.find("runtime error:") != std::string::npos ||
            line.find("ERROR: monkey:") != std::string::npos;
 }
 
-bool ReadAllowList(const std::string& path, std::vector<std::regex>& patterns, std::vector<std::string>& texts)
+bool ReadMonkeyAllowList(const std::string& path, std::vector<std::regex>& patterns, std::vector<std::string>& texts)
 {
     std::ifstream file(path);
     if (!file) {
@@ -184,7 +184,7 @@ struct SMonkeyRun
     bool timeUp = false;              // a program stopped for the run's time
 };
 
-void ReportFailure(SMonkeyRun& run, const std::string& what)
+void ReportMonkeyFailure(SMonkeyRun& run, const std::string& what)
 {
     if (run.failed) {
         return;
@@ -200,7 +200,7 @@ void ReportFailure(SMonkeyRun& run, const std::string& what)
 }
 
 // One line of the part's program.
-void TakeLine(SMonkeyRun& run, const std::string& line, bool title, bool& stepsSeen)
+void TakeMonkeyLine(SMonkeyRun& run, const std::string& line, bool title, bool& stepsSeen)
 {
     static const std::string STEP = "monkey step ";
     if (run.failed) {
@@ -216,7 +216,7 @@ void TakeLine(SMonkeyRun& run, const std::string& line, bool title, bool& stepsS
         if (step != run.step) {
             run.step = step;
             (title ? run.titleSteps : run.gameSteps) += 1;
-            if (step % PROGRESS_STEPS == 0) {
+            if (step % MONKEY_PROGRESS_STEPS == 0) {
                 std::printf("monkey: step %d (%s)\n", step, title ? "title" : "game");
                 std::fflush(stdout);
             }
@@ -235,17 +235,17 @@ void TakeLine(SMonkeyRun& run, const std::string& line, bool title, bool& stepsS
             run.screens.insert(name);
         }
     }
-    if (line.find(TIME_UP) != std::string::npos) {
+    if (line.find(MONKEY_TIME_UP) != std::string::npos) {
         run.timeUp = true;
     }
-    if (!IsFailureLine(line)) {
+    if (!IsMonkeyFailureLine(line)) {
         if (line.compare(0, 8, "monkey: ") == 0) {
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);
         }
         return;
     }
-    if (!IsAlwaysFailure(line)) {
+    if (!IsMonkeyAlwaysFailure(line)) {
         for (const std::regex& pattern : run.allowed) {
             if (std::regex_search(line, pattern)) {
                 ++run.allowedLines;
@@ -254,9 +254,9 @@ void TakeLine(SMonkeyRun& run, const std::string& line, bool title, bool& stepsS
         }
     }
     std::printf("%s\n", line.c_str());
-    ReportFailure(run, "an unexplained error line");
+    ReportMonkeyFailure(run, "an unexplained error line");
     // A sanitizer ends the program itself once its report is written.
-    run.stopProgram = !IsAlwaysFailure(line) || line.find("ERROR: monkey:") != std::string::npos;
+    run.stopProgram = !IsMonkeyAlwaysFailure(line) || line.find("ERROR: monkey:") != std::string::npos;
 }
 
 // A click on a link (the title menu's, the help's) shows a web page with
@@ -264,7 +264,7 @@ void TakeLine(SMonkeyRun& run, const std::string& line, bool title, bool& stepsS
 // notes the address in the user folder's "monkey-pages.txt" instead of
 // starting a browser on the display the run plays on. False after an
 // "ERROR: " line.
-bool ShieldBrowser(const std::string& user)
+bool ShieldMonkeyBrowser(const std::string& user)
 {
     const std::string folder = user + "/monkey-bin";
     const std::string opener = folder + "/xdg-open";
@@ -287,7 +287,7 @@ bool ShieldBrowser(const std::string& user)
 
 // Runs one part's program to its end; its exit status, or 128 + the signal
 // that ended it, or -1 when it could not start.
-int RunPart(SMonkeyRun& run, int argc, char** argv, bool title, int32_t firstStep, int32_t count,
+int RunMonkeyProgram(SMonkeyRun& run, int argc, char** argv, bool title, int32_t firstStep, int32_t count,
             int32_t seconds, bool& stepsSeen)
 {
     std::vector<std::string> words(argv, argv + argc);
@@ -322,8 +322,8 @@ int RunPart(SMonkeyRun& run, int argc, char** argv, bool title, int32_t firstSte
     }
     close(channel[1]);
     std::string buffer;
-    int64_t lastOutput = NowMs();
-    const int64_t hardEnd = NowMs() + int64_t(seconds + CShellMonkey::MAX_START_SECONDS) * 1000;
+    int64_t lastOutput = MonkeyNowMs();
+    const int64_t hardEnd = MonkeyNowMs() + int64_t(seconds + CShellMonkey::MAX_START_SECONDS) * 1000;
     bool open = true;
     bool killed = false;
     while (open) {
@@ -335,26 +335,26 @@ int RunPart(SMonkeyRun& run, int argc, char** argv, bool title, int32_t firstSte
             if (got <= 0) {
                 open = false;
             } else {
-                lastOutput = NowMs();
+                lastOutput = MonkeyNowMs();
                 buffer.append(chunk, size_t(got));
                 size_t end = 0;
                 while ((end = buffer.find('\n')) != std::string::npos) {
-                    TakeLine(run, buffer.substr(0, end), title, stepsSeen);
+                    TakeMonkeyLine(run, buffer.substr(0, end), title, stepsSeen);
                     buffer.erase(0, end + 1);
                 }
             }
         } else if (ready < 0 && errno != EINTR) {
             open = false;
         }
-        const int64_t silentMs = NowMs() - lastOutput;
+        const int64_t silentMs = MonkeyNowMs() - lastOutput;
         const int64_t allowedMs =
-            int64_t(stepsSeen ? SILENT_SECONDS : CShellMonkey::MAX_START_SECONDS + SILENT_SECONDS) * 1000;
+            int64_t(stepsSeen ? MONKEY_SILENT_SECONDS : CShellMonkey::MAX_START_SECONDS + MONKEY_SILENT_SECONDS) * 1000;
         if (!killed && run.stopProgram) {
             kill(child, SIGKILL);
             killed = true;
         }
-        if (!killed && (silentMs > allowedMs || NowMs() > hardEnd)) {
-            ReportFailure(run, silentMs > allowedMs
+        if (!killed && (silentMs > allowedMs || MonkeyNowMs() > hardEnd)) {
+            ReportMonkeyFailure(run, silentMs > allowedMs
                                    ? "the program printed nothing for " + std::to_string(silentMs / 1000) +
                                          " s: it hangs past its watchdog"
                                    : "the program ran past the run's time");
@@ -363,7 +363,7 @@ int RunPart(SMonkeyRun& run, int argc, char** argv, bool title, int32_t firstSte
         }
     }
     if (!buffer.empty()) {
-        TakeLine(run, buffer, title, stepsSeen);
+        TakeMonkeyLine(run, buffer, title, stepsSeen);
     }
     close(channel[0]);
     int status = 0;
@@ -402,16 +402,16 @@ int ParseShellMonkeyOption(int argc, char** argv, int& i, SShellMonkeyOptions& o
         return 1;
     }
     if (std::strcmp(argument, "--steps") == 0 && hasValue) {
-        if (!ParseToolNumber(argv[++i], 2, MAX_STEPS, value)) {
-            std::fprintf(stderr, "ERROR: shellplay: --steps takes a number from 2 to %d\n", MAX_STEPS);
+        if (!ParseToolNumber(argv[++i], 2, MAX_MONKEY_STEPS, value)) {
+            std::fprintf(stderr, "ERROR: shellplay: --steps takes a number from 2 to %d\n", MAX_MONKEY_STEPS);
             return -1;
         }
         options.steps = int32_t(value);
         return 1;
     }
     if (std::strcmp(argument, "--monkey-seconds") == 0 && hasValue) {
-        if (!ParseToolNumber(argv[++i], 1, MAX_SECONDS, value)) {
-            std::fprintf(stderr, "ERROR: shellplay: --monkey-seconds takes a number from 1 to %d\n", MAX_SECONDS);
+        if (!ParseToolNumber(argv[++i], 1, MAX_MONKEY_SECONDS, value)) {
+            std::fprintf(stderr, "ERROR: shellplay: --monkey-seconds takes a number from 1 to %d\n", MAX_MONKEY_SECONDS);
             return -1;
         }
         options.seconds = int32_t(value);
@@ -426,9 +426,9 @@ int ParseShellMonkeyOption(int argc, char** argv, int& i, SShellMonkeyOptions& o
         int64_t first = 0;
         int64_t count = 0;
         int64_t seconds = 0;
-        if ((part != "title" && part != "game") || !ParseToolNumber(argv[i + 2], 1, MAX_STEPS, first) ||
-            !ParseToolNumber(argv[i + 3], 1, MAX_STEPS, count) ||
-            !ParseToolNumber(argv[i + 4], 1, MAX_SECONDS, seconds)) {
+        if ((part != "title" && part != "game") || !ParseToolNumber(argv[i + 2], 1, MAX_MONKEY_STEPS, first) ||
+            !ParseToolNumber(argv[i + 3], 1, MAX_MONKEY_STEPS, count) ||
+            !ParseToolNumber(argv[i + 4], 1, MAX_MONKEY_SECONDS, seconds)) {
             std::fprintf(stderr, "ERROR: shellplay: --monkey-run takes title|game FIRST COUNT SECONDS\n");
             return -1;
         }
@@ -448,20 +448,20 @@ int SuperviseShellMonkey(const SShellMonkeyOptions& options, int argc, char** ar
     SMonkeyRun run;
     run.options = &options;
     std::vector<std::string> allowTexts;
-    if (!options.allowPath.empty() && !ReadAllowList(options.allowPath, run.allowed, allowTexts)) {
+    if (!options.allowPath.empty() && !ReadMonkeyAllowList(options.allowPath, run.allowed, allowTexts)) {
         return 2;
     }
-    if (!ShieldBrowser(user)) {
+    if (!ShieldMonkeyBrowser(user)) {
         return 2;
     }
-    const int64_t end = NowMs() + int64_t(options.seconds) * 1000;
+    const int64_t end = MonkeyNowMs() + int64_t(options.seconds) * 1000;
     const int32_t titleSteps = options.steps / 2;
     int32_t next = 1;
     int32_t idle = 0;
     bool timeUp = false;
     bool first = true;
     while (next <= options.steps && !run.failed) {
-        const int64_t leftMs = end - NowMs();
+        const int64_t leftMs = end - MonkeyNowMs();
         if (leftMs < 1000 || run.timeUp) {
             timeUp = true;
             break;
@@ -477,7 +477,7 @@ int SuperviseShellMonkey(const SShellMonkeyOptions& options, int argc, char** ar
         std::filesystem::remove(user + "/debug.err", error);
         bool stepsSeen = false;
         const int32_t before = run.step;
-        const int status = RunPart(run, argc, argv, title, next, count, int32_t(leftMs / 1000), stepsSeen);
+        const int status = RunMonkeyProgram(run, argc, argv, title, next, count, int32_t(leftMs / 1000), stepsSeen);
         if (run.failed) {
             break;
         }
@@ -485,11 +485,11 @@ int SuperviseShellMonkey(const SShellMonkeyOptions& options, int argc, char** ar
             return 2;
         }
         if (status > 128) {
-            ReportFailure(run, "the program died of signal " + std::to_string(status - 128));
+            ReportMonkeyFailure(run, "the program died of signal " + std::to_string(status - 128));
             break;
         }
         if (status != 0) {
-            ReportFailure(run, "the program ended with status " + std::to_string(status));
+            ReportMonkeyFailure(run, "the program ended with status " + std::to_string(status));
             break;
         }
         next = std::max(next, run.step + 1);
@@ -497,14 +497,14 @@ int SuperviseShellMonkey(const SShellMonkeyOptions& options, int argc, char** ar
             next = titleSteps + 1;
         }
         if (run.step == before) {
-            if (++idle >= MAX_IDLE_PROGRAMS) {
-                ReportFailure(run, std::to_string(idle) + " programs in a row ended before their first input");
+            if (++idle >= MAX_IDLE_MONKEY_PROGRAMS) {
+                ReportMonkeyFailure(run, std::to_string(idle) + " programs in a row ended before their first input");
                 break;
             }
         } else {
             idle = 0;
         }
-        if (NowMs() >= end && next <= options.steps) {
+        if (MonkeyNowMs() >= end && next <= options.steps) {
             timeUp = true;
         }
     }
@@ -519,7 +519,7 @@ CShellMonkey::CShellMonkey(const SShellMonkeyOptions& options, int64_t timeStepM
 {
     m_FrameWait.SetTimeStep(timeStepMs);
     m_Step.store(options.firstStep - 1);
-    m_LastPassMs.store(NowMs());
+    m_LastPassMs.store(MonkeyNowMs());
     m_Watchdog = std::thread([this] { Watch(); });
 }
 
@@ -533,7 +533,7 @@ CShellMonkey::~CShellMonkey()
 
 void CShellMonkey::OnPass(CBasicGameShell& shell)
 {
-    m_LastPassMs.store(NowMs());
+    m_LastPassMs.store(MonkeyNowMs());
     if (!m_Seeded) {
         // As the script's seed: the game's numbers and a new world's map and
         // start time hang on the seed, not on the clock.
@@ -547,10 +547,10 @@ void CShellMonkey::OnPass(CBasicGameShell& shell)
     m_FrameWait.ApplyTimeStep(shell);
     if (m_Closing) {
         ++m_ClosingFrames;
-        if (m_ClosingFrames % CLOSE_REPEAT_FRAMES == 0 && shell.GetWindow() != nullptr) {
+        if (m_ClosingFrames % MONKEY_CLOSE_REPEAT_FRAMES == 0 && shell.GetWindow() != nullptr) {
             platform::PostMessage(shell.GetWindow(), platform::WM_CLOSE, 0, 0);
         }
-        if (m_ClosingFrames > CLOSE_MAX_FRAMES) {
+        if (m_ClosingFrames > MONKEY_CLOSE_MAX_FRAMES) {
             platform::PostQuitMessage(0);
         }
         return;
@@ -558,7 +558,7 @@ void CShellMonkey::OnPass(CBasicGameShell& shell)
     ReadLog();
     const auto elapsed = std::chrono::steady_clock::now() - m_Start;
     if (elapsed > std::chrono::seconds(m_Options.runSeconds)) {
-        Close(shell, TIME_UP);
+        Close(shell, MONKEY_TIME_UP);
         return;
     }
     if (!m_Shown) {
@@ -586,7 +586,7 @@ void CShellMonkey::OnPass(CBasicGameShell& shell)
             return;
         }
         const int32_t step = m_Options.firstStep + m_Done;
-        if (m_Done % SCREEN_NOTE_STEPS == 0) {
+        if (m_Done % MONKEY_SCREEN_NOTE_STEPS == 0) {
             NoteScreens();
         }
         ++m_Done;
@@ -624,39 +624,39 @@ SShellMonkeyStep CShellMonkey::MakeStep(platform::CCrtRandomStream& random, int3
     width = std::max(width, 1);
     height = std::max(height, 1);
     SShellMonkeyStep step;
-    const int32_t x = Pick(random, width);
-    const int32_t y = Pick(random, height);
-    const int32_t kind = Pick(random, 100);
+    const int32_t x = PickMonkeyNumber(random, width);
+    const int32_t y = PickMonkeyNumber(random, height);
+    const int32_t kind = PickMonkeyNumber(random, 100);
     if (kind < 20) {
-        step.inputs.push_back(MakeInput("move " + Point(x, y)));
+        step.inputs.push_back(MakeMonkeyInput("move " + MonkeyPoint(x, y)));
     } else if (kind < 44) {
-        step.inputs.push_back(MakeInput("click left " + Point(x, y)));
+        step.inputs.push_back(MakeMonkeyInput("click left " + MonkeyPoint(x, y)));
     } else if (kind < 50) {
-        step.inputs.push_back(MakeInput("click right " + Point(x, y)));
+        step.inputs.push_back(MakeMonkeyInput("click right " + MonkeyPoint(x, y)));
     } else if (kind < 54) {
-        step.inputs.push_back(MakeInput("doubleclick left " + Point(x, y)));
+        step.inputs.push_back(MakeMonkeyInput("doubleclick left " + MonkeyPoint(x, y)));
     } else if (kind < 60) {
         // A drag: the button held over frames, as a hand moves.
-        const int32_t toX = Pick(random, width);
-        const int32_t toY = Pick(random, height);
-        step.inputs.push_back(MakeInput("press left " + Point(x, y)));
-        step.inputs.push_back(MakeInput("move " + Point((x + toX) / 2, (y + toY) / 2)));
-        step.inputs.push_back(MakeInput("move " + Point(toX, toY)));
-        step.inputs.push_back(MakeInput("release left " + Point(toX, toY)));
+        const int32_t toX = PickMonkeyNumber(random, width);
+        const int32_t toY = PickMonkeyNumber(random, height);
+        step.inputs.push_back(MakeMonkeyInput("press left " + MonkeyPoint(x, y)));
+        step.inputs.push_back(MakeMonkeyInput("move " + MonkeyPoint((x + toX) / 2, (y + toY) / 2)));
+        step.inputs.push_back(MakeMonkeyInput("move " + MonkeyPoint(toX, toY)));
+        step.inputs.push_back(MakeMonkeyInput("release left " + MonkeyPoint(toX, toY)));
     } else if (kind < 65) {
-        const int32_t notches = 1 + Pick(random, 3);
-        step.inputs.push_back(MakeInput("move " + Point(x, y)));
-        step.inputs.push_back(MakeInput("wheel " + std::to_string(Pick(random, 2) == 0 ? notches : -notches)));
+        const int32_t notches = 1 + PickMonkeyNumber(random, 3);
+        step.inputs.push_back(MakeMonkeyInput("move " + MonkeyPoint(x, y)));
+        step.inputs.push_back(MakeMonkeyInput("wheel " + std::to_string(PickMonkeyNumber(random, 2) == 0 ? notches : -notches)));
     } else if (kind < 97) {
-        step.inputs.push_back(MakeInput("key " + MakeKeyName(random)));
+        step.inputs.push_back(MakeMonkeyInput("key " + MakeMonkeyKeyName(random)));
     } else {
         std::string text;
-        const int32_t length = 1 + Pick(random, 8);
+        const int32_t length = 1 + PickMonkeyNumber(random, 8);
         for (int32_t index = 0; index < length; ++index) {
-            const int32_t letter = Pick(random, 36);
+            const int32_t letter = PickMonkeyNumber(random, 36);
             text += letter < 26 ? char('a' + letter) : char('0' + letter - 26);
         }
-        step.inputs.push_back(MakeInput("type " + text));
+        step.inputs.push_back(MakeMonkeyInput("type " + text));
     }
     return step;
 }
@@ -677,7 +677,7 @@ uint32_t CShellMonkey::MakeStepSeed(uint32_t seed, int32_t step)
 bool CShellMonkey::IsPartShown() const
 {
     if (m_Options.title) {
-        return IsWindowShown(COrvanePopupManager::GetKindWindowName(POPUP_KIND_TITLE));
+        return IsMonkeyWindowShown(COrvanePopupManager::GetKindWindowName(POPUP_KIND_TITLE));
     }
     const CWorld* world = GetWorld();
     return world != nullptr && GetShellGameContext().IsWorldRunning() && world->IsGameRunning != 0 &&
@@ -728,7 +728,7 @@ void CShellMonkey::ReadLog()
     while ((end = m_LogPart.find('\n')) != std::string::npos) {
         const std::string line = m_LogPart.substr(0, end);
         m_LogPart.erase(0, end + 1);
-        if (IsFailureLine(line)) {
+        if (IsMonkeyFailureLine(line)) {
             std::printf("monkey log: %s\n", line.c_str());
         }
     }
@@ -763,7 +763,7 @@ void CShellMonkey::NoteScreens()
 {
     for (int32_t kind = 0; kind < COrvanePopupManager::KIND_COUNT; ++kind) {
         const char* name = COrvanePopupManager::GetKindWindowName(kind);
-        if (name != nullptr && name[0] != '\0' && IsWindowShown(name)) {
+        if (name != nullptr && name[0] != '\0' && IsMonkeyWindowShown(name)) {
             m_Screens.insert(name);
         }
     }
@@ -773,7 +773,7 @@ void CShellMonkey::Watch()
 {
     while (!m_Stop.load()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        if (!m_Armed.load() || NowMs() - m_LastPassMs.load() < int64_t(HANG_SECONDS) * 1000) {
+        if (!m_Armed.load() || MonkeyNowMs() - m_LastPassMs.load() < int64_t(HANG_SECONDS) * 1000) {
             continue;
         }
         std::fprintf(stderr, "ERROR: monkey: no frame for %d s after step %d: the program hangs\n", HANG_SECONDS,
