@@ -1,5 +1,6 @@
 #include "game/City/UnitInTraining.h"
 
+#include "platform/os/CrtRandom.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/Core/SmartPtr.h"
@@ -79,6 +80,10 @@ CUnitInTraining* CUnitInTraining::CreatePreview(CUnitType* unitType, CCity* city
     if (unitType == nullptr) {
         return nullptr;
     }
+    // A unit made to be shown: its making draws for the rules, which must
+    // not move the game's numbers that a game played without the screen
+    // draws the same.
+    const platform::CCrtRandStateScope gameStream;
     CMobileGameObject* object = CreateUnlistedUnitObject(TRAINING_PLACEHOLDER_NAME, unitType, grouping);
     CUnit* unit = dynamic_cast<CUnit*>(object);
     if (unit == nullptr) {

@@ -1,5 +1,6 @@
 #include "game/Events/GameOrderRecorder.h"
 
+#include "platform/os/CrtRandom.h"
 #include "engine/Core/ThreadChecks.h"
 
 #include <atomic>
@@ -9,6 +10,11 @@ namespace
 std::atomic<IGameOrderRecorder*> g_Recorder{nullptr};
 // Game thread only: the scopes of other threads are not counted.
 int32_t g_WorldStepDepth = 0;
+// KeepGameNumbersInWorldSteps: on, and the generator as the last outermost
+// step left it (once one has ended).
+bool g_KeepNumbers = false;
+bool g_HaveStepNumbers = false;
+uint32_t g_StepNumbers = 0;
 
 IGameOrderRecorder* GetRecorderOnGameThread()
 {
@@ -20,6 +26,15 @@ IGameOrderRecorder* GetRecorderOnGameThread()
 void SetGameOrderRecorder(IGameOrderRecorder* recorder)
 {
     g_Recorder.store(recorder);
+    if (recorder == nullptr) {
+        KeepGameNumbersInWorldSteps(false);
+    }
+}
+
+void KeepGameNumbersInWorldSteps(bool keep)
+{
+    g_KeepNumbers = keep;
+    g_HaveStepNumbers = false;
 }
 
 void NotifyNewGameStarted()
@@ -62,15 +77,24 @@ void NotifyEventsDelivered()
 
 CWorldStepScope::CWorldStepScope() : m_Counted(IsGameThread())
 {
-    if (m_Counted) {
-        ++g_WorldStepDepth;
+    if (!m_Counted) {
+        return;
     }
+    if (g_WorldStepDepth == 0 && g_KeepNumbers && g_HaveStepNumbers) {
+        platform::CrtSrand(g_StepNumbers);
+    }
+    ++g_WorldStepDepth;
 }
 
 CWorldStepScope::~CWorldStepScope()
 {
-    if (m_Counted) {
-        --g_WorldStepDepth;
+    if (!m_Counted) {
+        return;
+    }
+    --g_WorldStepDepth;
+    if (g_WorldStepDepth == 0 && g_KeepNumbers) {
+        g_StepNumbers = platform::CrtRandState();
+        g_HaveStepNumbers = true;
     }
 }
 

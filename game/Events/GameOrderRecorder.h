@@ -51,6 +51,15 @@ void NotifyTurnSeedsDrawn();
 void NotifyWorldFrame();
 void NotifyEventsDelivered();
 
+// While on (a recorded game from its saved start, and its replay), the game
+// thread's random numbers belong to the world's steps alone: the outermost
+// step puts the generator back where the last one left it, so that what
+// the program draws between the steps for the eye or the ear (a sound's
+// variant, a preview's figure, the map's shades) does not move the game's
+// numbers, which a headless game that draws none of them then draws alike.
+// Off by default; switched off with the recorder. Game thread.
+void KeepGameNumbersInWorldSteps(bool keep);
+
 // Marks the world's own work on the game thread for as long as it lives;
 // scopes nest. On other threads it does nothing.
 class CWorldStepScope

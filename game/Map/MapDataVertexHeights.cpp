@@ -507,6 +507,10 @@ void CMapData::RequestTilePropLookUpdate(uint32_t x, uint32_t y) const
 void CMapData::Update(float seconds)
 {
     if (m_ChangePending != 0) {
+        // The changed tiles' vertices are for the eye: their shades and rims
+        // must not move the game's numbers, which a game played without a
+        // map view draws the same.
+        const platform::CCrtRandStateScope gameStream;
         for (uint32_t y = 0; y < m_Height && !m_ChangedTiles.empty(); ++y) {
             for (uint32_t x = 0; x < m_Width; ++x) {
                 uint8_t& changed = m_ChangedTiles[TileKey(x, y)];

@@ -1,6 +1,6 @@
 #include "game/Shell/InterfaceSounds.h"
 
-#include "platform/os/CrtRandom.h"
+#include "engine/Core/RandomHelpers.h"
 #include "game/Shell/IGamePresentation.h"
 
 #include <cstdio>
@@ -23,9 +23,11 @@ void PlayNumberedInterfaceSound(const char* pattern, int32_t number)
     PlayInterfaceSoundFlagged(name);
 }
 
+// What the player only hears draws from the presentation's numbers: a
+// click in a game's handler must not move the game's.
 int32_t DrawInterfaceSoundNumber(int32_t count)
 {
-    return int32_t(platform::CrtRand() % count) + 1;
+    return int32_t(PresentationRand() % count) + 1;
 }
 } // namespace
 

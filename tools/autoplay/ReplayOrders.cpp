@@ -199,6 +199,8 @@ bool CReplayOrders::StartGame(bool threadedTurns)
     m_Frame = m_StartFrame;
     m_Deliveries = m_StartDeliveries;
     SetGameUpdateFrameCounter(int32_t(m_StartUpdateCounter));
+    // The numbers as the recorded game drew them from its start on.
+    KeepGameNumbersInWorldSteps(true);
     GetWorld()->FrameCounter = int32_t(m_StartWorldCounter);
     return true;
 }
@@ -226,6 +228,13 @@ int32_t CReplayOrders::RunUntilNextTurn(uint32_t maxFrames)
         } else {
             const uint64_t frame = m_Frame;
             GameUpdate(FRAME_SECONDS);
+            // The main screen's resource bar reads the local player's
+            // figures a turn as it refreshes, which works them out again
+            // once they are stale; the history of the turn's end takes
+            // them as they were last worked out.
+            if (CPlayer* local = world->GetLocalPlayer()) {
+                local->GetResourcePerTurn("Gold", 0);
+            }
             if (m_Frame == frame) {
                 // The update did not reach the world: it stands still.
                 EchoDebugMessage("ERROR: autoplay: the replayed game's world did not update at frame %llu",

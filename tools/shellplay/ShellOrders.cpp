@@ -80,6 +80,8 @@ void CShellOrders::Close()
 
 void CShellOrders::OnNewGameStarted()
 {
+    // A new game's start is the recorded game's once it is saved.
+    KeepGameNumbersInWorldSteps(false);
     m_Frame = 0;
     m_Deliveries = 0;
     m_GameStarted = false;
@@ -109,6 +111,9 @@ void CShellOrders::OnPass()
     WriteLine("start " + std::filesystem::path(m_StartPath).filename().string() + " " + FormatMoment() + " " +
               std::to_string(GetGameUpdateFrameCounter()) + " " + std::to_string(GetWorld()->FrameCounter));
     m_GameStarted = true;
+    // From here on what the screens draw for the eye leaves the game's
+    // numbers alone, as the replay's game draws none of it.
+    KeepGameNumbersInWorldSteps(true);
 }
 
 void CShellOrders::OnOrderPosted(uint32_t targetID, const CEvent& event)
