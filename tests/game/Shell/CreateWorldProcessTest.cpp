@@ -160,3 +160,24 @@ TEST_F(CreateWorldProcessTest, ACampaignStartedNewShowsNothingAndLoadedShowsTheG
     ASSERT_TRUE(GetShellGameContext().IsCampaign());
     EXPECT_EQ(CountCalls(loaded, "PlayLayeredMusicGroup"), 1u) << "shown, with its music";
 }
+
+// A game loaded before any other was played in the program (the title
+// menu's Load at the start) is in progress as a new one is: the map view's
+// camera and the screens that wait for a game take it up only then.
+TEST_F(CreateWorldProcessTest, AGameLoadedBeforeAnyOtherIsInProgress)
+{
+    CScopedRecordingPresentation recording;
+    ASSERT_EQ(StartCampaignProcess("Highmoor_Campaign1"), 1);
+    RunUntilStarted(recording.m_Presentation);
+    ASSERT_NE(GetWorld(), nullptr);
+    const std::string path = m_User.File("first.sav");
+    ASSERT_EQ(SaveGameFile(path.c_str()), 1);
+    // As the program stands at its start: no game played yet.
+    GetShellGameContext().ClearCurrentGame();
+    ASSERT_FALSE(GetShellGameContext().IsGameInProgress());
+    ASSERT_EQ(LoadSavedGame(path.c_str()), 1);
+    EXPECT_TRUE(GetShellGameContext().IsGameInProgress());
+    RunUntilStarted(recording.m_Presentation);
+    ASSERT_NE(GetWorld(), nullptr);
+    EXPECT_TRUE(GetShellGameContext().IsGameInProgress()) << "the loaded game is still in progress once shown";
+}
