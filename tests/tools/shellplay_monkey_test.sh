@@ -20,9 +20,9 @@ source "$(dirname "$0")/../program/program_test_common.sh"
 # their scripted screens; here the sanitizers look for memory errors.
 if [ -n "${ASAN_OPTIONS:-}" ]; then
     export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
-    seconds=900
+    seconds=1100
 else
-    seconds=400
+    seconds=600
 fi
 
 # The "ERROR: " lines random input explains, one extended regular
