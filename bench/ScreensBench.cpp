@@ -891,6 +891,8 @@ int main(int argc, char** argv)
         failure = "the save " + save + " is not a file";
     }
     if (!failure.empty()) {
+        // Printed too: the filter may leave the skipped row out.
+        std::fprintf(stderr, "ERROR: %s: %s\n", SCREENS_BENCH, failure.c_str());
         g_Run.skipReason = failure;
         benchmark::RegisterBenchmark("BM_ScreenFrames", &SkipScreensBenchRow)->Iterations(1);
         benchmark::RunSpecifiedBenchmarks(&reporter);
