@@ -228,10 +228,14 @@ void CShellScriptRunner::OnPass(CBasicGameShell& shell)
     CShellTitleRoad::FixGameStartTime(GetWorld(), m_Options.seed);
     if (m_Options.inlineTurns) {
         // Every pass, for the world a load or a new game builds anew; the
-        // mode changes only between turns.
+        // mode changes only between turns, or before a game runs, so that
+        // a game the set-up screens start plays its first turn inline too
+        // (threaded, the computer players' first moves differ run to run).
         CWorld* world = GetWorld();
-        if (world != nullptr && !world->IsInlineTurnProcessing() && world->WorldReady.load() != 0 &&
-            world->EndTurnPosted.load() == 0) {
+        const bool betweenTurns = world != nullptr && ((world->IsGameRunning == 0 && world->IsWorldInitialized == 0) ||
+                                                       (world->WorldReady.load() != 0 &&
+                                                        world->EndTurnPosted.load() == 0));
+        if (betweenTurns && !world->IsInlineTurnProcessing()) {
             world->SetInlineTurnProcessing(true);
         }
     }
