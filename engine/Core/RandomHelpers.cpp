@@ -27,6 +27,31 @@ float PresentationRandomFloatInRange(float min, float max)
     return min + (max - min) * draw / float(platform::CRT_RAND_MAX);
 }
 
+namespace
+{
+bool g_EyeDrawsApart = false;
+} // namespace
+
+void SetEyeDrawsApart(bool apart)
+{
+    g_EyeDrawsApart = apart;
+}
+
+bool AreEyeDrawsApart()
+{
+    return g_EyeDrawsApart;
+}
+
+int EyeRand()
+{
+    return g_EyeDrawsApart ? PresentationRand() : platform::CrtRand();
+}
+
+float EyeRandomFloatInRange(float min, float max)
+{
+    return g_EyeDrawsApart ? PresentationRandomFloatInRange(min, max) : RandomFloatInRange(min, max);
+}
+
 void SeedPresentationRandom(uint32_t seed)
 {
     t_PresentationRandom.Seed(seed);

@@ -17,6 +17,20 @@ int PresentationRand();
 // min + (max - min) * r / 32767 for one PresentationRand draw r.
 float PresentationRandomFloatInRange(float min, float max);
 void SeedPresentationRandom(uint32_t seed);
+
+// Draws for the eye or the ear that older code takes from the thread's
+// generator (a character's blinks, an interface click's variant, a preview
+// unit's making, the map's changed vertices): they take the presentation's
+// numbers while a game's orders are recorded or replayed (the game thread's
+// numbers then belong to the world's steps alone, game/Events/
+// GameOrderRecorder.h), and the thread's otherwise, as the games of the
+// recorded transcripts drew them. Set on the game thread.
+void SetEyeDrawsApart(bool apart);
+bool AreEyeDrawsApart();
+// PresentationRand while apart, CrtRand otherwise.
+int EyeRand();
+// The same for RandomFloatInRange.
+float EyeRandomFloatInRange(float min, float max);
 // SeedPresentationRandom of it continues the sequence where it was taken.
 uint32_t GetPresentationRandomState();
 

@@ -2,6 +2,7 @@
 
 #include "platform/os/CrtRandom.h"
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/RandomHelpers.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/City/City.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <optional>
 
 namespace
 {
@@ -80,10 +82,12 @@ CUnitInTraining* CUnitInTraining::CreatePreview(CUnitType* unitType, CCity* city
     if (unitType == nullptr) {
         return nullptr;
     }
-    // A unit made to be shown: its making draws for the rules, which must
-    // not move the game's numbers that a game played without the screen
-    // draws the same.
-    const platform::CCrtRandStateScope gameStream;
+    // A unit made to be shown: its making draws for the rules, which leave
+    // a recorded game's numbers alone (RandomHelpers.h).
+    std::optional<platform::CCrtRandStateScope> gameStream;
+    if (AreEyeDrawsApart()) {
+        gameStream.emplace();
+    }
     CMobileGameObject* object = CreateUnlistedUnitObject(TRAINING_PLACEHOLDER_NAME, unitType, grouping);
     CUnit* unit = dynamic_cast<CUnit*>(object);
     if (unit == nullptr) {

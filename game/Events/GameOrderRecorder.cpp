@@ -1,6 +1,7 @@
 #include "game/Events/GameOrderRecorder.h"
 
 #include "platform/os/CrtRandom.h"
+#include "engine/Core/RandomHelpers.h"
 #include "engine/Core/ThreadChecks.h"
 
 #include <atomic>
@@ -35,12 +36,20 @@ void KeepGameNumbersInWorldSteps(bool keep)
 {
     g_KeepNumbers = keep;
     g_HaveStepNumbers = false;
+    SetEyeDrawsApart(keep);
 }
 
 void NotifyNewGameStarted()
 {
     if (IGameOrderRecorder* recorder = GetRecorderOnGameThread()) {
         recorder->OnNewGameStarted();
+    }
+}
+
+void NotifySavedGameLoaded(const std::string& path)
+{
+    if (IGameOrderRecorder* recorder = GetRecorderOnGameThread()) {
+        recorder->OnSavedGameLoaded(path);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class CEvent;
 
@@ -26,6 +27,9 @@ public:
     // StartNewGame built a new game (not a saved one): its world is
     // complete, no frame has run yet.
     virtual void OnNewGameStarted() = 0;
+    // StartNewGame rebuilt a saved game (a load through the dialogs) from
+    // the file at path: its world is complete, no frame has run yet.
+    virtual void OnSavedGameLoaded(const std::string& path) = 0;
     // A post made outside every world step, before the centre takes it.
     virtual void OnOrderPosted(uint32_t targetID, const CEvent& event) = 0;
     // The end of a turn, before the game thread draws the turn's seeds from
@@ -45,6 +49,7 @@ public:
 void SetGameOrderRecorder(IGameOrderRecorder* recorder);
 // Each tells the recorder, when one is set and the caller is the game thread.
 void NotifyNewGameStarted();
+void NotifySavedGameLoaded(const std::string& path);
 // Also nothing inside a world step.
 void NotifyOrderPosted(uint32_t targetID, const CEvent& event);
 void NotifyTurnSeedsDrawn();
@@ -56,8 +61,10 @@ void NotifyEventsDelivered();
 // step puts the generator back where the last one left it, so that what
 // the program draws between the steps for the eye or the ear (a sound's
 // variant, a preview's figure, the map's shades) does not move the game's
-// numbers, which a headless game that draws none of them then draws alike.
-// Off by default; switched off with the recorder. Game thread.
+// numbers, which a headless game that draws none of them then draws alike;
+// the eye's draws within the steps take the presentation's numbers
+// (SetEyeDrawsApart, engine/Core/RandomHelpers.h). Off by default; switched
+// off with the recorder. Game thread.
 void KeepGameNumbersInWorldSteps(bool keep);
 
 // Marks the world's own work on the game thread for as long as it lives;

@@ -101,7 +101,7 @@ CCharacterGraphic::CCharacterGraphic(const char* modelFile, const char* skeleton
                                      int32_t noAnimation)
     : COrvaneAnimationNode(CharacterOrEmpty(modelFile), skeletonFile, CharacterOrEmpty(effectFile), noAnimation),
       CFOWColorFadeNode(GFXColorValue{0.2f, 0.2f, 0.2f, 1.0f}),
-      m_BlinkTimer(PresentationRandomFloatInRange(CHARACTER_BLINK_MIN_SECONDS, CHARACTER_BLINK_MAX_SECONDS)),
+      m_BlinkTimer(EyeRandomFloatInRange(CHARACTER_BLINK_MIN_SECONDS, CHARACTER_BLINK_MAX_SECONDS)),
       m_ClothShadowRotation(-CHARACTER_TWO_PI / 4.0f)
 {
     CResourceManagerRef guard;
@@ -277,7 +277,7 @@ void CCharacterGraphic::UpdateBlink(float seconds)
         m_BlinkTimer = CHARACTER_BLINK_STEP_SECONDS;
     } else {
         m_BlinkState = 0;
-        m_BlinkTimer = PresentationRandomFloatInRange(CHARACTER_BLINK_MIN_SECONDS, CHARACTER_BLINK_MAX_SECONDS);
+        m_BlinkTimer = EyeRandomFloatInRange(CHARACTER_BLINK_MIN_SECONDS, CHARACTER_BLINK_MAX_SECONDS);
     }
 }
 

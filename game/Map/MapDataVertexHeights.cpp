@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 // Base heights of a tile's vertices. The tile's own terrain and its eight
 // neighbours give nine control heights (corners, edge midpoints and centre,
@@ -508,9 +509,12 @@ void CMapData::Update(float seconds)
 {
     if (m_ChangePending != 0) {
         // The changed tiles' vertices are for the eye: their shades and rims
-        // must not move the game's numbers, which a game played without a
-        // map view draws the same.
-        const platform::CCrtRandStateScope gameStream;
+        // leave a recorded game's numbers alone (RandomHelpers.h), whether a
+        // map view or the world's frame asked for them first.
+        std::optional<platform::CCrtRandStateScope> gameStream;
+        if (AreEyeDrawsApart()) {
+            gameStream.emplace();
+        }
         for (uint32_t y = 0; y < m_Height && !m_ChangedTiles.empty(); ++y) {
             for (uint32_t x = 0; x < m_Width; ++x) {
                 uint8_t& changed = m_ChangedTiles[TileKey(x, y)];

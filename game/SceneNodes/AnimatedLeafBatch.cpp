@@ -93,7 +93,7 @@ bool CAnimatedLeafBatch::QueryInterface(uint32_t interfaceId, void** out)
 void CAnimatedLeafBatch::Initialize(IScene* scene)
 {
     CBillboardBatch::Initialize(scene);
-    SetRunningTime(PresentationRandomFloatInRange(0.0f, LEAF_BATCH_START_SPREAD));
+    SetRunningTime(EyeRandomFloatInRange(0.0f, LEAF_BATCH_START_SPREAD));
 }
 
 HRESULT CAnimatedLeafBatch::InitializeInstanceDataArray()

@@ -243,6 +243,7 @@ int StartNewGame()
     }
     CSaveArchive* pending = GetPendingSavedGame();
     const bool fromSavedGame = pending != nullptr;
+    const std::string savedGamePath = pending != nullptr ? pending->GetPath() : std::string();
     CMapSettings* mapSettings = pending != nullptr && world->MapSettings != nullptr ? world->MapSettings
                                                                                     : GetShellGameContext().GetMapSettings();
     if (mapSettings == nullptr) {
@@ -326,6 +327,8 @@ int StartNewGame()
     AnnounceGameInitializationComplete(*world);
     if (!fromSavedGame) {
         NotifyNewGameStarted();
+    } else {
+        NotifySavedGameLoaded(savedGamePath);
     }
     // The other players' events waited for this world; they apply now.
     if (GetGameContext().IsMultiplayer()) {

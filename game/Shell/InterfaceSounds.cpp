@@ -23,11 +23,11 @@ void PlayNumberedInterfaceSound(const char* pattern, int32_t number)
     PlayInterfaceSoundFlagged(name);
 }
 
-// What the player only hears draws from the presentation's numbers: a
-// click in a game's handler must not move the game's.
+// What the player only hears (a click in a game's handler) leaves a
+// recorded game's numbers alone (RandomHelpers.h).
 int32_t DrawInterfaceSoundNumber(int32_t count)
 {
-    return int32_t(PresentationRand() % count) + 1;
+    return int32_t(EyeRand() % count) + 1;
 }
 } // namespace
 

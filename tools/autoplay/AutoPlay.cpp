@@ -789,6 +789,11 @@ int Play(const SOptions& given)
                     std::printf("replay: the recording ends in turn %d\n", int(world->TurnNumber));
                     break;
                 }
+                if (started == CReplayOrders::GAME_LOADED) {
+                    world = GetWorld();
+                    diplomacy.Start(*world);
+                    continue;
+                }
             }
             const int64_t ticks = platform::GetPerformanceCounter() - start;
             const STurnWork work = TakeTurnWork();

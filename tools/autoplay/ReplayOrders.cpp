@@ -165,6 +165,20 @@ bool CReplayOrders::Load(const std::string& path, std::string& errorOut)
                 return false;
             }
             m_SeedStates[turn] = state;
+        } else if (kind == "load" && rest.size() == 5 && started) {
+            SAction load;
+            load.kind = SAction::EKind::Load;
+            load.line = line;
+            uint64_t counter = 0;
+            uint32_t unused = 0;
+            if (!ParseTurn(rest[0], load.turn) || !ParseMoment(rest[1], rest[2], load.frame, load.delivery) ||
+                !ParseMoment(rest[3], "0", counter, unused)) {
+                errorOut = where + "load takes TURN FRAME DELIVERY WORLD FILE";
+                return false;
+            }
+            load.target = uint32_t(counter);
+            load.name = (std::filesystem::path(path).parent_path() / rest[4]).string();
+            m_Actions.push_back(std::move(load));
         } else if (kind == "ticks" && rest.size() == 2 && started) {
             uint64_t frame = 0;
             uint32_t count = 0;
@@ -174,7 +188,7 @@ bool CReplayOrders::Load(const std::string& path, std::string& errorOut)
             }
             m_Ticks[frame] = count;
         } else {
-            errorOut = where + "'" + text + "' is no line of an orders file here (start, order, seeds, digest, ticks)";
+            errorOut = where + "'" + text + "' is no line of an orders file here (start, order, seeds, digest, load, ticks)";
             return false;
         }
     }
@@ -189,6 +203,7 @@ bool CReplayOrders::StartGame(bool threadedTurns)
 {
     // The recorder hears the game thread alone: here the one that plays.
     RecordGameThread();
+    m_ThreadedTurns = threadedTurns;
     SetGameOrderRecorder(this);
     m_Recording = true;
     if (LoadHeadlessGame(m_StartSave.c_str(), threadedTurns) == 0) {
@@ -216,6 +231,10 @@ int32_t CReplayOrders::RunUntilNextTurn(uint32_t maxFrames)
     while (m_Frame < lastFrame) {
         if (!ActUpTo(m_Frame, m_Deliveries)) {
             return -1;
+        }
+        if (m_Loaded) {
+            m_Loaded = false;
+            return GAME_LOADED;
         }
         if (IsAtEnd()) {
             return RECORDING_ENDED;
@@ -262,10 +281,31 @@ bool CReplayOrders::ActUpTo(uint64_t frame, uint32_t deliveries)
         ++m_NextAction;
         if (action.kind == SAction::EKind::Digest) {
             CompareDigest(action);
+        } else if (action.kind == SAction::EKind::Load) {
+            // The world is a new one: the caller takes it up first.
+            return LoadGame(action);
         } else if (!PostOrder(action)) {
             return false;
         }
     }
+    return true;
+}
+
+bool CReplayOrders::LoadGame(const SAction& load)
+{
+    EndHeadlessGame();
+    if (LoadHeadlessGame(load.name.c_str(), m_ThreadedTurns) == 0) {
+        EchoDebugMessage("ERROR: autoplay: the game the recording loaded (%s, line %d) could not be loaded",
+                         load.name.c_str(), int(load.line));
+        return false;
+    }
+    // As the recorded load left them: the game update's counter starts
+    // again with a load, the world's goes on.
+    ResetGameUpdateFrameCounter();
+    GetWorld()->FrameCounter = int32_t(load.target);
+    m_Loaded = true;
+    std::printf("replay: turn %d: loaded %s\n", int(GetWorld()->TurnNumber),
+                std::filesystem::path(load.name).filename().string().c_str());
     return true;
 }
 

@@ -27,6 +27,9 @@ public:
     // RunUntilNextTurn's answer once every recorded action was taken in the
     // last turn the file names.
     static constexpr int32_t RECORDING_ENDED = 2;
+    // Its answer when the recording loaded a saved game, which the replay
+    // then loaded too: the world is a new one.
+    static constexpr int32_t GAME_LOADED = 3;
 
     CReplayOrders() = default;
     ~CReplayOrders() override;
@@ -58,6 +61,7 @@ public:
     int32_t GetDigestsDiffering() const { return m_DigestsDiffering; }
 
     void OnNewGameStarted() override {}
+    void OnSavedGameLoaded(const std::string&) override {}
     void OnOrderPosted(uint32_t, const CEvent&) override {}
     void OnTurnSeedsDrawn() override;
     void OnWorldFrame() override
@@ -77,14 +81,15 @@ private:
         {
             Order,
             Digest,
+            Load,
         };
         EKind kind = EKind::Order;
         int32_t line = 0;
         int32_t turn = 0;
         uint64_t frame = 0;
         uint32_t delivery = 0;
-        uint32_t target = 0;   // an order's listener; a digest's value
-        std::string name;
+        uint32_t target = 0;   // an order's listener; a digest's value; a load's world frame counter
+        std::string name;      // an order's event; a load's file
         std::vector<uint8_t> bytes;
     };
 
@@ -92,8 +97,13 @@ private:
     bool ActUpTo(uint64_t frame, uint32_t deliveries);
     bool PostOrder(const SAction& order);
     void CompareDigest(const SAction& digest);
+    // The saved game loaded in place of the running one; false when it
+    // could not be (its "ERROR: " line logged).
+    bool LoadGame(const SAction& load);
 
     bool m_Recording = false;
+    bool m_ThreadedTurns = false;
+    bool m_Loaded = false;   // by the last action taken
     std::string m_StartSave;
     uint64_t m_StartFrame = 0;
     uint32_t m_StartDeliveries = 0;

@@ -53,6 +53,7 @@ bool CShellOrders::Open(const std::string& path, std::string& errorOut)
 {
     Close();
     m_File = std::fopen(path.c_str(), "w");
+    m_Path = path;
     m_StartPath = path + ".start.sav";
     if (m_File == nullptr) {
         errorOut = path + " cannot be written: " + std::strerror(errno);
@@ -86,6 +87,27 @@ void CShellOrders::OnNewGameStarted()
     m_Deliveries = 0;
     m_GameStarted = false;
     m_StartPending = true;
+}
+
+void CShellOrders::OnSavedGameLoaded(const std::string& path)
+{
+    if (!m_GameStarted) {
+        return;
+    }
+    // A copy, so that the orders' folder holds what the replay loads.
+    const std::string copy = m_Path + ".load" + std::to_string(++m_Loads) + ".sav";
+    std::error_code error;
+    std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing, error);
+    if (error) {
+        EchoDebugMessage("WARNING: shellplay: the loaded game %s could not be copied beside the orders: %s",
+                         path.c_str(), error.message().c_str());
+        WriteLine("# a game was loaded that could not be copied");
+        return;
+    }
+    const CWorld* world = GetWorld();
+    WriteLine("load " + std::to_string(CurrentTurn()) + " " + FormatMoment() + " " +
+              std::to_string(world != nullptr ? world->FrameCounter : 0) + " " +
+              std::filesystem::path(copy).filename().string());
 }
 
 void CShellOrders::OnPass()

@@ -31,6 +31,12 @@
 //                                thread began to draw the turn's seeds
 //   digest TURN FRAME DELIVERY DIGEST
 //                                the script's "digest" of the state then
+//   load TURN FRAME DELIVERY WORLD FILE
+//                                a saved game was loaded (through the
+//                                dialogs) at that moment, a copy of it
+//                                beside the orders as FILE
+//                                (ORDERS.loadN.sav); WORLD is the world's
+//                                frame counter then, which the load keeps
 //   ticks FRAME COUNT            after world frame FRAME the queued events
 //                                were delivered COUNT times before the next
 //                                frame (a line only where COUNT is not 1)
@@ -61,6 +67,7 @@ public:
     void Close();
 
     void OnNewGameStarted() override;
+    void OnSavedGameLoaded(const std::string& path) override;
     // Between the program's frames (the message loop's pass): a new game's
     // start is saved at the first pass with its events delivered.
     void OnPass();
@@ -80,7 +87,9 @@ private:
     std::string FormatMoment() const;
 
     std::FILE* m_File = nullptr;
+    std::string m_Path;
     std::string m_StartPath;
+    int32_t m_Loads = 0;
     bool m_StartPending = false;
     bool m_GameStarted = false;   // its start written: the frames' lines follow
     uint32_t m_Orders = 0;
