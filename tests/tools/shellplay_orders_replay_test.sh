@@ -2,12 +2,14 @@
 # The local player's orders as the screens post them, played again headless
 # (shellplay_orders_replay.txt): shellplay --orders records a new game made
 # from the title menu by clicks (the kingdom founded, a building queued, a
-# unit trained, the level-ups' perks, a research chosen, five turns ended by
-# the button) with its start saved beside the orders; autoplay --replay
-# loads that start and plays the recorded frames and orders. Every digest
-# the script printed (turns 1, 3 and 6) must be autoplay's at the same
-# moment, and autoplay must print it too; the orders file holds each kind of
-# order the script gave and no end-turn request of its own.
+# unit trained, the level-ups' perks, a research chosen, turns ended by the
+# button, a save and a load through the dialogs) with its start saved beside
+# the orders; autoplay --replay loads that start, plays the recorded frames
+# and orders and loads the loaded game's copy where the recording did.
+# Every digest the script printed (turns 1, 3, 6 and 7) must be autoplay's
+# at the same moment, and autoplay must print it too; the orders file holds
+# each kind of order the script gave, the load, and no end-turn request of
+# the world's own.
 # Usage: shellplay_orders_replay_test.sh SHELLPLAY AUTOPLAY DATA SOURCE_TESTS
 set -u
 shellplay=$1
@@ -29,6 +31,8 @@ cat "$work/shellplay.out"
 [ "$status" -eq 0 ] || fail "shellplay exited with $status"
 grep -q "^PASS: 0 failed" "$work/shellplay.out" || fail "the script did not pass"
 [ -f "$orders.start.sav" ] || fail "the game's start was not saved beside the orders"
+grep -q "^load 6 [0-9]* [0-9]* [0-9]* orders.txt.load1.sav$" "$orders" || fail "the orders hold no load at turn 6"
+[ -f "$orders.load1.sav" ] || fail "the loaded game was not copied beside the orders"
 for order in Event_UnitFoundKingdom Event_QueueImprovement Event_TrainUnit Event_ApplyCityLevelUpBonuses \
     Event_GenericPlayerMsg Event_PlayerRequestAutoMoveUnits; do
     grep -q "^order [0-9]* [0-9]* [0-9]* [0-9a-f]* $order " "$orders" || fail "the orders hold no $order"
@@ -41,12 +45,15 @@ grep -q " Event_PlayerRequestNewTurn " "$orders" && fail "the orders hold the wo
 status=$?
 cat "$work/autoplay.out"
 [ "$status" -eq 0 ] || fail "autoplay --replay exited with $status"
-grep -q "^replay: 3 digests as recorded, 0 differing$" "$work/autoplay.out" ||
-    fail "the replay's digests are not the recorded three"
+grep -q "^replay: 4 digests as recorded, 0 differing$" "$work/autoplay.out" ||
+    fail "the replay's digests are not the recorded four"
+grep -q "^replay: turn 6: loaded orders.txt.load1.sav$" "$work/autoplay.out" || fail "the replay did not load the game"
 grep -E '^turn [0-9]+: digest [0-9a-f]{8}$' "$work/shellplay.out" >"$work/shellplay.digests"
 grep -E '^turn [0-9]+: digest [0-9a-f]{8}$' "$work/autoplay.out" >"$work/autoplay.digests"
-[ "$(cut -d: -f1 "$work/shellplay.digests" | paste -sd ' ')" = "turn 1 turn 3 turn 6" ] ||
-    fail "the script's digests are not those of turns 1, 3 and 6"
+[ "$(cut -d: -f1 "$work/shellplay.digests" | paste -sd ' ')" = "turn 1 turn 3 turn 6 turn 7" ] ||
+    fail "the script's digests are not those of turns 1, 3, 6 and 7"
+grep -qE '^turn 6: digest [0-9a-f]{8}, as before$' "$work/shellplay.out" ||
+    fail "the loaded game's digest is not the one taken before the save"
 diff -u "$work/shellplay.digests" "$work/autoplay.digests" || fail "autoplay's digests differ from shellplay's"
 grep -E '^turn [0-9]+: parts: ' "$work/shellplay.out" >"$work/shellplay.parts"
 grep -E '^turn [0-9]+: parts: ' "$work/autoplay.out" >"$work/autoplay.parts"
