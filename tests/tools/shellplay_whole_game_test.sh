@@ -12,15 +12,18 @@
 # box, report and digest lines) must be shellplay_whole_game_expected.txt
 # exactly and the pictures match tests/tools/reference/shellplay/whole_*.png,
 # none passing for the one before it. The digest of the loaded game equals
-# the one taken before the save.
+# the one taken before the save. The screens' orders, written by --orders,
+# played again by autoplay --replay from the game's saved start, give the
+# same digests where the script took them.
 # With SUNDERMOOR_RECORD_PNG=1 the transcript and pictures become the
 # expected ones.
-# Usage: shellplay_whole_game_test.sh SHELLPLAY PNGCOMPARE DATA SOURCE_TESTS
+# Usage: shellplay_whole_game_test.sh SHELLPLAY PNGCOMPARE AUTOPLAY DATA SOURCE_TESTS
 set -u
 shellplay=$1
 compare=$2
-data=$3
-tests=$4
+autoplay=$3
+data=$4
+tests=$5
 expected=$tests/tools/shellplay_whole_game_expected.txt
 references=$tests/tools/reference/shellplay
 source "$(dirname "$0")/../program/program_test_common.sh"
@@ -32,7 +35,7 @@ if [ -n "${ASAN_OPTIONS:-}" ]; then
 fi
 
 "$shellplay" "$tests/tools/shellplay_whole_game.txt" --install "$data" --user "$work/user" --seed 7 \
-    --png-prefix "$work/pictures/whole" --time-step 20 --inline-turns >"$work/whole.out" 2>&1
+    --png-prefix "$work/pictures/whole" --time-step 20 --inline-turns --orders "$work/orders.txt" >"$work/whole.out" 2>&1
 status=$?
 cat "$work/whole.out"
 [ "$status" -eq 0 ] || fail "shellplay exited with $status"
@@ -44,10 +47,18 @@ loaded=$(grep -o "turn 4: digest [0-9a-f]*" "$work/whole.out" | sed -n 2p)
 [ -n "$saved" ] && [ "$saved" = "$loaded" ] || fail "the loaded game's '$loaded' is not the saved '$saved'"
 [ -f "$work/user/Saves/Whole Game.OrvSav" ] || fail "the dialog's save is not in the user folder"
 
+# The orders the screens posted, played again headless: the same digests.
+"$autoplay" --replay "$work/orders.txt" --install "$data" --user "$work/replay" >"$work/replay.out" 2>&1
+replayed=$?
+[ "$replayed" -eq 0 ] || { cat "$work/replay.out"; fail "autoplay --replay exited with $replayed"; }
+grep -E "^replay: " "$work/replay.out"
+grep -qE "^replay: [2-9][0-9]* digests as recorded, 0 differing$" "$work/replay.out" ||
+    fail "the replay's digests are not the recorded ones"
+
 grep -E '^(> |  |box: |text |screen |turn [0-9]+: |turn [0-9]+ player [01] |queue |city |research [01]:|enchantments [01]:|program )' "$work/whole.out" \
     >"$work/transcript.txt"
 check_transcript_and_pictures whole \
-    "title sovereign world opponents start found build train levelup research_box recruit research designs report city turn3 options save continue load loaded spellbook cast retire endgame_summary endgame_history endgame_rank" \
+    "title sovereign world opponents start found build train levelup research_box recruit research designs design card report city turn3 options save continue load loaded spellbook cast retire endgame_summary endgame_history endgame_rank" \
     " start found build train turn3 loaded cast " "$expected"
 
 [ "$failures" -eq 0 ] && echo "PASS"
