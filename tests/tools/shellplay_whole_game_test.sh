@@ -6,7 +6,8 @@
 # and the research tab, the recruit offer declined, the kingdom window's
 # designs and report, the city's details, the game saved through the pause
 # menu's dialog, the title menu, the game loaded through its dialog, a
-# spell cast from the spell book, Retire and the end-game screen's pages,
+# spell cast from the spell book, turns to 10 with the research window at
+# turn 7, Retire and the end-game screen's pages,
 # the credits and Exit. The computer player runs on the game thread
 # (--inline-turns), so the same seed plays the same game: the transcript (each command, its text,
 # box, report and digest lines) must be shellplay_whole_game_expected.txt
@@ -58,7 +59,7 @@ grep -qE "^replay: [2-9][0-9]* digests as recorded, 0 differing$" "$work/replay.
 grep -E '^(> |  |box: |text |screen |turn [0-9]+: |turn [0-9]+ player [01] |queue |city |research [01]:|enchantments [01]:|program )' "$work/whole.out" \
     >"$work/transcript.txt"
 check_transcript_and_pictures whole \
-    "title sovereign world opponents start found build train levelup research_box recruit research designs design card report city turn3 options save continue load loaded spellbook cast retire endgame_summary endgame_history endgame_rank" \
-    " start found build train turn3 loaded cast " "$expected"
+    "title sovereign world opponents start found build train levelup research_box recruit research designs design card report city turn3 options save continue load loaded spellbook cast research_done turn10 retire endgame_summary endgame_history endgame_rank" \
+    " start found build train turn3 loaded cast turn10 " "$expected"
 
 [ "$failures" -eq 0 ] && echo "PASS"
